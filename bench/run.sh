@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark, one after the other, in one run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target benchmarks
+build/bench/banc_page

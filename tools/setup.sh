@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian 12, then the page lane's npm packages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+paquets=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev
+  libwebkit2gtk-4.1-dev libnotify-dev libkeybinder-3.0-dev
+  libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev
+  xvfb xauth webkit2gtk-driver dbus-x11
+  openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
+  nodejs npm
+)
+
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || manquants+=("$p")
+done
+if [ ${#manquants[@]} -gt 0 ]; then
+  sudo_=""
+  [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+  $sudo_ apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -q --no-install-recommends "${manquants[@]}"
+fi
+
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi
