@@ -10,8 +10,10 @@ paquets=(
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev
   xvfb xauth webkit2gtk-driver dbus-x11
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
-  nodejs npm
 )
+# A machine may carry Node.js from elsewhere, whose npm conflicts with Debian's.
+command -v node >/dev/null || paquets+=(nodejs)
+command -v npm >/dev/null || paquets+=(npm)
 
 manquants=()
 for p in "${paquets[@]}"; do
