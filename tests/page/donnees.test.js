@@ -1,0 +1,102 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+const page = chargerPage({ scripts: ['js/donnees.js', 'js/donnees-embarquees.js'] });
+const evaluer = (code) => page.evaluer(code);
+
+test('lireGenre reads eighths of females, with a decimal comma for halves', () => {
+  const cas = [
+    [1, '87,5 % mâle · 12,5 % femelle', 12.5],
+    [4, '50 % mâle · 50 % femelle', 50],
+    [7, '12,5 % mâle · 87,5 % femelle', 87.5],
+    [0, '100 % mâle', 0],
+    [8, '100 % femelle', 100],
+  ];
+  for (const [taux, texte, femelle] of cas) {
+    const g = evaluer(`lireGenre(${taux})`);
+    assert.strictEqual(g.texte, texte, `taux ${taux}`);
+    assert.strictEqual(g.femelle, femelle, `taux ${taux}`);
+    assert.strictEqual(g.male, 100 - femelle, `taux ${taux}`);
+    assert.strictEqual(g.asexue, false, `taux ${taux}`);
+  }
+  for (const taux of ['-1', 'null', 'undefined']) {
+    const g = evaluer(`lireGenre(${taux})`);
+    assert.deepStrictEqual({ ...g }, { asexue: true, texte: 'Asexué', femelle: null, male: null }, `taux ${taux}`);
+  }
+});
+
+test('horsDeHome leaves out battle states, fusions and special forms only', () => {
+  const dedans = ['rattata-alola', 'minior-red-meteor', 'pikachu', 'meganium', 'yanmega', 'darmanitan-galar',
+    'venusaur-female', 'mr-mime', ''];
+  const dehors = ['charizard-mega-x', 'venusaur-mega', 'kyogre-primal', 'eternatus-eternamax', 'pikachu-gmax',
+    'raticate-totem-alola', 'arceus-fire', 'silvally-water', 'minior-red', 'darmanitan-galar-zen',
+    'zygarde-50-power-construct', 'castform-sunny', 'necrozma-ultra'];
+  for (const nom of dedans) assert.strictEqual(evaluer(`horsDeHome(${JSON.stringify(nom)})`), false, nom);
+  for (const nom of dehors) assert.strictEqual(evaluer(`horsDeHome(${JSON.stringify(nom)})`), true, nom);
+  assert.strictEqual(evaluer('horsDeHome()'), false);
+  assert.strictEqual(evaluer('horsDeHome(null)'), false);
+});
+
+test('infoMode falls back on the capture words, modeCourant on capture', () => {
+  assert.strictEqual(evaluer('infoMode("vu").verbe'), 'Vu');
+  assert.strictEqual(evaluer('infoMode("living").action'), 'Ranger en boîte');
+  for (const cle of ['"inconnu"', 'undefined', 'null', '"toString"']) {
+    assert.strictEqual(evaluer(`infoMode(${cle})`), evaluer('MODES_DEX.capture'), cle);
+  }
+  assert.strictEqual(evaluer('modeCourant()'), 'capture', 'no adventure open');
+  evaluer('var profilCourant = { mode: "living" }');
+  assert.strictEqual(evaluer('modeCourant()'), 'living');
+  evaluer('profilCourant = { nom: "sans mode" }');
+  assert.strictEqual(evaluer('modeCourant()'), 'capture');
+  evaluer('profilCourant = null');
+});
+
+test('the catalogue holds 23 games in display order, each dex in the reserve', () => {
+  const jeux = evaluer('GAMES');
+  assert.strictEqual(jeux.length, 23);
+  assert.strictEqual(jeux[0].key, 'rby');
+  assert.strictEqual(jeux[21].key, 'za');
+  assert.strictEqual(jeux[22].key, 'cobblemon');
+  assert.strictEqual(new Set(jeux.map((j) => j.key)).size, 23, 'keys are unique');
+  const dex = evaluer('DONNEES_EMBARQUEES.dex');
+  for (const jeu of jeux) {
+    for (const variante of [jeu.regional, jeu.second].filter(Boolean)) {
+      assert.ok(variante.label, `${jeu.key}: label`);
+      assert.ok(Array.isArray(variante.dexes) !== (typeof variante.upTo === 'number'), `${jeu.key}: dexes or upTo`);
+      for (const nom of variante.dexes ?? []) assert.ok(dex[nom]?.length, `${jeu.key}: Pokédex ${nom}`);
+    }
+    if (jeu.second) assert.ok(['national', 'dlc'].includes(jeu.second.kind) && jeu.second.note, jeu.key);
+    else assert.ok(jeu.noteRegionale, `${jeu.key}: a game without second dex warns on its regional one`);
+  }
+  assert.strictEqual(Object.keys(dex).length, 24);
+});
+
+test('the embedded reserve holds every entry with its French name', () => {
+  const r = JSON.parse(evaluer('JSON.stringify(DONNEES_EMBARQUEES)'));
+  assert.ok(!Number.isNaN(Date.parse(r.genereLe)), 'genereLe is a date');
+  assert.strictEqual(r.entrees.length, 1351);
+  const ids = r.entrees.map((e) => e.id);
+  const attendus = [...Array(1025).keys()].map((i) => i + 1).concat([...Array(326).keys()].map((i) => 10001 + i));
+  assert.deepStrictEqual(ids, attendus);
+  const parNom = new Map(r.entrees.map((e) => [e.name, e]));
+  assert.deepStrictEqual({ ...parNom.get('bulbasaur') },
+    { id: 1, speciesId: 1, name: 'bulbasaur', display: 'Bulbizarre', displayEn: 'Bulbasaur', gen: 1 });
+  assert.strictEqual(parNom.get('mr-mime-galar').display, 'M. Mime (Galar)');
+  assert.strictEqual(parNom.get('decidueye-hisui').display, 'Archéduc (Hisui)');
+  assert.strictEqual(parNom.get('decidueye-hisui').displayEn, 'Decidueye (Hisui)');
+  assert.strictEqual(r.entrees.filter((e) => e.gen === 0).length, 0);
+
+  assert.strictEqual(r.formes.length, 283);
+  assert.ok(r.formes.every((f) => f.spriteOnly === true && new Set(ids).has(f.id)), 'each extra form borrows an entry id');
+  assert.strictEqual(r.types.length, 1351);
+  assert.strictEqual(r.dispo.length, 1025);
+  assert.ok(r.dispo.some(([, groupes]) => groupes.includes('red-green-japan')));
+  assert.strictEqual(Object.keys(r.fiches.especes).length, 1351);
+  for (const famille of ['talents', 'lieux', 'methodes', 'versions', 'declencheurs', 'objets', 'attaques', 'oeufs', 'courbes']) {
+    assert.ok(Object.keys(r.fiches.dico[famille]).length, famille);
+  }
+  assert.strictEqual(r.fiches.dico.oeufs['15'].fr, 'Inconnu');
+  assert.strictEqual(Object.keys(r.fiches.dico.versions).length, 53);
+});

@@ -1,0 +1,143 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+// A page whose document names the embedded reserve as index.html does.
+const DOCUMENT = '<!DOCTYPE html><html><head></head><body><script src="js/donnees-embarquees.js"></script></body></html>';
+
+function page(options = {}) {
+  return chargerPage({ html: DOCUMENT, scripts: ['js/donnees.js', 'js/fiche.js'], ...options });
+}
+
+// jsdom runs no injected script: the test plays the browser's part.
+function scriptsInjectes(p) {
+  return [...p.document.head.querySelectorAll('script')];
+}
+function charge(p, script, global) {
+  if (global) p.evaluer(`var ${global} = { genereLe: "2026-08-23" }`);
+  script.dispatchEvent(new p.window.Event('load'));
+}
+
+test('data files are found beside the embedded reserve', () => {
+  const p = page();
+  assert.strictEqual(p.evaluer('cheminReserve("donnees-lieux.js")'), 'js/donnees-lieux.js');
+  assert.strictEqual(p.evaluer('cheminTypes()'), 'types/');
+  p.document.querySelector('script').setAttribute('src', 'app/js/donnees-embarquees.js?v=3');
+  assert.strictEqual(p.evaluer('cheminReserve("donnees-lieux.js")'), 'app/js/donnees-lieux.js?v=3');
+  assert.strictEqual(p.evaluer('cheminTypes()'), 'app/types/');
+  p.document.querySelector('script').remove();
+  assert.strictEqual(p.evaluer('cheminReserve("donnees-attaques.js")'), 'js/donnees-attaques.js');
+  assert.strictEqual(p.evaluer('cheminTypes()'), 'types/');
+});
+
+test('two callers before the file is loaded share one script and one promise', async () => {
+  const p = page();
+  const premier = p.evaluer('chargerLieux()');
+  const second = p.evaluer('chargerLieux()');
+  assert.strictEqual(premier, second);
+  const scripts = scriptsInjectes(p);
+  assert.strictEqual(scripts.length, 1);
+  assert.strictEqual(scripts[0].getAttribute('src'), 'js/donnees-lieux.js');
+  charge(p, scripts[0], 'DONNEES_LIEUX');
+  const valeur = await premier;
+  assert.strictEqual(valeur.genereLe, '2026-08-23');
+  assert.strictEqual(await p.evaluer('chargerLieux()'), valeur, 'answered from the global from then on');
+  assert.strictEqual(scriptsInjectes(p).length, 1);
+});
+
+test('a failed load is forgotten and the next caller tries again', async () => {
+  const p = page();
+  const cas = [
+    ['chargerAttaques', 'donnees-attaques.js', 'error', 'réserve introuvable'],
+    ['chargerCobblemon', 'donnees-cobblemon.js', 'load', 'réserve illisible'],
+  ];
+  for (const [chargeur, fichier, evenement, message] of cas) {
+    const essai = p.evaluer(`${chargeur}()`);
+    const script = scriptsInjectes(p).find((s) => s.getAttribute('src') === `js/${fichier}`);
+    script.dispatchEvent(new p.window.Event(evenement));
+    await assert.rejects(essai, (e) => e.message === message, chargeur);
+    const nouvel = p.evaluer(`${chargeur}()`);
+    assert.notStrictEqual(nouvel, essai, `${chargeur}: a new attempt`);
+    const scripts = scriptsInjectes(p).filter((s) => s.getAttribute('src') === `js/${fichier}`);
+    assert.strictEqual(scripts.length, 1, `${chargeur}: the failed script element is gone, a new one asked`);
+  }
+});
+
+function avecConnexion(connexion) {
+  return (window) => {
+    Object.defineProperty(window.navigator, 'connection', { value: connexion, configurable: true });
+  };
+}
+
+test('peutPrechauffer refuses data saving and 2g links only', () => {
+  const cas = [
+    [undefined, true],
+    [{ effectiveType: '4g' }, true],
+    [{ effectiveType: '3g', saveData: false }, true],
+    [{}, true],
+    [{ effectiveType: '4g', saveData: true }, false],
+    [{ effectiveType: '2g' }, false],
+    [{ effectiveType: 'slow-2g' }, false],
+    [{ effectiveType: 'x2g' }, true],
+  ];
+  for (const [connexion, attendu] of cas) {
+    const p = page({ avant: connexion === undefined ? undefined : avecConnexion(connexion) });
+    assert.strictEqual(p.evaluer('peutPrechauffer()'), attendu, JSON.stringify(connexion));
+    p.fermer();
+  }
+});
+
+// Idle slots that the test runs one at a time.
+function avecCreneaux(creneaux, connexion) {
+  return (window) => {
+    window.requestIdleCallback = (quoi, options) => { creneaux.push({ quoi, options }); return creneaux.length; };
+    if (connexion) avecConnexion(connexion)(window);
+  };
+}
+
+test('pre-loading walks notices, moves and locations, one per idle slot, once', async () => {
+  const creneaux = [];
+  const p = page({ avant: avecCreneaux(creneaux) });
+  p.evaluer('prechaufferReserves(); prechaufferReserves();');
+  const attendus = [['donnees-descriptions.js', 'DONNEES_DESCRIPTIONS'], ['donnees-attaques.js', 'DONNEES_ATTAQUES'],
+    ['donnees-lieux.js', 'DONNEES_LIEUX']];
+  for (const [i, [fichier, global]] of attendus.entries()) {
+    assert.strictEqual(creneaux.length, i + 1, `slot ${i + 1} asked`);
+    assert.strictEqual(creneaux[i].options.timeout, 4000);
+    assert.strictEqual(scriptsInjectes(p).length, i, 'nothing requested before its slot');
+    creneaux[i].quoi();
+    const script = scriptsInjectes(p)[i];
+    assert.strictEqual(script.getAttribute('src'), `js/${fichier}`);
+    charge(p, script, global);
+    await p.attendre();
+  }
+  assert.strictEqual(creneaux.length, 3, 'the Cobblemon spawns wait until asked');
+  assert.strictEqual(scriptsInjectes(p).length, 3);
+});
+
+test('pre-loading stops at the first failure, and never starts on a metered link', async () => {
+  const creneaux = [];
+  const p = page({ avant: avecCreneaux(creneaux) });
+  p.evaluer('prechaufferReserves()');
+  creneaux[0].quoi();
+  scriptsInjectes(p)[0].dispatchEvent(new p.window.Event('error'));
+  await p.attendre();
+  assert.strictEqual(creneaux.length, 1);
+
+  const rien = [];
+  const econome = page({ avant: avecCreneaux(rien, { saveData: true }) });
+  econome.evaluer('prechaufferReserves()');
+  assert.strictEqual(rien.length, 0);
+  assert.strictEqual(scriptsInjectes(econome).length, 0);
+});
+
+test('quandLibre falls back on a timer without idle callbacks', async () => {
+  const p = page();
+  assert.strictEqual(p.evaluer('typeof window.requestIdleCallback'), 'undefined');
+  let appele = false;
+  p.window.marquer = () => { appele = true; };
+  p.evaluer('quandLibre(() => marquer(), 5)');
+  await p.attendre(20);
+  assert.ok(appele);
+});

@@ -1,0 +1,582 @@
+#!/usr/bin/env node
+// Builds the page's embedded reserve (src/js/donnees-embarquees.js) and the
+// per-game form lists of src/js/donnees.js from the CSV files of the public
+// Pokémon data API.
+//
+//   node tools/generer-donnees.js <csv-folder> [<js-folder>]
+//
+// The catalogue, the suffix words and the generations are read from
+// donnees.js itself, so the page and the reserve never disagree on them.
+// Regenerating from the same files writes the same bytes: the date of the
+// reserve only moves when its content does.
+
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const vm = require("vm");
+
+const FRANCAIS = "5";
+const ANGLAIS = "9";
+
+class ErreurDonnees extends Error {}
+
+// One pass with a quote state: quoted fields may hold commas and line breaks.
+function lireCsv(texte) {
+  const lignes = [];
+  let ligne = [];
+  let champ = "";
+  let guillemets = false;
+  const finirLigne = () => {
+    ligne.push(champ);
+    champ = "";
+    if (ligne.length > 1 || ligne[0] !== "") lignes.push(ligne);
+    ligne = [];
+  };
+  for (let i = 0; i < texte.length; i++) {
+    const c = texte[i];
+    if (guillemets) {
+      if (c === '"') {
+        if (texte[i + 1] === '"') { champ += '"'; i++; } else guillemets = false;
+      } else champ += c;
+    } else if (c === '"') guillemets = true;
+    else if (c === ",") { ligne.push(champ); champ = ""; }
+    else if (c === "\n") finirLigne();
+    else if (c === "\r") { if (texte[i + 1] === "\n") i++; finirLigne(); }
+    else champ += c;
+  }
+  if (champ !== "" || ligne.length) finirLigne();
+  return lignes;
+}
+
+function ouvrirDossier(dossier) {
+  const cache = new Map();
+  return function table(nom) {
+    if (cache.has(nom)) return cache.get(nom);
+    const fichier = path.join(dossier, nom + ".csv");
+    let texte;
+    try {
+      texte = fs.readFileSync(fichier, "utf8");
+    } catch (e) {
+      throw new ErreurDonnees(nom + ".csv introuvable dans " + dossier + " (" + e.code + ")");
+    }
+    const lignes = lireCsv(texte.replace(/^\uFEFF/, ""));
+    if (!lignes.length) throw new ErreurDonnees(nom + ".csv est vide");
+    const entete = lignes[0];
+    const rangees = lignes.slice(1).map((r) => {
+      const o = {};
+      entete.forEach((k, i) => { o[k] = r[i] === undefined ? "" : r[i]; });
+      return o;
+    });
+    cache.set(nom, rangees);
+    return rangees;
+  };
+}
+
+const entier = (v) => (v === "" || v === undefined ? null : Number(v));
+const parId = (a, b) => a - b;
+
+// id -> {fr, en} from a names table; English stands in where French is missing.
+function noms(rangees, colId, colLangue, colNom) {
+  const fr = new Map();
+  const en = new Map();
+  for (const r of rangees) {
+    const texte = (r[colNom] || "").trim();
+    if (!texte) continue;
+    if (r[colLangue] === FRANCAIS) fr.set(r[colId], texte);
+    else if (r[colLangue] === ANGLAIS) en.set(r[colId], texte);
+  }
+  const ids = [...new Set([...fr.keys(), ...en.keys()])].map(Number).sort(parId);
+  const resultat = new Map();
+  for (const id of ids) {
+    const k = String(id);
+    const anglais = en.get(k) || fr.get(k);
+    resultat.set(k, { fr: fr.get(k) || anglais, en: anglais });
+  }
+  return resultat;
+}
+
+const enObjet = (carte, garder) => {
+  const o = {};
+  for (const [k, v] of carte) if (!garder || garder(k)) o[k] = v;
+  return o;
+};
+
+function chargerDonneesPage(fichierDonnees) {
+  const code = fs.readFileSync(fichierDonnees, "utf8");
+  const contexte = {};
+  vm.createContext(contexte);
+  vm.runInContext(code + "\n;this.__exporte = { GAMES, SUFFIX_FR, GEN_RANGES };", contexte, {
+    filename: fichierDonnees
+  });
+  return contexte.__exporte;
+}
+
+// The same naming rule as the page uses when it builds its entries itself.
+function resoudreNom(slug, especeParSlug, nomParEspece, suffixes) {
+  const titre = (mot) => (mot ? mot[0].toUpperCase() + mot.slice(1) : mot);
+  const morceaux = slug.split("-");
+  for (let n = morceaux.length; n >= 1; n--) {
+    const prefixe = morceaux.slice(0, n).join("-");
+    if (!especeParSlug.has(prefixe)) continue;
+    const espece = especeParSlug.get(prefixe);
+    const base = nomParEspece.get(espece) || titre(prefixe);
+    const mots = morceaux.slice(n)
+      .map((m) => (Object.prototype.hasOwnProperty.call(suffixes, m) ? suffixes[m] : titre(m)))
+      .filter((m) => m !== "");
+    return { espece, nom: mots.length ? base + " (" + mots.join(" ") + ")" : base };
+  }
+  return { espece: null, nom: titre(morceaux.map(titre).join(" ")) };
+}
+
+function generation(numero, gens) {
+  const g = gens.find((r) => numero >= r.min && numero <= r.max);
+  return g ? g.gen : 0;
+}
+
+function lireEntrees(table, page) {
+  const especes = table("pokemon_species");
+  const especeParSlug = new Map(especes.map((r) => [r.identifier, Number(r.id)]));
+  const fr = new Map();
+  const en = new Map();
+  for (const r of table("pokemon_species_names")) {
+    if (r.local_language_id === FRANCAIS) fr.set(Number(r.pokemon_species_id), r.name);
+    else if (r.local_language_id === ANGLAIS) en.set(Number(r.pokemon_species_id), r.name);
+  }
+  const pokemon = table("pokemon").slice().sort((a, b) => a.id - b.id);
+  return pokemon.map((r) => {
+    const id = Number(r.id);
+    const francais = resoudreNom(r.identifier, especeParSlug, fr, page.SUFFIX_FR);
+    const anglais = resoudreNom(r.identifier, especeParSlug, en, {});
+    const speciesId = francais.espece !== null ? francais.espece : id;
+    if (speciesId !== Number(r.species_id)) {
+      throw new ErreurDonnees("espèce ambiguë pour " + r.identifier + " : " + speciesId + " au lieu de " + r.species_id);
+    }
+    return {
+      id, speciesId, name: r.identifier, display: francais.nom, displayEn: anglais.nom,
+      gen: generation(speciesId, page.GEN_RANGES)
+    };
+  });
+}
+
+// Cosmetic forms and visible female variants, built as the page builds them
+// when it has no reserve.
+function lireFormes(table, entrees) {
+  const parId = new Map(entrees.map((e) => [e.id, e]));
+  const slugs = new Set(entrees.map((e) => e.name));
+  const libelles = { fr: new Map(), en: new Map() };
+  for (const r of table("pokemon_form_names")) {
+    const libelle = (r.pokemon_name || "").trim() || (r.form_name || "").trim();
+    if (!libelle) continue;
+    if (r.local_language_id === FRANCAIS) libelles.fr.set(r.pokemon_form_id, libelle);
+    else if (r.local_language_id === ANGLAIS) libelles.en.set(r.pokemon_form_id, libelle);
+  }
+  const nommer = (libelle, identifiant, nomBase) => {
+    if (!libelle) {
+      const texte = identifiant.replace(/-/g, " ");
+      return texte.charAt(0).toUpperCase() + texte.slice(1);
+    }
+    const espece = nomBase.split(" (")[0];
+    return libelle.includes(espece) ? libelle : espece + " (" + libelle + ")";
+  };
+  const copie = (base, name, display, displayEn) => ({
+    id: base.id, speciesId: base.speciesId, name, display, displayEn, gen: base.gen, spriteOnly: true
+  });
+
+  const cosmetiques = [];
+  const formes = table("pokemon_forms").slice().sort((a, b) => a.id - b.id);
+  for (const r of formes) {
+    if (r.is_default === "1" || r.is_battle_only === "1") continue;
+    if (r.identifier.startsWith("scatterbug-") || r.identifier.startsWith("spewpa-")) continue;
+    if (slugs.has(r.identifier)) continue;
+    const base = parId.get(Number(r.pokemon_id));
+    if (!base) continue;
+    cosmetiques.push(copie(base, r.identifier,
+      nommer(libelles.fr.get(r.id), r.identifier, base.display),
+      nommer(libelles.en.get(r.id), r.identifier, base.displayEn)));
+  }
+
+  const femelles = [];
+  const differentes = new Set(table("pokemon_species")
+    .filter((r) => r.has_gender_differences === "1").map((r) => Number(r.id)));
+  for (const e of entrees) {
+    if (!differentes.has(e.speciesId) || e.id !== e.speciesId || e.name.endsWith("-male")) continue;
+    femelles.push(copie(e, e.name + "-female", e.display + " ♀", (e.displayEn || e.display) + " ♀"));
+  }
+  return cosmetiques.concat(femelles);
+}
+
+function lireTypes(table, entrees) {
+  const types = new Map();
+  const rangees = table("pokemon_types").slice().sort((a, b) => a.pokemon_id - b.pokemon_id || a.slot - b.slot);
+  for (const r of rangees) {
+    const id = Number(r.pokemon_id);
+    if (!types.has(id)) types.set(id, []);
+    types.get(id).push(Number(r.type_id));
+  }
+  return entrees.map((e) => [e.id, types.get(e.id) || []]);
+}
+
+// The Pokédex that the catalogue uses, in catalogue order.
+function dexDuCatalogue(games) {
+  const noms = [];
+  for (const g of games) {
+    for (const variante of [g.regional, g.second]) {
+      for (const nom of (variante && variante.dexes) || []) if (!noms.includes(nom)) noms.push(nom);
+    }
+  }
+  return noms;
+}
+
+function lireDex(table, nomsDex) {
+  const idParNom = new Map(table("pokedexes").map((r) => [r.identifier, r.id]));
+  const dex = {};
+  for (const nom of nomsDex) {
+    const id = idParNom.get(nom);
+    if (id === undefined) throw new ErreurDonnees("Pokédex « " + nom + " » absent de pokedexes.csv");
+    dex[nom] = table("pokemon_dex_numbers")
+      .filter((r) => r.pokedex_id === id)
+      .map((r) => [Number(r.species_id), Number(r.pokedex_number)])
+      .sort((a, b) => a[1] - b[1] || a[0] - b[0]);
+  }
+  return dex;
+}
+
+function lireDispo(table, nomsDex, dex) {
+  const idParNom = new Map(table("pokedexes").map((r) => [r.identifier, r.id]));
+  const slugGroupe = new Map(table("version_groups").map((r) => [r.id, r.identifier]));
+  const groupesDuDex = new Map();
+  for (const r of table("pokedex_version_groups").slice().sort((a, b) => a.version_group_id - b.version_group_id)) {
+    if (!groupesDuDex.has(r.pokedex_id)) groupesDuDex.set(r.pokedex_id, []);
+    groupesDuDex.get(r.pokedex_id).push(slugGroupe.get(r.version_group_id));
+  }
+  const parEspece = new Map(table("pokemon_species").map((r) => [Number(r.id), []]));
+  for (const nom of nomsDex) {
+    const groupes = groupesDuDex.get(idParNom.get(nom)) || [];
+    for (const [espece] of dex[nom]) {
+      const liste = parEspece.get(espece);
+      if (!liste) continue;
+      for (const g of groupes) if (g && !liste.includes(g)) liste.push(g);
+    }
+  }
+  return [...parEspece.entries()].sort((a, b) => a[0] - b[0]);
+}
+
+// Effect texts carry links written "[label]{kind:slug}": keep the label, or
+// the slug when the label is empty. Some in-game texts keep their line
+// breaks as a backslash followed by "n".
+function texteSimple(texte) {
+  return (texte || "")
+    .replace(/\[([^\]]*)\]\{[^:}]*:([^}]*)\}/g, (_, libelle, slug) => libelle || slug.replace(/-/g, " "))
+    .replace(/\u00ad/g, "")
+    .replace(/\\n/g, " ")
+    .replace(/\s+/g, " ")
+    .trim();
+}
+
+function lireTalents(table) {
+  const nomsTalents = noms(table("ability_names"), "ability_id", "local_language_id", "name");
+  const effets = new Map();
+  for (const r of table("ability_prose")) {
+    const texte = texteSimple(r.short_effect);
+    if (!texte) continue;
+    const e = effets.get(r.ability_id) || {};
+    if (r.local_language_id === FRANCAIS) e.fr = texte;
+    else if (r.local_language_id === ANGLAIS) e.en = texte;
+    effets.set(r.ability_id, e);
+  }
+  // The newest in-game text, French first.
+  const jeux = new Map();
+  for (const r of table("ability_flavor_text")) {
+    if (r.language_id !== FRANCAIS && r.language_id !== ANGLAIS) continue;
+    const j = jeux.get(r.ability_id) || {};
+    const cle = r.language_id === FRANCAIS ? "fr" : "en";
+    const groupe = Number(r.version_group_id);
+    if (!j[cle] || groupe >= j[cle].groupe) j[cle] = { groupe, texte: texteSimple(r.flavor_text) };
+    jeux.set(r.ability_id, j);
+  }
+  const principaux = new Set(table("abilities").filter((r) => r.is_main_series === "1").map((r) => r.id));
+  const talents = {};
+  for (const [id, nom] of nomsTalents) {
+    if (!principaux.has(id)) continue;
+    const effet = effets.get(id) || {};
+    const jeu = jeux.get(id) || {};
+    talents[id] = {
+      fr: nom.fr, en: nom.en,
+      effet: effet.fr || effet.en || null,
+      jeu: (jeu.fr && jeu.fr.texte) || (jeu.en && jeu.en.texte) || null
+    };
+  }
+  return talents;
+}
+
+function evolutions(table) {
+  const parEspece = new Map();
+  for (const r of table("pokemon_evolution")) {
+    const k = Number(r.evolved_species_id);
+    if (!parEspece.has(k)) parEspece.set(k, []);
+    parEspece.get(k).push(r);
+  }
+  for (const liste of parEspece.values()) {
+    liste.sort((a, b) => (b.is_default === "1") - (a.is_default === "1") || a.id - b.id);
+  }
+  return parEspece;
+}
+
+// A form with its own step (Galarian Mr. Mime) takes it; others take the
+// species' general step.
+function choisirEvolution(rangees, idEntree) {
+  if (!rangees || !rangees.length) return null;
+  return rangees.find((r) => r.evolved_form_id === String(idEntree))
+    || rangees.find((r) => !r.evolved_form_id)
+    || rangees[0];
+}
+
+function etapeEvolution(espece, rangee) {
+  if (!espece.evolves_from_species_id) return null;
+  const r = rangee || {};
+  const moment = r.time_of_day === "day" || r.time_of_day === "night" ? r.time_of_day : null;
+  return {
+    de: Number(espece.evolves_from_species_id),
+    declencheur: entier(r.evolution_trigger_id),
+    niveau: entier(r.minimum_level),
+    objet: entier(r.trigger_item_id),
+    objetTenu: entier(r.held_item_id),
+    lieu: entier(r.location_id),
+    capacite: entier(r.known_move_id),
+    typeCapacite: entier(r.known_move_type_id),
+    bonheur: entier(r.minimum_happiness),
+    affection: entier(r.minimum_affection),
+    genre: entier(r.gender_id),
+    moment
+  };
+}
+
+// One row per version, place, method and level range. A slot listed once per
+// area or per condition (time of day, season) is counted once; the rate is
+// the best area's total.
+function lireRencontres(table) {
+  const lieuDeZone = new Map(table("location_areas").map((r) => [r.id, r.location_id]));
+  const creneaux = new Map(table("encounter_slots").map((r) => [r.id, r]));
+  const groupes = new Map();
+  for (const r of table("encounters")) {
+    const creneau = creneaux.get(r.encounter_slot_id);
+    const lieu = lieuDeZone.get(r.location_area_id);
+    if (!creneau || lieu === undefined) continue;
+    const cle = [r.pokemon_id, r.version_id, lieu, creneau.encounter_method_id, r.min_level, r.max_level].join(",");
+    if (!groupes.has(cle)) groupes.set(cle, new Map());
+    const zones = groupes.get(cle);
+    if (!zones.has(r.location_area_id)) zones.set(r.location_area_id, new Map());
+    zones.get(r.location_area_id).set(creneau.id, Number(creneau.rarity) || 0);
+  }
+  const parPokemon = new Map();
+  for (const [cle, zones] of groupes) {
+    const [pokemon, version, lieu, methode, min, max] = cle.split(",");
+    let taux = 0;
+    for (const creneauxZone of zones.values()) {
+      let somme = 0;
+      for (const t of creneauxZone.values()) somme += t;
+      taux = Math.max(taux, somme);
+    }
+    const id = Number(pokemon);
+    if (!parPokemon.has(id)) parPokemon.set(id, []);
+    parPokemon.get(id).push([Number(version), Number(lieu), Number(methode), entier(min), entier(max), Math.min(100, taux)]);
+  }
+  for (const lignes of parPokemon.values()) {
+    lignes.sort((a, b) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2] || a[3] - b[3] || a[4] - b[4]);
+  }
+  return parPokemon;
+}
+
+function lireFiches(table, entrees) {
+  const especes = new Map(table("pokemon_species").map((r) => [Number(r.id), r]));
+  const pokemon = new Map(table("pokemon").map((r) => [Number(r.id), r]));
+  const stats = new Map();
+  for (const r of table("pokemon_stats")) {
+    const id = Number(r.pokemon_id);
+    if (!stats.has(id)) stats.set(id, { base: [0, 0, 0, 0, 0, 0], effort: [0, 0, 0, 0, 0, 0] });
+    const rang = Number(r.stat_id) - 1;
+    if (rang < 0 || rang > 5) continue;
+    stats.get(id).base[rang] = Number(r.base_stat);
+    stats.get(id).effort[rang] = Number(r.effort);
+  }
+  const oeufs = new Map();
+  for (const r of table("pokemon_egg_groups").slice().sort((a, b) => a.egg_group_id - b.egg_group_id)) {
+    const k = Number(r.species_id);
+    if (!oeufs.has(k)) oeufs.set(k, []);
+    oeufs.get(k).push(Number(r.egg_group_id));
+  }
+  const talents = new Map();
+  for (const r of table("pokemon_abilities").slice().sort((a, b) => a.slot - b.slot)) {
+    const k = Number(r.pokemon_id);
+    if (!talents.has(k)) talents.set(k, []);
+    talents.get(k).push([Number(r.ability_id), r.is_hidden === "1" ? 1 : 0]);
+  }
+  const evos = evolutions(table);
+  const rencontres = lireRencontres(table);
+
+  const fiches = {};
+  for (const e of entrees) {
+    const p = pokemon.get(e.id);
+    const s = especes.get(e.speciesId);
+    const st = stats.get(e.id);
+    const effort = st && st.effort.some((v) => v) ? st.effort : null;
+    fiches[e.id] = {
+      stats: st ? st.base : null,
+      effort,
+      oeufs: oeufs.get(e.speciesId) || [],
+      genre: entier(s.gender_rate),
+      lignee: entier(s.evolution_chain_id),
+      talents: talents.get(e.id) || [],
+      capture: entier(s.capture_rate),
+      taille: entier(p.height),
+      poids: entier(p.weight),
+      eclosion: entier(s.hatch_counter),
+      bonheur: entier(s.base_happiness),
+      courbe: entier(s.growth_rate_id),
+      evo: etapeEvolution(s, choisirEvolution(evos.get(e.speciesId), e.id)),
+      obt: rencontres.get(e.id) || []
+    };
+  }
+  return { fiches, evos };
+}
+
+function lireDico(table, evos) {
+  const utilises = { objets: new Set(), attaques: new Set() };
+  for (const liste of evos.values()) {
+    for (const r of liste) {
+      if (r.trigger_item_id) utilises.objets.add(r.trigger_item_id);
+      if (r.held_item_id) utilises.objets.add(r.held_item_id);
+      if (r.known_move_id) utilises.attaques.add(r.known_move_id);
+    }
+  }
+  const slugVersion = new Map(table("versions").map((r) => [r.id, r.identifier]));
+  const versions = {};
+  for (const [id, nom] of noms(table("version_names"), "version_id", "local_language_id", "name")) {
+    if (slugVersion.has(id)) versions[id] = { slug: slugVersion.get(id), fr: nom.fr, en: nom.en };
+  }
+  return {
+    talents: lireTalents(table),
+    lieux: enObjet(noms(table("location_names"), "location_id", "local_language_id", "name")),
+    methodes: enObjet(noms(table("encounter_method_prose"), "encounter_method_id", "local_language_id", "name")),
+    versions,
+    declencheurs: enObjet(noms(table("evolution_trigger_prose"), "evolution_trigger_id", "local_language_id", "name")),
+    objets: enObjet(noms(table("item_names"), "item_id", "local_language_id", "name"), (k) => utilises.objets.has(k)),
+    attaques: enObjet(noms(table("move_names"), "move_id", "local_language_id", "name"), (k) => utilises.attaques.has(k)),
+    oeufs: enObjet(noms(table("egg_group_prose"), "egg_group_id", "local_language_id", "name")),
+    courbes: enObjet(noms(table("growth_rate_prose"), "growth_rate_id", "local_language_id", "name"))
+  };
+}
+
+// Compact JSON inside records, one record per line above, so that a new
+// game shows as a readable diff.
+function ecrireValeur(valeur, profondeur, retrait) {
+  if (profondeur <= 0 || valeur === null || typeof valeur !== "object") return JSON.stringify(valeur);
+  const interieur = retrait + "  ";
+  if (Array.isArray(valeur)) {
+    if (!valeur.length) return "[]";
+    return "[\n" + valeur.map((v) => interieur + ecrireValeur(v, profondeur - 1, interieur)).join(",\n") + "\n" + retrait + "]";
+  }
+  const cles = Object.keys(valeur);
+  if (!cles.length) return "{}";
+  return "{\n" + cles.map((k) => interieur + JSON.stringify(k) + ": " + ecrireValeur(valeur[k], profondeur - 1, interieur)).join(",\n") + "\n" + retrait + "}";
+}
+
+const ENTETE_RESERVE =
+  "// Embedded reserve: entries, types, forms, availability, Pokédex orders and\n" +
+  "// sheet records, so that the page shows complete dexes without a network.\n" +
+  "// Generated by tools/generer-donnees.js from the public Pokémon data API's\n" +
+  "// CSV files; do not edit by hand.\n";
+
+function ecrireReserve(reserve) {
+  const profondeurs = { entrees: 1, types: 1, formes: 1, dispo: 1, dex: 1, fiches: { dico: 2, especes: 1 } };
+  const ecrirePartie = (valeur, profondeur, retrait) => {
+    if (typeof profondeur === "number") return ecrireValeur(valeur, profondeur, retrait);
+    const interieur = retrait + "  ";
+    return "{\n" + Object.keys(profondeur).map((k) =>
+      interieur + JSON.stringify(k) + ": " + ecrirePartie(valeur[k], profondeur[k], interieur)).join(",\n") + "\n" + retrait + "}";
+  };
+  const parties = Object.keys(reserve).map((k) =>
+    "  " + JSON.stringify(k) + ": " + ecrirePartie(reserve[k], profondeurs[k] || 0, "  "));
+  return ENTETE_RESERVE + "const DONNEES_EMBARQUEES = {\n" + parties.join(",\n") + "\n};\n";
+}
+
+const MOTIF_DATE = /"genereLe": "([^"]*)"/;
+
+// Keeps the former date when nothing else changed, so the page's cache
+// (which purges itself on a new date) is not thrown away for nothing.
+function dater(texteNouveau, texteAncien, maintenant) {
+  const sansDate = (t) => t.replace(MOTIF_DATE, '"genereLe": ""');
+  if (texteAncien && sansDate(texteAncien) === sansDate(texteNouveau)) {
+    const ancienne = MOTIF_DATE.exec(texteAncien);
+    if (ancienne) return texteNouveau.replace(MOTIF_DATE, () => '"genereLe": ' + JSON.stringify(ancienne[1]));
+  }
+  return texteNouveau.replace(MOTIF_DATE, () => '"genereLe": ' + JSON.stringify(maintenant));
+}
+
+function lireSiPresent(fichier) {
+  try {
+    return fs.readFileSync(fichier, "utf8");
+  } catch (e) {
+    if (e.code === "ENOENT") return null;
+    throw e;
+  }
+}
+
+// Through a temporary name and a rename: a half-written module would break the page.
+function ecrireAtomique(fichier, texte) {
+  if (lireSiPresent(fichier) === texte) return false;
+  const provisoire = fichier + ".tmp";
+  fs.writeFileSync(provisoire, texte);
+  fs.renameSync(provisoire, fichier);
+  return true;
+}
+
+function construireReserve(table, page) {
+  const entrees = lireEntrees(table, page);
+  const nomsDex = dexDuCatalogue(page.GAMES);
+  const dex = lireDex(table, nomsDex);
+  const { fiches, evos } = lireFiches(table, entrees);
+  return {
+    genereLe: "",
+    entrees,
+    types: lireTypes(table, entrees),
+    formes: lireFormes(table, entrees),
+    dispo: lireDispo(table, nomsDex, dex),
+    dex,
+    fiches: { dico: lireDico(table, evos), especes: fiches }
+  };
+}
+
+function generer(dossierCsv, dossierJs, options = {}) {
+  if (!dossierCsv || !fs.existsSync(dossierCsv) || !fs.statSync(dossierCsv).isDirectory()) {
+    throw new ErreurDonnees("dossier des CSV introuvable : " + dossierCsv);
+  }
+  const table = ouvrirDossier(dossierCsv);
+  const fichierDonnees = path.join(dossierJs, "donnees.js");
+  const page = chargerDonneesPage(fichierDonnees);
+  const reserve = construireReserve(table, page);
+  const fichierReserve = path.join(dossierJs, "donnees-embarquees.js");
+  const maintenant = options.maintenant || new Date().toISOString();
+  const texte = dater(ecrireReserve(reserve), lireSiPresent(fichierReserve), maintenant);
+  ecrireAtomique(fichierReserve, texte);
+  return { reserve };
+}
+
+if (require.main === module) {
+  const [dossierCsv, dossierJs] = process.argv.slice(2);
+  if (!dossierCsv) {
+    console.error("usage : node tools/generer-donnees.js <dossier des CSV> [<dossier src/js>]");
+    process.exit(2);
+  }
+  try {
+    const { reserve } = generer(dossierCsv, dossierJs || path.join(__dirname, "..", "src", "js"));
+    console.log(reserve.entrees.length + " entrées, " + reserve.formes.length + " formes, " +
+      Object.keys(reserve.dex).length + " Pokédex");
+  } catch (e) {
+    console.error(e instanceof ErreurDonnees ? "génération impossible : " + e.message : e);
+    process.exit(1);
+  }
+}
+
+module.exports = { generer, lireCsv, resoudreNom, ErreurDonnees };
