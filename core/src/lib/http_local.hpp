@@ -1,0 +1,103 @@
+// A small blocking HTTP/1.1 server on the loopback interface, one request per
+// connection. For listeners whose wire behaviour we fix ourselves.
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+struct EnTeteHttp {
+  std::string nom, valeur;
+};
+
+struct RequeteHttp {
+  std::string methode;
+  std::string cible;  // as sent, query included
+  std::vector<EnTeteHttp> en_tetes;
+
+  // The target up to its first "?".
+  std::string_view chemin() const;
+  // The first header of that name, ASCII case ignored.
+  const std::string* en_tete(std::string_view nom) const;
+};
+
+// The request line and headers, up to and without the blank line; nullopt when malformed.
+std::optional<RequeteHttp> lire_tete_http(std::string_view tete);
+
+std::string_view phrase_statut(int statut);
+
+struct LimitesHttp {
+  std::chrono::milliseconds lecture{5000};
+  std::chrono::milliseconds ecriture{5000};
+  std::size_t tete_max = 16 * 1024;
+};
+
+// One accepted connection; closed when destroyed.
+class ConnexionHttp {
+ public:
+  ConnexionHttp(int fd, const sockaddr_storage& pair, LimitesHttp limites);
+  ~ConnexionHttp();
+  ConnexionHttp(const ConnexionHttp&) = delete;
+  ConnexionHttp& operator=(const ConnexionHttp&) = delete;
+
+  const sockaddr_storage& pair() const { return pair_; }
+
+  // Reads the request's head; nullopt on a read error, a time-out or a malformed head.
+  std::optional<RequeteHttp> lire_tete();
+  // Reads at most `maximum` bytes of the body announced by the head (length or chunks).
+  // nullopt on a read error or a malformed body.
+  std::optional<std::string> lire_corps(const RequeteHttp& requete, std::size_t maximum);
+  // Interim "100 Continue".
+  bool envoyer_continuer();
+  // Sends one whole response; false when the client has gone.
+  bool repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps);
+  // Reads what has already arrived without waiting, so closing does not reset the connection.
+  void vider_sans_attendre();
+
+ private:
+  bool lire_plus();
+  bool envoyer(std::string_view octets);
+
+  int fd_;
+  sockaddr_storage pair_;
+  LimitesHttp limites_;
+  std::string tampon_;
+};
+
+// A socket listening on 127.0.0.1, close-on-exec.
+class EcouteurLoopback {
+ public:
+  // nullopt when the port cannot be bound.
+  static std::unique_ptr<EcouteurLoopback> lier(std::uint16_t port, LimitesHttp limites = {});
+  // The first port of [premier, dernier] that binds.
+  static std::unique_ptr<EcouteurLoopback> lier_premier_libre(std::uint16_t premier, std::uint16_t dernier,
+                                                             LimitesHttp limites = {});
+  ~EcouteurLoopback();
+
+  std::uint16_t port() const { return port_; }
+  // Blocks for the next connection; nullptr when the listener fails or is closed.
+  std::unique_ptr<ConnexionHttp> accepter();
+  // Makes a blocked accepter() return.
+  void fermer();
+
+ private:
+  EcouteurLoopback(int fd, std::uint16_t port, LimitesHttp limites)
+      : fd_(fd), port_(port), limites_(limites) {}
+  int fd_;
+  std::uint16_t port_;
+  LimitesHttp limites_;
+};
+
+// True for any 127.x.y.z IPv4 peer and for exactly ::1 (an IPv4-mapped address is not).
+bool pair_loopback(const sockaddr_storage& pair);
+
+}  // namespace hd

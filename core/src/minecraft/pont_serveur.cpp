@@ -1,0 +1,329 @@
+#include "minecraft/pont_serveur.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+#include "lib/utf8.hpp"
+
+namespace hd {
+namespace {
+
+constexpr std::size_t kCorpsMax = 8192;
+constexpr std::size_t kValeursMax = 24;
+
+// Linux keeps 15 bytes of a thread's name.
+void nommer_fil(const char* nom) {
+  char court[16] = {};
+  std::strncpy(court, nom, sizeof court - 1);
+  pthread_setname_np(pthread_self(), court);
+}
+
+Json erreur(const char* texte) { return Json{{"erreur", texte}}; }
+
+char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool hote_valide(const std::string& hote, std::uint16_t port) {
+  for (std::string attendu : {"127.0.0.1:" + std::to_string(port), "localhost:" + std::to_string(port)}) {
+    if (hote.size() != attendu.size()) continue;
+    bool egal = true;
+    for (std::size_t i = 0; i < hote.size(); ++i) egal &= minuscule(hote[i]) == attendu[i];
+    if (egal) return true;
+  }
+  return false;
+}
+
+// Takes as long whatever byte differs.
+bool jeton_valide(const std::string* recu, const std::string& jeton) {
+  if (!recu || recu->size() != jeton.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < jeton.size(); ++i) difference |= (*recu)[i] ^ jeton[i];
+  return difference == 0;
+}
+
+std::uint16_t port_lu(Pont& pont) {
+  auto port = pont.port.prendre();
+  return port && **port ? ***port : 0;
+}
+
+bool cle_pokemon_valide(const Json& cle) {
+  if (!cle.is_string()) return false;
+  const auto& texte = cle.get_ref<const std::string&>();
+  if (texte.empty() || texte.size() > 80) return false;
+  for (char c : texte) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
+}
+
+std::size_t longueur_caracteres(const std::string& texte) {
+  std::size_t n = 0;
+  for (unsigned char c : texte) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string rogner_blancs(const std::string& texte) {
+  // Unicode white space as well as ASCII: trimming follows the characters, not bytes.
+  static const char* kBlancs[] = {" ", "\t", "\n", "\v", "\f", "\r", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
+                                  "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84",
+                                  "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
+                                  "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+                                  "\xE3\x80\x80"};
+  std::string_view s = texte;
+  for (bool change = true; change;) {
+    change = false;
+    for (std::string_view b : kBlancs) {
+      if (s.starts_with(b)) s.remove_prefix(b.size()), change = true;
+      if (s.ends_with(b)) s.remove_suffix(b.size()), change = true;
+    }
+  }
+  return std::string(s);
+}
+
+}  // namespace
+
+void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur) {
+  connexion.repondre(statut,
+                     {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                     valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+Validation lire_generations(const Json* liste) {
+  if (!liste) return Json::array();
+  if (!liste->is_array()) return std::string("generations : liste attendue");
+  if (liste->size() > kValeursMax) return std::string("generations : trop de valeurs");
+  Json sortie = Json::array();
+  for (const auto& v : *liste) {
+    if (!v.is_number_integer() || v.is_number_float()) return std::string("generations : valeur invalide");
+    if (v.is_number_unsigned() ? (v.get<std::uint64_t>() < 1 || v.get<std::uint64_t>() > 20)
+                               : (v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 20)) {
+      return std::string("generations : valeur invalide");
+    }
+    sortie.push_back(v.get<std::uint64_t>());
+  }
+  return sortie;
+}
+
+Validation lire_liste_textes(const Json& corps, const std::string& cle, std::size_t limite) {
+  auto it = corps.find(cle);
+  if (it == corps.end()) return Json::array();
+  if (!it->is_array()) return cle + " : liste attendue";
+  if (it->size() > kValeursMax) return cle + " : trop de valeurs";
+  Json sortie = Json::array();
+  for (const auto& v : *it) {
+    if (!v.is_string()) return cle + " : valeur invalide";
+    const auto& texte = v.get_ref<const std::string&>();
+    std::string rogne = rogner_blancs(texte);
+    if (rogne.empty() || longueur_caracteres(texte) > limite) return cle + " : valeur invalide";
+    sortie.push_back(std::move(rogne));
+  }
+  return sortie;
+}
+
+Validation valider_ouverture(std::string_view octets) {
+  Json corps = Json::parse(octets, nullptr, false);
+  if (corps.is_discarded()) return std::string("JSON invalide");
+  auto cible = corps.is_object() ? corps.find("cible") : corps.end();
+  if (!corps.is_object() || cible == corps.end() || !cible->is_string()) return std::string("cible inconnue");
+  const auto& nom = cible->get_ref<const std::string&>();
+  if (nom == "accueil") return Json{{"cible", "accueil"}};
+  if (nom == "pokemon") {
+    auto cle = corps.find("cle");
+    if (cle == corps.end() || !cle_pokemon_valide(*cle)) return std::string("clé de Pokémon invalide");
+    return Json{{"cible", "pokemon"}, {"cle", *cle}};
+  }
+  if (nom != "filtres") return std::string("cible inconnue");
+  auto g = corps.find("generations");
+  Validation generations = lire_generations(g == corps.end() ? nullptr : &*g);
+  if (auto* e = std::get_if<std::string>(&generations)) return *e;
+  Json donnees{{"cible", "filtres"}, {"generations", std::get<Json>(generations)}};
+  for (auto [cle, limite] : {std::pair<const char*, std::size_t>{"lieux", 80}, {"raretes", 40}, {"types", 40}}) {
+    Validation liste = lire_liste_textes(corps, cle, limite);
+    if (auto* e = std::get_if<std::string>(&liste)) return *e;
+    donnees[cle] = std::get<Json>(liste);
+  }
+  return donnees;
+}
+
+std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, const std::string& action,
+                                        Json donnees, std::chrono::milliseconds attente) {
+  if (!pont.page_prete.load()) return {503, erreur("demarrage")};
+  std::uint64_t id = pont.prochain_id.fetch_add(1);
+  std::promise<Json> envoi;
+  std::future<Json> reception = envoi.get_future();
+  {
+    auto en_attente = pont.en_attente.prendre();
+    if (!en_attente) return {500, erreur("interne")};
+    (**en_attente)[id] = std::move(envoi);
+  }
+  bool emis = app.emettre && app.emettre("pont-minecraft", Json{{"action", action}, {"donnees", std::move(donnees)}, {"id", id}});
+  std::optional<Json> reponse;
+  if (emis && reception.wait_for(attente) == std::future_status::ready) {
+    try {
+      reponse = reception.get();
+    } catch (const std::future_error&) {
+      // the sending end was dropped
+    }
+  }
+  if (auto en_attente = pont.en_attente.prendre()) (**en_attente).erase(id);
+  if (!reponse) return {504, erreur("delai")};
+  return {200, std::move(*reponse)};
+}
+
+void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
+  auto requete = connexion.lire_tete();
+  if (!requete) return;  // nothing readable to answer
+  if (!pair_loopback(connexion.pair())) return repondre_json(connexion, 403, erreur("interdit"));
+  const std::string* hote = requete->en_tete("Host");
+  if (!hote || !hote_valide(*hote, port_lu(pont))) return repondre_json(connexion, 403, erreur("interdit"));
+  if (requete->en_tete("Origin")) return repondre_json(connexion, 403, erreur("interdit"));
+  if (!jeton_valide(requete->en_tete("X-HatcheryDen-Jeton"), pont.jeton)) {
+    return repondre_json(connexion, 403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}});
+  }
+
+  const std::string& methode = requete->methode;
+  std::string_view chemin = requete->chemin();
+  if (methode == "GET" && chemin == "/minecraft/statut") {
+    return repondre_json(connexion, 200,
+                         Json{{"app", "hatcheryden"}, {"pret", pont.page_prete.load()}, {"protocole", kProtocolePont},
+                              {"version", app.version}});
+  }
+  if (methode == "GET" && chemin == "/minecraft/catalogue") {
+    auto [statut, corps] = demander_a_la_page(pont, app, "catalogue", Json::object(), app.attente_catalogue);
+    return repondre_json(connexion, statut, corps);
+  }
+  if (methode == "POST" && chemin == "/minecraft/premier-plan") {
+    if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
+    return repondre_json(connexion, 200, Json{{"ok", true}});
+  }
+  if (methode == "POST" && chemin == "/minecraft/ouvrir") {
+    const std::string* attente = requete->en_tete("Expect");
+    if (attente && attente->size() == 12 && minuscule((*attente)[0]) == '1' &&
+        std::equal(attente->begin(), attente->end(), "100-continue",
+                   [](char a, char b) { return minuscule(a) == b; })) {
+      connexion.envoyer_continuer();
+    }
+    auto corps = connexion.lire_corps(*requete, kCorpsMax + 1);
+    if (!corps) return repondre_json(connexion, 400, erreur("corps illisible"));
+    if (corps->size() > kCorpsMax) return repondre_json(connexion, 400, erreur("corps trop long"));
+    Validation donnees = valider_ouverture(*corps);
+    if (auto* e = std::get_if<std::string>(&donnees)) return repondre_json(connexion, 400, Json{{"erreur", *e}});
+    if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
+    auto [statut, reponse] = demander_a_la_page(pont, app, "ouvrir", std::get<Json>(std::move(donnees)), app.attente_ouvrir);
+    return repondre_json(connexion, statut, reponse);
+  }
+  repondre_json(connexion, 404, erreur("inconnu"));
+}
+
+void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {
+  for (;;) {
+    std::unique_ptr<ConnexionHttp> connexion = serveur.accepter();
+    if (!connexion) return;
+    if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
+      pont->en_cours.fetch_sub(1);
+      connexion->vider_sans_attendre();
+      repondre_json(*connexion, 503, erreur("occupe"));
+      continue;
+    }
+    try {
+      std::thread([pont, app, c = std::move(connexion)]() mutable {
+        nommer_fil("pont-minecraft-requete");
+        try {
+          traiter_requete_pont(*c, *pont, *app);
+        } catch (...) {
+          // a request never takes the bridge down
+        }
+        c.reset();
+        pont->en_cours.fetch_sub(1);
+      }).detach();
+    } catch (const std::system_error&) {
+      pont->en_cours.fetch_sub(1);
+    }
+  }
+}
+
+bool pont_minecraft_pret(Pont& pont) {
+  pont.page_prete.exchange(true);
+  return true;
+}
+
+bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse) {
+  std::promise<Json> envoi;
+  {
+    auto en_attente = pont.en_attente.prendre();
+    if (!en_attente) return false;
+    auto it = (**en_attente).find(id);
+    if (it == (**en_attente).end()) return false;
+    envoi = std::move(it->second);
+    (**en_attente).erase(it);
+  }
+  try {
+    envoi.set_value(std::move(reponse));
+  } catch (const std::future_error&) {
+    return false;
+  }
+  return true;
+}
+
+std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
+                              const std::string& version) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(dossier, ec);
+  if (ec) return ec.message();
+  std::string exe;
+  char tampon[4096];
+  ssize_t n = ::readlink("/proc/self/exe", tampon, sizeof tampon);
+  if (n > 0 && std::size_t(n) < sizeof tampon) exe = utf8_avec_remplacement(std::string_view(tampon, std::size_t(n)));
+  Json fichier = Json::object();
+  fichier["version"] = version;
+  fichier["protocole"] = kProtocolePont;
+  fichier["port"] = port;
+  fichier["pid"] = std::uint32_t(::getpid());
+  fichier["jeton"] = jeton;
+  fichier["exe"] = exe;
+
+  fs::path temporaire = dossier / "pont-minecraft.json.tmp";
+  {
+    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
+    if (!sortie) return std::strerror(errno);
+    sortie << fichier.dump(2, ' ', false, Json::error_handler_t::replace);
+    sortie.flush();
+    if (!sortie) return std::strerror(errno);
+  }
+  fs::permissions(temporaire, fs::perms::owner_read | fs::perms::owner_write, ec);  // it holds the token
+  fs::rename(temporaire, dossier / "pont-minecraft.json", ec);
+  if (ec) return ec.message();
+  return {};
+}
+
+void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app,
+                   const std::filesystem::path& dossier, std::ostream& erreurs, PortsPont ports) {
+  if (pont->jeton.empty()) {
+    erreurs << "pont Minecraft : pas d'aléa pour le jeton, pont fermé\n";
+    return;
+  }
+  std::shared_ptr<EcouteurLoopback> serveur = EcouteurLoopback::lier_premier_libre(ports.premier, ports.dernier);
+  if (!serveur) {
+    erreurs << "pont Minecraft : aucun port libre entre " << ports.premier << " et " << ports.dernier << "\n";
+    return;
+  }
+  if (auto port = pont->port.prendre()) **port = serveur->port();
+  std::string echec = ecrire_decouverte(dossier, serveur->port(), pont->jeton, app->version);
+  if (!echec.empty()) erreurs << "pont Minecraft : fichier de découverte non écrit : " << echec << "\n";
+  try {
+    std::thread([serveur, pont, app] {
+      nommer_fil("pont-minecraft");
+      ecouter_pont(*serveur, pont, app);
+    }).detach();
+  } catch (const std::system_error& e) {
+    erreurs << "pont Minecraft : fil d'écoute non lancé : " << e.what() << "\n";
+  }
+}
+
+}  // namespace hd

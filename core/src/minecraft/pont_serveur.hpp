@@ -1,0 +1,60 @@
+// The game bridge: a loopback HTTP server through which the game-side mod and a
+// second copy of the program reach the running program.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "lib/http_local.hpp"
+#include "minecraft/pont.hpp"
+
+namespace hd {
+
+// What the bridge needs of the running program.
+struct ApplicationPont {
+  // Sends an event to every listener of the page; false when it could not be sent.
+  std::function<bool(const std::string& evenement, const Json& charge)> emettre;
+  std::function<void()> mettre_au_premier_plan;
+  std::string version = "0.47.0";
+  std::chrono::milliseconds attente_ouvrir{15000};
+  std::chrono::milliseconds attente_catalogue{30000};
+};
+
+// The accept loop; returns when the listener fails.
+void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app);
+// One admitted request: checks, route, exactly one answer.
+void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app);
+void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur);
+std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, const std::string& action,
+                                        Json donnees, std::chrono::milliseconds attente);
+
+// Validators of an "ouvrir" request: the validated value, or the failure message.
+using Validation = std::variant<Json, std::string>;
+Validation valider_ouverture(std::string_view corps);
+Validation lire_generations(const Json* liste);
+Validation lire_liste_textes(const Json& corps, const std::string& cle, std::size_t limite);
+
+// The page's two commands of the bridge.
+bool pont_minecraft_pret(Pont& pont);
+bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse);
+
+// Pretty JSON with sorted keys; empty text on success, else the system's error text.
+std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
+                              const std::string& version);
+
+struct PortsPont {
+  std::uint16_t premier = kPremierPortPont, dernier = kDernierPortPont;
+};
+
+// Binds, stores the port, writes the discovery file and starts the accept thread.
+// Each failure is one line on `erreurs`; none stops the program.
+void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app,
+                   const std::filesystem::path& dossier, std::ostream& erreurs, PortsPont ports = {});
+
+}  // namespace hd

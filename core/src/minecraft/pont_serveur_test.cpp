@@ -1,0 +1,361 @@
+#include "minecraft/pont_serveur.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace hd {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kJeton = "abcdefghijklmnopqrstuvwxyz012345";
+
+struct ReponseBrute {
+  int statut = 0;
+  std::string tete, corps;
+  Json json() const { return Json::parse(corps, nullptr, false); }
+};
+
+// Sends raw bytes and reads until the bridge closes.
+ReponseBrute envoyer(std::uint16_t port, const std::string& octets) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ReponseBrute r;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return r;
+  }
+  ::send(fd, octets.data(), octets.size(), MSG_NOSIGNAL);
+  std::string tout;
+  char bloc[4096];
+  for (ssize_t n; (n = ::recv(fd, bloc, sizeof bloc, 0)) > 0;) tout.append(bloc, std::size_t(n));
+  ::close(fd);
+  // Skip an interim 100 Continue.
+  while (tout.starts_with("HTTP/1.1 100")) tout.erase(0, tout.find("\r\n\r\n") + 4);
+  auto fin = tout.find("\r\n\r\n");
+  if (fin == std::string::npos) return r;
+  r.tete = tout.substr(0, fin);
+  r.corps = tout.substr(fin + 4);
+  r.statut = std::stoi(tout.substr(9, 3));
+  return r;
+}
+
+struct BancPont {
+  std::shared_ptr<Pont> pont = std::make_shared<Pont>(kJeton);
+  std::shared_ptr<ApplicationPont> app = std::make_shared<ApplicationPont>();
+  std::shared_ptr<EcouteurLoopback> serveur;
+  std::thread fil;
+  std::mutex verrou;
+  std::condition_variable signal;
+  std::vector<Json> evenements;
+  int premiers_plans = 0;
+
+  BancPont() {
+    app->emettre = [this](const std::string& nom, const Json& charge) {
+      std::lock_guard<std::mutex> g(verrou);
+      evenements.push_back(Json{{"nom", nom}, {"charge", charge}});
+      signal.notify_all();
+      return true;
+    };
+    app->mettre_au_premier_plan = [this] {
+      std::lock_guard<std::mutex> g(verrou);
+      ++premiers_plans;
+    };
+    app->attente_ouvrir = 2s;
+    serveur = EcouteurLoopback::lier(0);
+    **pont->port.prendre() = serveur->port();
+    fil = std::thread([this] { ecouter_pont(*serveur, pont, app); });
+  }
+  ~BancPont() {
+    serveur->fermer();
+    fil.join();
+    while (pont->en_cours.load() != 0) std::this_thread::sleep_for(5ms);
+  }
+
+  std::string requete(const std::string& methode, const std::string& cible, const std::string& corps = "",
+                      const std::string& en_plus = "") {
+    std::string r = methode + " " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serveur->port()) +
+                    "\r\nX-HatcheryDen-Jeton: " + kJeton + "\r\n" + en_plus;
+    if (!corps.empty()) r += "Content-Length: " + std::to_string(corps.size()) + "\r\n";
+    return r + "\r\n" + corps;
+  }
+  ReponseBrute demander(const std::string& methode, const std::string& cible, const std::string& corps = "") {
+    return envoyer(serveur->port(), requete(methode, cible, corps));
+  }
+  Json attendre_evenement(std::size_t rang) {
+    std::unique_lock<std::mutex> g(verrou);
+    signal.wait_for(g, 5s, [&] { return evenements.size() > rang; });
+    return evenements.size() > rang ? evenements[rang] : Json();
+  }
+};
+
+TEST(PontControles, PairHoteOrigineJeton) {
+  BancPont b;
+  std::string port = std::to_string(b.serveur->port());
+  auto brut = [&](const std::string& en_tetes) {
+    return envoyer(b.serveur->port(), "GET /minecraft/statut HTTP/1.1\r\n" + en_tetes + "\r\n");
+  };
+  std::string jeton = "X-HatcheryDen-Jeton: " + kJeton + "\r\n";
+  struct Cas {
+    const char* nom;
+    std::string en_tetes;
+    int statut;
+    Json corps;
+  } cas[] = {
+      {"accepted", "Host: 127.0.0.1:" + port + "\r\n" + jeton, 200, Json()},
+      {"host case folded", "Host: LOCALHOST:" + port + "\r\n" + jeton, 200, Json()},
+      {"host without port", "Host: localhost\r\n" + jeton, 403, Json{{"erreur", "interdit"}}},
+      {"host zero padded", "Host: 127.0.0.1:0" + port + "\r\n" + jeton, 403, Json{{"erreur", "interdit"}}},
+      {"no host", jeton, 403, Json{{"erreur", "interdit"}}},
+      {"origin null", "Host: 127.0.0.1:" + port + "\r\nOrigin: null\r\n" + jeton, 403, Json{{"erreur", "interdit"}}},
+      {"no token", "Host: 127.0.0.1:" + port + "\r\n", 403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}}},
+      {"short token", "Host: 127.0.0.1:" + port + "\r\nX-HatcheryDen-Jeton: abc\r\n", 403,
+       Json{{"app", "hatcheryden"}, {"erreur", "jeton"}}},
+      {"one byte changed", "Host: 127.0.0.1:" + port + "\r\nx-hatcheryden-jeton: " + kJeton.substr(0, 31) + "6\r\n",
+       403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto r = brut(c.en_tetes);
+    EXPECT_EQ(r.statut, c.statut);
+    if (!c.corps.is_null()) EXPECT_EQ(r.json(), c.corps);
+    EXPECT_NE(r.tete.find("Content-Type: application/json; charset=utf-8"), std::string::npos);
+    EXPECT_NE(r.tete.find("Cache-Control: no-store"), std::string::npos);
+  }
+}
+
+TEST(PontControles, PairLoopback) {
+  auto v4 = [](const char* ip) {
+    sockaddr_storage s{};
+    auto* a = reinterpret_cast<sockaddr_in*>(&s);
+    a->sin_family = AF_INET;
+    inet_pton(AF_INET, ip, &a->sin_addr);
+    return s;
+  };
+  auto v6 = [](const char* ip) {
+    sockaddr_storage s{};
+    auto* a = reinterpret_cast<sockaddr_in6*>(&s);
+    a->sin6_family = AF_INET6;
+    inet_pton(AF_INET6, ip, &a->sin6_addr);
+    return s;
+  };
+  EXPECT_TRUE(pair_loopback(v4("127.0.0.2")));
+  EXPECT_TRUE(pair_loopback(v6("::1")));
+  EXPECT_FALSE(pair_loopback(v6("::ffff:127.0.0.1")));
+  EXPECT_FALSE(pair_loopback(v4("10.0.0.1")));
+}
+
+TEST(PontRoutes, StatutEtInconnus) {
+  BancPont b;
+  auto statut = b.demander("GET", "/minecraft/statut?x=1");
+  EXPECT_EQ(statut.statut, 200);
+  EXPECT_EQ(statut.corps, R"({"app":"hatcheryden","pret":false,"protocole":1,"version":"0.47.0"})");
+  for (auto [methode, cible] : {std::pair{"GET", "/minecraft/statut/"}, {"HEAD", "/minecraft/statut"},
+                                {"GET", "/minecraft/ouvrir"}, {"PUT", "/minecraft/premier-plan"}}) {
+    SCOPED_TRACE(std::string(methode) + " " + cible);
+    auto r = b.demander(methode, cible);
+    EXPECT_EQ(r.statut, 404);
+    if (std::string(methode) != "HEAD") EXPECT_EQ(r.json(), (Json{{"erreur", "inconnu"}}));
+  }
+  auto premier = b.demander("POST", "/minecraft/premier-plan");
+  EXPECT_EQ(premier.corps, R"({"ok":true})");
+  EXPECT_EQ(b.premiers_plans, 1);
+}
+
+TEST(PontOuvrir, Validation) {
+  struct Cas {
+    const char* corps;
+    Json attendu;  // object relayed, or the message
+  } cas[] = {
+      {R"({"cible":"filtres"})", Json{{"cible", "filtres"}, {"generations", Json::array()}, {"lieux", Json::array()},
+                                       {"raretes", Json::array()}, {"types", Json::array()}}},
+      {R"({"cible":"accueil","x":1})", Json{{"cible", "accueil"}}},
+      {R"({"cible":"pokemon","cle":"charizard-mega-x"})", Json{{"cible", "pokemon"}, {"cle", "charizard-mega-x"}}},
+      {R"({"cible":"pokemon","cle":"Pikachu"})", "clé de Pokémon invalide"},
+      {R"({"cible":"pokemon"})", "clé de Pokémon invalide"},
+      {R"({"cible":"ailleurs"})", "cible inconnue"},
+      {R"([1])", "cible inconnue"},
+      {R"({"cible":"filtres","generations":[0]})", "generations : valeur invalide"},
+      {R"({"cible":"filtres","generations":[21]})", "generations : valeur invalide"},
+      {R"({"cible":"filtres","generations":[-1]})", "generations : valeur invalide"},
+      {R"({"cible":"filtres","generations":[1.0]})", "generations : valeur invalide"},
+      {R"({"cible":"filtres","generations":["3"]})", "generations : valeur invalide"},
+      {R"({"cible":"filtres","generations":"x","lieux":"y"})", "generations : liste attendue"},
+      {R"({"cible":"filtres","lieux":null})", "lieux : liste attendue"},
+      {R"({"cible":"filtres","types":["  "]})", "types : valeur invalide"},
+      {R"({"cible":"filtres","lieux":["  Zone 1  "],"generations":[3,1]})",
+       Json{{"cible", "filtres"}, {"generations", {3, 1}}, {"lieux", {"Zone 1"}}, {"raretes", Json::array()},
+            {"types", Json::array()}}},
+      {"{", "JSON invalide"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.corps);
+    Validation v = valider_ouverture(c.corps);
+    if (c.attendu.is_string()) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(v));
+      EXPECT_EQ(std::get<std::string>(v), c.attendu.get<std::string>());
+    } else {
+      ASSERT_TRUE(std::holds_alternative<Json>(v));
+      EXPECT_EQ(std::get<Json>(v), c.attendu);
+    }
+  }
+  Json vingt_cinq = Json::array();
+  for (int i = 0; i < 25; ++i) vingt_cinq.push_back(1);
+  EXPECT_EQ(std::get<std::string>(lire_generations(&vingt_cinq)), "generations : trop de valeurs");
+  std::string lieu = " " + std::string(79, 'a') + " ";
+  EXPECT_TRUE(std::holds_alternative<std::string>(lire_liste_textes(Json{{"lieux", {lieu}}}, "lieux", 80)));
+  std::string accents(80, 'a');
+  accents.replace(0, 1, "é");  // 80 characters, 81 bytes
+  EXPECT_TRUE(std::holds_alternative<Json>(lire_liste_textes(Json{{"lieux", {accents}}}, "lieux", 80)));
+}
+
+TEST(PontOuvrir, LimiteDuCorps) {
+  BancPont b;
+  std::string base = R"({"cible":"accueil","x":")";
+  std::string juste = base + std::string(8192 - base.size() - 2, 'a') + "\"}";
+  ASSERT_EQ(juste.size(), 8192u);
+  // Not ready: the body passed validation and the window came forward, then the relay refused.
+  auto r = b.demander("POST", "/minecraft/ouvrir", juste);
+  EXPECT_EQ(r.statut, 503);
+  EXPECT_EQ(r.json(), (Json{{"erreur", "demarrage"}}));
+  EXPECT_EQ(b.premiers_plans, 1);
+  auto trop = b.demander("POST", "/minecraft/ouvrir", juste + " ");
+  EXPECT_EQ(trop.json(), (Json{{"erreur", "corps trop long"}}));
+  auto invalide = b.demander("POST", "/minecraft/ouvrir", R"({"cible":"pokemon","cle":"A"})");
+  EXPECT_EQ(invalide.statut, 400);
+  EXPECT_EQ(b.premiers_plans, 1);  // a refused request never brings the window forward
+  auto continuer = envoyer(b.serveur->port(), b.requete("POST", "/minecraft/ouvrir", "{", "Expect: 100-continue\r\n"));
+  EXPECT_EQ(continuer.json(), (Json{{"erreur", "JSON invalide"}}));
+}
+
+TEST(PontRelais, LaPageRepondParSonId) {
+  BancPont b;
+  EXPECT_EQ(b.demander("GET", "/minecraft/catalogue").json(), (Json{{"erreur", "demarrage"}}));
+  pont_minecraft_pret(*b.pont);
+  EXPECT_EQ(b.demander("GET", "/minecraft/statut").json()["pret"], true);
+
+  ReponseBrute reponse;
+  std::thread client([&] { reponse = b.demander("POST", "/minecraft/ouvrir", R"({"cible":"pokemon","cle":"pikachu"})"); });
+  Json evenement = b.attendre_evenement(0);
+  EXPECT_EQ(evenement["nom"], "pont-minecraft");
+  EXPECT_EQ(evenement["charge"]["action"], "ouvrir");
+  EXPECT_EQ(evenement["charge"]["donnees"], (Json{{"cible", "pokemon"}, {"cle", "pikachu"}}));
+  std::uint64_t id = evenement["charge"]["id"];
+  EXPECT_FALSE(pont_minecraft_reponse(*b.pont, id + 100, Json::object()));
+  EXPECT_TRUE(pont_minecraft_reponse(*b.pont, id, Json{{"titre", "Pikachu"}, {"ok", true}, {"a", Json::array({2, 1})}}));
+  client.join();
+  EXPECT_EQ(reponse.statut, 200);
+  EXPECT_EQ(reponse.corps, R"({"a":[2,1],"ok":true,"titre":"Pikachu"})");
+  EXPECT_FALSE(pont_minecraft_reponse(*b.pont, id, Json::object()));  // already answered
+}
+
+TEST(PontRelais, DelaiPuisReponseTardive) {
+  BancPont b;
+  b.app->attente_ouvrir = 200ms;
+  pont_minecraft_pret(*b.pont);
+  auto r = b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})");
+  EXPECT_EQ(r.statut, 504);
+  EXPECT_EQ(r.json(), (Json{{"erreur", "delai"}}));
+  std::uint64_t id = b.attendre_evenement(0)["charge"]["id"];
+  EXPECT_FALSE(pont_minecraft_reponse(*b.pont, id, Json{{"ok", true}}));
+  // Ids go on from the last one taken.
+  b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})");
+  EXPECT_EQ(b.attendre_evenement(1)["charge"]["id"], id + 1);
+}
+
+TEST(PontRelais, EmissionRateeRepondDelaiSansAttendre) {
+  BancPont b;
+  b.app->emettre = [](const std::string&, const Json&) { return false; };
+  b.app->attente_ouvrir = 10s;
+  pont_minecraft_pret(*b.pont);
+  auto debut = std::chrono::steady_clock::now();
+  EXPECT_EQ(b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})").statut, 504);
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, 5s);
+}
+
+TEST(PontRelais, VerrouEmpoisonneRepondInterne) {
+  BancPont b;
+  pont_minecraft_pret(*b.pont);
+  b.pont->en_attente.empoisonner();
+  EXPECT_EQ(b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})").json(), (Json{{"erreur", "interne"}}));
+  EXPECT_FALSE(pont_minecraft_reponse(*b.pont, 1, Json()));
+}
+
+TEST(PontAdmission, LaNeuviemeEstRefuseeAvantTouteVerification) {
+  BancPont b;
+  b.app->attente_ouvrir = 3s;
+  pont_minecraft_pret(*b.pont);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back([&] { b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})"); });
+  }
+  for (std::size_t i = 0; i < 8; ++i) b.attendre_evenement(i);
+  auto neuvieme = envoyer(b.serveur->port(), "GET /minecraft/statut HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(neuvieme.statut, 503);
+  EXPECT_EQ(neuvieme.json(), (Json{{"erreur", "occupe"}}));
+  for (auto& c : clients) c.join();
+  while (b.pont->en_cours.load() != 0) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
+}
+
+std::filesystem::path dossier_temporaire() {
+  char modele[] = "/tmp/hd-pont-XXXXXX";
+  return ::mkdtemp(modele);
+}
+
+TEST(PontDemarrage, FichierDeDecouverteEtPortsPris) {
+  auto dossier = dossier_temporaire();
+  // Three free ports in a row, of which the first two are taken.
+  auto a = EcouteurLoopback::lier(0);
+  std::uint16_t premier = a->port();
+  a.reset();
+  std::vector<std::unique_ptr<EcouteurLoopback>> pris;
+  for (std::uint16_t p = premier; p < premier + 2; ++p) pris.push_back(EcouteurLoopback::lier(p));
+  if (!pris[0] || !pris[1] || !EcouteurLoopback::lier(std::uint16_t(premier + 2))) GTEST_SKIP() << "ports busy";
+
+  {
+    std::ofstream ancien(dossier / "pont-minecraft.json");
+    ancien << R"({"port":8790})";
+  }
+  auto pont = std::make_shared<Pont>(kJeton);
+  auto app = std::make_shared<ApplicationPont>();
+  std::ostringstream erreurs;
+  demarrer_pont(pont, app, dossier, erreurs, {premier, std::uint16_t(premier + 2)});
+  EXPECT_EQ(erreurs.str(), "");
+  EXPECT_EQ(***pont->port.prendre(), premier + 2);
+  std::ifstream f(dossier / "pont-minecraft.json");
+  std::string texte((std::istreambuf_iterator<char>(f)), {});
+  Json fichier = Json::parse(texte);
+  std::vector<std::string> cles;
+  for (auto& [k, v] : fichier.items()) cles.push_back(k);
+  EXPECT_EQ(cles, (std::vector<std::string>{"exe", "jeton", "pid", "port", "protocole", "version"}));
+  EXPECT_TRUE(texte.starts_with("{\n  \"exe\": \""));
+  EXPECT_EQ(fichier["port"], premier + 2);
+  EXPECT_EQ(fichier["pid"], ::getpid());
+  EXPECT_EQ(fichier["jeton"], kJeton);
+  EXPECT_EQ(std::filesystem::status(dossier / "pont-minecraft.json").permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+
+  std::ostringstream sans_port;
+  demarrer_pont(std::make_shared<Pont>(kJeton), app, dossier, sans_port, {premier, std::uint16_t(premier + 1)});
+  EXPECT_EQ(sans_port.str(), "pont Minecraft : aucun port libre entre " + std::to_string(premier) + " et " +
+                                 std::to_string(premier + 1) + "\n");
+  std::ostringstream sans_jeton;
+  demarrer_pont(std::make_shared<Pont>(""), app, dossier, sans_jeton);
+  EXPECT_EQ(sans_jeton.str(), "pont Minecraft : pas d'aléa pour le jeton, pont fermé\n");
+  std::filesystem::remove_all(dossier);
+}
+
+}  // namespace
+}  // namespace hd
