@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "lib/scripts_globaux.hpp"
+
 namespace hd {
 
 const HotesExterieurs& hotes_exterieurs() {
@@ -157,7 +159,8 @@ ContexteApplication construire_contexte(MagasinPage magasin) {
 
   InfosPaquet paquet{"HatcheryDen", *lire_version(c.version), "Ardenvel_",
                      "HatcheryDen \u2014 suivi de collection Pokémon", "hatcheryden"};
-  return ContexteApplication{std::move(c), magasin, icone_par_defaut(), std::move(paquet)};
+  return ContexteApplication{std::move(c),    magasin,           icone_par_defaut(),
+                             std::move(paquet), scripts_globaux(), construire_permissions()};
 }
 
 }  // namespace hd

@@ -10,6 +10,7 @@
 
 #include "lib/commande.hpp"
 #include "lib/fichiers_page.hpp"
+#include "lib/permissions.hpp"
 
 namespace hd {
 
@@ -92,6 +93,8 @@ struct ContexteApplication {
   MagasinPage magasin;
   IconeFenetre icone;
   InfosPaquet paquet;
+  std::vector<std::string_view> scripts_globaux;  // in injection order
+  TablesPermissions permissions;
 };
 
 // From constants alone: reads no file.

@@ -77,3 +77,19 @@ TEST(Version, LectureEtOrdre) {
 
 }  // namespace
 }  // namespace hd
+
+namespace hd {
+namespace {
+
+TEST(Configuration, ScriptsGlobauxEtPermissionsDansLeContexte) {
+  auto c = construire_contexte(MagasinPage(TablesPage{}));
+  ASSERT_EQ(c.scripts_globaux.size(), 5u);
+  // The first creates the global object; the others only add their member to it.
+  EXPECT_NE(c.scripts_globaux[0].find("'__HATCHERYDEN__'"), std::string_view::npos);
+  const char* membres[] = {"hd.globalShortcut =", "hd.notification =", "hd.process =", "hd.updater ="};
+  for (int i = 0; i < 4; ++i) EXPECT_NE(c.scripts_globaux[i + 1].find(membres[i]), std::string_view::npos) << membres[i];
+  EXPECT_EQ(c.permissions.autorisations.size(), 113u);
+}
+
+}  // namespace
+}  // namespace hd

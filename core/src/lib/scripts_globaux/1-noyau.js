@@ -1,0 +1,80 @@
+// The global object through which the page reaches the core: commands, events, app.
+(function () {
+  'use strict';
+  if (window.__HATCHERYDEN__) return;
+
+  function canal() {
+    const gestionnaires = window.webkit && window.webkit.messageHandlers;
+    return gestionnaires && gestionnaires.hatcheryden;
+  }
+
+  // Rejects with the core's bare failure text, as the page compares it ("SESSION_INVALIDE").
+  function invoke(commande, args) {
+    const poste = canal();
+    if (!poste) return Promise.reject('Canal de commandes indisponible.');
+    let enveloppe;
+    try {
+      enveloppe = JSON.stringify({ commande: String(commande), arguments: args === undefined ? {} : args });
+    } catch (e) {
+      return Promise.reject('Arguments invalides pour ' + commande + ' : ' + e.message);
+    }
+    return poste.postMessage(enveloppe).then(
+      (texte) => {
+        let reponse;
+        try {
+          reponse = JSON.parse(texte);
+        } catch (e) {
+          throw 'Réponse illisible du cœur pour ' + commande + '.';
+        }
+        if (reponse === null || typeof reponse !== 'object') throw 'Réponse illisible du cœur pour ' + commande + '.';
+        if (reponse.ok) return reponse.valeur;
+        throw reponse.valeur;
+      },
+      (erreur) => {
+        throw erreur && erreur.message ? erreur.message : String(erreur);
+      });
+  }
+
+  const ecouteurs = new Map();
+
+  function unlisten(evenement, id) {
+    if (!ecouteurs.delete(id)) return Promise.resolve();
+    return invoke('plugin:event|unlisten', { event: evenement, eventId: id }).then(() => undefined);
+  }
+
+  // Resolves once the listener is installed, with the function that removes it.
+  function listen(evenement, traitant) {
+    if (typeof traitant !== 'function') return Promise.reject('Écouteur invalide pour ' + evenement + '.');
+    return invoke('plugin:event|listen', { event: String(evenement) }).then((id) => {
+      ecouteurs.set(id, { evenement: String(evenement), traitant });
+      return () => unlisten(evenement, id);
+    });
+  }
+
+  function emit(evenement, charge) {
+    return invoke('plugin:event|emit', { event: String(evenement), payload: charge === undefined ? null : charge })
+      .then(() => undefined);
+  }
+
+  // Called by the core, evaluated in the page, for every event it sends.
+  function recevoir(evenement, charge) {
+    for (const [id, e] of Array.from(ecouteurs)) {
+      if (e.evenement !== evenement) continue;
+      try {
+        e.traitant({ event: evenement, id, payload: charge });
+      } catch (erreur) {
+        console.error(erreur);
+      }
+    }
+  }
+
+  const objet = {
+    core: { invoke },
+    event: { listen, unlisten: (evenement, id) => unlisten(evenement, id), emit },
+    app: {
+      getVersion: () => invoke('plugin:app|version'),
+    },
+  };
+  Object.defineProperty(window, '__HATCHERYDEN__', { value: objet, enumerable: false, writable: false, configurable: false });
+  Object.defineProperty(window, '__HATCHERYDEN_RECEPTION__', { value: recevoir, enumerable: false, writable: false, configurable: false });
+})();

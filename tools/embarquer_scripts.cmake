@@ -1,0 +1,16 @@
+# Writes the shell's page scripts into one C++ source, as raw string literals sorted by name.
+# Usage: cmake -DENTREE=<folder of .js> -DSORTIE=<file.cpp> -P embarquer_scripts.cmake
+file(GLOB scripts RELATIVE ${ENTREE} ${ENTREE}/*.js)
+list(SORT scripts)
+set(corps "// Generated from ${ENTREE}: do not edit.\n#include \"lib/scripts_globaux.hpp\"\n\nnamespace hd {\n\nstd::span<const ScriptPage> scripts_page_embarques() {\n  static constexpr ScriptPage kScripts[] = {\n")
+foreach(script ${scripts})
+  file(READ ${ENTREE}/${script} texte)
+  if(texte MATCHES "\\)hd_js\"")
+    message(FATAL_ERROR "${script} holds the literal's delimiter")
+  endif()
+  string(REGEX REPLACE "\\.js$" "" nom ${script})
+  string(APPEND corps "      {\"${nom}\", R\"hd_js(${texte})hd_js\"},\n")
+endforeach()
+string(APPEND corps "  };\n  return kScripts;\n}\n\n}  // namespace hd\n")
+file(WRITE ${SORTIE}.tmp "${corps}")
+file(RENAME ${SORTIE}.tmp ${SORTIE})
