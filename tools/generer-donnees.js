@@ -532,12 +532,82 @@ function ecrireAtomique(fichier, texte) {
   return true;
 }
 
+// The seven games whose exact forms the page knows, with the regional forms
+// each one holds. The rest follows from the data: a form belongs to a game
+// when its species is in the game's Pokédex and it was introduced no later
+// than the game, Megas and Gigantamax only where the game has them.
+const REGIONS_DES_JEUX = {
+  frlg: [], letsgo: ["alola"], swsh: ["alola", "galar"], bdsp: [], pla: ["hisui"],
+  sv: ["alola", "galar", "hisui", "paldea"], za: ["alola", "galar", "hisui", "paldea"]
+};
+const REGIONS = ["alola", "galar", "hisui", "paldea"];
+// Event forms that stay in the game that introduced them.
+const FORMES_D_UN_SEUL_JEU = /^pikachu-(rock-star|belle|pop-star|phd|libre|cosplay|starter|[a-z]+-cap)$|^eevee-starter$|^pichu-spiky-eared$/;
+
+function lireFormesParJeu(table, page, dex) {
+  const pokemon = new Map(table("pokemon").map((r) => [r.id, r]));
+  const groupes = new Map(table("version_groups").map((r) => [r.id, r]));
+  const groupeDeVersion = new Map(table("versions").map((r) => [r.identifier, r.version_group_id]));
+  const formes = table("pokemon_forms").slice().sort((a, b) => a.order - b.order || a.id - b.id);
+  const idDex = new Map(table("pokedexes").map((r) => [r.identifier, r.id]));
+  const groupesDesDex = new Map();
+  for (const r of table("pokedex_version_groups")) {
+    if (!groupesDesDex.has(r.pokedex_id)) groupesDesDex.set(r.pokedex_id, []);
+    groupesDesDex.get(r.pokedex_id).push(r.version_group_id);
+  }
+  const resultat = {};
+  for (const [cle, regions] of Object.entries(REGIONS_DES_JEUX)) {
+    const jeu = page.GAMES.find((g) => g.key === cle);
+    if (!jeu) throw new ErreurDonnees("jeu « " + cle + " » absent du catalogue");
+    const variante = jeu.second || jeu.regional;
+    const especes = new Set(variante.upTo
+      ? Array.from({ length: variante.upTo }, (_, i) => i + 1)
+      : variante.dexes.flatMap((nom) => dex[nom].map(([espece]) => espece)));
+    // A downloadable extension may be a version group of its own (Mega Dimension).
+    const groupesDuJeu = new Set(jeu.versions.map((v) => groupeDeVersion.get(v))
+      .concat((variante.dexes || []).flatMap((nom) => groupesDesDex.get(idDex.get(nom)) || []))
+      .filter(Boolean));
+    if (!groupesDuJeu.size) throw new ErreurDonnees("versions de « " + cle + " » absentes de versions.csv");
+    const rangDuJeu = Math.max(...[...groupesDuJeu].map((g) => Number(groupes.get(g).order)));
+    const slugs = [];
+    for (const f of formes) {
+      const p = pokemon.get(f.pokemon_id);
+      const groupe = groupes.get(f.introduced_in_version_group_id);
+      if (!p || !groupe || !especes.has(Number(p.species_id))) continue;
+      if (Number(groupe.order) > rangDuJeu) continue;
+      const slug = f.is_default === "1" ? p.identifier : f.identifier;
+      const region = slug.endsWith("-cap") ? null : slug.split("-").slice(1).find((m) => REGIONS.includes(m));
+      const mega = f.is_mega === "1" || /-mega(-|$)|-primal$/.test(slug);
+      if (mega && !jeu.mega) continue;
+      if (/-gmax$/.test(slug) && !jeu.gmax) continue;
+      if (/-totem(-|$)/.test(slug)) continue;
+      if (region && !regions.includes(region)) continue;
+      if (FORMES_D_UN_SEUL_JEU.test(slug) && !groupesDuJeu.has(f.introduced_in_version_group_id)) continue;
+      if (!slugs.includes(slug)) slugs.push(slug);
+    }
+    resultat[cle] = slugs.join(" ");
+  }
+  return resultat;
+}
+
+const DEBUT_FORMES = "// <formes-par-jeu>\n";
+const FIN_FORMES = "// </formes-par-jeu>\n";
+
+function remplacerFormesParJeu(texte, formes) {
+  const debut = texte.indexOf(DEBUT_FORMES);
+  const fin = texte.indexOf(FIN_FORMES);
+  if (debut < 0 || fin < debut) throw new ErreurDonnees("donnees.js n'a pas de place pour les formes par jeu");
+  const corps = "const GAME_FORMS_RAW = {\n" + Object.entries(formes)
+    .map(([cle, liste]) => "  " + cle + ": " + JSON.stringify(liste)).join(",\n") + "\n};\n";
+  return texte.slice(0, debut + DEBUT_FORMES.length) + corps + texte.slice(fin);
+}
+
 function construireReserve(table, page) {
   const entrees = lireEntrees(table, page);
   const nomsDex = dexDuCatalogue(page.GAMES);
   const dex = lireDex(table, nomsDex);
   const { fiches, evos } = lireFiches(table, entrees);
-  return {
+  const reserve = {
     genereLe: "",
     entrees,
     types: lireTypes(table, entrees),
@@ -546,6 +616,7 @@ function construireReserve(table, page) {
     dex,
     fiches: { dico: lireDico(table, evos), especes: fiches }
   };
+  return { reserve, formesParJeu: lireFormesParJeu(table, page, dex) };
 }
 
 function generer(dossierCsv, dossierJs, options = {}) {
@@ -555,12 +626,13 @@ function generer(dossierCsv, dossierJs, options = {}) {
   const table = ouvrirDossier(dossierCsv);
   const fichierDonnees = path.join(dossierJs, "donnees.js");
   const page = chargerDonneesPage(fichierDonnees);
-  const reserve = construireReserve(table, page);
+  const { reserve, formesParJeu } = construireReserve(table, page);
   const fichierReserve = path.join(dossierJs, "donnees-embarquees.js");
   const maintenant = options.maintenant || new Date().toISOString();
   const texte = dater(ecrireReserve(reserve), lireSiPresent(fichierReserve), maintenant);
+  ecrireAtomique(fichierDonnees, remplacerFormesParJeu(fs.readFileSync(fichierDonnees, "utf8"), formesParJeu));
   ecrireAtomique(fichierReserve, texte);
-  return { reserve };
+  return { reserve, formesParJeu };
 }
 
 if (require.main === module) {
@@ -570,9 +642,12 @@ if (require.main === module) {
     process.exit(2);
   }
   try {
-    const { reserve } = generer(dossierCsv, dossierJs || path.join(__dirname, "..", "src", "js"));
+    const resultat = generer(dossierCsv, dossierJs || path.join(__dirname, "..", "src", "js"));
+    const { reserve, formesParJeu } = resultat;
     console.log(reserve.entrees.length + " entrées, " + reserve.formes.length + " formes, " +
       Object.keys(reserve.dex).length + " Pokédex");
+    console.log("formes par jeu : " + Object.entries(formesParJeu)
+      .map(([cle, liste]) => cle + " " + liste.split(" ").length).join(", "));
   } catch (e) {
     console.error(e instanceof ErreurDonnees ? "génération impossible : " + e.message : e);
     process.exit(1);

@@ -100,3 +100,26 @@ test('the embedded reserve holds every entry with its French name', () => {
   assert.strictEqual(r.fiches.dico.oeufs['15'].fr, 'Inconnu');
   assert.strictEqual(Object.keys(r.fiches.dico.versions).length, 53);
 });
+
+test('the seven form lists name known entries of their game, with the telling rows', () => {
+  const r = JSON.parse(evaluer('JSON.stringify({ listes: GAME_FORMS_RAW, r: DONNEES_EMBARQUEES })'));
+  const noms = new Map(r.r.entrees.concat(r.r.formes).map((e) => [e.name, e]));
+  assert.deepStrictEqual(Object.keys(r.listes), ['frlg', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za']);
+  for (const [cle, texte] of Object.entries(r.listes)) {
+    const slugs = texte.split(' ');
+    assert.strictEqual(new Set(slugs).size, slugs.length, `${cle}: each slug once`);
+    // Cosmetic forms the entries lack are allowed; base entries must exist.
+    const inconnus = slugs.filter((s) => !noms.has(s) && !noms.has(s.split('-')[0]));
+    assert.deepStrictEqual(inconnus, [], cle);
+  }
+  const dans = (cle, slug) => r.listes[cle].split(' ').includes(slug);
+  for (const [cle, slug] of [['letsgo', 'aerodactyl-mega'], ['letsgo', 'charizard-mega-x'], ['swsh', 'alcremie-gmax'],
+    ['swsh', 'alcremie-caramel-swirl-strawberry-sweet'], ['pla', 'arceus-bug'], ['pla', 'decidueye-hisui'],
+    ['za', 'absol-mega-z'], ['za', 'zygarde-mega']]) {
+    assert.ok(dans(cle, slug), `${cle} lists ${slug}`);
+  }
+  for (const [cle, slug] of [['frlg', 'charizard-mega-x'], ['swsh', 'charizard-mega-x'], ['bdsp', 'rattata-alola'],
+    ['pla', 'pikachu-gmax'], ['sv', 'raticate-totem-alola'], ['letsgo', 'pikachu-rock-star']]) {
+    assert.ok(!dans(cle, slug), `${cle} does not list ${slug}`);
+  }
+});

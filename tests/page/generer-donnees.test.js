@@ -107,6 +107,31 @@ test('sheet records keep numbers and the dictionaries hold the words', () => {
   assert.ok(filtre.effet && !/\s{2}|\\n|\n/.test(filtre.jeu), `in-game text on one line: ${filtre.jeu}`);
 });
 
+test('each of the seven games gets the forms its Pokédex and its rules admit', () => {
+  const dossier = dossierJs();
+  const avant = fs.readFileSync(path.join(dossier, 'donnees.js'), 'utf8');
+  const { formesParJeu } = generer(CSV, dossier);
+  const listes = Object.fromEntries(Object.entries(formesParJeu).map(([cle, texte]) => [cle, texte.split(' ')]));
+  assert.deepStrictEqual(Object.keys(listes), ['frlg', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za']);
+  assert.deepStrictEqual(listes.frlg, ['bulbasaur', 'ivysaur', 'venusaur', 'mr-mime', 'unown', 'unown-b'],
+    'national up to 386, no Mega in the game');
+  assert.ok(listes.letsgo.includes('venusaur-mega') && !listes.letsgo.includes('mr-mime-galar'));
+  assert.ok(listes.swsh.includes('mr-mime-galar') && !listes.swsh.includes('venusaur-mega'));
+  assert.ok(!listes.bdsp.includes('meowstic-male'), 'not in the Sinnoh Pokédex');
+
+  // Only the marked place of donnees.js changes, and the page reads it.
+  const apres = fs.readFileSync(path.join(dossier, 'donnees.js'), 'utf8');
+  const horsListe = (t) => t.replace(/\/\/ <formes-par-jeu>[^]*\/\/ <\/formes-par-jeu>/, '');
+  assert.strictEqual(horsListe(apres), horsListe(avant));
+  const contexte = {};
+  vm.createContext(contexte);
+  vm.runInContext(apres + ';this.l = GAME_FORMS_RAW.frlg;', contexte);
+  assert.strictEqual(contexte.l, formesParJeu.frlg);
+
+  fs.writeFileSync(path.join(dossier, 'donnees.js'), horsListe(apres) + 'const GAME_FORMS_RAW = {};\n');
+  assert.throws(() => generer(CSV, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
+});
+
 test('regenerating from the same files writes the same bytes; new data a new date', () => {
   const dossier = dossierJs();
   const fichier = path.join(dossier, 'donnees-embarquees.js');
