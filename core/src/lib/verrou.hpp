@@ -1,52 +1,76 @@
-// A value behind a lock that can be poisoned: once a holder has failed while
-// holding it, every later taker learns that the value may be half-changed.
+// A value behind its own lock, which a holder that fails while holding it leaves poisoned.
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <utility>
 
 namespace hd {
 
+// Readers of a poisoned lock get nothing: each caller decides what that means
+// ("état interne corrompu", an empty value, false).
 template <class T>
-class Verrouille {
+class Verrou {
  public:
-  Verrouille() = default;
-  explicit Verrouille(T valeur) : valeur_(std::move(valeur)) {}
-
-  class Acces {
+  // Exclusive access. Poisons the lock when it is released by an exception.
+  class Garde {
    public:
-    Acces(Acces&&) = default;
-    T& operator*() { return *valeur_; }
-    T* operator->() { return valeur_; }
-    // A holder that leaves by an exception poisons the lock.
-    ~Acces() {
-      if (std::uncaught_exceptions() > exceptions_) poison_->store(true);
+    Garde(Garde&& autre) noexcept = default;
+    Garde& operator=(Garde&&) = delete;
+    ~Garde() {
+      if (verrou_.owns_lock() && std::uncaught_exceptions() > exceptions_) proprietaire_->empoisonner();
     }
+    T& operator*() const { return *valeur_; }
+    T* operator->() const { return valeur_; }
 
    private:
-    friend class Verrouille;
-    Acces(std::mutex& m, T& v, std::atomic<bool>& p)
-        : garde_(m), valeur_(&v), poison_(&p), exceptions_(std::uncaught_exceptions()) {}
-    std::unique_lock<std::mutex> garde_;
+    friend class Verrou;
+    explicit Garde(Verrou& v) : verrou_(v.mutex_), valeur_(&v.valeur_), proprietaire_(&v) {}
+    std::unique_lock<std::shared_mutex> verrou_;
     T* valeur_;
-    std::atomic<bool>* poison_;
-    int exceptions_;
+    Verrou* proprietaire_;
+    int exceptions_ = std::uncaught_exceptions();
   };
 
+  // Shared access for readers; a reader never poisons.
+  class GardeLecture {
+   public:
+    const T& operator*() const { return *valeur_; }
+    const T* operator->() const { return valeur_; }
+
+   private:
+    friend class Verrou;
+    explicit GardeLecture(const Verrou& v) : verrou_(v.mutex_), valeur_(&v.valeur_) {}
+    std::shared_lock<std::shared_mutex> verrou_;
+    const T* valeur_;
+  };
+
+  Verrou() = default;
+  explicit Verrou(T valeur) : valeur_(std::move(valeur)) {}
+  Verrou(const Verrou&) = delete;
+  Verrou& operator=(const Verrou&) = delete;
+
   // nullopt when the lock is poisoned.
-  std::optional<Acces> prendre() {
-    Acces acces(verrou_, valeur_, empoisonne_);
-    if (empoisonne_.load()) return std::nullopt;
-    return std::optional<Acces>(std::move(acces));
+  std::optional<Garde> prendre() {
+    Garde garde(*this);
+    if (empoisonne()) return std::nullopt;
+    return std::optional<Garde>(std::move(garde));
+  }
+
+  std::optional<GardeLecture> lire() const {
+    GardeLecture garde(*this);
+    if (empoisonne()) return std::nullopt;
+    return std::optional<GardeLecture>(std::move(garde));
   }
 
   void empoisonner() { empoisonne_.store(true); }
   bool empoisonne() const { return empoisonne_.load(); }
 
  private:
-  std::mutex verrou_;
+  mutable std::shared_mutex mutex_;
   T valeur_{};
   std::atomic<bool> empoisonne_{false};
 };

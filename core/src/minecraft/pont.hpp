@@ -1,33 +1,35 @@
-// The game bridge's shared state: what the listening threads, the relay to the
-// page and the bridge's two page commands have in common.
+// The game bridge's state: its token, its port and the requests waiting for the page.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "lib/commande.hpp"
 #include "lib/verrou.hpp"
 
 namespace hd {
 
-inline constexpr std::uint16_t kPremierPortPont = 8790;
-inline constexpr std::uint16_t kDernierPortPont = 8799;
-inline constexpr int kProtocolePont = 1;
-inline constexpr unsigned kRequetesPontMax = 8;
+// The sending end of the one-shot channel that carries the page's answer to one relayed request.
+class EmetteurReponsePage;
 
 struct Pont {
-  explicit Pont(std::string jeton_) : jeton(std::move(jeton_)) {}
-
-  const std::string jeton;  // empty only when the random source failed
-  Verrouille<std::optional<std::uint16_t>> port;
+  // Never changes; empty only when the random source failed (the bridge then stays closed).
+  const std::string jeton;
+  // Set once, right after binding.
+  Verrou<std::optional<std::uint16_t>> port;
+  // The first relayed request gets 1.
   std::atomic<std::uint64_t> prochain_id{1};
-  Verrouille<std::map<std::uint64_t, std::promise<Json>>> en_attente;
+  Verrou<std::map<std::uint64_t, std::shared_ptr<EmetteurReponsePage>>> en_attente;
+  // Set by the page once its listener is installed; never reset.
   std::atomic<bool> page_prete{false};
-  std::atomic<unsigned> en_cours{0};
+  // Requests being handled now.
+  std::atomic<std::size_t> en_cours{0};
+
+  explicit Pont(std::string jeton_) : jeton(std::move(jeton_)) {}
 };
 
 }  // namespace hd

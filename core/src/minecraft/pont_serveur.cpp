@@ -47,7 +47,7 @@ bool jeton_valide(const std::string* recu, const std::string& jeton) {
 }
 
 std::uint16_t port_lu(Pont& pont) {
-  auto port = pont.port.prendre();
+  auto port = pont.port.lire();
   return port && **port ? ***port : 0;
 }
 
@@ -154,8 +154,8 @@ std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, 
                                         Json donnees, std::chrono::milliseconds attente) {
   if (!pont.page_prete.load()) return {503, erreur("demarrage")};
   std::uint64_t id = pont.prochain_id.fetch_add(1);
-  std::promise<Json> envoi;
-  std::future<Json> reception = envoi.get_future();
+  auto envoi = std::make_shared<EmetteurReponsePage>();
+  std::future<Json> reception = envoi->promesse.get_future();
   {
     auto en_attente = pont.en_attente.prendre();
     if (!en_attente) return {500, erreur("interne")};
@@ -253,7 +253,7 @@ bool pont_minecraft_pret(Pont& pont) {
 }
 
 bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse) {
-  std::promise<Json> envoi;
+  std::shared_ptr<EmetteurReponsePage> envoi;
   {
     auto en_attente = pont.en_attente.prendre();
     if (!en_attente) return false;
@@ -263,7 +263,7 @@ bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse) {
     (**en_attente).erase(it);
   }
   try {
-    envoi.set_value(std::move(reponse));
+    envoi->promesse.set_value(std::move(reponse));
   } catch (const std::future_error&) {
     return false;
   }

@@ -5,16 +5,29 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "lib/commande.hpp"
 #include "lib/http_local.hpp"
 #include "minecraft/pont.hpp"
 
 namespace hd {
+
+inline constexpr std::uint16_t kPremierPortPont = 8790;
+inline constexpr std::uint16_t kDernierPortPont = 8799;
+inline constexpr int kProtocolePont = 1;
+inline constexpr unsigned kRequetesPontMax = 8;
+
+// The sending end of one relayed request's one-shot answer.
+class EmetteurReponsePage {
+ public:
+  std::promise<Json> promesse;
+};
 
 // What the bridge needs of the running program.
 struct ApplicationPont {
