@@ -19,6 +19,31 @@ function cheminTypes() {
   return i < 0 ? "types/" : src.slice(0, i) + "types/";
 }
 
+// ---------------------------------------------------------------------------
+// Sheet records of the embedded reserve
+
+function fichesEmbarquees() {
+  const reserve = typeof DONNEES_EMBARQUEES !== "undefined" ? DONNEES_EMBARQUEES : null;
+  const fiches = reserve && reserve.fiches;
+  return fiches && fiches.especes && fiches.dico ? fiches : null;
+}
+
+// A form with a record of its own (Hisuian Decidueye) never borrows its
+// species' stats or encounters.
+function ficheEmbarquee(entry) {
+  const fiches = fichesEmbarquees();
+  if (!fiches || !entry) return null;
+  return fiches.especes[entry.id] || fiches.especes[entry.speciesId] || null;
+}
+
+// Dictionary words stay French whatever the names language.
+function motDico(famille, id) {
+  const fiches = fichesEmbarquees();
+  const dico = fiches && Object.prototype.hasOwnProperty.call(fiches.dico, famille) ? fiches.dico[famille] : null;
+  const mot = dico && Object.prototype.hasOwnProperty.call(dico, id) ? dico[id] : null;
+  return mot ? mot.fr || mot.en || null : null;
+}
+
 function messageVide(cible, texte) {
   if (!cible) return;
   cible.textContent = "";

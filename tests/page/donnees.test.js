@@ -123,3 +123,21 @@ test('the seven form lists name known entries of their game, with the telling ro
     assert.ok(!dans(cle, slug), `${cle} does not list ${slug}`);
   }
 });
+
+test('sheet records are read by entry id first, words in French with English fallback', () => {
+  const p = chargerPage({ scripts: ['js/donnees.js', 'js/donnees-embarquees.js', 'js/fiche.js'] });
+  const fiche = (entree) => p.evaluer(`JSON.stringify(ficheEmbarquee(${JSON.stringify(entree)}))`);
+  const especes = JSON.parse(p.evaluer('JSON.stringify(DONNEES_EMBARQUEES.fiches.especes)'));
+  assert.strictEqual(fiche({ id: 10244, speciesId: 724 }), JSON.stringify(especes[10244]), 'the form\'s own record');
+  assert.strictEqual(fiche({ id: 201, speciesId: 201, name: 'unown-b', spriteOnly: true }), JSON.stringify(especes[201]));
+  assert.strictEqual(fiche({ id: 99999, speciesId: 99999 }), 'null');
+  assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), 'Inconnu');
+  assert.strictEqual(p.evaluer('motDico("lieux", "1096")'), 'Phenac City', 'no French name: the English one');
+  for (const [famille, id] of [['oeufs', 99], ['inconnue', 1], ['toString', 1], ['oeufs', 'constructor']]) {
+    assert.strictEqual(p.evaluer(`motDico(${JSON.stringify(famille)}, ${JSON.stringify(id)})`), null, `${famille} ${id}`);
+  }
+  p.evaluer('DONNEES_EMBARQUEES.fiches = null');
+  assert.strictEqual(p.evaluer('fichesEmbarquees()'), null);
+  assert.strictEqual(fiche({ id: 1, speciesId: 1 }), 'null');
+  assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), null);
+});
