@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -15,13 +16,26 @@ namespace hd {
 
 using Json = nlohmann::json;
 
+// Compact, with the core's one escaping: only '"', '\\' and U+0000..U+001F are escaped,
+// everything else is written as UTF-8 (bytes that are not UTF-8 become U+FFFD).
+template <class J>
+std::string ecrire_json_compact(const J& valeur) {
+  return valeur.dump(-1, ' ', false, J::error_handler_t::replace);
+}
+
 // Success carries a JSON value; failure carries a JSON value too, always a text in this program.
 struct Reponse {
   bool reussie = true;
   Json valeur;
+  // The value already written, for the replies whose members keep their field order.
+  std::optional<std::string> ecrite;
 
-  static Reponse succes(Json valeur) { return {true, std::move(valeur)}; }
-  static Reponse echec(std::string texte) { return {false, Json(std::move(texte))}; }
+  static Reponse succes(Json valeur) { return {true, std::move(valeur), std::nullopt}; }
+  static Reponse echec(std::string texte) { return {false, Json(std::move(texte)), std::nullopt}; }
+  static Reponse succes_ecrite(std::string json) { return {true, Json(), std::move(json)}; }
+
+  // What the page receives.
+  std::string texte_json() const { return ecrite ? *ecrite : ecrire_json_compact(valeur); }
 };
 
 // Takes exactly one answer. Shared with the command channel, so a call that is

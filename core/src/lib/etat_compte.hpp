@@ -1,0 +1,31 @@
+// Who is signed in: the account state every service command receives under "etat".
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "lib/verrou.hpp"
+
+namespace hd {
+
+// The signed-in identity; `jeton` is never empty in a kept session.
+struct Session {
+  std::string jeton;
+  std::string pseudo;
+
+  bool operator==(const Session&) const = default;
+};
+
+struct EtatCompte {
+  // session.json in the program's folder, or the bare name when that folder is unknown.
+  std::filesystem::path fichier_session = "session.json";
+  // Absent: signed out.
+  Verrouille<std::optional<Session>> session;
+
+  EtatCompte() = default;
+  EtatCompte(std::filesystem::path fichier, std::optional<Session> lue)
+      : fichier_session(std::move(fichier)), session(std::move(lue)) {}
+};
+
+}  // namespace hd

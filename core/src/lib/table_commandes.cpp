@@ -1,0 +1,17 @@
+#include "lib/table_commandes.hpp"
+
+#include <iterator>
+
+namespace hd {
+
+const TableCommandes& table_commandes() {
+  static const TableCommandes table([] {
+    std::vector<LigneCommande> lignes;
+    for (auto groupe : {lignes_a_venir()})
+      lignes.insert(lignes.end(), std::make_move_iterator(groupe.begin()), std::make_move_iterator(groupe.end()));
+    return lignes;
+  }());
+  return table;
+}
+
+}  // namespace hd

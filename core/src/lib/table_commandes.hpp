@@ -1,0 +1,13 @@
+// The rows each subsystem contributes to the command table, one function per file.
+#pragma once
+
+#include <vector>
+
+#include "lib/aiguillage.hpp"
+
+namespace hd {
+
+// Commands whose bodies are not written yet (commandes_a_venir.cpp).
+std::vector<LigneCommande> lignes_a_venir();
+
+}  // namespace hd
