@@ -21,7 +21,7 @@ struct EtatCompte {
   // session.json in the program's folder, or the bare name when that folder is unknown.
   std::filesystem::path fichier_session = "session.json";
   // Absent: signed out.
-  Verrouille<std::optional<Session>> session;
+  Verrou<std::optional<Session>> session;
 
   EtatCompte() = default;
   EtatCompte(std::filesystem::path fichier, std::optional<Session> lue)

@@ -21,7 +21,7 @@ struct Etat {
 
 struct Presence {
   // Absent until the first update opens it. Held while the link is opened, greeted and written to.
-  Verrouille<std::shared_ptr<LienDiscord>> client;
+  Verrou<std::shared_ptr<LienDiscord>> client;
   // Unix seconds at start, sent as the start of every activity.
   std::uint64_t debut = 0;
 

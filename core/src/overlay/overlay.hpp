@@ -21,11 +21,11 @@ struct EcouteOverlay {
 
 struct Overlay {
   // Compact JSON text; the server thread holds a share of it.
-  std::shared_ptr<Verrouille<std::string>> courant =
-      std::make_shared<Verrouille<std::string>>(std::string(kEtatOverlayInactif));
+  std::shared_ptr<Verrou<std::string>> courant =
+      std::make_shared<Verrou<std::string>>(std::string(kEtatOverlayInactif));
   // Absent while the server is stopped.
-  Verrouille<std::shared_ptr<ServeurOverlay>> serveur;
-  Verrouille<EcouteOverlay> ecoute;
+  Verrou<std::shared_ptr<ServeurOverlay>> serveur;
+  Verrou<EcouteOverlay> ecoute;
 };
 
 }  // namespace hd
