@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "lib/etat_compte.hpp"
+#include "lib/file_ecritures.hpp"
 #include "lib/presence.hpp"
 #include "minecraft/pont.hpp"
 #include "overlay/overlay.hpp"
@@ -294,6 +295,48 @@ TEST(Aiguillage, LesCommandesSansCorpsRepondentQuEllesArrivent) {
   Reponse rep = r.attendre();
   EXPECT_FALSE(rep.reussie);
   EXPECT_FALSE(rep.valeur.get<std::string>().empty());
+}
+
+// Two saves of one adventure reach the service in the order they were made, even when the
+// first one is slower; another adventure's save is not held up.
+TEST(Aiguillage, LesEcrituresDUneAventurePartentDansLOrdre) {
+  std::mutex verrou;
+  std::vector<std::string> envoyes;
+  std::latch autre_aventure_envoyee(1);
+  auto corps = [&](const AppelLu& a) {
+    const Json& donnees = a.arguments().valeur("donnees");
+    if (donnees == "lent") {
+      autre_aventure_envoyee.wait();
+      std::this_thread::sleep_for(80ms);
+    }
+    std::lock_guard<std::mutex> g(verrou);
+    envoyes.push_back(donnees.get<std::string>());
+    return Reponse::succes(nullptr);
+  };
+  TableCommandes table({{"ecrire_dex", Route::tache, kEtatCompte,
+                         {requis("donnees", TypeArgument::valeur_json), optionnel("profil", TypeArgument::entier)},
+                         GenreResultat::api_json, corps, file_ecriture_dex}});
+  std::vector<Reponses> r(4);
+  {
+    Ordonnanceur o(4);
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "lent"}, {"profil", 7}}, r[0]), table, o);
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "rapide"}, {"profil", 7}}, r[1]), table, o);
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "sans aventure"}}, r[2]), table, o);
+    r[2].attendre();
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "autre"}, {"profil", 8}}, r[3]), table, o);
+    r[3].attendre();
+    autre_aventure_envoyee.count_down();
+  }
+  EXPECT_EQ(envoyes, (std::vector<std::string>{"sans aventure", "autre", "lent", "rapide"}));
+  for (auto& une : r) EXPECT_EQ(une.nombre(), 1u);
+}
+
+TEST(Aiguillage, LesDeuxEcrituresDeSauvegardeSontMisesEnFile) {
+  EXPECT_EQ(table_commandes().trouver("ecrire_dex")->file, &file_ecriture_dex);
+  EXPECT_EQ(table_commandes().trouver("carte_ecrire")->file, &file_ecriture_carte);
+  EXPECT_EQ(file_ecriture_dex(Json::parse(R"({"profil":null})")), file_ecriture_dex(Json::object()));
+  EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::parse(R"({"profil":8})")));
+  EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::object()));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // arguments already as the table gives them, so that each name routes and checks its arguments.
 // Each body answers "Commande pas encore disponible : <nom>". When a subsystem writes the
 // bodies of its commands, it moves their rows from here into a file of its own (a
-// `lignes_...()` function declared in table_commandes.hpp and gathered in table_commandes.cpp).
+// `lignes_...()` function declared in table_commandes.hpp and gathered in table_commandes.cpp),
+// keeping the row's route, state, arguments and queue key (`ecrire_dex`, `carte_ecrire`).
+#include "lib/file_ecritures.hpp"
 #include "lib/table_commandes.hpp"
 
 namespace hd {
@@ -30,7 +32,7 @@ std::vector<LigneCommande> lignes_a_venir() {
       a_venir("creer_profil", Route::tache, kEtatCompte, {requis("nom", TypeArgument::texte), optionnel("mode", TypeArgument::texte)}, GenreResultat::api_json),
       a_venir("deconnexion", Route::synchrone, kEtatCompte, {}, GenreResultat::nul),
       a_venir("dex_de", Route::tache, kEtatCompte, {requis("pseudo", TypeArgument::texte), optionnel("profil", TypeArgument::entier)}, GenreResultat::api_json),
-      a_venir("ecrire_dex", Route::tache, kEtatCompte, {requis("donnees", TypeArgument::valeur_json), optionnel("profil", TypeArgument::entier)}, GenreResultat::api_json),
+      a_venir("ecrire_dex", Route::tache, kEtatCompte, {requis("donnees", TypeArgument::valeur_json), optionnel("profil", TypeArgument::entier)}, GenreResultat::api_json, file_ecriture_dex),
       a_venir("etat", Route::synchrone, kEtatCompte, {}, GenreResultat::reponse_etat),
       a_venir("exporter", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
       a_venir("fermer_les_autres", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
@@ -50,7 +52,8 @@ std::vector<LigneCommande> lignes_a_venir() {
       a_venir("sessions", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
       a_venir("supprimer_profil", Route::tache, kEtatCompte, {requis("id", TypeArgument::entier)}, GenreResultat::api_json),
       a_venir("carte", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
-      a_venir("carte_ecrire", Route::tache, kEtatCompte, {requis("donnees", TypeArgument::valeur_json)}, GenreResultat::api_json),
+      a_venir("carte_ecrire", Route::tache, kEtatCompte, {requis("donnees", TypeArgument::valeur_json)}, GenreResultat::api_json,
+              file_ecriture_carte),
       a_venir("retrospective", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
       a_venir("succes_de", Route::tache, kEtatCompte, {requis("pseudo", TypeArgument::texte)}, GenreResultat::api_json),
       a_venir("rarete", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
