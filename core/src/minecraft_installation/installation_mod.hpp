@@ -1,0 +1,45 @@
+// Putting the bridge mod the program carries into launcher instances, updating
+// it there, or taking it out, with a report per instance.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/commande.hpp"
+
+namespace hd {
+
+enum class GesteMod { etat, installer, mettre_a_jour, retirer };
+enum class EtatMod { absent, a_jour, different, installe, mis_a_jour, retire, desactive, occupe, erreur };
+
+std::optional<GesteMod> lire_geste_mod(std::string_view texte);
+std::string_view texte_etat_mod(EtatMod etat);
+
+// The mod file as the program carries it.
+struct ModEmbarque {
+  std::string_view octets;
+  std::string version;  // trimmed
+
+  std::string nom_fichier() const { return "hatcherydenbridge-" + version + ".jar"; }
+};
+
+const ModEmbarque& mod_embarque();
+
+std::string en_hexa(std::string_view empreinte);
+
+EtatMod etat_mod_instance(const std::filesystem::path& mods, const ModEmbarque& mod);
+EtatMod installer_mod(const std::filesystem::path& mods, const ModEmbarque& mod, bool seulement_si_present);
+EtatMod retirer_mod(const std::filesystem::path& mods);
+// The version part of the first active bridge file's name (else the first disabled one).
+Json version_installee(const std::filesystem::path& mods);
+
+// Scans the roots, applies the action to each selected instance, and reports.
+Json parcourir_instances(GesteMod geste, const std::vector<std::filesystem::path>& racines, const ModEmbarque& mod);
+
+// The body of `pont_minecraft_mod` on the blocking pool: the launchers of this user.
+Json analyser_lanceurs(GesteMod geste);
+
+}  // namespace hd

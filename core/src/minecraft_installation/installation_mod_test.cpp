@@ -1,0 +1,215 @@
+#include "minecraft_installation/installation_mod.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "minecraft_installation/lanceurs.hpp"
+
+namespace hd {
+namespace {
+namespace fs = std::filesystem;
+
+const ModEmbarque kMod{"PK\x03\x04 le mod du pont", "1.0.0"};
+
+void ecrire(const fs::path& p, std::string_view contenu) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << contenu;
+}
+
+std::string pack(const char* minecraft, const char* forge) {
+  std::string composants = R"({"uid":"net.minecraft","version":")" + std::string(minecraft) + "\"}";
+  if (forge) composants += R"(,{"uid":"net.minecraftforge","version":")" + std::string(forge) + "\"}";
+  return R"({"formatVersion":1,"components":[)" + composants + "]}";
+}
+
+std::vector<std::string> noms(const fs::path& dossier) {
+  std::vector<std::string> sortie;
+  if (!fs::exists(dossier)) return sortie;
+  for (auto& e : fs::directory_iterator(dossier)) sortie.push_back(e.path().filename().string());
+  std::sort(sortie.begin(), sortie.end());
+  return sortie;
+}
+
+// A user folder of its own for every test, with the launchers where Linux keeps them.
+class Lanceurs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modele[] = "/tmp/hd-lanceurs-XXXXXX";
+    racine_ = ::mkdtemp(modele);
+    ::setenv("HOME", racine_.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (racine_ / "share").c_str(), 1);
+    ::setenv("APPDATA", (racine_ / "config").c_str(), 1);
+    prism_ = racine_ / "share" / "PrismLauncher";
+  }
+  void TearDown() override {
+    fs::permissions(racine_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(racine_);
+  }
+
+  fs::path instance(const std::string& dossier, const std::string& nom, const char* forge = "36.2.39",
+                    const char* minecraft = "1.16.5") {
+    fs::path i = prism_ / "instances" / dossier;
+    ecrire(i / "mmc-pack.json", pack(minecraft, forge));
+    ecrire(i / "instance.cfg", "[General]\nname=" + nom + "\n");
+    fs::create_directories(i / "minecraft" / "mods");
+    return i / "minecraft" / "mods";
+  }
+
+  Json rapport(GesteMod geste) { return parcourir_instances(geste, racines_lanceurs(), kMod); }
+
+  fs::path racine_, prism_;
+};
+
+TEST(LireCleCfg, Formes) {
+  EXPECT_EQ(lire_cle_cfg("a=1\r\nInstanceDir = \"Perso\"\n", "InstanceDir"), "Perso");
+  EXPECT_EQ(lire_cle_cfg("InstanceDir=\nInstanceDir=B", "InstanceDir"), "");
+  EXPECT_EQ(lire_cle_cfg("instancedir=B", "InstanceDir"), std::nullopt);
+  EXPECT_EQ(lire_cle_cfg("name=a=b", "name"), "a=b");
+  EXPECT_EQ(lire_cle_cfg("sans egal\n", "sans egal"), std::nullopt);
+}
+
+TEST(JarsPont, ReconnusParLeurNom) {
+  EXPECT_TRUE(nom_jar_pont("HatcheryDenBridge-0.9.0.JAR.disabled"));
+  EXPECT_TRUE(nom_jar_pont("hatcherydenbridge"));
+  EXPECT_FALSE(nom_jar_pont("hatcheryden.jar"));
+  EXPECT_EQ(en_hexa("\x01\xAB"), "01ab");
+}
+
+TEST_F(Lanceurs, AucunLanceur) {
+  EXPECT_EQ(rapport(GesteMod::etat).dump(), R"({"instances":[],"prism":false,"version":"1.0.0"})");
+}
+
+TEST_F(Lanceurs, DossierDesInstancesSelonLaConfiguration) {
+  fs::create_directories(prism_);
+  fs::path ailleurs = racine_ / "Jeux" / "Instances" / "pw";
+  ecrire(ailleurs / "mmc-pack.json", pack("1.16.5", "36.2.39"));
+  ecrire(ailleurs / "instance.cfg", "name=PixelmonWorld\n");
+  struct Cas {
+    std::string prism, polymc;
+    std::size_t trouvees;
+  } cas[] = {
+      {"InstanceDir=" + (racine_ / "Jeux" / "Instances").string() + "\n", "", 1},
+      {"InstanceDir=\n", "InstanceDir=../../Jeux/Instances\n", 1},
+      {"InstanceDir=\n", "", 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.prism + c.polymc);
+    ecrire(prism_ / "prismlauncher.cfg", c.prism);
+    ecrire(prism_ / "polymc.cfg", c.polymc);
+    EXPECT_EQ(scanner_instances(racines_lanceurs()).size(), c.trouvees);
+  }
+}
+
+TEST_F(Lanceurs, VersionsDuJeuEtDeForge) {
+  instance("a", "A", "36.2.39");
+  instance("b", "B", "35.1.4");
+  instance("c", "C", "36");
+  instance("d", "D", "36.2.39", "1.16.4");
+  instance("e", "E", nullptr);
+  auto trouvees = scanner_instances(racines_lanceurs());
+  ASSERT_EQ(trouvees.size(), 1u);
+  EXPECT_EQ(trouvees[0].nom, "A");
+}
+
+TEST_F(Lanceurs, SelectionPixelmonWorld) {
+  auto premiere = instance("1", "Pixelmon World 2");
+  auto seconde = instance("2", "Survie");
+  ecrire(seconde.parent_path() / "servers.dat", std::string("\x0A\x00nom PIXELMONworld.fr", 22));
+  instance("3", "Autre");
+  auto choisies = selectionner_instances(scanner_instances(racines_lanceurs()), false);
+  ASSERT_EQ(choisies.size(), 2u);
+
+  ecrire(seconde / "Pixelmon-1.16.5-9.1.jar", "");
+  choisies = selectionner_instances(scanner_instances(racines_lanceurs()), false);
+  ASSERT_EQ(choisies.size(), 1u);
+  EXPECT_EQ(choisies[0].nom, "Survie");
+  EXPECT_EQ(choisies[0].pixelmon, "Pixelmon-1.16.5-9.1.jar");
+  (void)premiere;
+}
+
+TEST_F(Lanceurs, LesAutresInstancesPorteusesDuModSaufPourInstaller) {
+  instance("1", "PixelmonWorld");
+  auto autre = instance("2", "Survie");
+  ecrire(autre / "hatcherydenbridge-0.9.0.jar", "ancien");
+  auto etat = rapport(GesteMod::etat);
+  ASSERT_EQ(etat["instances"].size(), 2u);
+  EXPECT_EQ(etat["instances"][1]["instance"], "Survie");
+  EXPECT_EQ(etat["instances"][1]["action"], "different");
+  EXPECT_EQ(etat["instances"][1]["versionInstallee"], "0.9.0");
+  EXPECT_EQ(rapport(GesteMod::installer)["instances"].size(), 1u);
+}
+
+TEST_F(Lanceurs, UnDossierAtteintParUnLienEstParcouruUneFois) {
+  instance("1", "PixelmonWorld");
+  fs::create_directories(racine_ / "config");
+  fs::create_directory_symlink(prism_, racine_ / "config" / "PrismLauncher");
+  EXPECT_EQ(racines_lanceurs().size(), 1u);
+  EXPECT_EQ(rapport(GesteMod::etat)["prism"], true);
+}
+
+TEST_F(Lanceurs, CyclesDInstallation) {
+  auto mods = instance("1", "PixelmonWorld");
+  auto action = [&](GesteMod g) { return rapport(g)["instances"][0]; };
+
+  EXPECT_EQ(action(GesteMod::mettre_a_jour)["action"], "absent");
+  EXPECT_EQ(noms(mods), std::vector<std::string>{});
+  fs::remove_all(mods);
+  auto installe = action(GesteMod::installer);
+  EXPECT_EQ(installe["action"], "installe");
+  EXPECT_EQ(installe["versionInstallee"], "1.0.0");
+  EXPECT_EQ(installe["pixelmon"], nullptr);
+  EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-1.0.0.jar"});
+  for (auto g : {GesteMod::etat, GesteMod::installer, GesteMod::mettre_a_jour}) EXPECT_EQ(action(g)["action"], "a-jour");
+
+  ecrire(mods / "hatcherydenbridge-1.0.0.jar", "autre contenu");
+  EXPECT_EQ(action(GesteMod::etat)["action"], "different");
+  EXPECT_EQ(action(GesteMod::mettre_a_jour)["action"], "mis-a-jour");
+  EXPECT_EQ(action(GesteMod::etat)["action"], "a-jour");
+
+  fs::remove(mods / "hatcherydenbridge-1.0.0.jar");
+  ecrire(mods / "hatcherydenbridge-0.9.0.jar", "ancien");
+  EXPECT_EQ(action(GesteMod::installer)["action"], "mis-a-jour");
+  EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-1.0.0.jar"});
+
+  EXPECT_EQ(action(GesteMod::retirer)["action"], "retire");
+  EXPECT_EQ(action(GesteMod::retirer)["action"], "absent");
+
+  ecrire(mods / "hatcherydenbridge-1.0.0.jar.disabled", "désactivé");
+  for (auto g : {GesteMod::etat, GesteMod::installer, GesteMod::mettre_a_jour}) {
+    auto r = action(g);
+    EXPECT_EQ(r["action"], "desactive");
+    EXPECT_EQ(r["versionInstallee"], "1.0.0");
+  }
+  auto retire = action(GesteMod::retirer);
+  EXPECT_EQ(retire["action"], "retire");
+  EXPECT_EQ(retire["versionInstallee"], nullptr);
+
+  ecrire(mods / "HATCHERYDENBRIDGE-1.0.0.jar", "majuscules");
+  auto majuscules = action(GesteMod::etat);
+  EXPECT_EQ(majuscules["action"], "different");
+  EXPECT_EQ(majuscules["versionInstallee"], "");
+}
+
+// A file that cannot be removed stands for the running game holding it.
+TEST_F(Lanceurs, FichierRetenuDonneOccupeSansPartiel) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  auto mods = instance("1", "PixelmonWorld");
+  ecrire(mods / "hatcherydenbridge-0.9.0.jar", "ancien");
+  fs::permissions(mods, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(rapport(GesteMod::retirer)["instances"][0]["action"], "occupe");
+  EXPECT_EQ(rapport(GesteMod::installer)["instances"][0]["action"], "erreur");
+  fs::permissions(mods, fs::perms::owner_all);
+  EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-0.9.0.jar"});
+}
+
+TEST(GesteMod, TexteExact) {
+  EXPECT_EQ(lire_geste_mod("mettre-a-jour"), GesteMod::mettre_a_jour);
+  EXPECT_EQ(lire_geste_mod("Etat"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace hd
