@@ -134,6 +134,7 @@ bool ConnexionHttp::lire_plus() {
 }
 
 std::optional<RequeteHttp> ConnexionHttp::lire_tete() {
+  auto limite = std::chrono::steady_clock::now() + limites_.tete_totale;
   for (;;) {
     auto fin = tampon_.find("\r\n\r\n");
     if (fin != std::string::npos) {
@@ -141,7 +142,13 @@ std::optional<RequeteHttp> ConnexionHttp::lire_tete() {
       tampon_.erase(0, fin + 4);
       return requete;
     }
-    if (tampon_.size() > limites_.tete_max || !lire_plus()) return std::nullopt;
+    if (tampon_.size() > limites_.tete_max) return std::nullopt;
+    auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    if (reste.count() <= 0) return std::nullopt;
+    pollfd attente{fd_, POLLIN, 0};
+    int pret = ::poll(&attente, 1, int(std::min(reste, limites_.lecture).count()));
+    if (pret < 0 && errno == EINTR) continue;
+    if (pret <= 0 || !lire_plus()) return std::nullopt;
   }
 }
 
@@ -224,6 +231,10 @@ void ConnexionHttp::vider_sans_attendre() {
 std::unique_ptr<EcouteurLoopback> EcouteurLoopback::lier(std::uint16_t port, LimitesHttp limites) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
+  // Connections we closed linger in TIME_WAIT; without this a restart would move to the next
+  // port. A port another socket listens on still refuses the bind.
+  int oui = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
   sockaddr_in adresse{};
   adresse.sin_family = AF_INET;
   adresse.sin_port = htons(port);

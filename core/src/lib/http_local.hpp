@@ -36,9 +36,11 @@ std::optional<RequeteHttp> lire_tete_http(std::string_view tete);
 std::string_view phrase_statut(int statut);
 
 struct LimitesHttp {
-  std::chrono::milliseconds lecture{5000};
+  std::chrono::milliseconds lecture{5000};  // silence between two reads
   std::chrono::milliseconds ecriture{5000};
   std::size_t tete_max = 16 * 1024;
+  // The whole head, so that a peer trickling bytes cannot hold the thread.
+  std::chrono::milliseconds tete_totale{10000};
 };
 
 // One accepted connection; closed when destroyed.
