@@ -1,0 +1,120 @@
+package fr.ardenvel.hatcherydenbridge.pont;
+
+import com.google.gson.JsonElement;
+import com.google.gson.JsonObject;
+import fr.ardenvel.hatcherydenbridge.Json;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Locale;
+import java.util.function.Function;
+
+/** What the program's discovery file says: where its bridge listens and the token it wants. */
+public final class Decouverte {
+    public static final String IDENTIFIANT = "fr.ardenvel.curioledger";
+    public static final String FICHIER = "pont-minecraft.json";
+    public static final int PROTOCOLE = 1;
+    /** A test or a launcher can name the file itself. */
+    public static final String PROPRIETE = "hatcheryden.decouverte";
+    static final int TAILLE_MAX = 65536;
+
+    public final int protocole;
+    public final int port;
+    public final String jeton;
+    public final String exe;
+
+    public Decouverte(int protocole, int port, String jeton, String exe) {
+        this.protocole = protocole;
+        this.port = port;
+        this.jeton = jeton;
+        this.exe = exe;
+    }
+
+    public static Path chemin() {
+        return chemin(System::getProperty, System::getenv);
+    }
+
+    static Path chemin(Function<String, String> propriete, Function<String, String> environnement) {
+        String impose = propriete.apply(PROPRIETE);
+        if (impose != null && !impose.isEmpty()) {
+            return Paths.get(impose);
+        }
+        String systeme = valeur(propriete.apply("os.name")).toLowerCase(Locale.ROOT);
+        Path maison = Paths.get(valeur(propriete.apply("user.home")));
+        Path base;
+        if (systeme.contains("win")) {
+            String appdata = valeur(environnement.apply("APPDATA"));
+            base = appdata.isEmpty() ? maison.resolve("AppData").resolve("Roaming") : Paths.get(appdata);
+        } else if (systeme.contains("mac")) {
+            base = maison.resolve("Library").resolve("Application Support");
+        } else {
+            String xdg = valeur(environnement.apply("XDG_CONFIG_HOME"));
+            base = xdg.startsWith("/") ? Paths.get(xdg) : maison.resolve(".config");
+        }
+        return base.resolve(IDENTIFIANT).resolve(FICHIER);
+    }
+
+    /** The file read and accepted, or null. */
+    public static Decouverte lire() {
+        try {
+            return lire(chemin());
+        } catch (InvalidPathException e) {
+            return null;
+        }
+    }
+
+    public static Decouverte lire(Path chemin) {
+        try {
+            if (!Files.isRegularFile(chemin) || Files.size(chemin) > TAILLE_MAX) {
+                return null;
+            }
+            JsonObject o = Json.objet(new String(lireAuPlus(chemin, TAILLE_MAX), StandardCharsets.UTF_8));
+            if (o == null) {
+                return null;
+            }
+            Decouverte d = new Decouverte(entier(o, "protocole"), entier(o, "port"), texte(o, "jeton"), texte(o, "exe"));
+            if (d.port < 1024 || d.port > 65535 || d.jeton.isEmpty()) {
+                return null;
+            }
+            return d;
+        } catch (IOException | RuntimeException e) {
+            return null;
+        }
+    }
+
+    // The file may grow between the size check and the read.
+    private static byte[] lireAuPlus(Path chemin, int max) throws IOException {
+        try (InputStream in = Files.newInputStream(chemin)) {
+            ByteArrayOutputStream sortie = new ByteArrayOutputStream();
+            byte[] tampon = new byte[8192];
+            int n;
+            while ((n = in.read(tampon)) > 0) {
+                sortie.write(tampon, 0, n);
+                if (sortie.size() > max) {
+                    throw new IOException("fichier de découverte trop long");
+                }
+            }
+            return sortie.toByteArray();
+        }
+    }
+
+    // Absent reads as 0; anything Gson cannot read as an int refuses the file.
+    private static int entier(JsonObject o, String cle) {
+        JsonElement e = o.get(cle);
+        return e == null ? 0 : e.getAsInt();
+    }
+
+    private static String texte(JsonObject o, String cle) {
+        JsonElement e = o.get(cle);
+        return e == null ? "" : e.getAsString();
+    }
+
+    private static String valeur(String s) {
+        return s == null ? "" : s;
+    }
+}

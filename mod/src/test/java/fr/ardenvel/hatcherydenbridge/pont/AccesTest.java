@@ -1,0 +1,234 @@
+package fr.ardenvel.hatcherydenbridge.pont;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import fr.ardenvel.hatcherydenbridge.Horloge;
+import fr.ardenvel.hatcherydenbridge.TestHorloge;
+import java.io.IOException;
+import java.net.ServerSocket;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicReference;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+class AccesTest {
+    private static final long DEPART = 1_700_000_000_000L;
+
+    private final TestHorloge horloge = new TestHorloge(DEPART);
+    private final ClientPont client = new ClientPont(800, 4000);
+    private final AtomicReference<Decouverte> fichier = new AtomicReference<>();
+    private final AtomicInteger annonces = new AtomicInteger();
+    private TestPont pont;
+
+    @BeforeEach
+    void demarrer() throws IOException {
+        pont = new TestPont(TestPont.statut(true));
+    }
+
+    @AfterEach
+    void arreter() throws IOException {
+        pont.close();
+    }
+
+    private Acces acces(TestLanceur lanceur) {
+        return new Acces(client, 45000, lanceur, horloge, fichier::get);
+    }
+
+    private static Decouverte morte() throws IOException {
+        try (ServerSocket s = new ServerSocket(0)) {
+            return new Decouverte(1, s.getLocalPort(), TestPont.JETON, "/opt/hatcheryden");
+        }
+    }
+
+    @ParameterizedTest(name = "statut {0} {1} → {2}")
+    @CsvSource(delimiter = '|', value = {
+        "200|{\"app\":\"hatcheryden\",\"pret\":true,\"protocole\":1}|PRET",
+        "200|{\"app\":\"hatcheryden\",\"pret\":false,\"protocole\":1}|PAS_PRET",
+        "200|{\"protocole\":1}|PAS_PRET",
+        "200|{\"pret\":true}|PROTOCOLE",
+        "200|{\"pret\":true,\"protocole\":2}|PROTOCOLE",
+        "200|{\"pret\":true,\"protocole\":{}}|ABSENT",
+        "200|{\"pret\":[],\"protocole\":1}|ABSENT",
+        "200|du texte|PROTOCOLE",
+        "403|{\"app\":\"hatcheryden\",\"erreur\":\"jeton\"}|AUTRE_JETON",
+        "403|{\"erreur\":\"interdit\"}|ABSENT",
+        "503|{\"erreur\":\"occupe\"}|PAS_PRET",
+        "503|{\"erreur\":\"demarrage\"}|ABSENT",
+        "404|{\"erreur\":\"inconnu\"}|ABSENT",
+    })
+    void uneSondeLitLeStatut(int statut, String corps, Acces.Sonde attendue) {
+        pont.repondre(r -> TestPont.json(statut, corps));
+        assertEquals(attendue, acces(new TestLanceur(null, false)).sonder(pont.decouverte()));
+        assertEquals("/minecraft/statut", pont.recues().get(0).chemin);
+    }
+
+    @Test
+    void sansFichierNiReponseLaSondeDitAbsent() throws IOException {
+        Acces a = acces(new TestLanceur(null, false));
+        assertEquals(Acces.Sonde.ABSENT, a.sonder(null));
+        assertEquals(Acces.Sonde.ABSENT, a.sonder(morte()));
+    }
+
+    @Test
+    void pretRepondAussitotSansLancer() {
+        fichier.set(pont.decouverte());
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        Acces.Resultat r = acces(lanceur).assurer(annonces::incrementAndGet);
+        assertTrue(r.pret());
+        assertSame(fichier.get(), r.decouverte);
+        assertEquals(0, lanceur.lances.size() + annonces.get());
+        assertEquals(DEPART, horloge.maintenant());
+    }
+
+    @Test
+    void unProgrammeQuiDemarreEstAttenduSansSecondeCopie() {
+        fichier.set(pont.decouverte());
+        long pretLe = DEPART + 10000;
+        pont.repondre(r -> TestPont.json(200, "{\"pret\":" + (horloge.maintenant() >= pretLe) + ",\"protocole\":1}"));
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        Acces.Resultat r = acces(lanceur).assurer(annonces::incrementAndGet);
+        assertTrue(r.pret());
+        assertTrue(horloge.maintenant() >= pretLe && horloge.maintenant() < pretLe + 350);
+        assertEquals(0, lanceur.lances.size() + annonces.get());
+    }
+
+    @Test
+    void unePageJamaisPreteFinitEnDelaiApres45Secondes() {
+        fichier.set(pont.decouverte());
+        pont.repondre(TestPont.statut(false));
+        Acces.Resultat r = acces(new TestLanceur("/opt/hatcheryden", false)).assurer(null);
+        assertEquals(Acces.Etat.DELAI, r.etat);
+        assertTrue(horloge.maintenant() - DEPART >= 45000 && horloge.maintenant() - DEPART < 45350);
+    }
+
+    @Test
+    void unPontOccupeNeLancePasDeSecondeCopie() {
+        fichier.set(pont.decouverte());
+        AtomicInteger sondes = new AtomicInteger();
+        pont.repondre(r -> sondes.incrementAndGet() < 3 ? TestPont.json(503, "{\"erreur\":\"occupe\"}")
+            : TestPont.statut(true).repondre(r));
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        assertTrue(acces(lanceur).assurer(annonces::incrementAndGet).pret());
+        assertEquals(0, lanceur.lances.size() + annonces.get());
+    }
+
+    @Test
+    void unAutreJetonAttendCinqSecondesPuisAbandonneSansLancer() {
+        fichier.set(new Decouverte(1, pont.port(), "ancien", ""));
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        Acces.Resultat r = acces(lanceur).assurer(null);
+        assertEquals(Acces.Etat.INJOIGNABLE, r.etat);
+        assertTrue(horloge.maintenant() - DEPART >= 5000 && horloge.maintenant() - DEPART < 5350);
+        assertEquals(0, lanceur.lances.size());
+    }
+
+    @Test
+    void leFichierEstReluAChaqueSonde() {
+        // A program restarted meanwhile writes a new file, with a new port and token.
+        fichier.set(new Decouverte(1, pont.port(), "ancien", ""));
+        pont.repondre(r -> {
+            if (horloge.maintenant() - DEPART >= 1000) {
+                fichier.set(pont.decouverte());
+            }
+            return TestPont.statut(true).repondre(r);
+        });
+        Acces.Resultat r = acces(new TestLanceur(null, false)).assurer(null);
+        assertTrue(r.pret());
+        assertEquals(TestPont.JETON, r.decouverte.jeton);
+    }
+
+    @Test
+    void unProgrammeAbsentEstLanceEtSonNouveauFichierLu() throws IOException {
+        fichier.set(morte());
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        long pretLe = DEPART + 3000;
+        pont.repondre(r -> TestPont.statut(horloge.maintenant() >= pretLe).repondre(r));
+        // The started program writes its file after a second.
+        Decouverte nouveau = pont.decouverte();
+        Acces a = new Acces(client, 45000, lanceur, horloge,
+            () -> lanceur.lances.isEmpty() || horloge.maintenant() < DEPART + 1000 ? fichier.get() : nouveau);
+        Acces.Resultat r = a.assurer(annonces::incrementAndGet);
+        assertTrue(r.pret());
+        assertSame(nouveau, r.decouverte);
+        assertEquals(1, lanceur.lances.size());
+        assertEquals(1, annonces.get());
+    }
+
+    @Test
+    void unProgrammeToujoursAbsentNEstRelanceQuApresUneMinute() throws IOException {
+        fichier.set(morte());
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        Acces a = acces(lanceur);
+        assertEquals(Acces.Etat.DELAI, a.assurer(null).etat);
+        assertEquals(1, lanceur.lances.size());
+        // 45 s after the launch: wait again, start nothing.
+        assertEquals(Acces.Etat.DELAI, a.assurer(null).etat);
+        assertEquals(1, lanceur.lances.size());
+        // 90 s after it: one more launch.
+        a.assurer(null);
+        assertEquals(2, lanceur.lances.size());
+    }
+
+    @ParameterizedTest(name = "exécutable {0}, lancement en échec {1}")
+    @CsvSource({",false", "/opt/hatcheryden,true"})
+    void sansExecutableOuSansLancementCestIntrouvableSansAttendre(String exe, boolean echoue) throws IOException {
+        fichier.set(morte());
+        Acces.Resultat r = acces(new TestLanceur(exe, echoue)).assurer(annonces::incrementAndGet);
+        assertEquals(Acces.Etat.INTROUVABLE, r.etat);
+        assertEquals(DEPART, horloge.maintenant());
+        assertEquals(exe == null ? 0 : 1, annonces.get());
+    }
+
+    @Test
+    void unAutreProtocoleRepondAussitot() {
+        fichier.set(pont.decouverte());
+        pont.repondre(r -> TestPont.json(200, "{\"pret\":true,\"protocole\":2}"));
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        assertEquals(Acces.Etat.PROTOCOLE, acces(lanceur).assurer(null).etat);
+        assertEquals(Acces.Etat.PROTOCOLE, acces(lanceur).sansLancer().etat);
+        assertEquals(0, lanceur.lances.size());
+    }
+
+    @Test
+    void sansLancerNeFaitQuUneSonde() throws IOException {
+        TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+        fichier.set(pont.decouverte());
+        assertEquals(Acces.Etat.PRET, acces(lanceur).sansLancer().etat);
+        pont.repondre(TestPont.statut(false));
+        assertEquals(Acces.Etat.INJOIGNABLE, acces(lanceur).sansLancer().etat);
+        fichier.set(morte());
+        assertEquals(Acces.Etat.INJOIGNABLE, acces(lanceur).sansLancer().etat);
+        assertEquals(0, lanceur.lances.size());
+        assertEquals(DEPART, horloge.maintenant());
+    }
+
+    @Test
+    void uneInterruptionFinitLAttenteEtResteVisible() {
+        fichier.set(pont.decouverte());
+        pont.repondre(TestPont.statut(false));
+        Horloge interrompue = new Horloge() {
+            @Override
+            public long maintenant() {
+                return DEPART;
+            }
+
+            @Override
+            public void dormir(long ms) throws InterruptedException {
+                throw new InterruptedException();
+            }
+        };
+        try {
+            Acces.Resultat r = new Acces(client, 45000, new TestLanceur(null, false), interrompue, fichier::get)
+                .assurer(null);
+            assertEquals(Acces.Etat.DELAI, r.etat);
+            assertTrue(Thread.currentThread().isInterrupted());
+        } finally {
+            Thread.interrupted();
+        }
+    }
+}

@@ -1,0 +1,87 @@
+package fr.ardenvel.hatcherydenbridge.pont;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.Map;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+class DecouverteTest {
+    @TempDir
+    Path dossier;
+
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', nullValues = "-", value = {
+        "propriété imposée|/tmp/essai.json|Linux|-|-|/tmp/essai.json",
+        "Windows avec APPDATA|-|Windows 10|C:/Roaming|-|C:/Roaming/fr.ardenvel.curioledger/pont-minecraft.json",
+        "Windows sans APPDATA|-|Windows 10|''|-|/home/joueur/AppData/Roaming/fr.ardenvel.curioledger/pont-minecraft.json",
+        "macOS|-|Mac OS X|-|-|/home/joueur/Library/Application Support/fr.ardenvel.curioledger/pont-minecraft.json",
+        "Linux XDG|-|Linux|-|/xdg|/xdg/fr.ardenvel.curioledger/pont-minecraft.json",
+        "Linux XDG relatif|-|Linux|-|xdg|/home/joueur/.config/fr.ardenvel.curioledger/pont-minecraft.json",
+        "Linux sans XDG|-|Linux|/ignore|-|/home/joueur/.config/fr.ardenvel.curioledger/pont-minecraft.json",
+    })
+    void cheminDuFichierDeDecouverte(String cas, String impose, String systeme, String appdata, String xdg,
+        String attendu) {
+        Map<String, String> proprietes = new HashMap<>();
+        proprietes.put("hatcheryden.decouverte", impose);
+        proprietes.put("os.name", systeme);
+        proprietes.put("user.home", "/home/joueur");
+        Map<String, String> env = new HashMap<>();
+        env.put("APPDATA", appdata);
+        env.put("XDG_CONFIG_HOME", xdg);
+        assertEquals(Paths.get(attendu), Decouverte.chemin(proprietes::get, env::get));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "complet|{\"exe\":\"/opt/hatcheryden\",\"jeton\":\"abc\",\"pid\":4,\"port\":8790,\"protocole\":1}|1 8790 abc /opt/hatcheryden",
+        "port 65535 sans protocole ni exe|{\"port\":65535,\"jeton\":\"abc\"}|0 65535 abc ",
+        "port 1024|{\"port\":1024,\"jeton\":\"abc\"}|0 1024 abc ",
+        "port 80|{\"port\":80,\"jeton\":\"abc\"}|refusé",
+        "port 65536|{\"port\":65536,\"jeton\":\"abc\"}|refusé",
+        "sans port|{\"jeton\":\"abc\"}|refusé",
+        "jeton vide|{\"port\":8790,\"jeton\":\"\"}|refusé",
+        "sans jeton|{\"port\":8790}|refusé",
+        "jeton objet|{\"port\":8790,\"jeton\":{}}|refusé",
+        "port texte illisible|{\"port\":\"huit\",\"jeton\":\"abc\"}|refusé",
+        "exe nul|{\"port\":8790,\"jeton\":\"abc\",\"exe\":null}|refusé",
+        "pas un objet|[8790]|refusé",
+        "pas du JSON|port=8790|refusé",
+        "vide|''|refusé",
+    })
+    void lectureDuFichier(String cas, String contenu, String attendu) throws IOException {
+        Path f = dossier.resolve("pont-minecraft.json");
+        Files.write(f, contenu.getBytes(StandardCharsets.UTF_8));
+        Decouverte d = Decouverte.lire(f);
+        assertEquals(attendu, d == null ? "refusé" : (d.protocole + " " + d.port + " " + d.jeton + " " + d.exe).trim());
+    }
+
+    @Test
+    void unFichierDePlusDe64KioEstRefuse() throws IOException {
+        Path f = dossier.resolve("pont-minecraft.json");
+        String debut = "{\"port\":8790,\"jeton\":\"abc\",\"x\":\"";
+        char[] remplissage = new char[65536 - debut.length() - 2];
+        Arrays.fill(remplissage, 'a');
+        String juste = debut + new String(remplissage) + "\"}";
+        Files.write(f, juste.getBytes(StandardCharsets.UTF_8));
+        assertEquals(8790, Decouverte.lire(f).port);
+        Files.write(f, (juste + " ").getBytes(StandardCharsets.UTF_8));
+        assertNull(Decouverte.lire(f));
+    }
+
+    @Test
+    void unFichierAbsentOuUnDossierNeDisentRien() {
+        assertNull(Decouverte.lire(dossier.resolve("absent.json")));
+        assertNull(Decouverte.lire(dossier));
+    }
+}

@@ -1,0 +1,11 @@
+package com.mojang.brigadier;
+
+public interface ImmutableStringReader {
+    String getString();
+
+    int getCursor();
+
+    String getRemaining();
+
+    boolean canRead();
+}

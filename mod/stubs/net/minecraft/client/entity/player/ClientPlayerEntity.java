@@ -1,0 +1,6 @@
+package net.minecraft.client.entity.player;
+
+public class ClientPlayerEntity {
+    private ClientPlayerEntity() {
+    }
+}

@@ -1,0 +1,6 @@
+package net.minecraft.client.multiplayer;
+
+public class PlayerController {
+    private PlayerController() {
+    }
+}

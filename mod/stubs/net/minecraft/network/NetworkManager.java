@@ -1,0 +1,6 @@
+package net.minecraft.network;
+
+public class NetworkManager {
+    private NetworkManager() {
+    }
+}

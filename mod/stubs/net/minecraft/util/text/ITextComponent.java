@@ -1,0 +1,5 @@
+package net.minecraft.util.text;
+
+public interface ITextComponent {
+    String getString();
+}

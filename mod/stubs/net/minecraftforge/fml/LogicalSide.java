@@ -1,0 +1,6 @@
+package net.minecraftforge.fml;
+
+public enum LogicalSide {
+    CLIENT,
+    SERVER;
+}
