@@ -9,5 +9,7 @@ namespace hd {
 
 // Commands whose bodies are not written yet (commandes_a_venir.cpp).
 std::vector<LigneCommande> lignes_a_venir();
+// pont_minecraft_mod (minecraft_installation/commande_mod.cpp).
+std::vector<LigneCommande> lignes_installation_mod();
 
 }  // namespace hd

@@ -80,6 +80,7 @@ EtatMod installer_mod(const fs::path& mods, const ModEmbarque& mod, bool seuleme
   EtatMod etat = etat_mod_instance(mods, mod);
   if (etat == EtatMod::a_jour || etat == EtatMod::desactive) return etat;
   if (etat == EtatMod::absent && seulement_si_present) return EtatMod::absent;
+  if (mod.octets.empty()) return EtatMod::erreur;  // a build without the mod carries nothing to write
 
   std::error_code ec;
   if (!fs::is_directory(mods, ec)) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "lib/table_commandes.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 
 namespace hd {
@@ -204,6 +205,27 @@ TEST_F(Lanceurs, FichierRetenuDonneOccupeSansPartiel) {
   EXPECT_EQ(rapport(GesteMod::installer)["instances"][0]["action"], "erreur");
   fs::permissions(mods, fs::perms::owner_all);
   EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-0.9.0.jar"});
+}
+
+// Through the command's row, as the page calls it.
+TEST_F(Lanceurs, LaCommande) {
+  auto lignes = lignes_installation_mod();
+  ASSERT_EQ(lignes.size(), 1u);
+  auto executer = [&](Json arguments) {
+    Reponse recue;
+    AppelCommande appel{"pont_minecraft_mod", std::move(arguments),
+                        std::make_shared<PoigneeReponse>([&](const Reponse& r) { recue = r; }),
+                        std::make_shared<EtatsPartages>()};
+    executer_ligne(lignes[0], appel);
+    return recue;
+  };
+  auto inconnu = executer({{"action", "Etat"}});
+  EXPECT_FALSE(inconnu.reussie);
+  EXPECT_EQ(inconnu.valeur, "geste inconnu");
+  auto vide = executer({{"action", "etat"}});
+  EXPECT_TRUE(vide.reussie);
+  EXPECT_EQ(vide.valeur.dump(), R"({"instances":[],"prism":false,"version":"1.0.0"})");
+  EXPECT_FALSE(executer(Json::object()).reussie);
 }
 
 TEST(GesteMod, TexteExact) {

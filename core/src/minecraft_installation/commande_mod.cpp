@@ -1,0 +1,42 @@
+// The command that installs, updates or removes the bridge mod in the launchers' instances.
+#include <string_view>
+
+#include "lib/table_commandes.hpp"
+#include "minecraft_installation/installation_mod.hpp"
+#include "minecraft_installation/lanceurs.hpp"
+
+extern "C" const char hd_mod_octets[];
+extern "C" const char hd_mod_fin[];
+extern "C" const char hd_mod_version[];
+
+namespace hd {
+
+const ModEmbarque& mod_embarque() {
+  static const ModEmbarque mod{
+      std::string_view(hd_mod_octets, std::size_t(hd_mod_fin - hd_mod_octets)),
+      [] {
+        std::string version = hd_mod_version;
+        while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+        return version;
+      }(),
+  };
+  return mod;
+}
+
+Json analyser_lanceurs(GesteMod geste) { return parcourir_instances(geste, racines_lanceurs(), mod_embarque()); }
+
+std::vector<LigneCommande> lignes_installation_mod() {
+  CorpsCommande corps = [](const AppelLu& appel) {
+    auto geste = lire_geste_mod(appel.arguments().texte("action"));
+    if (!geste) return Reponse::echec("geste inconnu");
+    try {
+      return Reponse::succes(ordonnanceur_partage().bloquant([g = *geste] { return analyser_lanceurs(g); }).get());
+    } catch (const std::exception& e) {
+      return Reponse::echec(e.what());
+    }
+  };
+  return {{"pont_minecraft_mod", Route::tache, {}, {requis("action", TypeArgument::texte)},
+           GenreResultat::rapport_installation, std::move(corps)}};
+}
+
+}  // namespace hd
