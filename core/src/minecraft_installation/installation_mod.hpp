@@ -27,6 +27,7 @@ struct ModEmbarque {
 };
 
 const ModEmbarque& mod_embarque();
+Json analyser_lanceurs(GesteMod geste);
 
 std::string en_hexa(std::string_view empreinte);
 
@@ -38,8 +39,5 @@ Json version_installee(const std::filesystem::path& mods);
 
 // Scans the roots, applies the action to each selected instance, and reports.
 Json parcourir_instances(GesteMod geste, const std::vector<std::filesystem::path>& racines, const ModEmbarque& mod);
-
-// The body of `pont_minecraft_mod` on the blocking pool: the launchers of this user.
-Json analyser_lanceurs(GesteMod geste);
 
 }  // namespace hd

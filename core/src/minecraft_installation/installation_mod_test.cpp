@@ -228,6 +228,14 @@ TEST_F(Lanceurs, LaCommande) {
   EXPECT_FALSE(executer(Json::object()).reussie);
 }
 
+TEST(ModEmbarque, LeJarDuModOctetPourOctet) {
+  std::ifstream jar(HD_MOD_JAR, std::ios::binary);
+  std::string octets((std::istreambuf_iterator<char>(jar)), {});
+  ASSERT_FALSE(octets.empty());
+  EXPECT_EQ(mod_embarque().octets, octets);
+  EXPECT_EQ(mod_embarque().nom_fichier(), fs::path(HD_MOD_JAR).filename().string());
+}
+
 TEST(GesteMod, TexteExact) {
   EXPECT_EQ(lire_geste_mod("mettre-a-jour"), GesteMod::mettre_a_jour);
   EXPECT_EQ(lire_geste_mod("Etat"), std::nullopt);
