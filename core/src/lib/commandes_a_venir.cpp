@@ -90,8 +90,6 @@ std::vector<LigneCommande> lignes_a_venir() {
       a_venir("photos_de", Route::tache, kEtatCompte, {requis("pseudo", TypeArgument::texte)}, GenreResultat::api_json),
       a_venir("presence_effacer", Route::synchrone, kEtatPresence, {}, GenreResultat::nul),
       a_venir("presence_maj", Route::synchrone, kEtatPresence, {requis("etat", TypeArgument::etat)}, GenreResultat::booleen, {}, true),
-      a_venir("pont_minecraft_pret", Route::synchrone, kEtatPont, {}, GenreResultat::vrai),
-      a_venir("pont_minecraft_reponse", Route::synchrone, kEtatPont, {requis("id", TypeArgument::non_signe), requis("reponse", TypeArgument::valeur_json)}, GenreResultat::booleen),
       a_venir("pw_acces", Route::tache, kEtatCompte, {}, GenreResultat::api_json),
       a_venir("pw_acces_basculer", Route::tache, kEtatCompte, {requis("id", TypeArgument::entier), requis("actif", TypeArgument::booleen)}, GenreResultat::api_json),
       a_venir("pw_acces_dresseurs", Route::tache, kEtatCompte, {optionnel("recherche", TypeArgument::texte)}, GenreResultat::api_json),

@@ -11,5 +11,7 @@ namespace hd {
 std::vector<LigneCommande> lignes_a_venir();
 // pont_minecraft_mod (minecraft_installation/commande_mod.cpp).
 std::vector<LigneCommande> lignes_installation_mod();
+// pont_minecraft_pret, pont_minecraft_reponse (minecraft/commandes_pont.cpp).
+std::vector<LigneCommande> lignes_pont();
 
 }  // namespace hd

@@ -1,5 +1,7 @@
 #include "minecraft/pont_serveur.hpp"
 
+#include "lib/aiguillage.hpp"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -327,6 +329,31 @@ TEST(PontDemarrage, FichierDeDecouverteEtPortsPris) {
   demarrer_pont(std::make_shared<Pont>(""), app, dossier, sans_jeton);
   EXPECT_EQ(sans_jeton.str(), "pont Minecraft : pas d'aléa pour le jeton, pont fermé\n");
   std::filesystem::remove_all(dossier);
+}
+
+}  // namespace
+}  // namespace hd
+
+namespace hd {
+namespace {
+
+TEST(PontCommandes, PretEtReponseParLaTable) {
+  auto etats = std::make_shared<EtatsPartages>();
+  auto pont = std::make_shared<Pont>(kJeton);
+  etats->gerer(pont);
+  auto appeler = [&](const char* nom, Json arguments) {
+    Reponse recue;
+    AppelCommande appel{nom, std::move(arguments), std::make_shared<PoigneeReponse>([&](const Reponse& r) { recue = r; }),
+                        etats};
+    EXPECT_TRUE(aiguiller_commande(std::move(appel)));
+    return recue;
+  };
+  EXPECT_EQ(appeler("pont_minecraft_pret", Json::object()).valeur, true);
+  EXPECT_TRUE(pont->page_prete.load());
+  auto inconnu = appeler("pont_minecraft_reponse", {{"id", 99}, {"reponse", {{"ok", true}}}});
+  EXPECT_TRUE(inconnu.reussie);
+  EXPECT_EQ(inconnu.valeur, false);
+  EXPECT_FALSE(appeler("pont_minecraft_reponse", {{"id", -1}, {"reponse", true}}).reussie);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "minecraft/instance_ouverte.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "lib/commande.hpp"
+#include "lib/utf8.hpp"
+#include "minecraft/pont_serveur.hpp"
+
+namespace hd {
+namespace {
+
+std::uint64_t entier_positif(const Json& fichier, const char* cle) {
+  auto it = fichier.find(cle);
+  if (it == fichier.end() || !it->is_number_integer()) return 0;
+  if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+  return it->get<std::int64_t>() < 0 ? 0 : std::uint64_t(it->get<std::int64_t>());
+}
+
+timeval en_timeval(std::chrono::milliseconds ms) {
+  return {long(ms.count() / 1000), long(ms.count() % 1000 * 1000)};
+}
+
+// A connect bounded in time: attempted without blocking, then awaited.
+int connecter(std::uint16_t port, std::chrono::milliseconds limite) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    pollfd p{fd, POLLOUT, 0};
+    int erreur = 0;
+    socklen_t taille = sizeof erreur;
+    if (errno != EINPROGRESS || ::poll(&p, 1, int(limite.count())) != 1 ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erreur, &taille) != 0 || erreur != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  int drapeaux = ::fcntl(fd, F_GETFL);
+  ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK);
+  return fd;
+}
+
+bool statut_accepte(std::string_view reponse) {
+  // Only the second piece counts: "HTTP/1.x 200 ...".
+  std::size_t i = 0;
+  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  for (int morceau = 0; morceau < 2; ++morceau) {
+    while (i < reponse.size() && blanc(reponse[i])) ++i;
+    std::size_t debut = i;
+    while (i < reponse.size() && !blanc(reponse[i])) ++i;
+    if (debut == i) return false;
+    if (morceau == 1) {
+      auto texte = reponse.substr(debut, i - debut);
+      if (texte.starts_with('+')) texte.remove_prefix(1);
+      std::uint16_t statut = 0;
+      auto [fin, err] = std::from_chars(texte.data(), texte.data() + texte.size(), statut);
+      return err == std::errc() && fin == texte.data() + texte.size() && statut == 200;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais) {
+  std::ifstream entree(dossier / "pont-minecraft.json", std::ios::binary);
+  if (!entree) return false;
+  std::ostringstream tampon;
+  tampon << entree.rdbuf();
+  Json fichier = Json::parse(tampon.str(), nullptr, false);
+  if (fichier.is_discarded()) return false;
+  std::uint64_t port = 0, pid = 0;
+  std::string jeton;
+  if (fichier.is_object()) {
+    port = entier_positif(fichier, "port");
+    pid = entier_positif(fichier, "pid");
+    auto j = fichier.find("jeton");
+    if (j != fichier.end() && j->is_string()) jeton = j->get<std::string>();
+  }
+  if (port < delais.premier_port || port > delais.dernier_port || jeton.empty() || pid == std::uint64_t(::getpid())) {
+    return false;
+  }
+
+  int fd = connecter(std::uint16_t(port), delais.connexion);
+  if (fd < 0) return false;
+  timeval reception = en_timeval(delais.reception), envoi = en_timeval(delais.envoi);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &reception, sizeof reception);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &envoi, sizeof envoi);
+
+  std::string requete = "POST /minecraft/premier-plan HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                        "\r\nX-HatcheryDen-Jeton: " + jeton + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  bool accepte = false;
+  std::string_view reste = requete;
+  while (!reste.empty()) {
+    ssize_t n = ::send(fd, reste.data(), reste.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    reste.remove_prefix(std::size_t(n));
+  }
+  if (reste.empty()) {
+    char octets[32];
+    ssize_t n;
+    do {
+      n = ::recv(fd, octets, sizeof octets, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+      std::string_view recu(octets, std::size_t(n));
+      // A character cut at the end makes the text invalid, as any other bad byte.
+      accepte = utf8_avec_remplacement(recu) == recu && statut_accepte(recu);
+    }
+  }
+  ::close(fd);
+  return accepte;
+}
+
+}  // namespace hd

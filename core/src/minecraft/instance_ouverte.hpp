@@ -1,0 +1,19 @@
+// Single-instance hand-off: a second start asks the running copy, through its
+// game bridge, to come to the front.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+
+namespace hd {
+
+struct DelaisPassage {
+  std::chrono::milliseconds connexion{400}, reception{1500}, envoi{400};
+  std::uint16_t premier_port = 8790, dernier_port = 8799;  // the bridge's range
+};
+
+// True only when a running copy named in `dossier`/pont-minecraft.json accepted. Never fails loudly.
+bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais = {});
+
+}  // namespace hd
