@@ -161,36 +161,50 @@ public final class Catalogue {
         return e != null && e.isJsonArray() ? e.getAsJsonArray() : new JsonArray();
     }
 
-    private static List<Nom> noms(String premier, List<String> autres, boolean sansVides) {
-        List<Nom> noms = new ArrayList<>();
-        noms.add(new Nom(premier));
-        for (String a : autres) {
-            if (!sansVides || !a.isEmpty()) {
-                noms.add(new Nom(a));
-            }
-        }
-        return Collections.unmodifiableList(noms);
-    }
-
-    /** One Pokémon or form; a name with a bracket, such as "Dracaufeu (Méga X)", is a variant. */
-    public static final class Pokemon implements Candidat {
-        public final String nom;
-        public final String cle;
-        public final boolean surServeur;
+    /** What the three kinds share: their names, folded once, and their place in the answer. */
+    public abstract static class Entree implements Candidat {
         private final int ordre;
         private final List<Nom> noms;
 
-        Pokemon(String nom, String cle, boolean surServeur, int ordre, List<String> alias) {
-            this.nom = nom;
-            this.cle = cle;
-            this.surServeur = surServeur;
+        Entree(int ordre, String nom, List<String> alias, boolean sansVides) {
             this.ordre = ordre;
-            this.noms = Catalogue.noms(nom, alias, false);
+            List<Nom> n = new ArrayList<>();
+            n.add(new Nom(nom));
+            for (String a : alias) {
+                if (!sansVides || !a.isEmpty()) {
+                    n.add(new Nom(a));
+                }
+            }
+            this.noms = Collections.unmodifiableList(n);
         }
 
         @Override
-        public List<Nom> noms() {
+        public final List<Nom> noms() {
             return noms;
+        }
+
+        @Override
+        public final int ordre() {
+            return ordre;
+        }
+
+        @Override
+        public final String toString() {
+            return noms.get(0).brut;
+        }
+    }
+
+    /** One Pokémon or form; a name with a bracket, such as "Dracaufeu (Méga X)", is a variant. */
+    public static final class Pokemon extends Entree {
+        public final String nom;
+        public final String cle;
+        public final boolean surServeur;
+
+        Pokemon(String nom, String cle, boolean surServeur, int ordre, List<String> alias) {
+            super(ordre, nom, alias, false);
+            this.nom = nom;
+            this.cle = cle;
+            this.surServeur = surServeur;
         }
 
         @Override
@@ -202,20 +216,10 @@ public final class Catalogue {
         public boolean variante() {
             return nom.contains("(");
         }
-
-        @Override
-        public int ordre() {
-            return ordre;
-        }
-
-        @Override
-        public String toString() {
-            return nom;
-        }
     }
 
     /** A zone of the server, or one of its sub-zones. */
-    public static final class Lieu implements Candidat {
+    public static final class Lieu extends Entree {
         public final String nom;
         public final String cle;
         public final boolean horsCarte;
@@ -225,28 +229,20 @@ public final class Catalogue {
         public final String nomCourt;
         public final List<Lieu> sous;
         private final List<Lieu> sousZones = new ArrayList<>();
-        private final int ordre;
-        private final List<Nom> noms;
 
         Lieu(String nom, String cle, boolean horsCarte, Lieu zone, String nomCourt, int ordre) {
+            super(ordre, nom, Collections.singletonList(cle), false);
             this.nom = nom;
             this.cle = cle;
             this.horsCarte = horsCarte;
             this.zone = zone;
             this.nomCourt = nomCourt;
             this.sous = Collections.unmodifiableList(sousZones);
-            this.ordre = ordre;
-            this.noms = Catalogue.noms(nom, Collections.singletonList(cle), false);
         }
 
         /** The zone itself, or the parent of a sub-zone. */
         public Lieu zoneDe() {
             return zone == null ? this : zone;
-        }
-
-        @Override
-        public List<Nom> noms() {
-            return noms;
         }
 
         @Override
@@ -258,35 +254,17 @@ public final class Catalogue {
         public boolean variante() {
             return zone != null;
         }
-
-        @Override
-        public int ordre() {
-            return ordre;
-        }
-
-        @Override
-        public String toString() {
-            return nom;
-        }
     }
 
     /** A rarity, a type or a generation: {@code libelle} is shown, {@code code} is sent to the page. */
-    public static final class Valeur implements Candidat {
+    public static final class Valeur extends Entree {
         public final String libelle;
         public final String code;
-        private final int ordre;
-        private final List<Nom> noms;
 
         public Valeur(String libelle, String code, int ordre, List<String> alias) {
+            super(ordre, libelle, alias, true);
             this.libelle = libelle;
             this.code = code;
-            this.ordre = ordre;
-            this.noms = Catalogue.noms(libelle, alias, true);
-        }
-
-        @Override
-        public List<Nom> noms() {
-            return noms;
         }
 
         @Override
@@ -297,16 +275,6 @@ public final class Catalogue {
         @Override
         public boolean variante() {
             return false;
-        }
-
-        @Override
-        public int ordre() {
-            return ordre;
-        }
-
-        @Override
-        public String toString() {
-            return libelle;
         }
     }
 }
