@@ -1,0 +1,28 @@
+// The program's per-user folder and the files that must never be half-written.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hd {
+
+inline constexpr std::string_view kIdentifiantProgramme = "fr.ardenvel.curioledger";
+
+// $APPDATA when set, else $XDG_CONFIG_HOME, else ~/.config, joined with the identifier.
+// nullopt when none of them is known. Creates nothing.
+std::optional<std::filesystem::path> dossier_programme();
+
+// Creates the folder and its missing parents, those it creates with mode 0700.
+// The system's error text on failure.
+std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);
+
+// Writes the bytes to `<fichier>.tmp` with the given mode, then renames it over the file, so a
+// reader sees the old content or the new one, never a part. The system's error text on failure.
+std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,
+                                                   mode_t mode);
+
+}  // namespace hd
