@@ -34,6 +34,8 @@ struct RequeteHttp {
 std::optional<RequeteHttp> lire_tete_http(std::string_view tete);
 
 std::string_view phrase_statut(int statut);
+// The standard reason phrase, nullopt for a code that has none.
+std::optional<std::string_view> phrase_statut_connue(int statut);
 
 struct LimitesHttp {
   std::chrono::milliseconds lecture{5000};  // silence between two reads

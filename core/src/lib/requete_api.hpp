@@ -51,7 +51,8 @@ using ResultatApi = Resultat<Json, ErreurApi>;
 // A copy of the session token, taken under the session lock.
 Resultat<std::string, ErreurApi> lire_jeton(EtatCompte& etat);
 
-// Percent-escapes every byte but ASCII letters, digits and "-._~".
+// Percent-escapes every byte but ASCII letters, digits and "-._~"; a whole "." or ".." is
+// escaped too, so it stays a segment.
 std::string encoder_segment(std::string_view texte);
 
 // "Erreur 404 Not Found"; "Erreur 599 <unknown status code>" for a code without a phrase.
