@@ -1,0 +1,414 @@
+// Page core: the element registry, the grid's shared state, the names
+// language, the save copy's storage and the addresses of every Pokémon image.
+// Loaded after the game data and the cache, before every module that draws.
+
+// Element registry: the elements that several modules share, bound once at load.
+const bulkBar = document.getElementById('bulkBar');
+const bulkLabel = document.getElementById('bulkLabel');
+const themeBtn = document.getElementById('themeBtn');
+const langueChoix = document.getElementById('langueChoix');
+const clocheBtn = document.getElementById('clocheBtn');
+const clochePastille = document.getElementById('clochePastille');
+const clochePanneau = document.getElementById('clochePanneau');
+const clocheListe = document.getElementById('clocheListe');
+const clocheToutLu = document.getElementById('clocheToutLu');
+const trocBarre = document.getElementById('trocBarre');
+const trocVeux = document.getElementById('trocVeux');
+const trocDonne = document.getElementById('trocDonne');
+const trocMot = document.getElementById('trocMot');
+const trocJeu = document.getElementById('trocJeu');
+const trocEnvoyer = document.getElementById('trocEnvoyer');
+const trocEtat = document.getElementById('trocEtat');
+const trocListe = document.getElementById('trocListe');
+const ficheRangement = document.getElementById('ficheRangement');
+const blocagesBtn = document.getElementById('blocagesBtn');
+const blocagesOverlay = document.getElementById('blocagesOverlay');
+const blocagesEyebrow = document.getElementById('blocagesEyebrow');
+const blocagesTitre = document.getElementById('blocagesTitre');
+const blocagesListe = document.getElementById('blocagesListe');
+const blocagesFermer = document.getElementById('blocagesFermer');
+const ficheCherche = document.getElementById('ficheCherche');
+const rechercheTitre = document.getElementById('rechercheTitre');
+const rechercheListe = document.getElementById('rechercheListe');
+const defiBloc = document.getElementById('defiBloc');
+const defisOverlay = document.getElementById('defisOverlay');
+const defisGrille = document.getElementById('defisGrille');
+const defisNote = document.getElementById('defisNote');
+const defisFermer = document.getElementById('defisFermer');
+const photoFichier = document.getElementById('photoFichier');
+const photoOverlay = document.getElementById('photoOverlay');
+const photoImage = document.getElementById('photoImage');
+const photoLegende = document.getElementById('photoLegende');
+const photoFermer = document.getElementById('photoFermer');
+const photoRetirer = document.getElementById('photoRetirer');
+const photosPlace = document.getElementById('photosPlace');
+const murOverlay = document.getElementById('murOverlay');
+const murEyebrow = document.getElementById('murEyebrow');
+const murTitre = document.getElementById('murTitre');
+const murNote = document.getElementById('murNote');
+const murGrille = document.getElementById('murGrille');
+const murFermer = document.getElementById('murFermer');
+const aPortee = document.getElementById('aPortee');
+const accueilAventure = document.getElementById('accueilAventure');
+const accueilJournal = document.getElementById('accueilJournal');
+const compteMenu = document.getElementById('compteMenu');
+const comptePanneau = document.getElementById('comptePanneau');
+const comptePseudo = document.getElementById('comptePseudo');
+const compteAventure = document.getElementById('compteAventure');
+const gaugeFill = document.getElementById('gaugeFill');
+const gaugeValue = document.getElementById('gaugeValue');
+const statLineNormal = document.getElementById('statLineNormal');
+const statLineShiny = document.getElementById('statLineShiny');
+const pageNav = document.getElementById('pageNav');
+const scopeHead = document.getElementById('scopeHead');
+const scopeTitle = document.getElementById('scopeTitle');
+const scopeVariant = document.getElementById('scopeVariant');
+const scopeBascule = document.getElementById('scopeBascule');
+const scopeSecondNom = document.getElementById('scopeSecondNom');
+const scopeNote = document.getElementById('scopeNote');
+const amisQ = document.getElementById('amisQ');
+const amisSuivre = document.getElementById('amisSuivre');
+const amisPropositions = document.getElementById('amisPropositions');
+const amisErreur = document.getElementById('amisErreur');
+const amisListe = document.getElementById('amisListe');
+const amisFil = document.getElementById('amisFil');
+const amisPlus = document.getElementById('amisPlus');
+const amisNotif = document.getElementById('amisNotif');
+const visibleDresseurs = document.getElementById('visibleDresseurs');
+const visibleEtat = document.getElementById('visibleEtat');
+const trocContre = document.getElementById('trocContre');
+const galerieResume = document.getElementById('galerieResume');
+const galerieFiltres = document.getElementById('galerieFiltres');
+const galerieGrille = document.getElementById('galerieGrille');
+const releveResume = document.getElementById('releveResume');
+const releveCorps = document.getElementById('releveCorps');
+const trocRappels = document.getElementById('trocRappels');
+const trocHistorique = document.getElementById('trocHistorique');
+const trocHistoriqueBloc = document.getElementById('trocHistoriqueBloc');
+const msgRecherche = document.getElementById('msgRecherche');
+const ficheEnvoyer = document.getElementById('ficheEnvoyer');
+const msgPokeGen = document.getElementById('msgPokeGen');
+const menuMessages = document.getElementById('menuMessages');
+const messagesPastille = document.getElementById('messagesPastille');
+const messagesDe = document.getElementById('messagesDe');
+const messagesDeEtat = document.getElementById('messagesDeEtat');
+const echangesOuverts = document.getElementById('echangesOuverts');
+const echangesOuvertsEtat = document.getElementById('echangesOuvertsEtat');
+const retroBloc = document.getElementById('retroBloc');
+const succesBloc = document.getElementById('succesBloc');
+const succesBtn = document.getElementById('succesBtn');
+const succesResume = document.getElementById('succesResume');
+const succesOverlay = document.getElementById('succesOverlay');
+const succesTitre = document.getElementById('succesTitre');
+const succesEyebrow = document.getElementById('succesEyebrow');
+const succesFermer = document.getElementById('succesFermer');
+const tableEre = document.getElementById('tableEre');
+const tableEreNote = document.getElementById('tableEreNote');
+const nouveautesBtn = document.getElementById('nouveautesBtn');
+const nouveautesOverlay = document.getElementById('nouveautesOverlay');
+const nouveautesListe = document.getElementById('nouveautesListe');
+const nouveautesFermer = document.getElementById('nouveautesFermer');
+const lieuxJeu = document.getElementById('lieuxJeu');
+const lieuxRestants = document.getElementById('lieuxRestants');
+const lieuxQ = document.getElementById('lieuxQ');
+const lieuxResume = document.getElementById('lieuxResume');
+const lieuxMods = document.getElementById('lieuxMods');
+const lieuxModsBascule = document.getElementById('lieuxModsBascule');
+const lieuxTri = document.getElementById('lieuxTri');
+const lieuxTriBascule = document.getElementById('lieuxTriBascule');
+const lieuxListe = document.getElementById('lieuxListe');
+const ficheEffort = document.getElementById('ficheEffort');
+const ficheOeufs = document.getElementById('ficheOeufs');
+const authOverlay = document.getElementById('authOverlay');
+const authErreur = document.getElementById('authErreur');
+const authConnexion = document.getElementById('authConnexion');
+const authLibelle = document.getElementById('authLibelle');
+const homeGaugeNormal = document.getElementById('homeGaugeNormal');
+const homeGaugeNormalValue = document.getElementById('homeGaugeNormalValue');
+const homeGaugeShiny = document.getElementById('homeGaugeShiny');
+const homeGaugeShinyValue = document.getElementById('homeGaugeShinyValue');
+const homeNormalCount = document.getElementById('homeNormalCount');
+const homeNormalTotal = document.getElementById('homeNormalTotal');
+const homeShinyCount = document.getElementById('homeShinyCount');
+const homeShinyTotal = document.getElementById('homeShinyTotal');
+const playerBadge = document.getElementById('playerBadge');
+const playerNameText = document.getElementById('playerNameText');
+const importCodeBtn = document.getElementById('importCodeBtn');
+const compareBar = document.getElementById('compareBar');
+const compareLabel = document.getElementById('compareLabel');
+const ficheTypes = document.getElementById('ficheTypes');
+const ficheAffinites = document.getElementById('ficheAffinites');
+const ficheStats = document.getElementById('ficheStats');
+const ficheTalents = document.getElementById('ficheTalents');
+const ficheEvolution = document.getElementById('ficheEvolution');
+const ficheObtention = document.getElementById('ficheObtention');
+const ficheBlocJeux = document.getElementById('ficheBlocJeux');
+const ficheBlocPremier = document.getElementById('ficheBlocPremier');
+const ficheBlocRepro = document.getElementById('ficheBlocRepro');
+const fichePremier = document.getElementById('fichePremier');
+const ficheJeux = document.getElementById('ficheJeux');
+const ficheAttaquesJeux = document.getElementById('ficheAttaquesJeux');
+const ficheAttaques = document.getElementById('ficheAttaques');
+const ficheAttaquesNav = document.getElementById('ficheAttaquesNav');
+const ficheAttaquesFiltre = document.getElementById('ficheAttaquesFiltre');
+const ficheObtentionNav = document.getElementById('ficheObtentionNav');
+const previewOverlay = document.getElementById('previewOverlay');
+const previewClose = document.getElementById('previewClose');
+const previewFrame = document.getElementById('previewFrame');
+const portraitCri = document.getElementById('portraitCri');
+const portraitSon = document.getElementById('portraitSon');
+const portraitVolume = document.getElementById('portraitVolume');
+const apparenceListe = document.getElementById('apparenceListe');
+const apparenceRaz = document.getElementById('apparenceRaz');
+const previewImg = document.getElementById('previewImg');
+const previewNo = document.getElementById('previewNo');
+const previewName = document.getElementById('previewName');
+const previewMeta = document.getElementById('previewMeta');
+const previewStates = document.getElementById('previewStates');
+const ficheNomAutre = document.getElementById('ficheNomAutre');
+const ficheGabarit = document.getElementById('ficheGabarit');
+const ficheDexRegionaux = document.getElementById('ficheDexRegionaux');
+const ficheNotice = document.getElementById('ficheNotice');
+const ficheBlocNotice = document.getElementById('ficheBlocNotice');
+const fichePaliers = document.getElementById('fichePaliers');
+const portraitSource = document.getElementById('portraitSource');
+const pageHomeEl = document.getElementById('page-home');
+const pageDexEl = document.getElementById('page-dex');
+const pageJeuxEl = document.getElementById('page-jeux');
+const pageChasseEl = document.getElementById('page-chasse');
+const pageCadeauxEl = document.getElementById('page-cadeaux');
+const pageVerrousEl = document.getElementById('page-verrous');
+const pageTransfertsEl = document.getElementById('page-transferts');
+const pageObtenirEl = document.getElementById('page-obtenir');
+const pageProfilEl = document.getElementById('page-profil');
+const pageParametresEl = document.getElementById('page-parametres');
+const pageLieuxEl = document.getElementById('page-lieux');
+const pagePixelmonWorldEl = document.getElementById('page-pixelmonworld');
+const pagePwLieuxEl = document.getElementById('page-pw-lieux');
+const pageAdminEl = document.getElementById('page-admin');
+const pageAmisEl = document.getElementById('page-amis');
+const pageGalerieEl = document.getElementById('page-galerie');
+const pageReleveEl = document.getElementById('page-releve');
+const pageMessagesEl = document.getElementById('page-messages');
+const pageDresseursEl = document.getElementById('page-dresseurs');
+const pageStrategieEl = document.getElementById('page-strategie');
+const pageReproductionEl = document.getElementById('page-reproduction');
+const searchEl = document.getElementById('search');
+const sortEl = document.getElementById('sort');
+const filterEl = document.getElementById('filter');
+const genFilterEl = document.getElementById('genFilter');
+const niveauFormesEl = document.getElementById('niveauFormes');
+const typeFilterEl = document.getElementById('typeFilter');
+const caughtCountEl = document.getElementById('caughtCount');
+const totalCountEl = document.getElementById('totalCount');
+const shinyCountEl = document.getElementById('shinyCount');
+const totalCountShinyEl = document.getElementById('totalCountShiny');
+const homePlayerEl = document.getElementById('homePlayer');
+const homeSummaryEl = document.getElementById('homeSummary');
+const homeGensEl = document.getElementById('homeGens');
+const homeModeEl = document.getElementById('homeMode');
+const shinyViewBtn = document.getElementById('shinyView');
+const bulkCheckBtn = document.getElementById('bulkCheck');
+const bulkUncheckBtn = document.getElementById('bulkUncheck');
+const loadMoreBtn = document.getElementById('loadMore');
+const compareQuitBtn = document.getElementById('compareQuit');
+const listEl = document.getElementById('list');
+const stateMsg = document.getElementById('state-msg');
+const readoutLeft = document.getElementById('readout-left');
+
+// Shared state of the grid and the session, changed by the modules that own it.
+let triChoisi = false;
+let langueNoms = 'fr';
+let playerName = '';
+let shinyView = false;
+let renderedCount = 0;
+let currentFiltered = [];
+let lastGenHeader = null;
+let saveTimer = null;
+let gameTotals = {};
+let spritesLocauxTrouves = 0;
+let spritesLocauxEchecs = 0;
+
+const GAUGE_CIRCUMFERENCE = 2 * Math.PI * 31;
+const LANGUE_KEY = 'curioledger-langue-noms';
+const SPRITES_LOCAUX_ABANDON = 8;
+
+// Era sprite folders of the battle simulator; no row from X/Y on.
+const SPRITES_DE_JEU = {
+  rby: { normal: 'gen1rb', shiny: null },
+  jaune: { normal: 'gen1', shiny: null },
+  gsc: { normal: 'gen2g', shiny: 'gen2-shiny' },
+  cristal: { normal: 'gen2', shiny: 'gen2-shiny' },
+  rse: { normal: 'gen3rs', shiny: 'gen3-shiny' },
+  emeraude: { normal: 'gen3', shiny: 'gen3-shiny' },
+  frlg: { normal: 'gen3frlg', shiny: 'gen3-shiny' },
+  dp: { normal: 'gen4', shiny: 'gen4-shiny' },
+  pt: { normal: 'gen4', shiny: 'gen4-shiny' },
+  hgss: { normal: 'gen4', shiny: 'gen4-shiny' },
+  bw: { normal: 'gen5', shiny: 'gen5-shiny' },
+  b2w2: { normal: 'gen5', shiny: 'gen5-shiny' },
+};
+
+// The three image hosts; the page's security policy admits exactly these.
+const HOTE_RENDUS_HOME = 'https://s3.pokeos.com';
+const HOTE_FICHIERS_BRUTS = 'https://raw.githubusercontent.com';
+const HOTE_SPRITES_COMBAT = 'https://play.pokemonshowdown.com';
+
+function nomAffiche(entry) {
+  if (langueNoms === 'en' && entry.displayEn) return entry.displayEn;
+  return entry.display;
+}
+
+function titleCase(word) {
+  const texte = String(word);
+  return texte.charAt(0).toUpperCase() + texte.slice(1);
+}
+
+function getGeneration(speciesId) {
+  const ligne = GEN_RANGES.find((g) => g.min <= speciesId && speciesId <= g.max);
+  return ligne ? ligne.gen : 0;
+}
+
+function extractId(url) {
+  const segments = String(url).split('/').filter((s) => s !== '');
+  const dernier = segments[segments.length - 1];
+  return /^\d+$/.test(dernier ?? '') ? Number.parseInt(dernier, 10) : NaN;
+}
+
+function depuisQuand(iso) {
+  const moment = Date.parse(iso);
+  if (Number.isNaN(moment)) return '';
+  const jours = Math.floor((Date.now() - moment) / 86400000);
+  if (jours <= 0) return "aujourd'hui";
+  if (jours === 1) return 'hier';
+  if (jours <= 30) return `il y a ${jours} jours`;
+  return `il y a ${Math.floor(jours / 30)} mois`;
+}
+
+// Permissive default; the account module declares its own, which wins.
+function exigeCompte() {
+  return true;
+}
+
+// Asynchronous although the storage is not, so that the save functions
+// would not change if the copy moved elsewhere.
+async function storageGet(key) {
+  try {
+    return window.localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+async function storageSet(key, value) {
+  try {
+    window.localStorage.setItem(key, value);
+  } catch (e) {
+    console.error('Erreur de sauvegarde locale :', e);
+  }
+}
+
+function localSpriteUrl(name, shiny) {
+  return `Sprites/${shiny ? 'shiny/' : ''}${name}.png`;
+}
+
+function pokeosHomeUrl(id, shiny) {
+  return `${HOTE_RENDUS_HOME}/pokeos-uploads/assets/pokemon/home/render/${shiny ? 'shiny/' : ''}${id}.png?v=3`;
+}
+
+function homeAnimeUrl(id, shiny) {
+  return `${HOTE_RENDUS_HOME}/pokeos-uploads/assets/pokemon/home/animated/${shiny ? 'shiny/' : ''}${id}.gif`;
+}
+
+function officialArtworkUrl(id, shiny) {
+  return `${HOTE_FICHIERS_BRUTS}/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/${shiny ? 'shiny/' : ''}${id}.png`;
+}
+
+function showdownSpriteUrl(slug, shiny) {
+  return `${HOTE_SPRITES_COMBAT}/sprites/${shiny ? 'home-shiny/' : 'home/'}${slug}.png`;
+}
+
+function spritesDuJeu(cleJeu) {
+  return Object.hasOwn(SPRITES_DE_JEU, cleJeu) ? SPRITES_DE_JEU[cleJeu] : null;
+}
+
+function spriteEpoqueUrl(cleJeu, slug, shiny) {
+  const dossiers = spritesDuJeu(cleJeu);
+  if (!dossiers) return null;
+  const dossier = shiny && dossiers.shiny ? dossiers.shiny : dossiers.normal;
+  return `${HOTE_SPRITES_COMBAT}/sprites/${dossier}/${slug}.png`;
+}
+
+function spriteAnimeUrl(slug, shiny) {
+  return `${HOTE_SPRITES_COMBAT}/sprites/${shiny ? 'ani-shiny/' : 'ani/'}${slug}.gif`;
+}
+
+function noterSpriteLocal(trouve) {
+  if (trouve) spritesLocauxTrouves += 1;
+  else spritesLocauxEchecs += 1;
+}
+
+// One local file found keeps the local step: a partial set is legitimate.
+function spritesLocauxPossibles() {
+  return spritesLocauxTrouves > 0 || spritesLocauxEchecs < SPRITES_LOCAUX_ABANDON;
+}
+
+function toShowdownSlug(pokeApiName) {
+  let slug = String(pokeApiName);
+  for (const [de, vers] of SHOWDOWN_COMPRESSIONS) slug = slug.split(de).join(vers);
+  return slug.replace('mega-x', 'megax').replace('mega-y', 'megay').replace('-female', '-f');
+}
+
+// The simulator writes form suffixes as one word and sometimes draws only
+// part of one: the most precise slug first, the bare species last.
+function showdownFormCandidates(pokeApiName) {
+  const [tete, ...suite] = toShowdownSlug(pokeApiName).split('-');
+  const candidats = [];
+  for (let j = suite.length; j >= 1; j -= 1) candidats.push(`${tete}-${suite.slice(0, j).join('')}`);
+  candidats.push(tete);
+  return candidats;
+}
+
+// The full chain of a grid card; other views take a part of the same order.
+function adressesImage(entry, shiny) {
+  const adresses = [];
+  if (spritesLocauxPossibles()) adresses.push({ src: localSpriteUrl(entry.name, shiny), locale: true });
+  if (entry.spriteOnly) {
+    for (const slug of showdownFormCandidates(entry.name)) adresses.push({ src: showdownSpriteUrl(slug, shiny) });
+  } else {
+    adresses.push({ src: pokeosHomeUrl(entry.id, shiny) });
+    adresses.push({ src: officialArtworkUrl(entry.id, shiny) });
+    adresses.push({ src: showdownSpriteUrl(toShowdownSlug(entry.name), shiny) });
+  }
+  return adresses;
+}
+
+// Steps an image through its addresses on each load error (texts or
+// {src, locale}); counts the local finds and misses; once the list is
+// exhausted, hides the image (or hands it to quandEpuise).
+function suivreChaine(img, adresses, quandEpuise) {
+  const etapes = adresses.map((a) => (typeof a === 'string' ? { src: a } : a));
+  let rang = 0;
+  const essayer = () => {
+    if (rang >= etapes.length) {
+      img.onerror = null;
+      img.onload = null;
+      if (typeof quandEpuise === 'function') quandEpuise(img);
+      else img.hidden = true;
+      return;
+    }
+    const etape = etapes[rang];
+    img.onload = () => {
+      img.onload = null;
+      if (etape.locale) noterSpriteLocal(true);
+    };
+    img.onerror = () => {
+      if (etape.locale) noterSpriteLocal(false);
+      rang += 1;
+      essayer();
+    };
+    img.src = etape.src;
+  };
+  essayer();
+  return img;
+}
