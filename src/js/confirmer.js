@@ -2,7 +2,8 @@
 // in place of the system's boxes: those show only text, look like nothing
 // else here and give way to a reflex press of Enter.
 
-const [demanderConfirmation, demanderSaisie, prevenir] = (() => {
+// Opens the dialog in one mode: 'confirmation', 'saisie' or 'info'.
+const dialogueCommun = (() => {
   const el = (id) => document.getElementById(id);
   const overlay = el('confirmOverlay');
   const eyebrow = el('confirmEyebrow');
@@ -220,16 +221,26 @@ const [demanderConfirmation, demanderSaisie, prevenir] = (() => {
   }
 
   // Without the dialog in the document nothing is ever confirmed.
-  const ouvrir = (mode) => (options) => {
+  return (mode, options) => {
     if (!complet) {
       console.error('Dialogue de confirmation absent de la page.');
       return Promise.resolve(abandon(mode));
     }
     return ouvrirDialogue(mode, options);
   };
-
-  return [ouvrir('confirmation'), ouvrir('saisie'), ouvrir('info')];
 })();
+
+function demanderConfirmation(options) {
+  return dialogueCommun('confirmation', options);
+}
+
+function demanderSaisie(options) {
+  return dialogueCommun('saisie', options);
+}
+
+function prevenir(options) {
+  return dialogueCommun('info', options);
+}
 
 function prevenirErreur(titre, note) {
   return prevenir({ eyebrow: "Rien n'a été fait", titre, note, genre: 'danger' });

@@ -1,0 +1,198 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { chargerPage, PAGE } = require('./harness');
+
+const JOUR = 86400000;
+const SCRIPTS = ['js/donnees.js', 'js/noyau.js'];
+
+// Values of the page's realm, brought back as plain values of this one.
+const valeur = (p, code) => JSON.parse(p.evaluer(`JSON.stringify(${code})`));
+
+function page(options = {}) {
+  return chargerPage({ html: 'page', scripts: SCRIPTS, ...options });
+}
+
+test('every constant of the element registry is bound to its element', () => {
+  const p = page();
+  const source = fs.readFileSync(path.join(PAGE, 'js', 'noyau.js'), 'utf8');
+  const liaisons = [...source.matchAll(/^const (\w+) = document\.getElementById\('([^']+)'\);$/gm)];
+  assert.strictEqual(liaisons.length, 212);
+  for (const [, nom, id] of liaisons) {
+    assert.strictEqual(p.evaluer(`${nom} && ${nom}.id`), id, nom);
+  }
+  p.fermer();
+});
+
+test('depuisQuand counts whole days, then months of thirty days', () => {
+  const p = page();
+  const il = (jours) => new Date(Date.now() - jours * JOUR - 60000).toISOString();
+  for (const [date, attendu] of [
+    [il(0), "aujourd'hui"],
+    [new Date(Date.now() + 5 * JOUR).toISOString(), "aujourd'hui"],
+    [il(1), 'hier'],
+    [il(2), 'il y a 2 jours'],
+    [il(30), 'il y a 30 jours'],
+    [il(31), 'il y a 1 mois'],
+    [il(400), 'il y a 13 mois'],
+    ['pas une date', ''],
+    ['', ''],
+  ]) {
+    assert.strictEqual(p.window.depuisQuand(date), attendu, date);
+  }
+  p.fermer();
+});
+
+test('ids, generations and capitals', () => {
+  const p = page();
+  const w = p.window;
+  for (const [url, id] of [
+    ['https://pokeapi.co/api/v2/pokemon/25/', 25],
+    ['https://pokeapi.co/api/v2/pokemon/10034', 10034],
+    ['https://pokeapi.co/api/v2/pokemon/pikachu/', NaN],
+  ]) assert.ok(Object.is(w.extractId(url), id), url);
+  for (const [espece, gen] of [[1, 1], [151, 1], [152, 2], [493, 4], [906, 9], [1025, 9], [0, 0], [1026, 0]]) {
+    assert.strictEqual(w.getGeneration(espece), gen, String(espece));
+  }
+  assert.strictEqual(w.titleCase('évoli'), 'Évoli');
+  assert.strictEqual(w.titleCase('mr mime'), 'Mr mime');
+  p.fermer();
+});
+
+test('battle-simulator slugs', () => {
+  const p = page();
+  for (const [nom, slug] of [
+    ['charizard-mega-x', 'charizard-megax'],
+    ['charizard-mega-y', 'charizard-megay'],
+    ['meowstic-female', 'meowstic-f'],
+    ['mr-mime-galar', 'mrmime-galar'],
+    ['iron-valiant', 'ironvaliant'],
+    ['pikachu', 'pikachu'],
+  ]) assert.strictEqual(p.window.toShowdownSlug(nom), slug, nom);
+  for (const [nom, candidats] of [
+    ['alcremie-caramel-swirl', ['alcremie-caramelswirl', 'alcremie-caramel', 'alcremie']],
+    ['vivillon-icy-snow', ['vivillon-icysnow', 'vivillon-icy', 'vivillon']],
+    ['mr-mime-galar', ['mrmime-galar', 'mrmime']],
+    ['pikachu', ['pikachu']],
+  ]) assert.deepStrictEqual(valeur(p, `showdownFormCandidates(${JSON.stringify(nom)})`), candidats, nom);
+  p.fermer();
+});
+
+test('image addresses', () => {
+  const p = page();
+  const w = p.window;
+  for (const [appel, adresse] of [
+    [() => w.localSpriteUrl('pikachu', false), 'Sprites/pikachu.png'],
+    [() => w.localSpriteUrl('pikachu', true), 'Sprites/shiny/pikachu.png'],
+    [() => w.pokeosHomeUrl(25, true), 'https://s3.pokeos.com/pokeos-uploads/assets/pokemon/home/render/shiny/25.png?v=3'],
+    [() => w.homeAnimeUrl(25, false), 'https://s3.pokeos.com/pokeos-uploads/assets/pokemon/home/animated/25.gif'],
+    [
+      () => w.officialArtworkUrl(25, true),
+      'https://raw.githubusercontent.com/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/shiny/25.png',
+    ],
+    [() => w.showdownSpriteUrl('pikachu', false), 'https://play.pokemonshowdown.com/sprites/home/pikachu.png'],
+    [() => w.showdownSpriteUrl('pikachu', true), 'https://play.pokemonshowdown.com/sprites/home-shiny/pikachu.png'],
+    [() => w.spriteAnimeUrl('pikachu', true), 'https://play.pokemonshowdown.com/sprites/ani-shiny/pikachu.gif'],
+    [() => w.spriteEpoqueUrl('jaune', 'pikachu', true), 'https://play.pokemonshowdown.com/sprites/gen1/pikachu.png'],
+    [() => w.spriteEpoqueUrl('cristal', 'pikachu', true), 'https://play.pokemonshowdown.com/sprites/gen2-shiny/pikachu.png'],
+    [() => w.spriteEpoqueUrl('frlg', 'pikachu', false), 'https://play.pokemonshowdown.com/sprites/gen3frlg/pikachu.png'],
+    [() => w.spriteEpoqueUrl('xy', 'pikachu', false), null],
+    [() => w.spriteEpoqueUrl('constructor', 'pikachu', false), null],
+  ]) assert.strictEqual(appel(), adresse);
+  assert.deepStrictEqual(valeur(p, "spritesDuJeu('rby')"), { normal: 'gen1rb', shiny: null });
+  assert.strictEqual(w.spritesDuJeu('ecarlate-violet'), null);
+  p.fermer();
+});
+
+test('names follow the names language, French when the English name is missing', () => {
+  const p = page();
+  const dracaufeu = { display: 'Dracaufeu', displayEn: 'Charizard' };
+  const ancien = { display: 'Bulbizarre' };
+  assert.strictEqual(p.window.nomAffiche(dracaufeu), 'Dracaufeu');
+  p.evaluer("langueNoms = 'en'");
+  assert.strictEqual(p.window.nomAffiche(dracaufeu), 'Charizard');
+  assert.strictEqual(p.window.nomAffiche(ancien), 'Bulbizarre');
+  assert.strictEqual(p.window.exigeCompte('cocher une capture'), true);
+  assert.ok(Math.abs(p.evaluer('GAUGE_CIRCUMFERENCE') - 194.78) < 0.01);
+  p.fermer();
+});
+
+test('the save copy survives a refused storage: null on reading, a logged error on writing', async () => {
+  const erreurs = [];
+  const refus = new Error('QuotaExceededError');
+  const p = page({
+    avant(w) {
+      Object.defineProperty(w, 'localStorage', {
+        configurable: true,
+        value: { getItem() { throw refus; }, setItem() { throw refus; } },
+      });
+      w.console.error = (...args) => erreurs.push(args);
+    },
+  });
+  assert.strictEqual(await p.window.storageGet('living-dex-progress'), null);
+  assert.strictEqual(await p.window.storageSet('living-dex-progress', '{}'), undefined);
+  assert.deepStrictEqual(erreurs, [['Erreur de sauvegarde locale :', refus]]);
+  p.fermer();
+
+  const q = page({ stockage: { 'living-dex-progress': '{"player":"Sacha"}' } });
+  assert.strictEqual(await q.window.storageGet('living-dex-progress'), '{"player":"Sacha"}');
+  await q.window.storageSet('cle', 'valeur');
+  assert.strictEqual(q.window.localStorage.getItem('cle'), 'valeur');
+  q.fermer();
+});
+
+// Images do not load under jsdom: the test plays each load and error itself.
+test('the image chain: local files until eight misses, then the HOME render, artwork and sprite', () => {
+  const p = page();
+  const { document } = p;
+  const pikachu = { id: 25, speciesId: 25, name: 'pikachu' };
+  const chaine = (entry) => valeur(p, `adressesImage(${JSON.stringify(entry)}, false)`).map((a) => a.src);
+  assert.deepStrictEqual(chaine(pikachu), [
+    'Sprites/pikachu.png',
+    'https://s3.pokeos.com/pokeos-uploads/assets/pokemon/home/render/25.png?v=3',
+    'https://raw.githubusercontent.com/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/25.png',
+    'https://play.pokemonshowdown.com/sprites/home/pikachu.png',
+  ]);
+  const forme = { id: 869, speciesId: 869, name: 'alcremie-caramel-swirl', spriteOnly: true };
+  assert.deepStrictEqual(chaine(forme).slice(1), [
+    'https://play.pokemonshowdown.com/sprites/home/alcremie-caramelswirl.png',
+    'https://play.pokemonshowdown.com/sprites/home/alcremie-caramel.png',
+    'https://play.pokemonshowdown.com/sprites/home/alcremie.png',
+  ]);
+
+  // A whole batch takes its first address before any error comes back.
+  const images = [];
+  for (let i = 0; i < 10; i += 1) {
+    const img = document.createElement('img');
+    p.window.suivreChaine(img, p.window.adressesImage(pikachu, false));
+    images.push(img);
+  }
+  assert.ok(images.every((img) => img.getAttribute('src') === 'Sprites/pikachu.png'));
+  for (const img of images) img.dispatchEvent(new p.window.Event('error'));
+  assert.strictEqual(images[0].getAttribute('src'), chaine(pikachu)[0]);
+  assert.strictEqual(p.window.spritesLocauxPossibles(), false);
+  assert.ok(!chaine(pikachu).includes('Sprites/pikachu.png'));
+
+  // The rest of the chain, then the image hides.
+  const img = images[0];
+  for (let i = 0; i < 3; i += 1) img.dispatchEvent(new p.window.Event('error'));
+  assert.strictEqual(img.hidden, true);
+  p.fermer();
+
+  const q = page();
+  const trouve = q.document.createElement('img');
+  q.window.suivreChaine(trouve, q.window.adressesImage(pikachu, true));
+  trouve.dispatchEvent(new q.window.Event('load'));
+  for (let i = 0; i < 20; i += 1) q.window.noterSpriteLocal(false);
+  assert.strictEqual(q.window.spritesLocauxPossibles(), true, 'one find keeps the local step');
+  assert.strictEqual(q.evaluer('adressesImage({id: 1, name: "bulbasaur"}, true)[0].src'), 'Sprites/shiny/bulbasaur.png');
+  const vide = q.document.createElement('img');
+  let epuise = null;
+  q.window.suivreChaine(vide, ['a.png'], (i) => { epuise = i; });
+  vide.dispatchEvent(new q.window.Event('error'));
+  assert.strictEqual(epuise, vide);
+  assert.strictEqual(vide.hidden, false, 'the caller chose what an exhausted image becomes');
+  q.fermer();
+});
