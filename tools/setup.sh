@@ -9,6 +9,7 @@ paquets=(
   libwebkit2gtk-4.1-dev libnotify-dev libkeybinder-3.0-dev
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev
   xvfb xauth webkit2gtk-driver dbus-x11
+  librsvg2-bin
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
 )
 # A machine may carry Node.js from elsewhere, whose npm conflicts with Debian's.
