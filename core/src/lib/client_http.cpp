@@ -91,6 +91,9 @@ RetourHttp echanger_http(const EnvoiHttp& envoi) {
   for (const auto& ligne : envoi.en_tetes) liste = curl_slist_append(liste, ligne.c_str());
   // curl would otherwise wait for a "100 Continue" before a large body.
   liste = curl_slist_append(liste, "Expect:");
+  // A bare POST says it has no body, or some servers wait for one.
+  if (!envoi.corps && (envoi.methode == "POST" || envoi.methode == "PATCH"))
+    liste = curl_slist_append(liste, "Content-Length: 0");
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> en_tetes(liste, &curl_slist_free_all);
 
   Reception reception;

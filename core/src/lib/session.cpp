@@ -10,6 +10,7 @@
 #include "lib/dossiers.hpp"
 #include "lib/requete_api.hpp"
 #include "lib/scellement.hpp"
+#include "lib/table_commandes.hpp"
 
 namespace hd {
 namespace {
@@ -172,6 +173,22 @@ std::string reponse_etat(EtatCompte& etat) {
   reponse["pseudo"] = pseudo ? nlohmann::ordered_json(*pseudo) : nlohmann::ordered_json(nullptr);
   reponse["api"] = url_api();
   return reponse.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace hd
+
+namespace hd {
+
+std::vector<LigneCommande> lignes_session() {
+  return {
+      {"etat", Route::synchrone, kEtatCompte, {}, GenreResultat::reponse_etat,
+       [](const AppelLu& appel) { return Reponse::succes_ecrite(reponse_etat(appel.etat<EtatCompte>())); }},
+      {"deconnexion", Route::synchrone, kEtatCompte, {}, GenreResultat::nul,
+       [](const AppelLu& appel) {
+         if (auto echec = sauver_session(appel.etat<EtatCompte>(), std::nullopt)) return Reponse::echec(*echec);
+         return Reponse::succes(nullptr);
+       }},
+  };
 }
 
 }  // namespace hd

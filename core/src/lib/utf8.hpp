@@ -8,4 +8,8 @@ namespace hd {
 // The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
 std::string utf8_avec_remplacement(std::string_view octets);
 
+// The text without the Unicode white space (U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,
+// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) at both ends.
+std::string_view sans_espaces_unicode(std::string_view texte);
+
 }  // namespace hd
