@@ -41,6 +41,7 @@ struct ReponseScriptee {
   };
   int statut = 200;
   std::string corps;
+  // nullopt sends none, but only with an empty body: the server adds text/plain to any other.
   std::optional<std::string> type_contenu = "application/json";
   std::vector<std::pair<std::string, std::string>> en_tetes;
   Mode mode = Mode::normale;

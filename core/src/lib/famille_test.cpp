@@ -200,6 +200,23 @@ TEST_F(Famille, LesEchecsArriventCommeTextesNus) {
   EXPECT_TRUE(**compte->session.lire());
 }
 
+TEST_F(Famille, LesTransfertsDImagesPassentParLaTable) {
+  Json envoi = {{"profil", 1}, {"sujet", "defi"}, {"mime", "image/jpeg"}, {"octets", {1, 2, 255}}};
+  auto sans = std::make_shared<EtatCompte>();
+  EXPECT_EQ(executer("image_envoyer", envoi, sans).valeur, "Non connecté.");
+  EXPECT_EQ(executer("image_charger", {{"id", 1}}, sans).valeur, "Non connecté.");
+  EXPECT_TRUE(service.requetes().empty());
+
+  service.ensuite(ReponseScriptee::json(200, {{"id", 3}}));
+  EXPECT_EQ(executer("image_envoyer", envoi, compte).texte_json(), R"({"id":3})");
+  EXPECT_EQ(service.requetes().at(0).corps, "\x01\x02\xFF");
+  ReponseScriptee png;
+  png.corps = "ab";
+  png.type_contenu = "image/png";
+  service.ensuite(png);
+  EXPECT_EQ(executer("image_charger", {{"id", 3}}, compte).valeur, "data:image/png;base64,YWI=");
+}
+
 TEST_F(Famille, EtatEtDeconnexion) {
   test::DossierTemporaire d;
   auto fichier = d.chemin() / "session.json";
