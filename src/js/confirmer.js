@@ -4,17 +4,16 @@
 
 // Opens the dialog in one mode: 'confirmation', 'saisie' or 'info'.
 const dialogueCommun = (() => {
-  const el = (id) => document.getElementById(id);
-  const overlay = el('confirmOverlay');
-  const eyebrow = el('confirmEyebrow');
-  const titre = el('confirmTitre');
-  const corps = el('confirmCorps');
-  const bloc = el('confirmSaisieBloc');
-  const label = el('confirmSaisieLabel');
-  const champ = el('confirmSaisie');
-  const message = el('confirmSaisieErreur');
-  const annuler = el('confirmAnnuler');
-  const valider = el('confirmValider');
+  const overlay = document.getElementById('confirmOverlay');
+  const eyebrow = document.getElementById('confirmEyebrow');
+  const titre = document.getElementById('confirmTitre');
+  const corps = document.getElementById('confirmCorps');
+  const bloc = document.getElementById('confirmSaisieBloc');
+  const label = document.getElementById('confirmSaisieLabel');
+  const champ = document.getElementById('confirmSaisie');
+  const message = document.getElementById('confirmSaisieErreur');
+  const annuler = document.getElementById('confirmAnnuler');
+  const valider = document.getElementById('confirmValider');
   const complet = [overlay, eyebrow, titre, corps, bloc, label, champ, message, annuler, valider].every(Boolean);
 
   // The request on screen: {regler, mode, mot, valider, apercu, focusAvant}.
@@ -55,10 +54,10 @@ const dialogueCommun = (() => {
       corps.append(liste);
     }
     if (options.note !== undefined && options.note !== null && options.note !== '') {
-      const classes = ['confirm-note'];
-      if (options.genre) classes.push(options.genre);
-      if (options.danger) classes.push('danger');
-      corps.append(ligne('p', classes.join(' '), String(options.note)));
+      const classes = new Set(['confirm-note']);
+      if (options.genre) classes.add(options.genre);
+      if (options.danger) classes.add('danger');
+      corps.append(ligne('p', [...classes].join(' '), String(options.note)));
     }
   }
 
