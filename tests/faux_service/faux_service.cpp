@@ -52,6 +52,14 @@ ReponseScriptee ReponseScriptee::json(int statut, const nlohmann::json& valeur) 
   return r;
 }
 
+ReponseScriptee ReponseScriptee::brute(int statut, std::string corps, std::optional<std::string> type) {
+  ReponseScriptee r;
+  r.statut = statut;
+  r.corps = std::move(corps);
+  r.type_contenu = std::move(type);
+  return r;
+}
+
 ReponseScriptee ReponseScriptee::depuis_json(const nlohmann::json& s) {
   ReponseScriptee r;
   r.statut = s.value("statut", 200);

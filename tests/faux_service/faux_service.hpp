@@ -47,6 +47,7 @@ struct ReponseScriptee {
   Mode mode = Mode::normale;
 
   static ReponseScriptee json(int statut, const nlohmann::json& valeur);
+  static ReponseScriptee brute(int statut, std::string corps, std::optional<std::string> type);
   // {"statut", "corps", "type" (null: none), "en_tetes": {nom: valeur}, "mode"}
   static ReponseScriptee depuis_json(const nlohmann::json& script);
 };

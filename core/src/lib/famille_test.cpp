@@ -4,15 +4,14 @@
 
 #include <set>
 
-#include "faux_service.hpp"
 #include "lib/environnement_test.hpp"
+#include "lib/service_factice_test.hpp"
 #include "lib/table_commandes.hpp"
 
 namespace hd {
 namespace {
 
 using faux::ReponseScriptee;
-using faux::ServiceFactice;
 
 // Runs one command of the program's table on this thread and returns its single answer.
 Reponse executer(const std::string& nom, const Json& arguments, std::shared_ptr<EtatCompte> compte) {
@@ -130,10 +129,8 @@ const std::vector<Cas>& cas_membres() {
   return cas;
 }
 
-class Famille : public ::testing::Test {
+class Famille : public test::AvecServiceFactice {
  protected:
-  ServiceFactice service;
-  test::VariableTemporaire api{"HATCHERYDEN_API", service.origine()};
   std::shared_ptr<EtatCompte> compte = std::make_shared<EtatCompte>("session.json", Session{"jeton-7", "Zoé"});
 };
 

@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "faux_service.hpp"
-#include "lib/environnement_test.hpp"
+#include "lib/service_factice_test.hpp"
 
 namespace hd {
 namespace {
 
 using faux::ReponseScriptee;
-using faux::ServiceFactice;
 
 ReponseScriptee image(std::string corps, std::optional<std::string> type) {
-  ReponseScriptee r;
-  r.corps = std::move(corps);
-  r.type_contenu = std::move(type);
-  return r;
+  return ReponseScriptee::brute(200, std::move(corps), std::move(type));
 }
 
-class Images : public ::testing::Test {
- protected:
-  ServiceFactice service;
-  test::VariableTemporaire api{"HATCHERYDEN_API", service.origine()};
-};
+using Images = test::AvecServiceFactice;
 
 TEST(TypeMediaEnvoye, SeulementUnTypeMediaHttp) {
   for (const char* bon : {"image/png", "image/jpeg", "image/svg+xml", "image/png; q=1", "text/plain;charset=\"a b\""})

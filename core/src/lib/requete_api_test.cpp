@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "faux_service.hpp"
-#include "lib/environnement_test.hpp"
+#include "lib/service_factice_test.hpp"
 
 namespace hd {
 namespace {
@@ -12,17 +11,11 @@ using faux::ReponseScriptee;
 using faux::ServiceFactice;
 
 ReponseScriptee brute(int statut, std::string corps, std::optional<std::string> type = "application/json") {
-  ReponseScriptee r;
-  r.statut = statut;
-  r.corps = std::move(corps);
-  r.type_contenu = std::move(type);
-  return r;
+  return ReponseScriptee::brute(statut, std::move(corps), std::move(type));
 }
 
-class AppelerApi : public ::testing::Test {
+class AppelerApi : public test::AvecServiceFactice {
  protected:
-  ServiceFactice service;
-  test::VariableTemporaire api{"HATCHERYDEN_API", service.origine()};
 
   RequeteApi requete(std::string chemin = "/api/moi") {
     RequeteApi r;

@@ -144,6 +144,12 @@ std::optional<Session> lire_session(const std::filesystem::path& fichier) {
   return lire_fichier_session(texte, dossier_de(fichier));
 }
 
+std::shared_ptr<EtatCompte> ouvrir_etat_compte() {
+  auto fichier = chemin_fichier_session();
+  auto session = lire_session(fichier);
+  return std::make_shared<EtatCompte>(std::move(fichier), std::move(session));
+}
+
 std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session) {
   std::lock_guard<std::mutex> un_a_la_fois(verrou_ecriture());
   if (!session) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ std::optional<Session> lire_fichier_session(std::string_view texte, const std::f
 
 // Missing, unreadable or refused: no session, silently.
 std::optional<Session> lire_session(const std::filesystem::path& fichier);
+
+// The account state at start: session.json's path and the session it holds, if any.
+std::shared_ptr<EtatCompte> ouvrir_etat_compte();
 
 // With a session: writes the file (token sealed), then holds it in memory. Without: deletes
 // the file (failures ignored) and forgets it. The failure text, or nullopt.

@@ -112,8 +112,10 @@ TEST_F(SessionFichier, AllerRetourEtRedemarrage) {
   EXPECT_FALSE(fs::exists(fichier.string() + ".tmp"));
 
   // A later start reads the same session back.
-  EtatCompte relu(fichier, lire_session(fichier));
-  EXPECT_EQ(**relu.session.lire(), (Session{"jeton-tres-secret", "Zoé"}));
+  auto demarre = ouvrir_etat_compte();
+  EXPECT_EQ(demarre->fichier_session, fichier);
+  EXPECT_EQ(**demarre->session.lire(), (Session{"jeton-tres-secret", "Zoé"}));
+  EtatCompte& relu = *demarre;
 
   // Signing in again replaces it; signing out removes the file.
   ASSERT_EQ(sauver_session(relu, Session{"autre", ""}), std::nullopt);
