@@ -24,12 +24,6 @@ LigneCommande a_venir(std::string_view nom, Route route, std::string_view etat, 
 std::vector<LigneCommande> lignes_a_venir() {
   return {
       a_venir("connexion", Route::tache, kEtatCompte, {}, GenreResultat::session),
-      a_venir("overlay_adresse", Route::synchrone, kEtatOverlay, {}, GenreResultat::texte),
-      a_venir("overlay_arreter", Route::synchrone, kEtatOverlay, {}, GenreResultat::vrai),
-      a_venir("overlay_demarrer", Route::synchrone, kEtatOverlay, {}, GenreResultat::texte),
-      a_venir("overlay_etat", Route::synchrone, kEtatOverlay, {requis("etat", TypeArgument::valeur_json)}, GenreResultat::booleen),
-      a_venir("presence_effacer", Route::synchrone, kEtatPresence, {}, GenreResultat::nul),
-      a_venir("presence_maj", Route::synchrone, kEtatPresence, {requis("etat", TypeArgument::etat)}, GenreResultat::booleen, {}, true),
   };
 }
 

@@ -111,9 +111,7 @@ TEST_F(LienDiscordTest, EcrireVersUnClientFermeEchoueSansSignal) {
   auto lien = ouvrir();
   ASSERT_NE(lien, nullptr);
   discord.arreter();
-  bool echec = false;
-  for (int i = 0; i < 5 && !echec; ++i) echec = !lien->envoyer(kOpcodeTrame, "{}");
-  EXPECT_TRUE(echec);
+  EXPECT_FALSE(lien->envoyer(kOpcodeTrame, "{}"));
 }
 
 TEST_F(LienDiscordTest, IgnoreUnSocketDUnAutreUtilisateur) {

@@ -19,5 +19,9 @@ std::vector<LigneCommande> lignes_session();
 std::vector<LigneCommande> lignes_installation_mod();
 // pont_minecraft_pret, pont_minecraft_reponse (minecraft/commandes_pont.cpp).
 std::vector<LigneCommande> lignes_pont();
+// overlay_* (overlay/commandes_overlay.cpp).
+std::vector<LigneCommande> lignes_overlay();
+// presence_maj, presence_effacer (commandes_presence.cpp).
+std::vector<LigneCommande> lignes_presence();
 
 }  // namespace hd
