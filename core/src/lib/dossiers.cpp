@@ -21,18 +21,23 @@ std::string texte_errno(int code) { return std::strerror(code); }
 
 }  // namespace
 
+std::optional<std::filesystem::path> dossier_donnees_itinerantes() {
+  if (const char* appdata = variable("APPDATA")) return std::filesystem::path(appdata);
+  if (const char* xdg = variable("XDG_CONFIG_HOME")) return std::filesystem::path(xdg);
+  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".config";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> dossier_donnees_locales() {
+  if (const char* xdg = variable("XDG_DATA_HOME")) return std::filesystem::path(xdg);
+  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".local" / "share";
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> dossier_programme() {
-  std::filesystem::path base;
-  if (const char* appdata = variable("APPDATA")) {
-    base = appdata;
-  } else if (const char* xdg = variable("XDG_CONFIG_HOME")) {
-    base = xdg;
-  } else if (const char* home = variable("HOME")) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    return std::nullopt;
-  }
-  return base / std::string(kIdentifiantProgramme);
+  auto base = dossier_donnees_itinerantes();
+  if (!base) return std::nullopt;
+  return *base / std::string(kIdentifiantProgramme);
 }
 
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier) {

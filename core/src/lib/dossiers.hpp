@@ -12,8 +12,14 @@ namespace hd {
 
 inline constexpr std::string_view kIdentifiantProgramme = "fr.ardenvel.curioledger";
 
-// $APPDATA when set, else $XDG_CONFIG_HOME, else ~/.config, joined with the identifier.
-// nullopt when none of them is known. Creates nothing.
+// The roaming application-data folder: $APPDATA when set, else $XDG_CONFIG_HOME, else ~/.config.
+// nullopt when none of them is known.
+std::optional<std::filesystem::path> dossier_donnees_itinerantes();
+
+// The local application-data folder: $XDG_DATA_HOME when set, else ~/.local/share.
+std::optional<std::filesystem::path> dossier_donnees_locales();
+
+// The roaming folder joined with the identifier. Creates nothing.
 std::optional<std::filesystem::path> dossier_programme();
 
 // Creates the folder and its missing parents, those it creates with mode 0700.

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "lib/dossiers.hpp"
 #include "lib/utf8.hpp"
 
 namespace hd {
@@ -272,34 +273,22 @@ bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse) {
 
 std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
                               const std::string& version) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(dossier, ec);
-  if (ec) return ec.message();
+  if (auto echec = creer_dossier_prive(dossier)) return *echec;
   std::string exe;
   char tampon[4096];
   ssize_t n = ::readlink("/proc/self/exe", tampon, sizeof tampon);
   if (n > 0 && std::size_t(n) < sizeof tampon) exe = utf8_avec_remplacement(std::string_view(tampon, std::size_t(n)));
-  Json fichier = Json::object();
+  Json fichier = Json::object();  // sorted keys: exe, jeton, pid, port, protocole, version
   fichier["version"] = version;
   fichier["protocole"] = kProtocolePont;
   fichier["port"] = port;
   fichier["pid"] = std::uint32_t(::getpid());
   fichier["jeton"] = jeton;
   fichier["exe"] = exe;
-
-  fs::path temporaire = dossier / "pont-minecraft.json.tmp";
-  {
-    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
-    if (!sortie) return std::strerror(errno);
-    sortie << fichier.dump(2, ' ', false, Json::error_handler_t::replace);
-    sortie.flush();
-    if (!sortie) return std::strerror(errno);
-  }
-  fs::permissions(temporaire, fs::perms::owner_read | fs::perms::owner_write, ec);  // it holds the token
-  fs::rename(temporaire, dossier / "pont-minecraft.json", ec);
-  if (ec) return ec.message();
-  return {};
+  // 0600: it holds the token.
+  auto echec = ecrire_fichier_atomique(dossier / "pont-minecraft.json",
+                                       fichier.dump(2, ' ', false, Json::error_handler_t::replace), 0600);
+  return echec.value_or(std::string());
 }
 
 void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app,

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/dossiers.hpp"
 #include "lib/utf8.hpp"
 
 namespace hd {
@@ -138,11 +139,9 @@ std::optional<fs::path> dossier_env(const char* nom) {
 
 std::vector<fs::path> racines_lanceurs() {
   auto home = dossier_env("HOME");
-  auto appdata = dossier_env("APPDATA");
-  if (!appdata) appdata = dossier_env("XDG_CONFIG_HOME");
-  if (!appdata && home) appdata = *home / ".config";
-  auto local = dossier_env("XDG_DATA_HOME");
-  if (!local && home) local = *home / ".local" / "share";
+  auto absolu = [](std::optional<fs::path> p) { return p && p->is_absolute() ? p : std::nullopt; };
+  auto appdata = absolu(dossier_donnees_itinerantes());
+  auto local = absolu(dossier_donnees_locales());
 
   std::vector<fs::path> candidats;
   if (appdata) {
