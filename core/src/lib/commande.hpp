@@ -77,9 +77,10 @@ class PoigneeReponse {
 class EtatsPartages {
  public:
   template <class T>
+  // A type already registered keeps its first value.
   void gerer(std::shared_ptr<T> etat) {
     std::lock_guard<std::mutex> garde(verrou_);
-    etats_[std::type_index(typeid(T))] = std::move(etat);
+    etats_.emplace(std::type_index(typeid(T)), std::move(etat));
   }
 
   // nullptr when the state has not been created.
