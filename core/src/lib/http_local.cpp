@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "lib/envoi_socket.hpp"
+
 namespace hd {
 namespace {
 
@@ -251,15 +253,7 @@ std::optional<std::string> ConnexionHttp::lire_corps(const RequeteHttp& requete,
   return corps;
 }
 
-bool ConnexionHttp::envoyer(std::string_view octets) {
-  while (!octets.empty()) {
-    ssize_t n = ::send(fd_, octets.data(), octets.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    octets.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
+bool ConnexionHttp::envoyer(std::string_view octets) { return envoyer_tout(fd_, octets); }
 
 bool ConnexionHttp::envoyer_continuer() { return envoyer("HTTP/1.1 100 Continue\r\n\r\n"); }
 

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/envoi_socket.hpp"
+
 namespace hd {
 namespace {
 
@@ -157,16 +159,8 @@ bool LienDiscord::envoyer(std::uint32_t opcode, std::string_view charge) {
   char bloc[4096];
   while (::recv(fd_, bloc, sizeof bloc, MSG_DONTWAIT) > 0) {
   }
-  std::string trame = trame_discord(opcode, charge);
-  std::string_view reste = trame;
-  while (!reste.empty()) {
-    // No SIGPIPE when the client has closed: the write fails instead.
-    ssize_t n = ::send(fd_, reste.data(), reste.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    reste.remove_prefix(std::size_t(n));
-  }
-  return true;
+  // A client that has closed makes the write fail, not the program end.
+  return envoyer_tout(fd_, trame_discord(opcode, charge));
 }
 
 }  // namespace hd

@@ -5,30 +5,22 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
 
-#include "lib/discord_factice.hpp"
+#include "lib/discord_factice_test.hpp"
+#include "lib/environnement_test.hpp"
 
 namespace hd {
 namespace {
 
-namespace fs = std::filesystem;
 using test::DiscordFactice;
 
 class LienDiscordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char modele[] = "/tmp/hd-discord-XXXXXX";
-    ASSERT_NE(::mkdtemp(modele), nullptr);
-    dossier_ = modele;
-  }
-  void TearDown() override { fs::remove_all(dossier_); }
-
   std::string socket(int n) const { return dossier_ + "/discord-ipc-" + std::to_string(n); }
   std::unique_ptr<LienDiscord> ouvrir() const { return LienDiscord::ouvrir({dossier_}, "123", limites_); }
 
-  std::string dossier_;
+  test::DossierTemporaire temporaire_;
+  std::string dossier_ = temporaire_.chemin().string();
   LimitesDiscord limites_{std::chrono::milliseconds(500), std::chrono::milliseconds(300),
                           std::chrono::milliseconds(500), 1024};
 };
@@ -131,24 +123,21 @@ TEST_F(LienDiscordTest, IgnoreCeQuiNEstPasUnSocket) {
 }
 
 TEST(DossiersDiscord, SuitLEnvironnement) {
-  std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  ::setenv("XDG_RUNTIME_DIR", "/run/user/1000/", 1);
-  ::setenv("TMPDIR", "/var/tmp", 1);
-  auto dossiers = dossiers_discord();
-  std::vector<std::string> attendus = {"/run/user/1000",
-                                       "/run/user/1000/app/com.discordapp.Discord",
-                                       "/run/user/1000/app/com.discordapp.DiscordCanary",
-                                       "/run/user/1000/snap.discord",
-                                       "/run/user/1000/snap.discord-canary",
-                                       "/var/tmp",
-                                       "/tmp"};
-  EXPECT_EQ(dossiers, attendus);
-  ::unsetenv("XDG_RUNTIME_DIR");
-  ::setenv("TMPDIR", "/tmp/", 1);
+  {
+    test::VariableTemporaire runtime("XDG_RUNTIME_DIR", "/run/user/1000/");
+    test::VariableTemporaire tmp("TMPDIR", "/var/tmp");
+    std::vector<std::string> attendus = {"/run/user/1000",
+                                         "/run/user/1000/app/com.discordapp.Discord",
+                                         "/run/user/1000/app/com.discordapp.DiscordCanary",
+                                         "/run/user/1000/snap.discord",
+                                         "/run/user/1000/snap.discord-canary",
+                                         "/var/tmp",
+                                         "/tmp"};
+    EXPECT_EQ(dossiers_discord(), attendus);
+  }
+  test::VariableTemporaire runtime("XDG_RUNTIME_DIR", std::nullopt);
+  test::VariableTemporaire tmp("TMPDIR", "/tmp/");
   EXPECT_EQ(dossiers_discord(), std::vector<std::string>{"/tmp"});
-  runtime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  tmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", tmp.c_str(), 1);
 }
 
 }  // namespace

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <regex>
 
 #include "lib/aiguillage.hpp"
-#include "lib/discord_factice.hpp"
+#include "lib/discord_factice_test.hpp"
+#include "lib/environnement_test.hpp"
 #include "overlay/overlay.hpp"
 
 namespace hd {
 namespace {
 
-namespace fs = std::filesystem;
 using test::DiscordFactice;
 
 TEST(AbregerTexte, CoupeA120OctetsSurUnCaractere) {
@@ -68,13 +67,9 @@ TEST(ApplicationDiscord, DixNeufChiffres) {
 class PresenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char modele[] = "/tmp/hd-presence-XXXXXX";
-    ASSERT_NE(::mkdtemp(modele), nullptr);
-    dossier_ = modele;
     acces_.dossiers = {dossier_};
     acces_.limites.reponse = std::chrono::milliseconds(300);
   }
-  void TearDown() override { fs::remove_all(dossier_); }
 
   std::string socket(int n) const { return dossier_ + "/discord-ipc-" + std::to_string(n); }
 
@@ -87,7 +82,8 @@ class PresenceTest : public ::testing::Test {
     return j;
   }
 
-  std::string dossier_;
+  test::DossierTemporaire temporaire_;
+  std::string dossier_ = temporaire_.chemin().string();
   AccesDiscord acces_;
   Presence presence_{1700000000};
 };
@@ -152,8 +148,7 @@ TEST_F(PresenceTest, VerrouEmpoisonne) {
 // The six rows answer through the dispatcher, with the page's Discord found through the environment.
 TEST_F(PresenceTest, LignesDeLaTable) {
   DiscordFactice discord(socket(0), {});
-  std::string avant = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  ::setenv("XDG_RUNTIME_DIR", dossier_.c_str(), 1);
+  test::VariableTemporaire runtime("XDG_RUNTIME_DIR", dossier_);
   auto etats = std::make_shared<EtatsPartages>();
   etats->gerer(std::make_shared<Presence>(7));
   etats->gerer(std::make_shared<Overlay>());
@@ -180,7 +175,6 @@ TEST_F(PresenceTest, LignesDeLaTable) {
     EXPECT_TRUE(recues[0].reussie) << recues[0].valeur;
     EXPECT_EQ(recues[0].valeur, c.attendu);
   }
-  avant.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", avant.c_str(), 1);
   EXPECT_EQ(discord.trames(3).size(), 3u);
 }
 

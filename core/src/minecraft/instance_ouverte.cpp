@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "lib/commande.hpp"
+#include "lib/envoi_socket.hpp"
 #include "lib/utf8.hpp"
 #include "minecraft/pont_serveur.hpp"
 
@@ -103,14 +104,7 @@ bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage d
   std::string requete = "POST /minecraft/premier-plan HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                         "\r\nX-HatcheryDen-Jeton: " + jeton + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   bool accepte = false;
-  std::string_view reste = requete;
-  while (!reste.empty()) {
-    ssize_t n = ::send(fd, reste.data(), reste.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    reste.remove_prefix(std::size_t(n));
-  }
-  if (reste.empty()) {
+  if (envoyer_tout(fd, requete)) {
     char octets[32];
     ssize_t n;
     do {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/client_http_factice.hpp"
+#include "lib/client_http_factice_test.hpp"
 
 namespace hd {
 namespace {
