@@ -1,6 +1,21 @@
-#include "lib/configuration.hpp"
+// The program's entry. The start proper (context thread, hand-off to a running copy,
+// setup hook) plugs into the seams marked below.
+#include <cstdio>
 
-int main() {
+#include "lib/configuration.hpp"
+#include "shell/coquille.hpp"
+
+int main(int argc, char** argv) {
   auto contexte = hd::construire_contexte(hd::MagasinPage(hd::tables_page_embarquees()));
-  return contexte.magasin.contient("/index.html") ? 0 : 101;
+  auto reglages = hd::reglages_coquille(contexte.configuration, argc, argv);
+  // Seam: the command dispatcher.
+  hd::Aiguilleur aiguilleur = [](hd::AppelCommande) { return false; };
+  hd::Coquille coquille(std::move(contexte), std::move(aiguilleur), std::move(reglages));
+  // Seam: coquille.mise_en_place(...) creates the shared states and starts the bridge.
+  if (auto erreur = coquille.ouvrir()) {
+    std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", erreur->c_str());
+    return 101;
+  }
+  coquille.executer();
+  return 0;
 }

@@ -40,6 +40,12 @@ std::optional<std::filesystem::path> dossier_programme() {
   return *base / std::string(kIdentifiantProgramme);
 }
 
+std::optional<std::filesystem::path> dossier_local() {
+  if (const char* xdg = variable("XDG_DATA_HOME")) return std::filesystem::path(xdg);
+  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".local" / "share";
+  return std::nullopt;
+}
+
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier) {
   if (dossier.empty()) return std::nullopt;
   // From the top down, so every folder we add is private from the moment it exists.

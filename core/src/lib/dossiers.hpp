@@ -22,6 +22,10 @@ std::optional<std::filesystem::path> dossier_donnees_locales();
 // The roaming folder joined with the identifier. Creates nothing.
 std::optional<std::filesystem::path> dossier_programme();
 
+// $XDG_DATA_HOME, else ~/.local/share: where the web view keeps the page's data.
+// nullopt when neither is known. Creates nothing.
+std::optional<std::filesystem::path> dossier_local();
+
 // Creates the folder and its missing parents, those it creates with mode 0700.
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);

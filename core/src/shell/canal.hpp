@@ -1,0 +1,65 @@
+// The command channel: one message of the page in, exactly one answer out.
+// Admission by the permission tables, the program's commands to the dispatcher, the
+// shell's own services answered here. Knows nothing of the window toolkit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "lib/commande.hpp"
+#include "lib/configuration.hpp"
+
+namespace hd {
+
+// The dispatcher of the program's own commands: false for a name it does not know.
+using Aiguilleur = std::function<bool(AppelCommande)>;
+
+// What the shell's services need from the window. Every member may be empty.
+struct ServicesCoquille {
+  std::function<void(const std::string& evenement, const Json& charge)> emettre;
+  // Replaces the process; returns only on failure, with its reason.
+  std::function<std::string()> redemarrer;
+  // Shows one desktop notification; answers through the handle.
+  std::function<void(std::string titre, std::string corps, std::shared_ptr<PoigneeReponse>)> notifier;
+  // Reads of the window ("title", "is_maximized" ...); nullopt for a read it does not know.
+  std::function<std::optional<Json>(std::string_view commande)> lire_fenetre;
+  // The updater, when there is one; its commands are refused cleanly until then.
+  std::function<void(std::string commande, Json arguments, std::shared_ptr<PoigneeReponse>)> updater;
+};
+
+struct Enveloppe {
+  std::string commande;
+  Json arguments = Json::object();
+};
+
+// The page's message: {"commande": text, "arguments": value}. A text on failure.
+std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets);
+
+// The answer as the page's script reads it: {"ok": bool, "valeur": value}.
+std::string texte_reponse(const Reponse& reponse);
+
+class CanalCommandes {
+ public:
+  CanalCommandes(const ContexteApplication& contexte, Aiguilleur aiguilleur, ServicesCoquille services,
+                 std::shared_ptr<const EtatsPartages> etats);
+
+  // On the event-loop thread. `repondre` gets the answer's text once, from any thread.
+  void recevoir(std::string_view message, std::string_view fenetre, bool contenu_local,
+                std::function<void(std::string)> repondre);
+
+ private:
+  void servir(const std::string& commande, const Json& arguments, std::shared_ptr<PoigneeReponse> reponse);
+
+  const ContexteApplication& contexte_;
+  Aiguilleur aiguilleur_;
+  ServicesCoquille services_;
+  std::shared_ptr<const EtatsPartages> etats_;
+  std::uint64_t prochain_ecouteur_ = 1;
+};
+
+}  // namespace hd

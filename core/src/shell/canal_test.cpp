@@ -1,0 +1,159 @@
+#include "shell/canal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace hd {
+namespace {
+
+struct Banc {
+  ContexteApplication contexte = construire_contexte(MagasinPage(TablesPage{}));
+  std::vector<AppelCommande> appels;  // kept by the fake dispatcher
+  std::vector<std::pair<std::string, Json>> evenements;
+  std::vector<std::string> notifications;
+  int redemarrages = 0;
+  ServicesCoquille services;
+  std::unique_ptr<CanalCommandes> canal;
+
+  Banc() {
+    services.emettre = [this](const std::string& e, const Json& c) { evenements.emplace_back(e, c); };
+    services.redemarrer = [this] {
+      ++redemarrages;
+      return std::string("exec refusé");
+    };
+    services.notifier = [this](std::string t, std::string c, std::shared_ptr<PoigneeReponse> r) {
+      notifications.push_back(t + "|" + c);
+      r->repondre(Reponse::succes(nullptr));
+    };
+    services.lire_fenetre = [](std::string_view c) -> std::optional<Json> {
+      if (c == "title") return Json("HatcheryDen");
+      return std::nullopt;
+    };
+    construire();
+  }
+
+  void construire() {
+    canal = std::make_unique<CanalCommandes>(
+        contexte,
+        [this](AppelCommande appel) {
+          if (appel.nom != "etat" && appel.nom != "lire_dex") return false;
+          appels.push_back(std::move(appel));
+          return true;
+        },
+        services, std::make_shared<EtatsPartages>());
+  }
+
+  // The answer as the page gets it; empty when none came.
+  std::vector<Json> envoyer(std::string_view message, bool local = true, std::string fenetre = "main") {
+    auto recues = std::make_shared<std::vector<Json>>();
+    canal->recevoir(message, fenetre, local, [recues](std::string t) { recues->push_back(Json::parse(t)); });
+    return *recues;
+  }
+
+  Json un(std::string_view message, bool local = true, std::string fenetre = "main") {
+    auto r = envoyer(message, local, fenetre);
+    EXPECT_EQ(r.size(), 1u) << message;
+    return r.empty() ? Json() : r[0];
+  }
+};
+
+Json ok(Json v) { return Json{{"ok", true}, {"valeur", std::move(v)}}; }
+Json ko(std::string t) { return Json{{"ok", false}, {"valeur", std::move(t)}}; }
+
+TEST(Canal, CommandesDuProgrammeVersLAiguilleur) {
+  Banc b;
+  auto recues = std::make_shared<std::vector<std::string>>();
+  b.canal->recevoir(R"({"commande":"lire_dex","arguments":{"profil":2}})", "main", true,
+                    [recues](std::string t) { recues->push_back(t); });
+  ASSERT_EQ(b.appels.size(), 1u);
+  EXPECT_EQ(b.appels[0].nom, "lire_dex");
+  EXPECT_EQ(b.appels[0].arguments, (Json{{"profil", 2}}));
+  EXPECT_NE(b.appels[0].etats, nullptr);
+  EXPECT_TRUE(recues->empty());  // answered later, from any thread
+
+  std::thread tache([appel = std::move(b.appels[0])] { appel.reponse->repondre(Reponse::succes({1, 2})); });
+  tache.join();
+  b.appels.clear();
+  ASSERT_EQ(recues->size(), 1u);
+  EXPECT_EQ(Json::parse((*recues)[0]), ok({1, 2}));
+
+  // A call dropped unanswered still reaches the page.
+  auto perdues = b.envoyer(R"({"commande":"etat"})");
+  EXPECT_TRUE(perdues.empty());
+  b.appels.clear();
+}
+
+TEST(Canal, RefusEtMessagesIllisibles) {
+  Banc b;
+  struct Cas {
+    const char* nom;
+    std::string message;
+    bool local;
+    Json attendu;
+  };
+  const Cas cas[] = {
+      {"nom inconnu", R"({"commande":"Etat"})", true, ko("Commande inconnue : Etat")},
+      {"nom vide", R"({"commande":""})", true, ko("Commande inconnue : ")},
+      {"sortie refusée", R"({"commande":"plugin:process|exit","arguments":{"code":0}})", true,
+       ko("Command plugin:process|exit not allowed by ACL")},
+      {"raccourci refusé", R"({"commande":"plugin:global-shortcut|register"})", true,
+       ko("Command plugin:global-shortcut|register not allowed by ACL")},
+      {"service absent", R"({"commande":"plugin:opener|open_url"})", true,
+       ko("Command plugin:opener|open_url not allowed by ACL")},
+      {"contenu distant", R"({"commande":"etat"})", false, ko("Command etat not allowed by ACL")},
+      {"pas du JSON", "{commande", true, ko("Message illisible du canal de commandes.")},
+      {"pas un objet", "[1]", true, ko("Message du canal de commandes sans objet.")},
+      {"nom absent", R"({"arguments":{}})", true, ko("Message du canal de commandes sans nom de commande.")},
+      {"nom non texte", R"({"commande":3})", true, ko("Message du canal de commandes sans nom de commande.")},
+  };
+  for (const auto& c : cas) EXPECT_EQ(b.un(c.message, c.local), c.attendu) << c.nom;
+  EXPECT_TRUE(b.appels.empty());
+  EXPECT_EQ(b.redemarrages, 0);
+  EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})", true, "second"),
+            ko("Command plugin:app|version not allowed by ACL"));
+}
+
+TEST(Canal, ServicesDeLaCoquille) {
+  Banc b;
+  EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})"), ok("0.47.0"));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:window|title"})"), ok("HatcheryDen"));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:window|is_enabled"})"),
+            ko("Commande non prise en charge par HatcheryDen : plugin:window|is_enabled"));
+
+  EXPECT_EQ(b.un(R"({"commande":"plugin:event|listen","arguments":{"event":"chasse-pas"}})"), ok(1));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:event|listen","arguments":{"event":"chasse-pas"}})"), ok(2));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:event|listen","arguments":{}})"),
+            ko("Arguments invalides pour plugin:event|listen : « event » doit être un texte."));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"essai","payload":{"a":1}}})"), ok(nullptr));
+  EXPECT_EQ(b.evenements, (std::vector<std::pair<std::string, Json>>{{"essai", Json{{"a", 1}}}}));
+
+  EXPECT_EQ(b.un(R"({"commande":"plugin:notification|request_permission"})"), ok("granted"));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:notification|notify","arguments":{"options":{"title":"Ami","body":"salut"}}})"),
+            ok(nullptr));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:notification|notify","arguments":{"options":{"body":"x"}}})"),
+            ko("Arguments invalides pour plugin:notification|notify : « options.title » doit être un texte."));
+  EXPECT_EQ(b.notifications, std::vector<std::string>{"Ami|salut"});
+
+  EXPECT_EQ(b.un(R"({"commande":"plugin:process|restart"})"), ko("Impossible de redémarrer HatcheryDen : exec refusé"));
+  EXPECT_EQ(b.redemarrages, 1);
+  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ko("Le service de mise à jour n'est pas disponible."));
+
+  b.services.updater = [](std::string c, Json, std::shared_ptr<PoigneeReponse> r) {
+    r->repondre(Reponse::succes(c));
+  };
+  b.construire();
+  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ok("check"));
+}
+
+TEST(Canal, TexteDeReponse) {
+  EXPECT_EQ(texte_reponse(Reponse::succes(Json{{"pseudo", "Zoé \"\\\n"}})),
+            "{\"ok\":true,\"valeur\":{\"pseudo\":\"Zoé \\\"\\\\\\n\"}}");
+  EXPECT_EQ(texte_reponse(Reponse::echec("SESSION_INVALIDE")), R"({"ok":false,"valeur":"SESSION_INVALIDE"})");
+  // Bytes that are not UTF-8 never stop the answer.
+  EXPECT_EQ(texte_reponse(Reponse::echec("a\xFF")), "{\"ok\":false,\"valeur\":\"a\xEF\xBF\xBD\"}");
+}
+
+}  // namespace
+}  // namespace hd

@@ -1,0 +1,48 @@
+#include "shell/coquille.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/dossiers.hpp"
+#include "shell/moteur_webkit.hpp"
+
+namespace hd {
+
+ReglagesCoquille reglages_coquille(const Configuration& configuration, int argc, char** argv) {
+  ReglagesCoquille reglages;
+  // Without any home folder the web view keeps its data in the working folder.
+  reglages.dossier_donnees = dossier_local().value_or(".") / configuration.identifiant / "webview";
+  const char* automatisation = std::getenv("HATCHERYDEN_AUTOMATION");
+  reglages.automatisation = automatisation && std::strcmp(automatisation, "1") == 0;
+  reglages.arguments.assign(argv, argv + argc);
+  return reglages;
+}
+
+Coquille::Coquille(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)
+    : moteur_(MoteurWebkit::creer(std::move(contexte), std::move(aiguilleur), std::move(reglages))) {}
+
+Coquille::~Coquille() = default;
+
+void Coquille::mise_en_place(std::function<void(Coquille&)> crochet) {
+  moteur_->mise_en_place([this, crochet = std::move(crochet)] { crochet(*this); });
+}
+
+void Coquille::installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> updater) {
+  moteur_->installer_updater(std::move(updater));
+}
+
+void Coquille::au_chargement(std::function<void()> rappel) { moteur_->au_chargement(std::move(rappel)); }
+std::optional<std::string> Coquille::ouvrir() { return moteur_->ouvrir(); }
+void Coquille::executer() { moteur_->executer(); }
+void Coquille::fermer() { moteur_->fermer(); }
+Emetteur Coquille::emetteur() const { return moteur_->emetteur(); }
+void Coquille::premier_plan() { moteur_->premier_plan(); }
+
+void Coquille::evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel) {
+  moteur_->evaluer(script, std::move(rappel));
+}
+
+EtatsPartages& Coquille::etats() { return moteur_->etats(); }
+const ContexteApplication& Coquille::contexte() const { return moteur_->contexte(); }
+
+}  // namespace hd

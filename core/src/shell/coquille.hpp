@@ -1,0 +1,73 @@
+// The desktop shell: the main window with its web view on the embedded page, the command
+// channel, events to the page, and the shell's own services. Portable: every method forwards
+// to the engine, whose file alone speaks to the window toolkit.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/commande.hpp"
+#include "lib/configuration.hpp"
+#include "shell/canal.hpp"
+
+namespace hd {
+
+class MoteurWebkit;
+
+struct ReglagesCoquille {
+  std::filesystem::path dossier_donnees;  // the web view's local storage and cache
+  bool automatisation = false;            // driven by WebKitWebDriver
+  std::vector<std::string> arguments;     // the process's own, for the restart
+};
+
+// The folder in the per-user local data folder and the automation switch
+// (HATCHERYDEN_AUTOMATION=1) from the environment.
+ReglagesCoquille reglages_coquille(const Configuration& configuration, int argc, char** argv);
+
+// Runs `travail` on the event-loop thread, later; callable from any thread.
+void post_to_ui(std::function<void()> travail);
+
+// Sends an event to every listener of the page; false once the window is gone. Any thread.
+using Emetteur = std::function<bool(const std::string& evenement, const Json& charge)>;
+
+class Coquille {
+ public:
+  Coquille(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages);
+  ~Coquille();
+  Coquille(const Coquille&) = delete;
+  Coquille& operator=(const Coquille&) = delete;
+
+  // Before ouvrir(): runs once on the event-loop thread when the main window exists,
+  // before the page's first command is served.
+  void mise_en_place(std::function<void(Coquille&)> crochet);
+  // Before ouvrir(): the updater's commands ("check", "download_and_install" ...).
+  void installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> updater);
+  // Before ouvrir(): called at each load of the page (its load event).
+  void au_chargement(std::function<void()> rappel);
+
+  // Opens the main window on the page; the reason when the window system refuses.
+  std::optional<std::string> ouvrir();
+  // Runs the event loop until the main window closes.
+  void executer();
+  // Closes the main window, which ends executer(). Event-loop thread.
+  void fermer();
+
+  Emetteur emetteur() const;
+  // Brings the main window to the front. Any thread.
+  void premier_plan();
+  // Runs a script in the page; `rappel` gets its JSON result or nullopt on failure.
+  // Event-loop thread.
+  void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel);
+
+  EtatsPartages& etats();
+  const ContexteApplication& contexte() const;
+
+ private:
+  std::shared_ptr<MoteurWebkit> moteur_;
+};
+
+}  // namespace hd

@@ -1,0 +1,145 @@
+// Window tests: run alone under a virtual display (HATCHERYDEN_TESTS_FENETRE=1), skipped otherwise.
+#include "shell/coquille.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace hd {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Fenetre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("HATCHERYDEN_TESTS_FENETRE")) GTEST_SKIP() << "sous xvfb-run seulement";
+    char modele[] = "/tmp/hatcheryden-fenetre-XXXXXX";
+    dossier_ = mkdtemp(modele);
+    setenv("HOME", dossier_.c_str(), 1);
+    setenv("XDG_DATA_HOME", (dossier_ / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dossier_ / "cache").c_str(), 1);
+  }
+
+  void TearDown() override {
+    if (veille_.joinable()) veille_.join();
+    if (!dossier_.empty()) std::filesystem::remove_all(dossier_);
+  }
+
+  std::unique_ptr<Coquille> creer(Aiguilleur aiguilleur) {
+    auto contexte = construire_contexte(MagasinPage(tables_page_embarquees()));
+    char nom[] = "hatcheryden_tests";
+    char* argv[] = {nom};
+    auto reglages = reglages_coquille(contexte.configuration, 1, argv);
+    return std::make_unique<Coquille>(std::move(contexte), std::move(aiguilleur), std::move(reglages));
+  }
+
+  // Opens the window, runs `scenario` at the page's first load and the loop until the
+  // scenario closes the window; a watchdog closes it after 20 s.
+  void executer(Coquille& coquille, std::function<void()> scenario) {
+    bool lance = false;
+    coquille.au_chargement([&] {
+      if (!std::exchange(lance, true)) scenario();
+    });
+    ASSERT_EQ(coquille.ouvrir(), std::nullopt);
+    veille_ = std::thread([this, &coquille] {
+      std::unique_lock<std::mutex> garde(verrou_);
+      if (!fini_.wait_for(garde, 20s, [this] { return termine_; })) {
+        ADD_FAILURE() << "scénario trop long";
+        post_to_ui([&coquille] { coquille.fermer(); });
+      }
+    });
+    coquille.executer();
+    {
+      std::lock_guard<std::mutex> garde(verrou_);
+      termine_ = true;
+    }
+    fini_.notify_all();
+  }
+
+  // Evaluates `expression` until it gives something other than null, then calls `suite`.
+  static void attendre(Coquille& c, std::string expression, std::function<void(Json)> suite,
+                       std::chrono::steady_clock::time_point limite = std::chrono::steady_clock::now() + 10s) {
+    c.evaluer(expression, [&c, expression, suite, limite](std::optional<Json> v) {
+      if (v && !v->is_null()) return suite(*v);
+      if (std::chrono::steady_clock::now() > limite) {
+        ADD_FAILURE() << "jamais rempli : " << expression;
+        return c.fermer();
+      }
+      attendre(c, expression, suite, limite);
+    });
+  }
+
+  std::filesystem::path dossier_;
+  std::thread veille_;
+  std::mutex verrou_;
+  std::condition_variable fini_;
+  bool termine_ = false;
+};
+
+TEST_F(Fenetre, CommandesEtEvenementsDepuisDAutresFils) {
+  std::atomic<bool> mise_en_place{false}, avant_mise_en_place{false};
+  std::vector<std::thread> taches;
+  auto coquille = creer([&](AppelCommande appel) {
+    if (!mise_en_place) avant_mise_en_place = true;
+    if (appel.nom == "perdue") return true;  // dropped unanswered
+    if (appel.nom != "lente") return false;
+    // Answered from a worker thread, as the asynchronous commands are.
+    taches.emplace_back([appel = std::move(appel)] {
+      std::this_thread::sleep_for(50ms);
+      appel.reponse->repondre(Reponse::succes(Json{{"recu", appel.arguments}}));
+    });
+    return true;
+  });
+  coquille->mise_en_place([&](Coquille&) { mise_en_place = true; });
+  Emetteur emettre = coquille->emetteur();
+
+  executer(*coquille, [&] {
+    coquille->evaluer(R"(
+      window.__r = {};
+      const hd = window.__HATCHERYDEN__;
+      const note = (cle) => [(v) => (window.__r[cle] = { ok: v }), (e) => (window.__r[cle] = { ko: e })];
+      hd.core.invoke('lente', { n: 'é' }).then(...note('lente'));
+      hd.core.invoke('perdue').then(...note('perdue'));
+      hd.core.invoke('inconnue').then(...note('inconnue'));
+      hd.event.listen('chasse-pas', (e) => (window.__r.evenement = e.payload)).then(() => (window.__r.ecoute = true));
+      null;)", [](std::optional<Json>) {});
+    attendre(*coquille, "window.__r.ecoute || null", [&](Json) {
+      std::thread([&] { EXPECT_TRUE(emettre("chasse-pas", -1)); }).join();
+      attendre(*coquille, "window.__r.evenement !== undefined && window.__r.lente && window.__r.perdue && window.__r.inconnue ? window.__r : null",
+               [&](Json r) {
+                 EXPECT_EQ(r["evenement"], -1);
+                 EXPECT_EQ(r["lente"], (Json{{"ok", {{"recu", {{"n", "é"}}}}}}));
+                 EXPECT_EQ(r["perdue"], (Json{{"ko", "commande terminée sans réponse"}}));
+                 EXPECT_EQ(r["inconnue"], (Json{{"ko", "Commande inconnue : inconnue"}}));
+                 coquille->fermer();
+               });
+    });
+  });
+  for (auto& t : taches) t.join();
+  EXPECT_TRUE(mise_en_place);
+  EXPECT_FALSE(avant_mise_en_place);
+  EXPECT_FALSE(emettre("chasse-pas", 1));  // the window is gone
+}
+
+TEST_F(Fenetre, LecturesDeLaFenetre) {
+  auto coquille = creer([](AppelCommande) { return false; });
+  executer(*coquille, [&] {
+    coquille->evaluer(R"(
+      window.__r = null;
+      Promise.all(['title', 'inner_size', 'is_resizable', 'is_decorated', 'is_maximized']
+        .map((c) => window.__HATCHERYDEN__.core.invoke('plugin:window|' + c))).then((v) => (window.__r = v));
+      null;)", [](std::optional<Json>) {});
+    attendre(*coquille, "window.__r", [&](Json r) {
+      EXPECT_EQ(r, (Json{"HatcheryDen", {{"height", 800}, {"width", 1100}}, true, true, false}));
+      coquille->fermer();
+    });
+  });
+}
+
+}  // namespace
+}  // namespace hd

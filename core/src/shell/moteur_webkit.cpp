@@ -1,0 +1,498 @@
+// The only file that speaks GTK and WebKitGTK.
+#include "shell/moteur_webkit.hpp"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "lib/dossiers.hpp"
+#include "lib/navigateur.hpp"
+#include "lib/scripts_globaux.hpp"
+#include "shell/gobjet.hpp"
+#include "shell/notifications.hpp"
+
+namespace hd {
+
+namespace {
+
+constexpr const char* kSchema = "hatcheryden";
+constexpr std::string_view kOrigine = "hatcheryden://localhost/";
+constexpr const char* kCanal = "hatcheryden";
+
+bool sur_l_origine(const char* uri) { return uri && std::string_view(uri).starts_with(kOrigine); }
+
+// The closure is owned by the idle source and freed on the event-loop thread.
+void poster(std::function<void()> travail) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer d) -> gboolean {
+        (*static_cast<std::function<void()>*>(d))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(travail)),
+      [](gpointer d) { delete static_cast<std::function<void()>*>(d); });
+}
+
+// One connected signal, disconnected when the holder goes.
+class Signal {
+ public:
+  Signal(gpointer instance, const char* nom, GCallback rappel, gpointer donnees)
+      : instance_(instance), id_(g_signal_connect(instance, nom, rappel, donnees)) {}
+  Signal(Signal&& s) noexcept : instance_(std::exchange(s.instance_, nullptr)), id_(s.id_) {}
+  Signal(const Signal&) = delete;
+  ~Signal() {
+    if (instance_ && g_signal_handler_is_connected(instance_, id_)) g_signal_handler_disconnect(instance_, id_);
+  }
+
+ private:
+  gpointer instance_;
+  gulong id_;
+};
+
+class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this<MoteurGtk> {
+ public:
+  MoteurGtk(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)
+      : contexte_(std::move(contexte)),
+        aiguilleur_(std::move(aiguilleur)),
+        reglages_(std::move(reglages)),
+        etats_(std::make_shared<EtatsPartages>()),
+        ouverte_(std::make_shared<std::atomic<bool>>(false)) {}
+
+  ~MoteurGtk() override {
+    ouverte_->store(false);
+    signaux_.clear();
+    reponses_.clear();  // a reply dropped unanswered rejects the page's promise
+    if (fenetre_) gtk_widget_destroy(fenetre_);
+    canal_.reset();
+    notificateur_.reset();
+  }
+
+  void mise_en_place(std::function<void()> crochet) override { crochet_ = std::move(crochet); }
+  void installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> u) override {
+    updater_ = std::move(u);
+  }
+  void au_chargement(std::function<void()> rappel) override { chargements_.push_back(std::move(rappel)); }
+
+  std::optional<std::string> ouvrir() override {
+    if (!gtk_init_check(nullptr, nullptr)) return std::string("aucun affichage graphique n'est disponible");
+    const ConfigFenetre& config = contexte_.configuration.fenetres.at(0);
+    label_ = config.label;
+    notificateur_ = std::make_unique<Notificateur>(contexte_.configuration.nom_produit, contexte_.icone);
+    canal_ = std::make_unique<CanalCommandes>(contexte_, aiguilleur_, services(), etats_);
+
+    if (auto erreur = creer_contexte_web()) return erreur;
+    creer_fenetre(config);
+    creer_vue(config);
+    gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
+    std::string adresse = std::string(kOrigine) + config.page;
+    webkit_web_view_load_uri(vue_, adresse.c_str());
+    if (config.visible) gtk_widget_show_all(fenetre_);
+    ouverte_->store(true);
+    // Runs before the loop does, so before the page's first command.
+    if (crochet_) crochet_();
+    return std::nullopt;
+  }
+
+  void executer() override {
+    if (fenetre_) gtk_main();
+  }
+
+  void fermer() override {
+    if (fenetre_) gtk_widget_destroy(fenetre_);
+  }
+
+  Emetteur emetteur() override {
+    std::weak_ptr<MoteurGtk> faible = shared_from_this();
+    auto ouverte = ouverte_;
+    return [faible, ouverte](const std::string& evenement, const Json& charge) {
+      if (!ouverte->load()) return false;
+      poster([faible, evenement, charge] {
+        if (auto moteur = faible.lock()) moteur->envoyer_evenement(evenement, charge);
+      });
+      return true;
+    };
+  }
+
+  void premier_plan() override {
+    std::weak_ptr<MoteurGtk> faible = shared_from_this();
+    poster([faible] {
+      auto moteur = faible.lock();
+      if (!moteur || !moteur->fenetre_) return;
+      gtk_window_deiconify(GTK_WINDOW(moteur->fenetre_));
+      gtk_window_present_with_time(GTK_WINDOW(moteur->fenetre_), GDK_CURRENT_TIME);
+    });
+  }
+
+  void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel) override {
+    if (!vue_) return rappel(std::nullopt);
+    webkit_web_view_evaluate_javascript(
+        vue_, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* resultat, gpointer d) {
+          std::unique_ptr<std::function<void(std::optional<Json>)>> rappel(
+              static_cast<std::function<void(std::optional<Json>)>*>(d));
+          GError* erreur = nullptr;
+          JSCValue* valeur = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), resultat, &erreur);
+          if (!valeur) {
+            g_clear_error(&erreur);
+            return (*rappel)(std::nullopt);
+          }
+          Objet<JSCValue> tenue(valeur);
+          std::optional<Json> json;
+          if (jsc_value_is_undefined(valeur)) {
+            json = Json();
+          } else if (char* texte = jsc_value_to_json(valeur, 0)) {
+            Json lu = Json::parse(texte, nullptr, false);
+            g_free(texte);
+            if (!lu.is_discarded()) json = std::move(lu);
+          }
+          (*rappel)(std::move(json));
+        },
+        new std::function<void(std::optional<Json>)>(std::move(rappel)));
+  }
+
+  EtatsPartages& etats() override { return *etats_; }
+  const ContexteApplication& contexte() const override { return contexte_; }
+
+ private:
+  struct ReponseEnAttente {
+    Objet<JSCContext> contexte_js;
+    WebKitScriptMessageReply* reponse = nullptr;
+    ReponseEnAttente(JSCContext* c, WebKitScriptMessageReply* r)
+        : contexte_js(Objet<JSCContext>::partager(c)), reponse(webkit_script_message_reply_ref(r)) {}
+    ReponseEnAttente(ReponseEnAttente&& o) noexcept
+        : contexte_js(std::move(o.contexte_js)), reponse(std::exchange(o.reponse, nullptr)) {}
+    ~ReponseEnAttente() {
+      if (reponse) webkit_script_message_reply_unref(reponse);
+    }
+  };
+
+  ServicesCoquille services() {
+    std::weak_ptr<MoteurGtk> faible = shared_from_this();
+    ServicesCoquille s;
+    s.emettre = [faible](const std::string& evenement, const Json& charge) {
+      if (auto moteur = faible.lock()) moteur->envoyer_evenement(evenement, charge);
+    };
+    s.redemarrer = [faible] {
+      auto moteur = faible.lock();
+      return moteur ? moteur->redemarrer() : std::string("fenêtre fermée");
+    };
+    s.notifier = [faible](std::string titre, std::string corps, std::shared_ptr<PoigneeReponse> reponse) {
+      if (auto moteur = faible.lock()) moteur->notificateur_->notifier(std::move(titre), std::move(corps), std::move(reponse));
+    };
+    s.lire_fenetre = [faible](std::string_view commande) -> std::optional<Json> {
+      auto moteur = faible.lock();
+      return moteur ? moteur->lire_fenetre(commande) : std::nullopt;
+    };
+    s.updater = [faible](std::string commande, Json arguments, std::shared_ptr<PoigneeReponse> reponse) {
+      auto moteur = faible.lock();
+      if (!moteur || !moteur->updater_) {
+        return (void)reponse->repondre(Reponse::echec("Le service de mise à jour n'est pas disponible."));
+      }
+      moteur->updater_(std::move(commande), std::move(arguments), std::move(reponse));
+    };
+    return s;
+  }
+
+  std::optional<std::string> creer_contexte_web() {
+    const auto& dossier = reglages_.dossier_donnees;
+    if (auto erreur = creer_dossier_prive(dossier)) {
+      return "le dossier des données de la page est inaccessible (" + dossier.string() + ") : " + *erreur;
+    }
+    std::string donnees = (dossier / "donnees").string(), cache = (dossier / "cache").string();
+    Objet<WebKitWebsiteDataManager> gestionnaire(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
+        WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", donnees.c_str(), "base-cache-directory",
+        cache.c_str(), nullptr)));
+    contexte_web_ = Objet<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(gestionnaire.get()));
+
+    WebKitSecurityManager* securite = webkit_web_context_get_security_manager(contexte_web_.get());
+    webkit_security_manager_register_uri_scheme_as_secure(securite, kSchema);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, kSchema);
+    webkit_web_context_register_uri_scheme(
+        contexte_web_.get(), kSchema,
+        [](WebKitURISchemeRequest* requete, gpointer d) { static_cast<MoteurGtk*>(d)->servir(requete); }, this,
+        nullptr);
+
+    if (reglages_.automatisation) {
+      webkit_web_context_set_automation_allowed(contexte_web_.get(), TRUE);
+      signaux_.emplace_back(contexte_web_.get(), "automation-started",
+                            G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer d) {
+                              static_cast<MoteurGtk*>(d)->automatisation_commencee(session);
+                            }),
+                            this);
+    }
+    return std::nullopt;
+  }
+
+  void automatisation_commencee(WebKitAutomationSession* session) {
+    WebKitApplicationInfo* infos = webkit_application_info_new();
+    webkit_application_info_set_name(infos, contexte_.configuration.nom_produit.c_str());
+    const auto& v = contexte_.paquet.version;
+    webkit_application_info_set_version(infos, guint64(v.majeure), guint64(v.mineure), guint64(v.correctif));
+    webkit_automation_session_set_application_info(session, infos);
+    webkit_application_info_unref(infos);
+    // The driver gets the main view, never a new one. The session lives inside the web
+    // context, which this engine owns.
+    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
+                       return static_cast<MoteurGtk*>(d)->vue_;
+                     }),
+                     this);
+  }
+
+  void creer_fenetre(const ConfigFenetre& config) {
+    fenetre_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* f = GTK_WINDOW(fenetre_);
+    gtk_window_set_title(f, config.titre.c_str());
+    gtk_window_set_default_size(f, int(config.largeur), int(config.hauteur));
+    GdkGeometry limites{};
+    limites.min_width = int(config.largeur_min);
+    limites.min_height = int(config.hauteur_min);
+    gtk_window_set_geometry_hints(f, nullptr, &limites, GDK_HINT_MIN_SIZE);
+    if (config.centree) gtk_window_set_position(f, GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(f, config.redimensionnable);
+    gtk_window_set_deletable(f, config.fermable);
+    gtk_window_set_decorated(f, config.decorations);
+    gtk_window_set_keep_above(f, config.toujours_dessus);
+    gtk_window_set_skip_taskbar_hint(f, config.hors_barre_taches);
+    gtk_window_set_accept_focus(f, config.focalisable);
+    gtk_window_set_focus_on_map(f, config.prend_le_focus);
+
+    Objet<GdkPixbuf> icone(gdk_pixbuf_new_from_data(contexte_.icone.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                    IconeFenetre::kCote, IconeFenetre::kCote,
+                                                    IconeFenetre::kCote * 4, nullptr, nullptr));
+    gtk_window_set_icon(f, icone.get());
+
+    signaux_.emplace_back(fenetre_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer d) {
+                            auto* moteur = static_cast<MoteurGtk*>(d);
+                            // The window and its view go now: so do our handlers on them.
+                            moteur->signaux_.clear();
+                            moteur->fenetre_ = nullptr;
+                            moteur->vue_ = nullptr;
+                            moteur->ouverte_->store(false);
+                            moteur->reponses_.clear();
+                            gtk_main_quit();
+                          }),
+                          this);
+  }
+
+  void creer_vue(const ConfigFenetre& config) {
+    Objet<WebKitUserContentManager> contenu(webkit_user_content_manager_new());
+    const char* origines[] = {"hatcheryden://localhost/*", nullptr};
+    auto injecter = [&](std::string_view texte) {
+      std::string source(texte);
+      WebKitUserScript* script =
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, origines, nullptr);
+      webkit_user_content_manager_add_script(contenu.get(), script);
+      webkit_user_script_unref(script);
+    };
+    for (auto script : contexte_.scripts_globaux) injecter(script);
+    injecter(script_cale_notification());
+    webkit_user_content_manager_register_script_message_handler_with_reply(contenu.get(), kCanal, nullptr);
+    std::string signal = std::string("script-message-with-reply-received::") + kCanal;
+    signaux_.emplace_back(contenu.get(), signal.c_str(),
+                          G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* r,
+                                         gpointer d) -> gboolean {
+                            static_cast<MoteurGtk*>(d)->message(valeur, r);
+                            return TRUE;
+                          }),
+                          this);
+
+    vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_web_.get(),
+                                        "user-content-manager", contenu.get(), "is-controlled-by-automation",
+                                        gboolean(reglages_.automatisation), nullptr));
+    contenu_ = std::move(contenu);
+    WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
+    webkit_settings_set_enable_javascript(reglages, !config.javascript_desactive);
+    webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+
+    signaux_.emplace_back(vue_, "decide-policy", G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
+                                                                WebKitPolicyDecisionType type, gpointer) -> gboolean {
+                            return decider(decision, type);
+                          }),
+                          this);
+    // New windows never open in the program; decide-policy has sent https ones to the browser.
+    signaux_.emplace_back(vue_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                            return nullptr;
+                          }),
+                          this);
+    signaux_.emplace_back(vue_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                            if (e != WEBKIT_LOAD_FINISHED) return;
+                            for (auto& rappel : static_cast<MoteurGtk*>(d)->chargements_) rappel();
+                          }),
+                          this);
+    // The page's window.close(), and the driver closing its browsing context.
+    signaux_.emplace_back(vue_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer d) {
+                            static_cast<MoteurGtk*>(d)->fermer();
+                          }),
+                          this);
+    // A web process that crashed leaves an empty window: load the page again.
+    signaux_.emplace_back(vue_, "web-process-terminated",
+                          G_CALLBACK(+[](WebKitWebView* vue, WebKitWebProcessTerminationReason raison, gpointer) {
+                            if (raison == WEBKIT_WEB_PROCESS_CRASHED) webkit_web_view_reload(vue);
+                          }),
+                          this);
+  }
+
+  // The view stays on its own origin; https addresses go to the browser.
+  static gboolean decider(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      return FALSE;
+    }
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string_view adresse = uri ? uri : "";
+    bool interne = sur_l_origine(uri) || adresse == "about:blank" || adresse == "about:srcdoc";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && interne) {
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+    webkit_policy_decision_ignore(decision);
+    if (adresse.starts_with("https://")) ouvrir_navigateur(std::string(adresse));
+    return TRUE;
+  }
+
+  void servir(WebKitURISchemeRequest* requete) {
+    if (!sur_l_origine(webkit_uri_scheme_request_get_uri(requete))) {
+      GError* erreur = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "adresse hors de la page");
+      webkit_uri_scheme_request_finish_error(requete, erreur);
+      g_error_free(erreur);
+      return;
+    }
+    const char* chemin = webkit_uri_scheme_request_get_path(requete);
+    ReponsePage page = servir_page(chemin ? chemin : "/", contexte_.magasin, contexte_.configuration.politique);
+    gsize taille = page.corps.size();
+    GBytes* octets = g_bytes_new(page.corps.data(), taille);
+    Objet<GInputStream> flux(g_memory_input_stream_new_from_bytes(octets));
+    g_bytes_unref(octets);
+    Objet<WebKitURISchemeResponse> reponse(webkit_uri_scheme_response_new(flux.get(), gint64(taille)));
+    webkit_uri_scheme_response_set_status(reponse.get(), guint(page.statut), nullptr);
+    SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [nom, valeur] : page.entetes) {
+      if (nom == "Content-Type") webkit_uri_scheme_response_set_content_type(reponse.get(), valeur.c_str());
+      soup_message_headers_append(entetes, nom.c_str(), valeur.c_str());
+    }
+    webkit_uri_scheme_response_set_http_headers(reponse.get(), entetes);
+    webkit_uri_scheme_request_finish_with_response(requete, reponse.get());
+  }
+
+  // One command of the page. Only the page served from inside the program may call.
+  void message(JSCValue* valeur, WebKitScriptMessageReply* reponse) {
+    std::uint64_t id = prochaine_reponse_++;
+    reponses_.emplace(id, ReponseEnAttente(jsc_value_get_context(valeur), reponse));
+    bool local = vue_ && sur_l_origine(webkit_web_view_get_uri(vue_));
+    std::string texte;
+    if (jsc_value_is_string(valeur)) {
+      char* brut = jsc_value_to_string(valeur);
+      texte = brut;
+      g_free(brut);
+    }
+    std::weak_ptr<MoteurGtk> faible = shared_from_this();
+    canal_->recevoir(texte, label_, local, [faible, id](std::string reponse) {
+      poster([faible, id, reponse = std::move(reponse)] {
+        if (auto moteur = faible.lock()) moteur->repondre(id, reponse);
+      });
+    });
+  }
+
+  void repondre(std::uint64_t id, const std::string& texte) {
+    auto it = reponses_.find(id);
+    if (it == reponses_.end()) return;
+    Objet<JSCValue> valeur(jsc_value_new_string(it->second.contexte_js.get(), texte.c_str()));
+    webkit_script_message_reply_return_value(it->second.reponse, valeur.get());
+    reponses_.erase(it);
+  }
+
+  void envoyer_evenement(const std::string& evenement, const Json& charge) {
+    if (!vue_) return;
+    auto js = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::string script = "window.__HATCHERYDEN_RECEPTION__ && window.__HATCHERYDEN_RECEPTION__(" +
+                         js(Json(evenement)) + ", " + js(charge) + ");";
+    webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+
+  // Same process id, so the hand-off to a running copy never answers itself.
+  std::string redemarrer() {
+    std::vector<char*> argv;
+    for (auto& a : reglages_.arguments) argv.push_back(a.data());
+    if (argv.empty()) argv.push_back(const_cast<char*>("hatcheryden"));
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    return std::strerror(errno);
+  }
+
+  std::optional<Json> lire_fenetre(std::string_view commande) {
+    if (!fenetre_) return std::nullopt;
+    GtkWindow* f = GTK_WINDOW(fenetre_);
+    GdkWindow* g = gtk_widget_get_window(fenetre_);
+    GdkWindowState etat = g ? gdk_window_get_state(g) : GdkWindowState(0);
+    int echelle = gtk_widget_get_scale_factor(fenetre_);
+    auto taille = [&](int l, int h) { return Json{{"width", l * echelle}, {"height", h * echelle}}; };
+    auto position = [&](int x, int y) { return Json{{"x", x * echelle}, {"y", y * echelle}}; };
+    if (commande == "title") return Json(gtk_window_get_title(f) ? gtk_window_get_title(f) : "");
+    if (commande == "is_maximized") return Json(bool(gtk_window_is_maximized(f)));
+    if (commande == "is_minimized") return Json(bool(etat & GDK_WINDOW_STATE_ICONIFIED));
+    if (commande == "is_fullscreen") return Json(bool(etat & GDK_WINDOW_STATE_FULLSCREEN));
+    if (commande == "is_visible") return Json(bool(gtk_widget_get_visible(fenetre_)));
+    if (commande == "is_focused") return Json(bool(gtk_window_is_active(f)));
+    if (commande == "is_resizable") return Json(bool(gtk_window_get_resizable(f)));
+    if (commande == "is_decorated") return Json(bool(gtk_window_get_decorated(f)));
+    if (commande == "is_closable") return Json(bool(gtk_window_get_deletable(f)));
+    if (commande == "is_maximizable" || commande == "is_minimizable") return Json(true);
+    if (commande == "is_always_on_top") return Json(bool(etat & GDK_WINDOW_STATE_ABOVE));
+    if (commande == "scale_factor") return Json(double(echelle));
+    if (commande == "inner_size") {
+      int l = 0, h = 0;
+      gtk_window_get_size(f, &l, &h);
+      return taille(l, h);
+    }
+    if (commande == "inner_position") {
+      int x = 0, y = 0;
+      gtk_window_get_position(f, &x, &y);
+      return position(x, y);
+    }
+    if ((commande == "outer_size" || commande == "outer_position") && g) {
+      GdkRectangle cadre{};
+      gdk_window_get_frame_extents(g, &cadre);
+      return commande == "outer_size" ? taille(cadre.width, cadre.height) : position(cadre.x, cadre.y);
+    }
+    return std::nullopt;
+  }
+
+  ContexteApplication contexte_;
+  Aiguilleur aiguilleur_;
+  ReglagesCoquille reglages_;
+  std::shared_ptr<EtatsPartages> etats_;
+  std::shared_ptr<std::atomic<bool>> ouverte_;
+  std::function<void()> crochet_;
+  std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> updater_;
+  std::vector<std::function<void()>> chargements_;
+  std::unique_ptr<Notificateur> notificateur_;
+  std::unique_ptr<CanalCommandes> canal_;
+  std::string label_;
+
+  Objet<WebKitWebContext> contexte_web_;
+  Objet<WebKitUserContentManager> contenu_;
+  GtkWidget* fenetre_ = nullptr;  // owned by GTK once shown; destroyed in fermer()
+  WebKitWebView* vue_ = nullptr;  // owned by the window
+  std::map<std::uint64_t, ReponseEnAttente> reponses_;
+  std::uint64_t prochaine_reponse_ = 1;
+  std::vector<Signal> signaux_;
+};
+
+}  // namespace
+
+void post_to_ui(std::function<void()> travail) { poster(std::move(travail)); }
+
+std::shared_ptr<MoteurWebkit> MoteurWebkit::creer(ContexteApplication contexte, Aiguilleur aiguilleur,
+                                                  ReglagesCoquille reglages) {
+  return std::make_shared<MoteurGtk>(std::move(contexte), std::move(aiguilleur), std::move(reglages));
+}
+
+}  // namespace hd

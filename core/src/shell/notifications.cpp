@@ -1,0 +1,65 @@
+#include "shell/notifications.hpp"
+
+#include <libnotify/notify.h>
+
+#include "shell/gobjet.hpp"
+
+namespace hd {
+
+Notificateur::Notificateur(std::string nom_application, IconeFenetre icone)
+    : nom_(std::move(nom_application)), icone_(icone) {}
+
+Notificateur::~Notificateur() {
+  {
+    std::lock_guard<std::mutex> garde(verrou_);
+    arret_ = true;
+  }
+  signal_.notify_all();
+  if (fil_.joinable()) fil_.join();
+}
+
+void Notificateur::notifier(std::string titre, std::string corps, std::shared_ptr<PoigneeReponse> reponse) {
+  {
+    std::lock_guard<std::mutex> garde(verrou_);
+    file_.push_back({std::move(titre), std::move(corps), std::move(reponse)});
+    if (!fil_.joinable()) fil_ = std::thread([this] { boucle(); });
+  }
+  signal_.notify_one();
+}
+
+void Notificateur::boucle() {
+  // libnotify is used from this thread alone.
+  bool pret = notify_init(nom_.c_str());
+  Objet<GdkPixbuf> image(gdk_pixbuf_new_from_data(icone_.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                              IconeFenetre::kCote, IconeFenetre::kCote,
+                                              IconeFenetre::kCote * 4, nullptr, nullptr));
+  for (;;) {
+    Demande demande;
+    {
+      std::unique_lock<std::mutex> garde(verrou_);
+      signal_.wait(garde, [this] { return arret_ || !file_.empty(); });
+      if (file_.empty()) break;
+      demande = std::move(file_.front());
+      file_.pop_front();
+    }
+    if (!pret) {
+      demande.reponse->repondre(Reponse::echec("Notifications indisponibles sur ce bureau."));
+      continue;
+    }
+    Objet<NotifyNotification> n(notify_notification_new(
+        demande.titre.c_str(), demande.corps.empty() ? nullptr : demande.corps.c_str(), nullptr));
+    notify_notification_set_app_name(n.get(), nom_.c_str());
+    if (image) notify_notification_set_image_from_pixbuf(n.get(), image.get());
+    GError* erreur = nullptr;
+    if (notify_notification_show(n.get(), &erreur)) {
+      demande.reponse->repondre(Reponse::succes(nullptr));
+    } else {
+      demande.reponse->repondre(Reponse::echec(std::string("Impossible d'afficher la notification : ") +
+                                               (erreur ? erreur->message : "raison inconnue")));
+      if (erreur) g_error_free(erreur);
+    }
+  }
+  if (pret) notify_uninit();
+}
+
+}  // namespace hd

@@ -1,0 +1,43 @@
+// Desktop notifications through libnotify, shown from a thread of their own so that a slow
+// notification daemon never stops the window.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "lib/commande.hpp"
+#include "lib/configuration.hpp"
+
+namespace hd {
+
+class Notificateur {
+ public:
+  Notificateur(std::string nom_application, IconeFenetre icone);
+  ~Notificateur();  // joins its thread
+  Notificateur(const Notificateur&) = delete;
+  Notificateur& operator=(const Notificateur&) = delete;
+
+  // Answers null once shown, or the reason it could not be.
+  void notifier(std::string titre, std::string corps, std::shared_ptr<PoigneeReponse> reponse);
+
+ private:
+  struct Demande {
+    std::string titre, corps;
+    std::shared_ptr<PoigneeReponse> reponse;
+  };
+  void boucle();
+
+  std::string nom_;
+  IconeFenetre icone_;
+  std::mutex verrou_;
+  std::condition_variable signal_;
+  std::deque<Demande> file_;
+  bool arret_ = false;
+  std::thread fil_;  // started at the first notification
+};
+
+}  // namespace hd

@@ -1,0 +1,154 @@
+'use strict';
+// A small WebDriver client over plain HTTP, and the program started under WebKitWebDriver
+// with every user folder in a temporary folder.
+const http = require('node:http');
+const net = require('node:net');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+
+const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(__dirname, '..', '..', 'build', 'core', 'hatcheryden');
+const PILOTE = process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver';
+
+function portLibre() {
+  return new Promise((resolve, reject) => {
+    const serveur = net.createServer();
+    serveur.on('error', reject);
+    serveur.listen(0, '127.0.0.1', () => {
+      const { port } = serveur.address();
+      serveur.close(() => resolve(port));
+    });
+  });
+}
+
+function requete(port, methode, chemin, corps) {
+  return new Promise((resolve, reject) => {
+    const donnees = corps === undefined ? null : Buffer.from(JSON.stringify(corps));
+    const req = http.request(
+      { host: '127.0.0.1', port, method: methode, path: chemin, headers: donnees ? { 'Content-Type': 'application/json', 'Content-Length': donnees.length } : {} },
+      (res) => {
+        const morceaux = [];
+        res.on('data', (m) => morceaux.push(m));
+        res.on('end', () => {
+          let reponse;
+          try {
+            reponse = JSON.parse(Buffer.concat(morceaux).toString('utf8'));
+          } catch (e) {
+            return reject(new Error(`${methode} ${chemin}: réponse illisible (${res.statusCode})`));
+          }
+          if (res.statusCode >= 400) {
+            const v = reponse.value || {};
+            return reject(new Error(`${methode} ${chemin}: ${v.error} ${v.message}`));
+          }
+          resolve(reponse.value);
+        });
+      });
+    req.on('error', reject);
+    if (donnees) req.write(donnees);
+    req.end();
+  });
+}
+
+const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A temporary home with every user folder inside; kept across sessions to test persistence.
+function creerMaison() {
+  const racine = fs.mkdtempSync(path.join(os.tmpdir(), 'hatcheryden-e2e-'));
+  const env = {
+    HOME: racine,
+    APPDATA: path.join(racine, 'appdata'),
+    XDG_CONFIG_HOME: path.join(racine, 'config'),
+    XDG_DATA_HOME: path.join(racine, 'data'),
+    XDG_CACHE_HOME: path.join(racine, 'cache'),
+    XDG_RUNTIME_DIR: path.join(racine, 'run'),
+  };
+  for (const d of Object.values(env)) fs.mkdirSync(d, { recursive: true, mode: 0o700 });
+  return { racine, env, effacer: () => fs.rmSync(racine, { recursive: true, force: true }) };
+}
+
+class Session {
+  // Starts the driver, which starts the program; resolves once the page has loaded.
+  static async ouvrir(maison, envEnPlus = {}) {
+    const port = await portLibre();
+    const env = { ...process.env, ...maison.env, ...envEnPlus, HATCHERYDEN_AUTOMATION: '1' };
+    const pilote = spawn(PILOTE, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let journal = '';
+    pilote.stderr.on('data', (m) => (journal += m));
+    const s = new Session(port, pilote, () => journal);
+    for (let i = 0; ; i++) {
+      try {
+        await requete(port, 'GET', '/status');
+        break;
+      } catch (e) {
+        if (i > 100) throw new Error('WebKitWebDriver ne répond pas: ' + journal);
+        await attendre(50);
+      }
+    }
+    const reponse = await requete(port, 'POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: PROGRAMME, args: [] } } },
+    });
+    s.id = reponse.sessionId;
+    await s.attendreQue('document.readyState === "complete" && !!window.__HATCHERYDEN__');
+    return s;
+  }
+
+  constructor(port, pilote, journal) {
+    this.port = port;
+    this.pilote = pilote;
+    this.journal = journal;
+  }
+
+  commande(methode, chemin, corps) {
+    return requete(this.port, methode, `/session/${this.id}${chemin}`, corps);
+  }
+
+  titre() {
+    return this.commande('GET', '/title');
+  }
+
+  adresse() {
+    return this.commande('GET', '/url');
+  }
+
+  executer(script, ...args) {
+    return this.commande('POST', '/execute/sync', { script, args });
+  }
+
+  // The script gets `fin` (the last argument) to call with its result.
+  executerAsync(script, ...args) {
+    return this.commande('POST', '/execute/async', { script, args });
+  }
+
+  // The promise's outcome, as {ok, valeur}, so that a rejection's bare text can be read.
+  promesse(expression) {
+    return this.executerAsync(
+      `const fin = arguments[arguments.length - 1];
+       Promise.resolve().then(() => ${expression}).then((v) => fin({ ok: true, valeur: v === undefined ? null : v }),
+         (e) => fin({ ok: false, valeur: typeof e === 'string' ? e : String(e) }));`);
+  }
+
+  async attendreQue(condition, delai = 15000) {
+    const fin = Date.now() + delai;
+    for (;;) {
+      try {
+        if (await this.executer(`return !!(${condition});`)) return;
+      } catch (e) {
+        // the document may be between two loads
+      }
+      if (Date.now() > fin) throw new Error('condition jamais remplie : ' + condition);
+      await attendre(50);
+    }
+  }
+
+  async fermer() {
+    try {
+      if (this.id) await this.commande('DELETE', '');
+    } finally {
+      this.pilote.kill('SIGTERM');
+      await new Promise((r) => (this.pilote.exitCode !== null ? r() : this.pilote.once('exit', r)));
+    }
+  }
+}
+
+module.exports = { Session, creerMaison, attendre, PROGRAMME };
