@@ -36,7 +36,7 @@ test('la fenêtre, le canal et les permissions', async (t) => {
     assert.deepEqual(await s.promesse("window.__HATCHERYDEN__.globalShortcut.register('Ctrl+K')"),
       { ok: false, valeur: 'Command plugin:global-shortcut|register not allowed by ACL' });
     assert.deepEqual(await s.promesse("window.__HATCHERYDEN__.core.invoke('commande_inexistante')"),
-      { ok: false, valeur: 'Commande inconnue : commande_inexistante' });
+      { ok: false, valeur: 'Commande inconnue : « commande_inexistante »' });
     assert.deepEqual(await s.promesse('window.__HATCHERYDEN__.app.getVersion()'), { ok: true, valeur: '0.47.0' });
   });
 

@@ -1,5 +1,7 @@
 #include "shell/canal.hpp"
 
+#include "lib/aiguillage.hpp"
+
 namespace hd {
 
 namespace {
@@ -71,7 +73,7 @@ void CanalCommandes::recevoir(std::string_view message, std::string_view fenetre
     bool connue = aiguilleur_ && aiguilleur_(AppelCommande{std::move(enveloppe.commande),
                                                            std::move(enveloppe.arguments), reponse, etats_});
     // The dispatcher destroyed the call; the handle is shared, so the page still hears of it.
-    if (!connue) reponse->repondre(Reponse::echec("Commande inconnue : " + nom));
+    if (!connue) reponse->repondre(Reponse::echec(texte_commande_inconnue(nom)));
     return;
   }
   servir(enveloppe.commande, enveloppe.arguments, std::move(reponse));

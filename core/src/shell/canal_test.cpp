@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/aiguillage.hpp"
+
 #include <thread>
 #include <vector>
 
@@ -94,8 +96,8 @@ TEST(Canal, RefusEtMessagesIllisibles) {
     Json attendu;
   };
   const Cas cas[] = {
-      {"nom inconnu", R"({"commande":"Etat"})", true, ko("Commande inconnue : Etat")},
-      {"nom vide", R"({"commande":""})", true, ko("Commande inconnue : ")},
+      {"nom inconnu", R"({"commande":"Etat"})", true, ko(texte_commande_inconnue("Etat"))},
+      {"nom vide", R"({"commande":""})", true, ko(texte_commande_inconnue(""))},
       {"sortie refusée", R"({"commande":"plugin:process|exit","arguments":{"code":0}})", true,
        ko("Command plugin:process|exit not allowed by ACL")},
       {"raccourci refusé", R"({"commande":"plugin:global-shortcut|register"})", true,

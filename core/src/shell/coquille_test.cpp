@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "lib/aiguillage.hpp"
+
 namespace hd {
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(Fenetre, CommandesEtEvenementsDepuisDAutresFils) {
                  EXPECT_EQ(r["evenement"], -1);
                  EXPECT_EQ(r["lente"], (Json{{"ok", {{"recu", {{"n", "é"}}}}}}));
                  EXPECT_EQ(r["perdue"], (Json{{"ko", "commande terminée sans réponse"}}));
-                 EXPECT_EQ(r["inconnue"], (Json{{"ko", "Commande inconnue : inconnue"}}));
+                 EXPECT_EQ(r["inconnue"], (Json{{"ko", texte_commande_inconnue("inconnue")}}));
                  coquille->fermer();
                });
     });
