@@ -9,7 +9,7 @@ test('la fenêtre, le canal et les permissions', async (t) => {
   const s = await Session.ouvrir(maison);
   t.after(async () => {
     await s.fermer();
-    maison.effacer();
+    await maison.effacer();
   });
 
   await t.test('la fenêtre porte son titre et sert la page de son origine', async () => {
@@ -76,6 +76,7 @@ test('le stockage local de la page survit au redémarrage', async (t) => {
   } finally {
     await premiere.fermer();
   }
+  await maison.attendreFin();
   const seconde = await Session.ouvrir(maison);
   try {
     assert.equal(await seconde.executer("return localStorage.getItem('living-dex-theme');"), 'light');

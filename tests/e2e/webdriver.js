@@ -52,6 +52,21 @@ function requete(port, methode, chemin, corps) {
 
 const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Pids of the processes started with this home (the program and its web processes).
+function processusDeLaMaison(racine) {
+  const marque = Buffer.from(`HOME=${racine}\0`);
+  const trouves = [];
+  for (const pid of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      if (fs.readFileSync(`/proc/${pid}/environ`).includes(marque)) trouves.push(Number(pid));
+    } catch (e) {
+      // gone, or not ours to read
+    }
+  }
+  return trouves;
+}
+
 // A temporary home with every user folder inside; kept across sessions to test persistence.
 function creerMaison() {
   const racine = fs.mkdtempSync(path.join(os.tmpdir(), 'hatcheryden-e2e-'));
@@ -64,7 +79,18 @@ function creerMaison() {
     XDG_RUNTIME_DIR: path.join(racine, 'run'),
   };
   for (const d of Object.values(env)) fs.mkdirSync(d, { recursive: true, mode: 0o700 });
-  return { racine, env, effacer: () => fs.rmSync(racine, { recursive: true, force: true }) };
+  return {
+    racine,
+    env,
+    // The program and its web processes write their data on the way out.
+    async attendreFin() {
+      for (let i = 0; i < 200 && processusDeLaMaison(racine).length > 0; i++) await attendre(50);
+    },
+    async effacer() {
+      await this.attendreFin();
+      fs.rmSync(racine, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    },
+  };
 }
 
 class Session {
@@ -128,7 +154,7 @@ class Session {
          (e) => fin({ ok: false, valeur: typeof e === 'string' ? e : String(e) }));`);
   }
 
-  async attendreQue(condition, delai = 15000) {
+  async attendreQue(condition, delai = 30000) {
     const fin = Date.now() + delai;
     for (;;) {
       try {

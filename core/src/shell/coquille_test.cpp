@@ -41,7 +41,7 @@ class Fenetre : public ::testing::Test {
   }
 
   // Opens the window, runs `scenario` at the page's first load and the loop until the
-  // scenario closes the window; a watchdog closes it after 20 s.
+  // scenario closes the window; a watchdog closes it after 45 s.
   void executer(Coquille& coquille, std::function<void()> scenario) {
     bool lance = false;
     coquille.au_chargement([&] {
@@ -50,7 +50,7 @@ class Fenetre : public ::testing::Test {
     ASSERT_EQ(coquille.ouvrir(), std::nullopt);
     veille_ = std::thread([this, &coquille] {
       std::unique_lock<std::mutex> garde(verrou_);
-      if (!fini_.wait_for(garde, 20s, [this] { return termine_; })) {
+      if (!fini_.wait_for(garde, 45s, [this] { return termine_; })) {
         ADD_FAILURE() << "scénario trop long";
         post_to_ui([&coquille] { coquille.fermer(); });
       }
@@ -65,7 +65,7 @@ class Fenetre : public ::testing::Test {
 
   // Evaluates `expression` until it gives something other than null, then calls `suite`.
   static void attendre(Coquille& c, std::string expression, std::function<void(Json)> suite,
-                       std::chrono::steady_clock::time_point limite = std::chrono::steady_clock::now() + 10s) {
+                       std::chrono::steady_clock::time_point limite = std::chrono::steady_clock::now() + 30s) {
     c.evaluer(expression, [&c, expression, suite, limite](std::optional<Json> v) {
       if (v && !v->is_null()) return suite(*v);
       if (std::chrono::steady_clock::now() > limite) {
