@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target benchmarks
 build/bench/banc_page
+xvfb-run -a build/bench/banc_demarrage
