@@ -35,8 +35,12 @@ struct Overlay {
 // Ports and limits are parameters so that tests run on free ports.
 struct ReglagesOverlay {
   std::uint16_t premier = 8760, dernier = 8779;
-  LimitesHttp limites{std::chrono::milliseconds(1000), std::chrono::milliseconds(2000), 8 * 1024,
-                      std::chrono::milliseconds(2000)};
+  // One request at a time: a slow client holds the others back at most this long, and so does
+  // a stop, which waits for the request being answered.
+  LimitesHttp limites{.lecture = std::chrono::milliseconds(1000),
+                      .ecriture = std::chrono::milliseconds(2000),
+                      .tete_max = 8 * 1024,
+                      .tete_totale = std::chrono::milliseconds(2000)};
 };
 
 // The address "http://127.0.0.1:{port}/", the same while it runs; or a French failure text.
