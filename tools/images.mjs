@@ -65,13 +65,15 @@ function mesurer(police, texte, { taille, graisse = 400, espacement = 0 }) {
 }
 
 // An SVG group drawing `texte` with its baseline at (x, y); `ancre` is 'start', 'middle' or 'end'.
-function texteSvg(police, texte, { x, y, ancre = 'start', remplissage = '#fff', ...style }) {
+// `contour` (pixels) draws an outline in the same colour, to carry a shadow on light grounds.
+function texteSvg(police, texte, { x, y, ancre = 'start', remplissage = '#fff', contour = 0, ...style }) {
   const m = mesurer(police, texte, style);
   const depart = ancre === 'middle' ? x - m.largeur / 2 : ancre === 'end' ? x - m.largeur : x;
   const chemins = m.morceaux
     .map((g) => `<path transform="translate(${(depart + g.x).toFixed(2)} ${(y + g.y).toFixed(2)}) scale(${m.echelle.toFixed(5)} ${(-m.echelle).toFixed(5)})" d="${g.d}"/>`)
     .join('');
-  return `<g fill="${remplissage}">${chemins}</g>`;
+  const trait = contour ? ` stroke="${remplissage}" stroke-width="${(contour / m.echelle).toFixed(1)}" stroke-linejoin="round"` : '';
+  return `<g fill="${remplissage}"${trait}>${chemins}</g>`;
 }
 
 // The largest size up to `max` at which the text fits in `largeur`.
@@ -253,7 +255,7 @@ function banniere(police, mono, { lignes, couleurs: [a, b], machine }) {
     .map((l, i) => {
       const y = haut + i * interligne;
       return (
-        texteSvg(police, l, { x: L / 2, y: y + 2.5, ancre: 'middle', remplissage: '#000', taille, ...style }).replace('<g fill="#000">', '<g fill="#000" fill-opacity=".3">') +
+        texteSvg(police, l, { x: L / 2, y: y + 2, ancre: 'middle', remplissage: '#000', contour: 5, taille, ...style }).replace('<g fill="#000"', '<g opacity=".32" fill="#000"') +
         texteSvg(police, l, { x: L / 2, y, ancre: 'middle', remplissage: '#fff', taille, ...style })
       );
     })
