@@ -412,3 +412,118 @@ function suivreChaine(img, adresses, quandEpuise) {
   essayer();
   return img;
 }
+
+// Collection model: per dex key, one bucket {caught, shiny} of entry slugs.
+// Sets, not arrays: every card asks `has` of one or two of them.
+const STORAGE_KEY = 'living-dex-progress';
+const BATCH_SIZE = 55;
+// "home" is the home page's tab, not a dex key: only useDexProgress maps it.
+const DEX_KEYS = ['national', ...GAMES.map((g) => g.key)];
+
+let allEntries = [];
+let allProgress = {};
+let caughtSet = new Set();
+let shinySet = new Set();
+
+// Defined rather than assigned, so that a key read from a save can never
+// reach the object's prototype.
+function bucketFor(key) {
+  if (!Object.hasOwn(allProgress, key)) {
+    Object.defineProperty(allProgress, key, {
+      value: { caught: new Set(), shiny: new Set() }, enumerable: true, writable: true, configurable: true,
+    });
+  }
+  return allProgress[key];
+}
+
+function useDexProgress(key) {
+  const bucket = bucketFor(key === 'home' ? 'national' : key);
+  caughtSet = bucket.caught;
+  shinySet = bucket.shiny;
+}
+
+function ongletConnu() {
+  return typeof currentTab !== 'undefined' && currentTab ? currentTab : 'national';
+}
+
+function viderBuckets() {
+  allProgress = {};
+  for (const key of DEX_KEYS) bucketFor(key);
+}
+
+function listeDe(valeur) {
+  return Array.isArray(valeur) ? valeur : [];
+}
+
+function slugsDe(valeur) {
+  return new Set(listeDe(valeur).filter((slug) => typeof slug === 'string'));
+}
+
+// The adventure's other lists live in their own modules: each is filled
+// (from a save, or emptied when `data` is null) only where its module is loaded.
+function remplirListesAventure(data) {
+  const source = data && typeof data === 'object' ? data : {};
+  const migrer = (liste) => (typeof migrerChasse === 'function' ? liste.map((c) => migrerChasse(c)) : liste);
+  if (typeof chasses !== 'undefined') {
+    chasses = migrer(listeDe(source.chasses));
+    if (typeof chassesFinies !== 'undefined') chassesFinies = migrer(listeDe(source.chassesFinies));
+    if (typeof dessinerChasses === 'function') dessinerChasses();
+  }
+  if (typeof objectifs !== 'undefined') {
+    objectifs = listeDe(source.objectifs);
+    if (typeof dessinerObjectifs === 'function') dessinerObjectifs();
+  }
+  if (typeof defis !== 'undefined') {
+    defis = listeDe(source.defis);
+    if (typeof dessinerDefi === 'function') dessinerDefi();
+  }
+  if (typeof recherches !== 'undefined') {
+    recherches = listeDe(source.recherches);
+    if (typeof dessinerRecherches === 'function') dessinerRecherches();
+  }
+  if (typeof detailsCapture !== 'undefined') {
+    const details = source.detailsCapture;
+    detailsCapture = details && typeof details === 'object' && !Array.isArray(details) ? details : {};
+  }
+}
+
+// Cannot fail part-way: the open dex never keeps pointing at a bucket of
+// the previous adventure.
+function resetAllProgress() {
+  viderBuckets();
+  try {
+    remplirListesAventure(null);
+  } finally {
+    useDexProgress(ongletConnu());
+  }
+}
+
+function progressToJSON() {
+  return Object.fromEntries(Object.keys(allProgress).map((key) => {
+    const bucket = allProgress[key];
+    return [key, { caught: [...bucket.caught], shiny: [...bucket.shiny] }];
+  }));
+}
+
+// Replaces the whole model, never merges. Keys outside DEX_KEYS are kept as
+// they are, so that they are written back unchanged.
+function progressFromJSON(data) {
+  viderBuckets();
+  try {
+    const objet = data && typeof data === 'object' ? data : {};
+    const remplir = (key, valeur) => {
+      const bucket = bucketFor(key);
+      if (!valeur || typeof valeur !== 'object') return;
+      bucket.caught = slugsDe(valeur.caught);
+      bucket.shiny = slugsDe(valeur.shiny);
+    };
+    if (objet.dex && typeof objet.dex === 'object') {
+      for (const key of Object.keys(objet.dex)) remplir(key, objet.dex[key]);
+    } else if ('caught' in objet || 'shiny' in objet) {
+      remplir('national', objet);
+    }
+    remplirListesAventure(objet);
+  } finally {
+    useDexProgress(ongletConnu());
+  }
+}
