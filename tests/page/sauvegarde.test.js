@@ -1,0 +1,312 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+const { installerHorloge, laisserFiler } = require('./horloge');
+
+const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/serveur.js', 'js/formes.js'];
+const MOI = { pseudo: 'Sacha', discordId: '4242' };
+
+// Stands in for the account module: the trainer, the open adventure, the
+// sign-in check and the dialogs, with what they were asked.
+const COMPTE = `
+  let dresseurCourant = null;
+  let profilCourant = null;
+  let profilsConnus = [];
+  let sessionOuverte = true;
+  const vus = { perdue: 0, erreurs: [], questions: [], reponse: true, connexions: [] };
+  function exigeCompte(geste) { if (!sessionOuverte) { vus.connexions.push(geste); return false; } return true; }
+  function perdreSession() { vus.perdue += 1; }
+  function prevenirErreur(titre, note) { vus.erreurs.push(titre); }
+  async function demanderConfirmation(options) { vus.questions.push(options.titre); return vus.reponse; }
+  function appliquerDresseur(d) { dresseurCourant = d; playerName = d.pseudo; }
+  async function readServerProfiles() { profilsConnus = [{ id: 7, nom: 'Principale', par_defaut: true, niveau_formes: 2 }]; return profilsConnus; }
+`;
+
+function lire(p, expression) {
+  return JSON.parse(p.evaluer(`JSON.stringify(${expression})`));
+}
+
+// A page with a recording core: `enLigne` is the fake service's stored save per adventure.
+async function page({ stockage, enLigne = {}, lecture, ecriture, moi } = {}) {
+  let horloge;
+  const ecritures = [];
+  const p = chargerPage({
+    html: 'page',
+    scripts: SCRIPTS,
+    stockage,
+    commandes: {
+      lire_dex: (args) => {
+        if (lecture) return lecture(args);
+        const save = enLigne[args.profil ?? 7];
+        if (!save) throw new Error('Aucun dex pour cette aventure');
+        return JSON.parse(JSON.stringify(save));
+      },
+      ecrire_dex: (args) => {
+        ecritures.push(JSON.parse(JSON.stringify(args)));
+        if (ecriture) return ecriture(args);
+        enLigne[args.profil ?? 7] = args.donnees;
+        return { profilId: args.profil ?? 7, captures: args.donnees.captures.length, shiny: args.donnees.shiny.length };
+      },
+      moi: () => (moi ? moi() : { dresseur: MOI }),
+    },
+    avant(window) {
+      horloge = installerHorloge(window);
+      window.console.error = () => {};
+    },
+  });
+  p.evaluer(COMPTE);
+  await laisserFiler();
+  return { p, horloge, ecritures, enLigne, copie: () => JSON.parse(p.window.localStorage.getItem('living-dex-progress')) };
+}
+
+function connecter(p, profil = null) {
+  p.evaluer(`dresseurCourant = ${JSON.stringify(MOI)}; playerName = 'Sacha'; profilCourant = ${JSON.stringify(profil)};`);
+}
+
+test('ten ticks 100 ms apart make one local write and one ecrire_dex, 400 ms after the last, holding all ten', async () => {
+  const t = await page({ enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } } });
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", par_defaut: true })');
+  const ecrituresLocales = [];
+  // Assigning to the storage itself would store an item: the prototype is wrapped.
+  const prototype = t.p.window.Storage.prototype;
+  const setItem = prototype.setItem;
+  prototype.setItem = function enregistrer(cle, valeur) {
+    if (cle === 'living-dex-progress') ecrituresLocales.push(t.horloge.maintenant);
+    return setItem.call(this, cle, valeur);
+  };
+  const debut = t.horloge.maintenant;
+  const slugs = ['bulbasaur', 'ivysaur', 'venusaur', 'charmander', 'charmeleon', 'charizard', 'squirtle', 'wartortle',
+    'blastoise', 'caterpie'];
+  for (const slug of slugs) {
+    t.p.evaluer(`useDexProgress('home'); caughtSet.add('${slug}'); queueSave();`);
+    await t.horloge.avancer(100);
+  }
+  assert.deepStrictEqual(ecrituresLocales, []);
+  assert.strictEqual(t.ecritures.length, 0);
+  await t.horloge.avancer(300);
+  // One local write before the send; the second only marks it acknowledged.
+  assert.deepStrictEqual(ecrituresLocales, [debut + 900 + 400, debut + 900 + 400]);
+  assert.strictEqual(t.ecritures.length, 1);
+  assert.strictEqual(t.ecritures[0].profil, 7);
+  assert.deepStrictEqual(t.ecritures[0].donnees.dex.national.caught, slugs);
+  assert.deepStrictEqual(t.ecritures[0].donnees.captures, slugs);
+  assert.deepStrictEqual(t.copie().caught, slugs);
+  assert.strictEqual(t.copie().enAttente, false, 'acknowledged by the service');
+  assert.deepStrictEqual(lire(t.p, '[profilCourant.captures, profilCourant.shiny]'), [10, 0]);
+});
+
+test('without a pseudo or without a session, queueSave writes nothing', async () => {
+  const t = await page();
+  t.p.evaluer(`dresseurCourant = ${JSON.stringify(MOI)}; playerName = ''; caughtSet.add('mew'); queueSave();`);
+  await t.horloge.avancer(1000);
+  assert.strictEqual(t.copie(), null);
+  assert.strictEqual(t.ecritures.length, 0);
+  assert.deepStrictEqual(lire(t.p, 'vus.connexions'), []);
+  t.p.evaluer(`sessionOuverte = false; playerName = 'Sacha'; queueSave();`);
+  await t.horloge.avancer(1000);
+  assert.strictEqual(t.copie(), null);
+  assert.deepStrictEqual(lire(t.p, 'vus.connexions'), ['enregistrer ta progression']);
+});
+
+test('the two save forms keep their keys in order and carry unknown buckets and every list', async () => {
+  const t = await page();
+  t.p.evaluer(`
+    let chasses = [{ id: 1 }], chassesFinies = [{ id: 2 }], objectifs = [{ nom: 'o' }], defis = [{ jour: 'j' }];
+    let recherches = ['mew'], detailsCapture = { national: { mew: { lieu: 'x' } } };
+    playerName = 'Sacha';
+    bucketFor('pixelmonworld').caught.add('ditto');
+    bucketFor('national').shiny.add('pikachu');
+  `);
+  const copie = lire(t.p, 'buildSavePayload()');
+  assert.deepStrictEqual(Object.keys(copie).slice(0, 11), ['exportedAt', 'player', 'dex', 'caught', 'shiny', 'chasses',
+    'chassesFinies', 'objectifs', 'detailsCapture', 'defis', 'recherches']);
+  assert.match(copie.exportedAt, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+  assert.deepStrictEqual([copie.caught, copie.shiny], [[], ['pikachu']]);
+  const envoi = lire(t.p, 'construireDex()');
+  assert.deepStrictEqual(Object.keys(envoi), ['version', 'player', 'exportedAt', 'dex', 'captures', 'shiny', 'chasses',
+    'chassesFinies', 'objectifs', 'detailsCapture', 'defis', 'recherches']);
+  assert.strictEqual(envoi.version, 1);
+  assert.deepStrictEqual(envoi.dex.pixelmonworld, { caught: ['ditto'], shiny: [] });
+  assert.deepStrictEqual([envoi.defis, envoi.recherches, envoi.detailsCapture],
+    [[{ jour: 'j' }], ['mew'], { national: { mew: { lieu: 'x' } } }]);
+
+  // Read back on another computer: the same model, lists included.
+  const autre = await page();
+  autre.p.evaluer(`let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};
+    progressFromJSON(${JSON.stringify(envoi)})`);
+  const relu = lire(autre.p, 'progressToJSON()');
+  for (const cle of Object.keys(envoi.dex)) assert.deepStrictEqual(relu[cle], envoi.dex[cle], cle);
+  assert.deepStrictEqual(lire(autre.p, '[chasses, chassesFinies, objectifs, defis, recherches, detailsCapture]'),
+    [envoi.chasses, envoi.chassesFinies, envoi.objectifs, envoi.defis, envoi.recherches, envoi.detailsCapture]);
+});
+
+test('loadProgress: a legacy flat copy, a broken copy, no copy', async () => {
+  const plate = await page({ stockage: { 'living-dex-progress': '{"player":"Ondine","caught":["bulbasaur"],"shiny":[]}' } });
+  await plate.p.evaluer('loadProgress()');
+  assert.deepStrictEqual(lire(plate.p, '[playerName, [...allProgress.national.caught], allProgress.swsh.caught.size]'),
+    ['Ondine', ['bulbasaur'], 0]);
+
+  const cassee = await page({ stockage: { 'living-dex-progress': '{"dex": ' } });
+  cassee.p.evaluer('bucketFor("swsh").caught.add("zacian")');
+  await cassee.p.evaluer('loadProgress()');
+  assert.deepStrictEqual(lire(cassee.p, 'Object.keys(allProgress)'), lire(cassee.p, 'DEX_KEYS'));
+  assert.strictEqual(cassee.p.evaluer('allProgress.swsh.caught.size'), 0);
+
+  const rien = await page();
+  rien.p.evaluer('bucketFor("swsh").caught.add("zacian"); playerName = "Pierre"');
+  await rien.p.evaluer('loadProgress()');
+  assert.deepStrictEqual(lire(rien.p, '[playerName, allProgress.swsh.caught.size]'), ['Pierre', 1], 'nothing changes');
+});
+
+test('opening an adventure: its save replaces the model; "Aucun dex" empties it', async () => {
+  const save = { version: 1, exportedAt: 'A', dex: { swsh: { caught: ['zacian'], shiny: [] } } };
+  const t = await page({ enLigne: { 7: save } });
+  connecter(t.p);
+  t.p.evaluer('bucketFor("national").caught.add("ancien")');
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", niveau_formes: 2 })');
+  assert.deepStrictEqual(lire(t.p, '[niveauFormes, [...allProgress.swsh.caught], allProgress.national.caught.size]'),
+    [2, ['zacian'], 0]);
+  await t.p.evaluer('ouvrirProfil({ id: 8, nom: "Neuve" })');
+  assert.deepStrictEqual(lire(t.p, '[niveauFormes, allProgress.swsh.caught.size, profilCourant.id]'), [3, 0, 8]);
+  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), []);
+});
+
+test('a failed read never empties the model and blocks the writes until a read succeeds', async () => {
+  let enPanne = true;
+  const stockee = { version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } } };
+  const t = await page({
+    lecture: () => {
+      if (enPanne) throw new Error('API injoignable. Vérifie ta connexion.');
+      return stockee;
+    },
+    stockage: {
+      'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: { national: { caught: ['mew'], shiny: [] } },
+        dresseur: '4242', profil: 7, enLigne: 'A', enAttente: false }),
+    },
+  });
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], 'the model stays');
+  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
+  assert.strictEqual(t.p.evaluer('profilCourant.id'), 7, 'its own copy: the adventure stays open');
+
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
+  await t.horloge.avancer(400);
+  assert.strictEqual(t.ecritures.length, 0, 'nothing is written over an online save not read');
+  assert.strictEqual(t.copie().enAttente, true);
+  assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
+
+  enPanne = false;
+  await t.horloge.avancer(15000);
+  assert.strictEqual(t.ecritures.length, 1, 'sent once a read succeeds and shows the save unchanged');
+  assert.deepStrictEqual(t.ecritures[0].donnees.captures, ['mew', 'celebi']);
+  assert.strictEqual(t.copie().enAttente, false);
+});
+
+test('changes kept offline reach the service at the next opening; a save changed elsewhere is asked about', async () => {
+  const attente = (base) => ({
+    'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+      dex: { national: { caught: ['mew', 'celebi'], shiny: [] } }, caught: ['mew', 'celebi'], shiny: [],
+      dresseur: '4242', profil: 7, enLigne: base, enAttente: true }),
+  });
+  const enLigne = (base) => ({ 7: { version: 1, exportedAt: base, dex: { national: { caught: ['mew', 'jirachi'], shiny: [] } } } });
+
+  const inchangee = await page({ stockage: attente('A'), enLigne: enLigne('A') });
+  await inchangee.p.evaluer('loadProgress()');
+  connecter(inchangee.p);
+  await inchangee.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(lire(inchangee.p, 'vus.questions'), []);
+  assert.strictEqual(inchangee.ecritures.length, 1);
+  assert.deepStrictEqual(inchangee.ecritures[0].donnees.captures, ['mew', 'celebi']);
+
+  for (const [garderLocale, attendu] of [[true, ['mew', 'celebi']], [false, ['mew', 'jirachi']]]) {
+    const t = await page({ stockage: attente('A'), enLigne: enLigne('B') });
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    t.p.evaluer(`vus.reponse = ${garderLocale}`);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    assert.deepStrictEqual(lire(t.p, 'vus.questions'), ['Ton Pokédex a changé ailleurs']);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), attendu);
+    assert.strictEqual(t.ecritures.length, garderLocale ? 1 : 0, garderLocale ? 'this computer\'s kept and sent' : 'nothing sent');
+    assert.deepStrictEqual(t.copie().caught, attendu);
+    assert.strictEqual(t.copie().enAttente, false);
+  }
+});
+
+test('a copy of another trainer or another adventure is never sent as this one', async () => {
+  for (const [dresseur, profil] of [['9999', 7], ['4242', 8]]) {
+    const t = await page({
+      stockage: { 'living-dex-progress': JSON.stringify({ player: 'Autre', dex: { national: { caught: ['mewtwo'], shiny: [] } },
+        dresseur, profil, enLigne: null, enAttente: true }) },
+    });
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    assert.strictEqual(t.ecritures.length, 0, `${dresseur}/${profil}`);
+    assert.strictEqual(t.p.evaluer('allProgress.national.caught.size'), 0, 'the adventure opens on its own (empty) save');
+    assert.strictEqual(t.copie().enAttente, false);
+  }
+});
+
+test('offline at start: ticks stay in the local copy and go to the service once it answers', async () => {
+  let joignable = false;
+  const t = await page({
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+    stockage: { 'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: {}, dresseur: '4242', profil: 7,
+      enLigne: 'A', enAttente: false }) },
+    moi: () => {
+      if (!joignable) throw new Error('API injoignable. Vérifie ta connexion.');
+      return { dresseur: MOI };
+    },
+  });
+  await t.p.evaluer('loadProgress()');
+  t.p.evaluer('useDexProgress("swsh"); caughtSet.add("zacian"); queueSave()');
+  await t.horloge.avancer(400);
+  assert.strictEqual(t.ecritures.length, 0);
+  assert.strictEqual(t.copie().enAttente, true);
+  assert.deepStrictEqual(t.copie().dex.swsh.caught, ['zacian']);
+  await t.horloge.avancer(15000);
+  assert.strictEqual(t.ecritures.length, 0, 'still out of reach');
+  joignable = true;
+  await t.horloge.avancer(30000);
+  assert.strictEqual(t.p.evaluer('dresseurCourant.pseudo'), 'Sacha');
+  assert.strictEqual(t.ecritures.length, 1);
+  assert.deepStrictEqual(t.ecritures[0].donnees.dex.swsh.caught, ['zacian']);
+  assert.strictEqual(t.ecritures[0].profil, 7);
+  assert.strictEqual(t.copie().enAttente, false);
+  assert.strictEqual(t.p.evaluer('niveauFormes'), 2, 'the adventure was opened');
+});
+
+test('the first save names the adventure; a refused session signs out; a failed write is silent and retried', async () => {
+  const t = await page();
+  connecter(t.p);
+  t.p.evaluer('profilsConnus = [{ id: 7, nom: "Principale" }]');
+  assert.strictEqual(await t.p.evaluer('readServerSave()'), null, '"Aucun dex" for the default adventure');
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+  await t.horloge.avancer(400);
+  assert.deepStrictEqual(t.ecritures.map((e) => e.profil), [null]);
+  assert.deepStrictEqual(lire(t.p, 'profilCourant'), { id: 7, nom: 'Principale', captures: 1, shiny: 0 });
+  assert.strictEqual(t.copie().profil, 7);
+
+  const panne = await page({
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+    ecriture: () => {
+      throw new Error(panne.refus);
+    },
+  });
+  panne.refus = 'Erreur 500 Internal Server Error';
+  connecter(panne.p);
+  await panne.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  panne.p.evaluer('caughtSet.add("mew"); queueSave()');
+  await panne.horloge.avancer(400);
+  assert.strictEqual(panne.ecritures.length, 1);
+  assert.strictEqual(panne.copie().enAttente, true, 'kept as not yet sent');
+  assert.deepStrictEqual(lire(panne.p, 'vus.erreurs'), []);
+  panne.refus = 'SESSION_INVALIDE';
+  await panne.horloge.avancer(15000);
+  assert.strictEqual(panne.ecritures.length, 2, 'retried after a fresh read');
+  assert.strictEqual(panne.p.evaluer('vus.perdue'), 1);
+});
