@@ -165,7 +165,7 @@ async function lireEnLigne(profil) {
     const texte = texteEchec(e);
     if (texte.includes('Aucun dex')) return { etat: 'aucun', save: null };
     console.error('Lecture du dex :', e);
-    return { etat: 'echec', save: null };
+    return { etat: 'echec', save: null, refusee: texte === 'SESSION_INVALIDE' };
   }
 }
 
@@ -203,7 +203,8 @@ async function comparerAvecEnLigne(cle) {
   const profil = profilOuvert();
   const lecture = await lireEnLigne(profil ? profil.id : null);
   if (lecture.etat === 'echec' || cleCourante() !== cle) {
-    planifierReprise();
+    // A refused session is not retried: the next write reports it.
+    if (!lecture.refusee) planifierReprise();
     return { etat: 'echec', save: null };
   }
   const baseEnLigne = lecture.save ? lecture.save.exportedAt ?? null : null;
@@ -315,8 +316,11 @@ async function envoyerMaintenant() {
       if (typeof perdreSession === 'function') perdreSession();
       return;
     }
-    // The service may move while it is out of reach: read it again first.
+    // Kept as not yet sent, also for the writes that bypass the local copy
+    // (a reset); the service may move while out of reach, so it is read again first.
+    synchro.enAttente = true;
     synchro.luPour = null;
+    if (!saveTimer) await ecrireCopieLocale();
     planifierReprise();
     return;
   }

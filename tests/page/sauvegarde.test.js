@@ -310,3 +310,26 @@ test('the first save names the adventure; a refused session signs out; a failed 
   assert.strictEqual(panne.ecritures.length, 2, 'retried after a fresh read');
   assert.strictEqual(panne.p.evaluer('vus.perdue'), 1);
 });
+
+test('a reset whose direct write fails is not undone by the next read: it is sent once the service answers', async () => {
+  let enPanne = false;
+  const t = await page({
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } } } },
+    ecriture: (args) => {
+      if (enPanne) throw new Error('API injoignable. Vérifie ta connexion.');
+      t.enLigne[7] = JSON.parse(JSON.stringify(args.donnees));
+      return { profilId: 7, captures: args.donnees.captures.length, shiny: 0 };
+    },
+  });
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew']);
+  enPanne = true;
+  await t.p.evaluer('resetAllProgress(); writeServerSave()');
+  assert.strictEqual(t.copie().enAttente, true);
+  enPanne = false;
+  await t.horloge.avancer(15000);
+  assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.captures), [[], []]);
+  assert.strictEqual(t.p.evaluer('allProgress.national.caught.size'), 0);
+  assert.deepStrictEqual(t.enLigne[7].dex.national.caught, []);
+});
