@@ -255,3 +255,26 @@ test('the scope: a late dex is not drawn, a failed one says so, level 4 leaves t
   assert.strictEqual(p.evaluer('gameTotals.swsh'), total, 'level 4 does not overwrite the home total');
   assert.match(p.evaluer('scopeNote.textContent'), /Toutes les formes de ce jeu/);
 });
+
+test('the forms level chosen by hand: stored and sent on success; unreadable extras leave it where it was', async () => {
+  const net = reseau({ [`${CSV}pokemon_forms.csv`]: () => reponse('absent', 404) });
+  const p = await page(SANS_RESERVE, { avant: net.avant });
+  p.evaluer(`allEntries = ${JSON.stringify(ENTREES)};
+    var vus = { erreurs: [], niveaux: [], console: [] };
+    function prevenirErreur(titre, note) { vus.erreurs.push([titre, note]); }
+    function enregistrerNiveauProfil(n) { vus.niveaux.push(n); }
+    console.error = (...a) => vus.console.push(String(a[0]));`);
+  const choisir = async (niveau) => {
+    p.evaluer(`niveauFormesEl.value = '${niveau}'; niveauFormesEl.dispatchEvent(new Event('change'))`);
+    await laisserFiler();
+  };
+  await choisir(2);
+  assert.deepStrictEqual(lire(p, '[niveauFormes, vus.niveaux, localStorage.getItem("cl-niveau-formes")]'), [2, [2], '2']);
+  await choisir(4);
+  assert.deepStrictEqual(lire(p, '[niveauFormes, niveauFormesEl.value, niveauFormesEl.disabled, vus.niveaux]'),
+    [2, '2', false, [2]]);
+  assert.deepStrictEqual(lire(p, 'vus.erreurs'), [['Formes indisponibles',
+    'La liste des formes supplémentaires est illisible. Les deux premiers niveaux fonctionnent sans elle.']]);
+  assert.deepStrictEqual(lire(p, 'vus.console'), ['Formes supplémentaires indisponibles :']);
+  assert.strictEqual(p.evaluer('localStorage.getItem("cl-niveau-formes")'), '2');
+});
