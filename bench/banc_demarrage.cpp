@@ -98,7 +98,14 @@ int programme(char** argv) {
                         std::move(reglages));
   bool une_fois = false;
   coquille.au_chargement([&] {
-    if (!std::exchange(une_fois, true)) rapporter([&] { coquille.fermer(); });
+    if (std::exchange(une_fois, true)) return;
+    if (std::getenv("BANC_DETAIL")) {
+      // Where the page's load spends its time: the slowest resources and the document's own marks.
+      coquille.evaluer(R"(JSON.stringify({nav: performance.getEntriesByType('navigation').map((e) => [e.domContentLoadedEventEnd, e.loadEventStart]),
+        lentes: performance.getEntriesByType('resource').sort((a, b) => b.responseEnd - a.responseEnd).slice(0, 8).map((e) => [e.name, Math.round(e.startTime), Math.round(e.responseEnd)])}))",
+                       [](std::optional<hd::Json> v) { std::fprintf(stderr, "%s\n", v ? v->dump().c_str() : "?"); });
+    }
+    rapporter([&] { coquille.fermer(); });
   });
   if (coquille.ouvrir()) return 1;
   coquille.executer();
