@@ -62,7 +62,7 @@ test('la fenêtre, le canal et les permissions', async (t) => {
   await t.test('la vue reste sur son origine', async () => {
     await s.executer("window.location.href = 'http://127.0.0.1:9/ailleurs'; return null;");
     await s.executer("window.open('http://127.0.0.1:9/fenetre'); return null;");
-    await s.attendreQue('document.readyState === "complete"');
+    await s.attendreQue('document.readyState !== "loading"');
     assert.equal(await s.adresse(), 'hatcheryden://localhost/index.html');
   });
 });

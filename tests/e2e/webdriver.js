@@ -94,7 +94,7 @@ function creerMaison() {
 }
 
 class Session {
-  // Starts the driver, which starts the program; resolves once the page has loaded.
+  // Starts the driver, which starts the program; resolves once the page's document is there.
   static async ouvrir(maison, envEnPlus = {}) {
     const port = await portLibre();
     const env = { ...process.env, ...maison.env, ...envEnPlus, HATCHERYDEN_AUTOMATION: '1' };
@@ -115,7 +115,8 @@ class Session {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: PROGRAMME, args: [] } } },
     });
     s.id = reponse.sessionId;
-    await s.attendreQue('document.readyState === "complete" && !!window.__HATCHERYDEN__');
+    // Not the load event: it waits for the page's outside images, and tests have no network.
+    await s.attendreQue('document.readyState !== "loading" && !!window.__HATCHERYDEN__');
     return s;
   }
 

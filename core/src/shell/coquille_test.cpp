@@ -40,14 +40,15 @@ class Fenetre : public ::testing::Test {
     return std::make_unique<Coquille>(std::move(contexte), std::move(aiguilleur), std::move(reglages));
   }
 
-  // Opens the window, runs `scenario` at the page's first load and the loop until the
-  // scenario closes the window; a watchdog closes it after 45 s.
+  // Opens the window, runs `scenario` once the page's document and global object are there
+  // (not at its load event, which waits for outside images), and the loop until the scenario
+  // closes the window; a watchdog closes it after 45 s.
   void executer(Coquille& coquille, std::function<void()> scenario) {
-    bool lance = false;
-    coquille.au_chargement([&] {
-      if (!std::exchange(lance, true)) scenario();
-    });
     ASSERT_EQ(coquille.ouvrir(), std::nullopt);
+    post_to_ui([&coquille, scenario] {
+      attendre(coquille, "document.readyState !== 'loading' && window.__HATCHERYDEN__ ? true : null",
+               [scenario](Json) { scenario(); });
+    });
     veille_ = std::thread([this, &coquille] {
       std::unique_lock<std::mutex> garde(verrou_);
       if (!fini_.wait_for(garde, 45s, [this] { return termine_; })) {
