@@ -27,12 +27,14 @@ std::string ecrire_json_compact(const J& valeur) {
 struct Reponse {
   bool reussie = true;
   Json valeur;
-  // The value already written, for the replies whose members keep their field order.
+  // The value as written, for the replies whose members keep their field order (`valeur`
+  // holds the same value with its keys sorted). Channels send `texte_json()`.
   std::optional<std::string> ecrite;
 
   static Reponse succes(Json valeur) { return {true, std::move(valeur), std::nullopt}; }
   static Reponse echec(std::string texte) { return {false, Json(std::move(texte)), std::nullopt}; }
-  static Reponse succes_ecrite(std::string json) { return {true, Json(), std::move(json)}; }
+  // `json` is compact JSON written by the core itself.
+  static Reponse succes_ecrite(std::string json) { return {true, Json::parse(json), std::move(json)}; }
 
   // What the page receives.
   std::string texte_json() const { return ecrite ? *ecrite : ecrire_json_compact(valeur); }
