@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <latch>
 #include <set>
 #include <sstream>
 
+#include "lib/environnement_test.hpp"
 #include "lib/etat_compte.hpp"
 #include "lib/file_ecritures.hpp"
 #include "lib/presence.hpp"
+#include "lib/session.hpp"
 #include "minecraft/pont.hpp"
 #include "overlay/overlay.hpp"
 
@@ -337,6 +340,112 @@ TEST(Aiguillage, LesDeuxEcrituresDeSauvegardeSontMisesEnFile) {
   EXPECT_EQ(file_ecriture_dex(Json::parse(R"({"profil":null})")), file_ecriture_dex(Json::object()));
   EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::parse(R"({"profil":8})")));
   EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::object()));
+}
+
+
+// A call of the account commands with only the account state, as after the setup hook.
+struct AppelCompte {
+  std::shared_ptr<EtatCompte> compte = std::make_shared<EtatCompte>();
+  std::shared_ptr<EtatsPartages> etats = std::make_shared<EtatsPartages>();
+  std::vector<Reponse> recues;
+
+  AppelCompte() { etats->gerer(compte); }
+
+  // Synchronous: the answer is in before the dispatcher returns.
+  Reponse executer(const std::string& nom) {
+    recues.clear();
+    Ordonnanceur aucun_fil(1);
+    AppelCommande un_appel{nom, Json::object(),
+                        std::make_shared<PoigneeReponse>([this](const Reponse& r) { recues.push_back(r); }), etats};
+    EXPECT_TRUE(aiguiller_commande(std::move(un_appel), table_commandes(), aucun_fil));
+    EXPECT_EQ(recues.size(), 1u);
+    return recues.empty() ? Reponse::echec("aucune réponse") : recues[0];
+  }
+  std::string etat() {
+    Reponse r = executer("etat");
+    EXPECT_TRUE(r.reussie);
+    return r.texte_json();
+  }
+  void connecter(std::string pseudo) { **compte->session.prendre() = Session{"jeton-secret", std::move(pseudo)}; }
+};
+
+std::string reponse_etat_attendue(bool connecte, const std::string& pseudo_json) {
+  return std::string(R"({"connecte":)") + (connecte ? "true" : "false") + R"(,"pseudo":)" + pseudo_json +
+         R"(,"api":)" + Json(url_api()).dump() + "}";
+}
+
+TEST(CommandeEtat, ChampsDansLeurOrdreEtPseudoEchappe) {
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> pseudo;  // nullopt: signed out
+    const char* pseudo_json;
+  };
+  const Cas cas[] = {
+      {"déconnecté", std::nullopt, R"("")"},
+      {"pseudo vide", "", R"("")"},
+      {"accents tels quels", "Éloïse", "\"Éloïse\""},
+      {"guillemet et barre", R"(a"b\c)", R"("a\"b\\c")"},
+      {"caractères de contrôle", std::string("\b\t\n\f\r\x01\x1f\x7f", 8), "\"\\b\\t\\n\\f\\r\\u0001\\u001f\x7f\""},
+      {"barre oblique", "a/b", R"("a/b")"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    AppelCompte a;
+    if (c.pseudo) a.connecter(*c.pseudo);
+    std::string texte = a.etat();
+    EXPECT_EQ(texte, reponse_etat_attendue(c.pseudo.has_value(), c.pseudo_json));
+    EXPECT_EQ(texte.find("jeton"), std::string::npos);
+  }
+}
+
+TEST(CommandeEtat, UnVerrouEmpoisonneSeLitCommeDeconnecte) {
+  AppelCompte a;
+  a.connecter("Sacha");
+  a.compte->session.empoisonner();
+  EXPECT_EQ(a.etat(), reponse_etat_attendue(false, R"("")"));
+}
+
+TEST(CommandeEtat, LAdresseDeLApiVientDuReglage) {
+  test::VariableTemporaire api("HATCHERYDEN_API", "http://127.0.0.1:8123");
+  AppelCompte a;
+  EXPECT_EQ(Json::parse(a.etat())["api"], "http://127.0.0.1:8123");
+}
+
+TEST(CommandeDeconnexion, OublieLaSessionEtLeFichierMemeDeuxFois) {
+  test::DossierTemporaire dossier;
+  AppelCompte a;
+  a.compte->fichier_session = dossier.chemin() / "session.json";
+  std::ofstream(a.compte->fichier_session) << R"({"jeton":"x","pseudo":"Sacha"})";
+  a.connecter("Sacha");
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    Reponse r = a.executer("deconnexion");
+    EXPECT_TRUE(r.reussie);
+    EXPECT_EQ(r.texte_json(), "null");
+    EXPECT_FALSE(std::filesystem::exists(a.compte->fichier_session));
+    EXPECT_EQ(**a.compte->session.prendre(), std::nullopt);
+  }
+  EXPECT_EQ(a.etat(), reponse_etat_attendue(false, R"("")"));
+}
+
+TEST(CommandeDeconnexion, UnVerrouEmpoisonneEchoueApresAvoirEffaceLeFichier) {
+  test::DossierTemporaire dossier;
+  AppelCompte a;
+  a.compte->fichier_session = dossier.chemin() / "session.json";
+  std::ofstream(a.compte->fichier_session) << R"({"jeton":"x","pseudo":"Sacha"})";
+  a.compte->session.empoisonner();
+  Reponse r = a.executer("deconnexion");
+  EXPECT_FALSE(r.reussie);
+  EXPECT_EQ(r.valeur, "état interne corrompu");
+  EXPECT_FALSE(std::filesystem::exists(a.compte->fichier_session));
+}
+
+TEST(CommandeDeconnexion, SansEtatDuCompte) {
+  AppelCompte a;
+  a.etats = std::make_shared<EtatsPartages>();
+  Reponse r = a.executer("deconnexion");
+  EXPECT_FALSE(r.reussie);
+  EXPECT_EQ(r.valeur, texte_etat_indisponible("etat", "deconnexion"));
 }
 
 }  // namespace

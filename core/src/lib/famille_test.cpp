@@ -224,7 +224,7 @@ TEST_F(Famille, EtatEtDeconnexion) {
   EXPECT_TRUE(r.reussie);
   EXPECT_EQ(r.texte_json(), "null");
   EXPECT_EQ(executer("etat", {}, signe).texte_json(),
-            R"({"connecte":false,"pseudo":null,"api":")" + service.origine() + "\"}");
+            R"({"connecte":false,"pseudo":"","api":")" + service.origine() + "\"}");
   EXPECT_TRUE(service.requetes().empty());
 }
 

@@ -176,9 +176,10 @@ std::string reponse_etat(EtatCompte& etat) {
   std::optional<std::string> pseudo;
   if (auto garde = etat.session.lire(); garde && **garde) pseudo = (**garde)->pseudo;
   reponse["connecte"] = pseudo.has_value();
-  reponse["pseudo"] = pseudo ? nlohmann::ordered_json(*pseudo) : nlohmann::ordered_json(nullptr);
+  // Signed out: the empty text, never null.
+  reponse["pseudo"] = pseudo.value_or("");
   reponse["api"] = url_api();
-  return reponse.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return ecrire_json_compact(reponse);
 }
 
 }  // namespace hd

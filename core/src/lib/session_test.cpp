@@ -181,13 +181,13 @@ TEST_F(SessionFichier, VerrouEmpoisonne) {
   EtatCompte etat(fichier, Session{"t", "p"});
   etat.session.empoisonner();
   EXPECT_EQ(sauver_session(etat, std::nullopt), "état interne corrompu");
-  EXPECT_EQ(reponse_etat(etat), R"({"connecte":false,"pseudo":null,"api":")" + url_api() + "\"}");
+  EXPECT_EQ(reponse_etat(etat), R"({"connecte":false,"pseudo":"","api":")" + url_api() + "\"}");
 }
 
 TEST_F(SessionFichier, ReponseEtatDansSonOrdre) {
   test::VariableTemporaire api("HATCHERYDEN_API", "http://127.0.0.1:9");
   EtatCompte etat(fichier, std::nullopt);
-  EXPECT_EQ(reponse_etat(etat), R"({"connecte":false,"pseudo":null,"api":"http://127.0.0.1:9"})");
+  EXPECT_EQ(reponse_etat(etat), R"({"connecte":false,"pseudo":"","api":"http://127.0.0.1:9"})");
   **etat.session.prendre() = Session{"t", ""};
   EXPECT_EQ(reponse_etat(etat), R"({"connecte":true,"pseudo":"","api":"http://127.0.0.1:9"})");
 }
