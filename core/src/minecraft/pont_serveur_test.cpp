@@ -103,7 +103,9 @@ TEST(PontControles, PairHoteOrigineJeton) {
     SCOPED_TRACE(c.nom);
     auto r = brut(c.en_tetes);
     EXPECT_EQ(r.statut, c.statut);
-    if (!c.corps.is_null()) EXPECT_EQ(r.json(), c.corps);
+    if (!c.corps.is_null()) {
+      EXPECT_EQ(r.json(), c.corps);
+    }
     EXPECT_NE(r.tete.find("Content-Type: application/json; charset=utf-8"), std::string::npos);
     EXPECT_NE(r.tete.find("Cache-Control: no-store"), std::string::npos);
   }
@@ -140,7 +142,9 @@ TEST(PontRoutes, StatutEtInconnus) {
     SCOPED_TRACE(std::string(methode) + " " + cible);
     auto r = b.demander(methode, cible);
     EXPECT_EQ(r.statut, 404);
-    if (std::string(methode) != "HEAD") EXPECT_EQ(r.json(), (Json{{"erreur", "inconnu"}}));
+    if (std::string(methode) != "HEAD") {
+      EXPECT_EQ(r.json(), (Json{{"erreur", "inconnu"}}));
+    }
   }
   auto premier = b.demander("POST", "/minecraft/premier-plan");
   EXPECT_EQ(premier.corps, R"({"ok":true})");
