@@ -26,7 +26,7 @@ struct CopieEnCours {
       if (!c) return;
       if (auto tete = c->lire_tete()) recu = tete->methode + " " + tete->cible + " " + *tete->en_tete("X-HatcheryDen-Jeton");
       if (reponse.empty()) {
-        std::this_thread::sleep_for(600ms);
+        std::this_thread::sleep_for(2500ms);
         return;
       }
       c->repondre(std::stoi(reponse.substr(9, 3)), {}, "");
@@ -52,7 +52,6 @@ class PassageDeRelais : public ::testing::Test {
   void decouverte(const std::string& contenu) { std::ofstream(dossier_ / "pont-minecraft.json") << contenu; }
   DelaisPassage delais(std::uint16_t port) {
     DelaisPassage d;
-    d.reception = 300ms;
     d.premier_port = port;
     d.dernier_port = port;
     return d;
@@ -95,7 +94,7 @@ TEST_F(PassageDeRelais, SeulLeStatutDeLaReponseCompte) {
     decouverte(R"({"port":)" + std::to_string(copie.port()) + R"(,"jeton":"le-jeton","pid":1})");
     auto debut = std::chrono::steady_clock::now();
     EXPECT_EQ(instance_deja_ouverte(dossier_, delais(copie.port())), c.accepte);
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, 5s);  // a silent copy costs the receive limit
     EXPECT_EQ(copie.arreter(), "POST /minecraft/premier-plan le-jeton");
   }
 }
