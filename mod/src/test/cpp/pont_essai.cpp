@@ -17,10 +17,14 @@ const char* const kCatalogue = R"({"ok":true,"connecte":true,"pixelmonworld":tru
   "raretes":[{"libelle":"Rare","cle":"rare","slug":"rare","etoiles":3}],
   "types":["Feu","Eau"],"generations":[1,2]})";
 
-// What the page would answer; an opened request echoes the data the bridge relayed.
+// What the page would answer; an opened request echoes the data the bridge relayed. The page does
+// not know Pikachu's sheet, so that a refusal travels the whole way too.
 hd::Json reponse_de_la_page(const hd::Json& charge) {
   const std::string action = charge.value("action", "");
   if (action == "catalogue") return hd::Json::parse(kCatalogue);
+  if (action == "ouvrir" && charge["donnees"].value("cle", "") == "pikachu") {
+    return hd::Json{{"ok", false}, {"erreur", "introuvable"}};
+  }
   if (action == "ouvrir") return hd::Json{{"ok", true}, {"titre", charge["donnees"].dump()}};
   return hd::Json{{"ok", false}, {"erreur", "action"}};
 }
