@@ -7,6 +7,8 @@ import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
+import java.time.LocalDateTime;
+import java.time.ZoneId;
 import java.util.ArrayList;
 import java.util.Enumeration;
 import java.util.List;
@@ -61,6 +63,27 @@ class ArchiveTest {
             assertTrue(classes > 10);
             autres.sort(null);
             assertEquals("[META-INF/MANIFEST.MF, META-INF/mods.toml, pack.mcmeta]", autres.toString());
+        }
+    }
+
+    // Same sources, same bytes: the core recognises installed copies by their digest.
+    @Test
+    void lOrdreEtLesDatesNeDependentQueDuContenu() throws IOException {
+        // The zip's dates are local times, read back in the zone of this run.
+        long date = LocalDateTime.of(1980, 2, 1, 0, 0).atZone(ZoneId.systemDefault()).toInstant().toEpochMilli();
+        try (ZipFile z = archive()) {
+            List<String> noms = new ArrayList<>();
+            for (Enumeration<? extends ZipEntry> e = z.entries(); e.hasMoreElements();) {
+                ZipEntry entree = e.nextElement();
+                noms.add(entree.getName());
+                assertEquals(date, entree.getTime(), entree.getName());
+                assertEquals(null, entree.getExtra(), entree.getName());
+            }
+            assertEquals("[META-INF/, META-INF/MANIFEST.MF]", noms.subList(0, 2).toString());
+            List<String> suite = new ArrayList<>(noms.subList(2, noms.size()));
+            suite.sort(null);
+            assertEquals(suite, noms.subList(2, noms.size()));
+            assertTrue(noms.contains("fr/ardenvel/hatcherydenbridge/client/"));
         }
     }
 
