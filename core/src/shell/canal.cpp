@@ -40,10 +40,8 @@ std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets) {
 }
 
 std::string texte_reponse(const Reponse& reponse) {
-  Json texte = Json::object();
-  texte["ok"] = reponse.reussie;
-  texte["valeur"] = reponse.valeur;
-  return texte.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // The value as its body wrote it: a reply written field by field keeps its order.
+  return std::string("{\"ok\":") + (reponse.reussie ? "true" : "false") + ",\"valeur\":" + reponse.texte_json() + "}";
 }
 
 CanalCommandes::CanalCommandes(const ContexteApplication& contexte, Aiguilleur aiguilleur,

@@ -153,6 +153,8 @@ TEST(Canal, TexteDeReponse) {
   EXPECT_EQ(texte_reponse(Reponse::succes(Json{{"pseudo", "Zoé \"\\\n"}})),
             "{\"ok\":true,\"valeur\":{\"pseudo\":\"Zoé \\\"\\\\\\n\"}}");
   EXPECT_EQ(texte_reponse(Reponse::echec("SESSION_INVALIDE")), R"({"ok":false,"valeur":"SESSION_INVALIDE"})");
+  EXPECT_EQ(texte_reponse(Reponse::succes_ecrite(R"({"connecte":false,"pseudo":"","api":"https://x"})")),
+            R"({"ok":true,"valeur":{"connecte":false,"pseudo":"","api":"https://x"}})");
   // Bytes that are not UTF-8 never stop the answer.
   EXPECT_EQ(texte_reponse(Reponse::echec("a\xFF")), "{\"ok\":false,\"valeur\":\"a\xEF\xBF\xBD\"}");
 }
