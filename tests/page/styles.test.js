@@ -173,10 +173,11 @@ describe('computed look', () => {
     }
   });
 
-  test('overlay layers follow the table: dialogs over menus, the capture record over the sheet', () => {
+  test('overlay layers follow the table: dialogs over menus, the capture record over the sheet, the shared dialog over both', () => {
     const p = page(`
       <div class="modal-overlay" id="previewOverlay"></div>
       <div class="modal-overlay" id="captureOverlay"></div>
+      <div class="modal-overlay" id="confirmOverlay"></div>
       <div class="compte-panneau" id="comptePanneau"></div>
       <div class="cloche-panneau" id="clochePanneau"></div>
       <div class="select-wrap"><ul class="select-list" id="menuPage"></ul></div>
@@ -185,7 +186,7 @@ describe('computed look', () => {
       <div class="card"><span class="card-case"></span></div>
       <div class="amis-propositions"></div>`);
     const attendus = [
-      ['#previewOverlay', '50'], ['#captureOverlay', '60'], ['#comptePanneau', '60'], ['#clochePanneau', '60'],
+      ['#previewOverlay', '50'], ['#captureOverlay', '60'], ['#confirmOverlay', '70'], ['#comptePanneau', '60'], ['#clochePanneau', '60'],
       ['#menuPage', '30'], ['#menuDialogue', '60'], ['.selecteur', '120'], ['.fiche-fermer', '6'],
       ['.card-case', '2'], ['.amis-propositions', '40'],
     ];

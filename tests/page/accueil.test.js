@@ -1,0 +1,288 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+const SCRIPTS = [
+  'js/donnees.js', 'js/cache.js', 'js/noyau.js', '../tests/page/fixtures/collection-factice.js', 'js/accueil.js',
+];
+
+function entree(id, gen, extra = {}) {
+  return { id, speciesId: id, name: `poke-${id}`, display: `Poké ${id}`, gen, ...extra };
+}
+
+function page(avant) {
+  const p = chargerPage({
+    html: 'page',
+    scripts: SCRIPTS,
+    avant(window) {
+      window.crochets = [];
+      // Every game's dex lists: the species 1 to 10.
+      window.fetchDex = () => Promise.resolve(new Map(Array.from({ length: 10 }, (_, i) => [i + 1, i + 1])));
+      if (avant) avant(window);
+    },
+  });
+  const $ = (id) => p.document.getElementById(id);
+  const cliquer = (el) => el.dispatchEvent(new p.window.MouseEvent('click', { bubbles: true }));
+  return { ...p, $, cliquer };
+}
+
+test('the seeded hash and generator give the reference values', () => {
+  const { evaluer } = page();
+  assert.strictEqual(evaluer('hachage("2026-09-27|rby")'), 3982763764);
+  assert.strictEqual(evaluer('semeur(1)()'), 0.6270739405881613);
+  assert.strictEqual(evaluer('hachage("")'), 2166136261);
+  // The same seed always draws the same sequence.
+  assert.deepStrictEqual(evaluer('(() => { const a = semeur(7), b = semeur(7); return [a(), a()].join() === [b(), b()].join(); })()'), true);
+});
+
+test('the progress label follows total, normal and completion', () => {
+  const { evaluer } = page();
+  const cas = [
+    [{ total: 0, normal: 0, shiny: 0 }, 'Pokédex non chargé', 'attente'],
+    [{ total: 10, normal: 0, shiny: 3 }, 'Non commencé', 'zero'],
+    [{ total: 10, normal: 10, shiny: 0 }, 'Complet', 'complet'],
+    [{ total: 10, normal: 4, shiny: 0 }, 'En cours', 'encours'],
+  ];
+  for (const [a, texte, classe] of cas) {
+    assert.deepStrictEqual({ ...evaluer(`etiquetteAvancement(${JSON.stringify(a)})`) }, { texte, classe }, JSON.stringify(a));
+  }
+});
+
+test('each page lights its tab and its sub-bar copies, and runs its hooks in order', () => {
+  const { $, evaluer, document, window } = page((w) => {
+    for (const nom of ['chargerAmis', 'chargerTroc', 'chargerQuiA', 'dessinerVerrousPage', 'chargerParametres',
+      'chargerMinecraftParametres', 'fermerMessagerie']) {
+      w[nom] = () => w.crochets.push(nom);
+    }
+  });
+  const onglet = () => [...document.querySelectorAll('.page-tab.active')].map((b) => b.dataset.page);
+  const cas = [
+    ['amis', 'page-amis', ['amis'], ['fermerMessagerie', 'chargerAmis', 'chargerTroc', 'chargerQuiA']],
+    ['verrous', 'page-verrous', ['chasse'], ['fermerMessagerie', 'dessinerVerrousPage']],
+    ['parametres', 'page-parametres', [], ['fermerMessagerie', 'chargerParametres', 'chargerMinecraftParametres']],
+    ['galerie', 'page-galerie', [], ['fermerMessagerie']],
+    ['messages', 'page-messages', ['messages'], []],
+    ['outils', 'page-strategie', ['outils'], ['fermerMessagerie']],
+    ['transferts', 'page-transferts', ['outils'], ['fermerMessagerie']],
+    ['serveurs', 'page-pixelmonworld', ['serveurs'], ['fermerMessagerie']],
+    ['pwlieux', 'page-pw-lieux', ['serveurs'], ['fermerMessagerie']],
+  ];
+  for (const [nom, section, allumes, crochets] of cas) {
+    window.crochets.length = 0;
+    evaluer(`showPage(${JSON.stringify(nom)})`);
+    assert.deepStrictEqual([...document.querySelectorAll('.page.active')].map((s) => s.id), [section], nom);
+    assert.deepStrictEqual(onglet(), allumes, nom);
+    assert.deepStrictEqual([...window.crochets], crochets, nom);
+    const lit = document.querySelector('.page-tab[aria-current]');
+    assert.strictEqual(lit ? lit.dataset.page : undefined, allumes[0], nom);
+  }
+  evaluer("showPage('transferts')");
+  const copies = [...document.querySelectorAll('.outils-onglet[data-outils="transferts"]')];
+  assert.strictEqual(copies.length, 4);
+  assert.ok(copies.every((b) => b.classList.contains('active')));
+  assert.strictEqual(document.querySelectorAll('.outils-onglet[data-outils="strategie"].active').length, 0);
+  assert.strictEqual(evaluer('currentPage'), 'transferts');
+  // Clicks go through the global, so a wrapper sees them.
+  evaluer("window.vus = []; const avantWrap = showPage; showPage = (n) => { window.vus.push(n); avantWrap(n); };");
+  window.document.querySelector('.page-tab[data-page="lieux"]').click();
+  document.querySelector('#page-strategie .outils-onglet[data-outils="obtenir"]').click();
+  $('pwVueJoueur').click();
+  assert.deepStrictEqual([...window.vus], ['lieux', 'obtenir']);
+});
+
+test('a dex change resets search, filters and view; reopening the same dex keeps them', () => {
+  const { $, evaluer } = page((w) => {
+    w.setShinyView = (v) => w.crochets.push(`vue:${v}`);
+    w.objectifAffiche = { id: 1 };
+    w.majBarreObjectif = () => w.crochets.push('barre');
+  });
+  evaluer("showPage('national')");
+  assert.deepStrictEqual([...evaluer('crochets')], ['barre', 'vue:false']);
+  assert.strictEqual(evaluer('currentTab'), 'national');
+  assert.strictEqual(evaluer('currentPage'), 'dex');
+  assert.ok($('page-dex').classList.contains('active'));
+  assert.strictEqual(document_tab($), 'jeux');
+  $('search').value = 'pika';
+  $('filter').value = 'caught';
+  evaluer("crochets.length = 0; currentVariant = 'second'; showPage('national')");
+  assert.strictEqual($('search').value, 'pika');
+  assert.strictEqual($('filter').value, 'caught');
+  assert.deepStrictEqual([...evaluer('crochets')], []);
+  assert.strictEqual(evaluer('journalFactice').at(-1), 'scope:national:second');
+  // Another game opens on its regional list; the same game keeps the second
+  // list only when it has one.
+  evaluer("currentVariant = 'second'; showPage('dp'); currentVariant = 'second'; showPage('dp')");
+  assert.strictEqual(evaluer('currentVariant'), 'second');
+  evaluer("showPage('rby'); currentVariant = 'second'; showPage('rby')");
+  assert.strictEqual(evaluer('currentVariant'), 'regional');
+  assert.strictEqual($('search').value, '');
+  assert.strictEqual($('filter').value, 'all');
+});
+
+function document_tab($) {
+  return $('pageNav').querySelector('.page-tab.active').dataset.page;
+}
+
+test('the home shortcuts apply their preset after the switch', () => {
+  const { $, evaluer, cliquer, window } = page((w) => {
+    w.setShinyView = (v) => w.crochets.push(`vue:${v}`);
+  });
+  cliquer(window.document.querySelector('[data-goto="hunt"]'));
+  assert.strictEqual(evaluer('currentTab'), 'national');
+  assert.deepStrictEqual([...evaluer('crochets')], ['vue:false', 'vue:true']);
+  assert.strictEqual($('filter').value, 'normal-not-shiny');
+  assert.strictEqual($('genFilter').value, 'all');
+  assert.ok($('filter').classList.contains('filtering'));
+  assert.ok(!$('genFilter').classList.contains('filtering'));
+  evaluer("showPage('home'); crochets.length = 0; gotoDex('missing', 3)");
+  assert.deepStrictEqual([...evaluer('crochets')], ['vue:false', 'vue:false']);
+  assert.strictEqual($('filter').value, 'uncaught');
+  assert.strictEqual($('genFilter').value, '3');
+  assert.strictEqual(evaluer('journalFactice').at(-1), 'liste:true');
+});
+
+test('the games list has 24 cards, HOME right before Cobblemon, with each card\'s progress', async () => {
+  const { $, evaluer, attendre } = page();
+  evaluer(`allEntries = ${JSON.stringify([1, 2, 3, 4, 5, 6, 7, 8, 9, 10].map((i) => entree(i, 1)))};
+    allEntries.push({ id: 10001, speciesId: 3, name: 'poke-3-mega', display: 'Méga', gen: 0 });
+    bucketFor('rby').caught.add('poke-1'); bucketFor('rby').shiny.add('poke-1');
+    for (let i = 1; i <= 10; i += 1) bucketFor('jaune').caught.add('poke-' + i);
+    bucketFor('national').caught.add('poke-2');`);
+  evaluer("showPage('jeux')");
+  assert.strictEqual($('listeJeux').textContent, 'Chargement des Pokédex…');
+  await attendre(20);
+  const cartes = [...$('listeJeux').children];
+  assert.strictEqual(cartes.length, 24);
+  const home = cartes.findIndex((c) => c.classList.contains('jeu-home'));
+  assert.strictEqual(home, evaluer("GAMES.findIndex((g) => g.key === 'cobblemon')"));
+  // One entry per species: the mega form does not count twice.
+  assert.strictEqual(cartes[0].querySelector('.jeu-avancee').textContent, '1 / 10 ✨ 1');
+  assert.ok(cartes[0].querySelector('.jeu-avancee').classList.contains('encours'));
+  assert.ok(cartes[1].querySelector('.jeu-avancee').classList.contains('complet'));
+  assert.strictEqual(cartes[home].querySelector('.jeu-avancee').textContent, '1 / 11');
+  cartes[home].click();
+  assert.strictEqual(evaluer('currentTab'), 'national');
+  // Without Cobblemon, HOME closes the list.
+  evaluer("GAMES.splice(GAMES.findIndex((g) => g.key === 'cobblemon'), 1); renderJeux()");
+  await attendre(20);
+  assert.ok($('listeJeux').lastElementChild.classList.contains('jeu-home'));
+});
+
+test('a game whose dex lists cannot be read shows a dash and waits', async () => {
+  const { $, evaluer, attendre } = page((w) => {
+    w.fetchDex = () => Promise.reject(new Error('hors ligne'));
+  });
+  evaluer(`allEntries = ${JSON.stringify([entree(1, 1)])}; renderJeux()`);
+  await attendre(20);
+  const premiere = $('listeJeux').children[0].querySelector('.jeu-avancee');
+  assert.strictEqual(premiere.textContent, '—');
+  assert.ok(premiere.classList.contains('attente'));
+});
+
+test('the home page before any entry, and with nothing ticked', async () => {
+  const { $, evaluer, attendre } = page((w) => {
+    w.DONNEES_LIEUX = { jeux: {}, textes: [], categories: ['sauvage'], mentions: [] };
+  });
+  evaluer("playerName = '<b>Sacha</b>'; updateHome()");
+  assert.strictEqual($('homePlayer').textContent, '<b>Sacha</b>');
+  assert.strictEqual($('homeSummary').textContent, 'Chargement du Pokédex…');
+  assert.strictEqual($('homeGaugeNormalValue').textContent, '0%');
+  evaluer(`allEntries = ${JSON.stringify([entree(1, 1), entree(2, 2), entree(3, 0)])}; updateHome()`);
+  await attendre(20);
+  assert.strictEqual($('aPortee').textContent,
+    "Aucun Pokédex en cours. Ouvre un jeu depuis l'onglet Pokédex pour commencer.");
+  assert.match($('programme').textContent, /^Rien à proposer pour l'instant\./);
+  assert.strictEqual($('homeSummary').textContent,
+    'Collection Pokémon HOME — il te manque 3 Pokémon en forme normale, et 0 que tu possèdes en normal attendent encore leur version shiny.');
+  // Special forms come last and open every generation.
+  const gens = [...$('homeGens').querySelectorAll('.home-gen-name')].map((n) => n.textContent);
+  assert.deepStrictEqual(gens, ['Génération 1', 'Génération 2', 'Formes spéciales']);
+});
+
+test('the gauges count only the HOME pool and the summary turns to shiny once complete', () => {
+  const { $, evaluer } = page();
+  evaluer(`allEntries = ${JSON.stringify([entree(1, 1), entree(2, 1), entree(3, 1, { horsHome: true })])};
+    for (const s of ['poke-1', 'poke-2', 'poke-3']) bucketFor('national').caught.add(s);
+    bucketFor('national').shiny.add('poke-3'); updateHome()`);
+  assert.strictEqual($('homeNormalCount').textContent, '2');
+  assert.strictEqual($('homeGaugeNormalValue').textContent, '100%');
+  assert.strictEqual($('homeShinyCount').textContent, '0');
+  assert.strictEqual($('homeSummary').textContent,
+    'Collection Pokémon HOME — complète en forme normale ; il reste 2 formes shiny à chasser.');
+  assert.strictEqual(Number($('homeGaugeNormal').getAttribute('stroke-dashoffset')), 0);
+});
+
+test('"À portée" keeps the three closest games, ties in catalogue order', async () => {
+  const { $, evaluer, attendre } = page();
+  evaluer(`allEntries = ${JSON.stringify([1, 2, 3, 4, 5, 6, 7, 8, 9, 10].map((i) => entree(i, 1)))};
+    const cocher = (cle, n) => { for (let i = 1; i <= n; i += 1) bucketFor(cle).caught.add('poke-' + i); };
+    cocher('rby', 5); cocher('gsc', 8); cocher('jaune', 8); cocher('dp', 10); cocher('xy', 2);
+    updateHome()`);
+  await attendre(20);
+  const noms = [...$('aPortee').querySelectorAll('.portee-nom')].map((n) => n.textContent);
+  const tab = (cle) => evaluer(`GAMES.find((g) => g.key === '${cle}').tab`);
+  assert.deepStrictEqual(noms, [tab('jaune'), tab('gsc'), tab('rby')]);
+  assert.strictEqual($('aPortee').querySelector('.portee-bas').textContent, '8 / 10  ·  80 %');
+});
+
+test('the evening programme draws the day\'s wild targets and "✓ Attrapé" ticks one', async () => {
+  const lieux = {
+    jeux: {
+      rby: {
+        1: [0, 0, []], 2: [1, 0, [0, 1]], 3: [2, 0, [2]], 4: [3, 0, []], 5: [0, 1, []], 6: [4, 0, []],
+        7: [5, 0, [3]],
+      },
+    },
+    textes: ['Route 1', 'Forêt\nGrotte\nMer\nCol', 'Partout', 'À transférer depuis Rouge', 'Route 2', 'Route 3'],
+    categories: ['sauvage', 'evolution'],
+    mentions: ['rare', 'introuvable', 'nuit', 'surf'],
+  };
+  let demandes = 0;
+  const { $, evaluer, attendre, window } = page((w) => {
+    w.chargerLieux = () => {
+      demandes += 1;
+      w.DONNEES_LIEUX = JSON.parse(JSON.stringify(lieux));
+      return Promise.resolve();
+    };
+  });
+  evaluer(`allEntries = ${JSON.stringify([1, 2, 3, 4, 5, 6, 7, 8].map((i) => entree(i, 1)))};
+    bucketFor('rby').caught.add('poke-8'); updateHome(); updateHome()`);
+  assert.strictEqual($('programme').textContent, 'Lecture du relevé des lieux…');
+  await attendre(10);
+  assert.strictEqual(demandes, 1);
+  // Not targets: 2 is unfindable, 4 a transfer, 5 an evolution, 8 already caught.
+  const cibles = evaluer("ciblesDuJeu('rby').map((c) => c.entree.id)");
+  assert.deepStrictEqual([...cibles], [1, 3, 6, 7]);
+  assert.strictEqual($('programmeQuoi').textContent,
+    `Ce soir, dans ${evaluer("GAMES[0].tab")}  ·  il te reste 4 Pokémon à y capturer  ·  la liste change demain.`);
+  const tirage = () => [...$('programme').querySelectorAll('.prog-nom')].map((n) => n.textContent);
+  const premier = tirage();
+  assert.strictEqual(premier.length, 4);
+  evaluer('renderProgramme()');
+  assert.deepStrictEqual(tirage(), premier, 'the same day gives the same draw');
+  const carte3 = [...$('programme').children].find((c) => c.querySelector('.prog-nom').textContent === 'Poké 3');
+  assert.strictEqual(carte3.querySelector('.prog-ou').textContent, 'Partout');
+  assert.deepStrictEqual([...carte3.querySelectorAll('.prog-puce')].map((p) => p.textContent), ['🌙 la nuit']);
+  carte3.querySelector('.prog-pris').click();
+  assert.ok(evaluer("bucketFor('rby').caught.has('poke-3')"));
+  assert.strictEqual(evaluer('journalFactice').at(-1), 'sauver');
+  assert.ok(!tirage().includes('Poké 3'));
+  assert.strictEqual(window.document.querySelectorAll('#programme .prog-carte').length, 3);
+});
+
+test('a survey that cannot be read says so and is asked again at the next redraw', async () => {
+  let demandes = 0;
+  const { $, evaluer, attendre } = page((w) => {
+    w.chargerLieux = () => {
+      demandes += 1;
+      return Promise.reject(new Error('404'));
+    };
+  });
+  evaluer(`allEntries = ${JSON.stringify([entree(1, 1)])}; updateHome()`);
+  await attendre(5);
+  assert.strictEqual($('programme').textContent, "Le relevé des lieux n'a pas pu être lu.");
+  evaluer('renderProgramme()');
+  await attendre(5);
+  assert.strictEqual(demandes, 2);
+});

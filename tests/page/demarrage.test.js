@@ -1,0 +1,121 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+const SCRIPTS = [
+  'js/donnees.js', 'js/cache.js', 'js/noyau.js', '../tests/page/fixtures/collection-factice.js', 'js/accueil.js',
+  'js/app.js',
+];
+const ENTREES = [1, 2, 3].map((i) => ({ id: i, speciesId: i, name: `poke-${i}`, display: `Poké ${i}`, gen: 1 }));
+
+// The account module's answers are scripted per test; its state leaves a trace.
+function demarrer({ session, entreesEnCache = true, construire, stockage = {} } = {}) {
+  const p = chargerPage({
+    html: 'page',
+    scripts: SCRIPTS,
+    stockage: {
+      ...(entreesEnCache ? { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: ENTREES }) } : {}),
+      ...stockage,
+    },
+    avant(w) {
+      w.trace = [];
+      w.loadProgress = async () => {
+        w.trace.push('copie locale');
+        w.playerName = 'Local';
+      };
+      if (session) w.ouvrirSession = async () => session;
+      w.demarrerProfils = async () => w.trace.push('aventures');
+      w.resetAllProgress = () => w.trace.push('vidé');
+      w.updatePlayerBadge = () => w.trace.push('badge');
+      w.prechaufferReserves = () => w.trace.push('préchauffe');
+      w.construireEntrees = construire ?? (() => Promise.reject(new TypeError('Failed to fetch')));
+    },
+  });
+  return { ...p, $: (id) => p.document.getElementById(id) };
+}
+
+test('the three session states settle the start-up their own way', async () => {
+  const cas = [
+    ['connecte', ['copie locale', 'aventures', 'badge', 'préchauffe']],
+    ['sans-compte', ['copie locale', 'vidé', 'badge', 'préchauffe']],
+    ['hors-ligne', ['copie locale', 'badge', 'préchauffe']],
+  ];
+  for (const [etat, trace] of cas) {
+    const { window, $, attendre, evaluer } = demarrer({ session: etat });
+    await attendre(10);
+    assert.deepStrictEqual([...window.trace], trace, etat);
+    assert.strictEqual($('readout-left').textContent, 'Pokémon HOME — 3 entrées · réserve locale', etat);
+    assert.strictEqual(evaluer('allEntries.length'), 3);
+    assert.strictEqual(evaluer('scopeEntries.length'), 3);
+    assert.strictEqual(evaluer('currentPage'), 'home');
+  }
+});
+
+test('offline with no cache, no reserve and no network: the failure texts, no idle loading', async () => {
+  const { window, $, attendre } = demarrer({ session: 'hors-ligne', entreesEnCache: false });
+  await attendre(10);
+  assert.strictEqual($('state-msg').textContent,
+    'Connexion au PokéAPI impossible, et aucune donnée en réserve. Connecte-toi une fois : tout sera ensuite disponible hors ligne.');
+  assert.strictEqual($('list').children.length, 1);
+  assert.strictEqual($('readout-left').textContent, 'Erreur de connexion');
+  assert.strictEqual($('homeSummary').textContent,
+    "Connexion au PokéAPI impossible et aucune donnée en réserve. Connecte-toi une fois pour que l'application fonctionne ensuite hors ligne.");
+  assert.strictEqual($('homeGens').textContent, 'Indisponible hors ligne.');
+  assert.ok(!window.trace.includes('préchauffe'));
+});
+
+test('entries built from the data API are kept in the cache', async () => {
+  const { $, attendre, window } = demarrer({ entreesEnCache: false, construire: async () => ENTREES });
+  await attendre(10);
+  assert.strictEqual($('readout-left').textContent, 'Pokémon HOME — collection complète');
+  assert.strictEqual(JSON.parse(window.localStorage.getItem('living-dex-cache-entrees')).d.length, 3);
+});
+
+test('the stored theme: dark unless a word other than "dark" is stored; the toggle stores it', () => {
+  const cas = [[undefined, 'dark'], ['', 'dark'], ['dark', 'dark'], ['light', 'light'], ['blue', 'light']];
+  for (const [stocke, theme] of cas) {
+    const { document, $ } = demarrer({ stockage: stocke === undefined ? {} : { 'living-dex-theme': stocke } });
+    assert.strictEqual(document.documentElement.dataset.theme, theme, String(stocke));
+    const libelle = $('themeBtn').querySelector('.compte-item-nom').textContent;
+    assert.strictEqual(libelle, theme === 'dark' ? '☀️ Passer en clair' : '🌙 Passer en sombre');
+    assert.strictEqual($('themeBtn').getAttribute('aria-pressed'), String(theme === 'dark'));
+  }
+  const { document, $, window } = demarrer();
+  $('themeBtn').click();
+  assert.strictEqual(document.documentElement.dataset.theme, 'light');
+  assert.strictEqual(window.localStorage.getItem('living-dex-theme'), 'light');
+});
+
+test('the names language: only "en" gives English, and is stored only when changed', () => {
+  const { evaluer, window, $ } = demarrer({ stockage: { 'curioledger-langue-noms': 'de' } });
+  assert.strictEqual(evaluer('langueNoms'), 'fr');
+  assert.strictEqual(window.localStorage.getItem('curioledger-langue-noms'), 'de');
+  // With the sheet open, its title follows at once.
+  evaluer("window.previewEntry = { display: 'Bulbizarre', displayEn: 'Bulbasaur' }");
+  $('previewOverlay').style.display = 'flex';
+  $('langueChoix').value = 'en';
+  $('langueChoix').dispatchEvent(new window.Event('change'));
+  assert.strictEqual(evaluer('langueNoms'), 'en');
+  assert.strictEqual($('previewName').textContent, 'Bulbasaur');
+  assert.strictEqual(window.localStorage.getItem('curioledger-langue-noms'), 'en');
+});
+
+test('the view toggle keeps the place only when the list itself is unchanged', async () => {
+  const { evaluer, $, attendre } = demarrer();
+  await attendre(10);
+  evaluer(`currentFiltered = allEntries.slice(); renderedCount = 2;
+    renderList = (debut) => { renderedCount = debut ? 1 : renderedCount + 1; };`);
+  $('list').scrollTop = 120;
+  $('shinyView').click();
+  assert.strictEqual(evaluer('shinyView'), true);
+  assert.strictEqual($('shinyView').textContent, 'Vue normale');
+  assert.ok($('page-dex').classList.contains('mode-shiny'));
+  assert.strictEqual(evaluer('renderedCount'), 2);
+  assert.strictEqual($('list').scrollTop, 120);
+  evaluer(`renderList = (debut) => { currentFiltered = allEntries.slice(1); renderedCount = 1; };`);
+  $('list').scrollTop = 0;
+  $('shinyView').click();
+  assert.strictEqual(evaluer('shinyView'), false);
+  assert.strictEqual(evaluer('renderedCount'), 1);
+});
