@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target benchmarks
+cmake --build build --target benchmarks hatcheryden
 build/bench/banc_page
 xvfb-run -a build/bench/banc_demarrage
+xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/accueil.js

@@ -1,202 +1,211 @@
 // Page start-up: theme and names language from the device, the controls of
 // the dex page that belong to no other module, then `init`.
 
-const THEME_KEY = 'living-dex-theme';
-const TEXTE_HORS_LIGNE = 'Serveur injoignable — ta session est gardée, la synchronisation reprendra seule';
-const TEXTE_SANS_DONNEES_GRILLE = 'Connexion au PokéAPI impossible, et aucune donnée en réserve. Connecte-toi une fois : tout sera ensuite disponible hors ligne.';
-const TEXTE_SANS_DONNEES_ACCUEIL = "Connexion au PokéAPI impossible et aucune donnée en réserve. Connecte-toi une fois pour que l'application fonctionne ensuite hors ligne.";
+(() => {
+  const THEME_KEY = 'living-dex-theme';
+  const TEXTE_HORS_LIGNE = 'Serveur injoignable — ta session est gardée, la synchronisation reprendra seule';
+  const TEXTE_SANS_DONNEES_GRILLE = 'Connexion au PokéAPI impossible, et aucune donnée en réserve. Connecte-toi une fois : tout sera ensuite disponible hors ligne.';
+  const TEXTE_SANS_DONNEES_ACCUEIL = "Connexion au PokéAPI impossible et aucune donnée en réserve. Connecte-toi une fois pour que l'application fonctionne ensuite hors ligne.";
 
-// Device preferences: a refused read is no preference, a refused write is ignored.
-function preferenceLue(cle) {
-  try {
-    return window.localStorage.getItem(cle);
-  } catch {
-    return null;
+  // Device preferences: a refused read is no preference, a refused write is ignored.
+  function preferenceLue(cle) {
+    try {
+      return window.localStorage.getItem(cle);
+    } catch {
+      return null;
+    }
   }
-}
 
-function preferenceEcrite(cle, valeur) {
-  try {
-    window.localStorage.setItem(cle, valeur);
-  } catch {
-    // kept for this run only
+  function preferenceEcrite(cle, valeur) {
+    try {
+      window.localStorage.setItem(cle, valeur);
+    } catch {
+      // kept for this run only
+    }
   }
-}
 
-function applyTheme(dark) {
-  document.documentElement.dataset.theme = dark ? 'dark' : 'light';
-  if (!themeBtn) return;
-  const nom = themeBtn.querySelector('.compte-item-nom');
-  if (nom) nom.textContent = dark ? '☀️ Passer en clair' : '🌙 Passer en sombre';
-  else themeBtn.textContent = dark ? '☀️' : '🌙';
-  themeBtn.setAttribute('aria-pressed', dark ? 'true' : 'false');
-  themeBtn.title = dark ? 'Passer en clair' : 'Passer en sombre';
-}
-
-function initTheme() {
-  const stocke = preferenceLue(THEME_KEY);
-  applyTheme(!stocke || stocke === 'dark');
-}
-
-function basculerTheme() {
-  const dark = document.documentElement.dataset.theme !== 'dark';
-  applyTheme(dark);
-  preferenceEcrite(THEME_KEY, dark ? 'dark' : 'light');
-}
-
-function appliquerLangue(langue) {
-  langueNoms = langue === 'en' ? 'en' : 'fr';
-  if (langueChoix) langueChoix.value = langueNoms;
-  if (typeof syncSelects === 'function') syncSelects();
-}
-
-function initLangue() {
-  appliquerLangue(preferenceLue(LANGUE_KEY) || 'fr');
-}
-
-function changerLangue(vers) {
-  appliquerLangue(vers);
-  preferenceEcrite(LANGUE_KEY, langueNoms);
-  if (typeof renderList === 'function') renderList(true);
-  if (previewOverlay && previewOverlay.style.display === 'flex'
-      && typeof previewEntry !== 'undefined' && previewEntry && previewName) {
-    previewName.textContent = nomAffiche(previewEntry);
+  function applyTheme(dark) {
+    document.documentElement.dataset.theme = dark ? 'dark' : 'light';
+    if (!themeBtn) return;
+    const nom = themeBtn.querySelector('.compte-item-nom');
+    if (nom) nom.textContent = dark ? '☀️ Passer en clair' : '🌙 Passer en sombre';
+    else themeBtn.textContent = dark ? '☀️' : '🌙';
+    themeBtn.setAttribute('aria-pressed', dark ? 'true' : 'false');
+    themeBtn.title = dark ? 'Passer en clair' : 'Passer en sombre';
   }
-}
 
-function setShinyView(value) {
-  if (shinyView === value) return;
-  shinyView = value;
-  if (shinyViewBtn) {
-    shinyViewBtn.setAttribute('aria-pressed', value ? 'true' : 'false');
-    shinyViewBtn.textContent = value ? 'Vue normale' : 'Vue ✨ shiny';
+  function initTheme() {
+    const stocke = preferenceLue(THEME_KEY);
+    applyTheme(!stocke || stocke === 'dark');
   }
-  if (pageDexEl) pageDexEl.classList.toggle('mode-shiny', value);
-  if (typeof updateProgress === 'function') updateProgress();
-}
 
-function filteredSignature() {
-  return currentFiltered.map((e) => e.name).join('|');
-}
-
-// Keeps the player's place when the view does not change the list itself.
-function basculerVue() {
-  const defilement = listEl ? listEl.scrollTop : 0;
-  const dessinees = renderedCount;
-  const signature = filteredSignature();
-  setShinyView(!shinyView);
-  if (typeof renderList !== 'function') return;
-  renderList(true);
-  if (filteredSignature() !== signature) return;
-  while (renderedCount < dessinees && renderedCount < currentFiltered.length) {
-    const avant = renderedCount;
-    renderList(false);
-    if (renderedCount === avant) break;
+  function basculerTheme() {
+    const dark = document.documentElement.dataset.theme !== 'dark';
+    // Through the global: the appearance module wraps it after load.
+    window.applyTheme(dark);
+    preferenceEcrite(THEME_KEY, dark ? 'dark' : 'light');
   }
-  if (listEl) {
-    const comportement = listEl.style.scrollBehavior;
-    listEl.style.scrollBehavior = 'auto';
-    listEl.scrollTop = defilement;
-    listEl.style.scrollBehavior = comportement;
+
+  function appliquerLangue(langue) {
+    langueNoms = langue === 'en' ? 'en' : 'fr';
+    if (langueChoix) langueChoix.value = langueNoms;
+    if (typeof syncSelects === 'function') syncSelects();
   }
-}
 
-function direHorsLigne() {
-  if (readoutLeft) readoutLeft.textContent = TEXTE_HORS_LIGNE;
-}
-
-function prechauffer() {
-  if (typeof prechaufferReserves === 'function') prechaufferReserves();
-}
-
-function montrerEntrees(texte) {
-  if (typeof poolHome === 'function') scopeEntries = poolHome();
-  if (readoutLeft) readoutLeft.textContent = texte;
-  if (typeof updateProgress === 'function') updateProgress();
-  if (typeof renderList === 'function') renderList(true);
-  prechauffer();
-}
-
-function direSansDonnees() {
-  if (listEl) listEl.replaceChildren(stateMsg);
-  if (stateMsg) {
-    stateMsg.hidden = false;
-    stateMsg.textContent = TEXTE_SANS_DONNEES_GRILLE;
+  function initLangue() {
+    appliquerLangue(preferenceLue(LANGUE_KEY) || 'fr');
   }
-  if (readoutLeft) readoutLeft.textContent = 'Erreur de connexion';
-  homeSummaryEl.textContent = TEXTE_SANS_DONNEES_ACCUEIL;
-  homeGensEl.replaceChildren();
-  const message = document.createElement('p');
-  message.className = 'state-msg';
-  message.textContent = 'Indisponible hors ligne.';
-  homeGensEl.append(message);
-}
 
-async function ouvrirLaSession() {
-  // Without the account module the local copy simply stays displayed.
-  if (typeof ouvrirSession !== 'function') return;
-  const etat = await ouvrirSession();
-  if (etat === 'connecte') {
-    if (typeof demarrerProfils === 'function') await demarrerProfils();
-  } else if (etat === 'sans-compte') {
-    if (typeof resetAllProgress === 'function') resetAllProgress();
-  } else if (etat === 'hors-ligne') {
-    direHorsLigne();
-  }
-}
-
-async function init() {
-  if (sortEl) sortEl.value = 'name';
-  triChoisi = false;
-  resetFilters();
-  if (typeof loadProgress === 'function') await loadProgress();
-  try {
-    await ouvrirLaSession();
-  } catch (e) {
-    console.error('Ouverture de la session :', e);
-  }
-  if (typeof updatePlayerBadge === 'function') updatePlayerBadge();
-
-  const enReserve = cacheLire('entrees');
-  if (Array.isArray(enReserve) && enReserve.length > 0) {
-    allEntries = enReserve;
-    const scope = typeof poolHome === 'function' ? poolHome() : enReserve;
-    montrerEntrees(`Pokémon HOME — ${scope.length} entrées · réserve locale`);
-    return;
-  }
-  try {
-    if (typeof construireEntrees !== 'function') throw new Error('construction des entrées absente');
-    const entrees = await construireEntrees();
-    if (!Array.isArray(entrees) || entrees.length === 0) throw new Error('aucune entrée reçue');
-    allEntries = entrees;
-    cacheEcrire('entrees', entrees);
-    montrerEntrees('Pokémon HOME — collection complète');
-  } catch (e) {
-    console.error('Construction des entrées :', e);
-    direSansDonnees();
-  }
-}
-
-if (themeBtn) themeBtn.addEventListener('click', basculerTheme);
-initTheme();
-if (langueChoix) langueChoix.addEventListener('change', () => changerLangue(langueChoix.value));
-initLangue();
-
-if (searchEl) searchEl.addEventListener('input', () => typeof renderList === 'function' && renderList(true));
-if (sortEl) {
-  sortEl.addEventListener('change', () => {
-    triChoisi = true;
+  function changerLangue(vers) {
+    appliquerLangue(vers);
+    preferenceEcrite(LANGUE_KEY, langueNoms);
     if (typeof renderList === 'function') renderList(true);
-  });
-}
-for (const menu of [filterEl, genFilterEl]) {
-  if (!menu) continue;
-  menu.addEventListener('change', () => {
-    markActiveFilters();
-    if (typeof renderList === 'function') renderList(true);
-  });
-}
-if (loadMoreBtn) loadMoreBtn.addEventListener('click', () => typeof renderList === 'function' && renderList(false));
-if (shinyViewBtn) shinyViewBtn.addEventListener('click', basculerVue);
+    if (previewOverlay && previewOverlay.style.display === 'flex'
+        && typeof previewEntry !== 'undefined' && previewEntry && previewName) {
+      previewName.textContent = nomAffiche(previewEntry);
+    }
+  }
 
-init();
+  function setShinyView(value) {
+    if (shinyView === value) return;
+    shinyView = value;
+    if (shinyViewBtn) {
+      shinyViewBtn.setAttribute('aria-pressed', value ? 'true' : 'false');
+      shinyViewBtn.textContent = value ? 'Vue normale' : 'Vue ✨ shiny';
+    }
+    if (pageDexEl) pageDexEl.classList.toggle('mode-shiny', value);
+    if (typeof updateProgress === 'function') updateProgress();
+  }
+
+  function filteredSignature() {
+    return currentFiltered.map((e) => e.name).join('|');
+  }
+
+  // Keeps the player's place when the view does not change the list itself.
+  function basculerVue() {
+    const defilement = listEl ? listEl.scrollTop : 0;
+    const dessinees = renderedCount;
+    const signature = filteredSignature();
+    setShinyView(!shinyView);
+    if (typeof renderList !== 'function') return;
+    renderList(true);
+    if (filteredSignature() !== signature) return;
+    while (renderedCount < dessinees && renderedCount < currentFiltered.length) {
+      const avant = renderedCount;
+      renderList(false);
+      if (renderedCount === avant) break;
+    }
+    if (listEl) {
+      const comportement = listEl.style.scrollBehavior;
+      listEl.style.scrollBehavior = 'auto';
+      listEl.scrollTop = defilement;
+      listEl.style.scrollBehavior = comportement;
+    }
+  }
+
+  function direHorsLigne() {
+    if (readoutLeft) readoutLeft.textContent = TEXTE_HORS_LIGNE;
+  }
+
+  function prechauffer() {
+    if (typeof prechaufferReserves === 'function') prechaufferReserves();
+  }
+
+  function montrerEntrees(texte) {
+    if (typeof poolHome === 'function') scopeEntries = poolHome();
+    if (readoutLeft) readoutLeft.textContent = texte;
+    if (typeof updateProgress === 'function') updateProgress();
+    if (typeof renderList === 'function') renderList(true);
+    prechauffer();
+  }
+
+  function direSansDonnees() {
+    if (listEl) listEl.replaceChildren(stateMsg);
+    if (stateMsg) {
+      stateMsg.hidden = false;
+      stateMsg.textContent = TEXTE_SANS_DONNEES_GRILLE;
+    }
+    if (readoutLeft) readoutLeft.textContent = 'Erreur de connexion';
+    homeSummaryEl.textContent = TEXTE_SANS_DONNEES_ACCUEIL;
+    homeGensEl.replaceChildren();
+    const message = document.createElement('p');
+    message.className = 'state-msg';
+    message.textContent = 'Indisponible hors ligne.';
+    homeGensEl.append(message);
+  }
+
+  async function ouvrirLaSession() {
+    // Without the account module the local copy simply stays displayed.
+    if (typeof ouvrirSession !== 'function') return;
+    const etat = await ouvrirSession();
+    if (etat === 'connecte') {
+      if (typeof demarrerProfils === 'function') await demarrerProfils();
+    } else if (etat === 'sans-compte') {
+      if (typeof resetAllProgress === 'function') resetAllProgress();
+    } else if (etat === 'hors-ligne') {
+      direHorsLigne();
+    }
+  }
+
+  async function init() {
+    if (sortEl) sortEl.value = 'name';
+    triChoisi = false;
+    resetFilters();
+    if (typeof loadProgress === 'function') await loadProgress();
+    try {
+      await ouvrirLaSession();
+    } catch (e) {
+      console.error('Ouverture de la session :', e);
+    }
+    if (typeof updatePlayerBadge === 'function') updatePlayerBadge();
+
+    const enReserve = cacheLire('entrees');
+    if (Array.isArray(enReserve) && enReserve.length > 0) {
+      allEntries = enReserve;
+      const scope = typeof poolHome === 'function' ? poolHome() : enReserve;
+      montrerEntrees(`Pokémon HOME — ${scope.length} entrées · réserve locale`);
+      return;
+    }
+    try {
+      if (typeof construireEntrees !== 'function') throw new Error('construction des entrées absente');
+      const entrees = await construireEntrees();
+      if (!Array.isArray(entrees) || entrees.length === 0) throw new Error('aucune entrée reçue');
+      allEntries = entrees;
+      cacheEcrire('entrees', entrees);
+      montrerEntrees('Pokémon HOME — collection complète');
+    } catch (e) {
+      console.error('Construction des entrées :', e);
+      direSansDonnees();
+    }
+  }
+
+  // The module's interface; the rest of this file stays private.
+  Object.assign(window, {
+    THEME_KEY, applyTheme, initTheme, appliquerLangue, initLangue, changerLangue, setShinyView,
+    filteredSignature, direHorsLigne, prechauffer, init,
+  });
+
+  if (themeBtn) themeBtn.addEventListener('click', basculerTheme);
+  initTheme();
+  if (langueChoix) langueChoix.addEventListener('change', () => changerLangue(langueChoix.value));
+  initLangue();
+
+  if (searchEl) searchEl.addEventListener('input', () => typeof renderList === 'function' && renderList(true));
+  if (sortEl) {
+    sortEl.addEventListener('change', () => {
+      triChoisi = true;
+      if (typeof renderList === 'function') renderList(true);
+    });
+  }
+  for (const menu of [filterEl, genFilterEl]) {
+    if (!menu) continue;
+    menu.addEventListener('change', () => {
+      markActiveFilters();
+      if (typeof renderList === 'function') renderList(true);
+    });
+  }
+  if (loadMoreBtn) loadMoreBtn.addEventListener('click', () => typeof renderList === 'function' && renderList(false));
+  if (shinyViewBtn) shinyViewBtn.addEventListener('click', basculerVue);
+
+  init();
+})();

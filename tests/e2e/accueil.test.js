@@ -1,0 +1,25 @@
+'use strict';
+// The first screen of the real window, from the embedded reserve alone.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { Session, creerMaison } = require('./webdriver');
+
+test("la fenêtre s'ouvre sur l'accueil avec la réserve embarquée, sans réseau", async (t) => {
+  const maison = creerMaison();
+  // No service and no data API within reach: a closed loopback port.
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  t.after(async () => {
+    await s.fermer();
+    await maison.effacer();
+  });
+  await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
+  assert.equal(await s.executer('return currentPage;'), 'home');
+  assert.deepEqual(await s.executer("return [...document.querySelectorAll('.page.active')].map((p) => p.id);"),
+    ['page-home']);
+  assert.equal(await s.executer("return document.querySelector('.page-tab.active').dataset.page;"), 'home');
+  assert.match(await s.executer("return document.getElementById('readout-left').textContent;"),
+    /^Pokémon HOME — \d+ entrées · réserve locale$/);
+  assert.equal(await s.executer('return document.documentElement.dataset.theme;'), 'dark');
+  await s.executer("document.querySelector('.page-tab[data-page=\"outils\"]').click(); return null;");
+  assert.equal(await s.executer('return currentPage;'), 'strategie');
+});
