@@ -23,10 +23,10 @@ function demarrer({ session, entreesEnCache = true, construire, stockage = {} } 
       w.loadProgress = async () => {
         w.trace.push('copie locale');
         w.playerName = 'Local';
+        w.bucketFor('national').caught.add('poke-1');
       };
       if (session) w.ouvrirSession = async () => session;
       w.demarrerProfils = async () => w.trace.push('aventures');
-      w.resetAllProgress = () => w.trace.push('vidé');
       w.updatePlayerBadge = () => w.trace.push('badge');
       w.prechaufferReserves = () => w.trace.push('préchauffe');
       w.construireEntrees = construire ?? (() => Promise.reject(new TypeError('Failed to fetch')));
@@ -37,14 +37,16 @@ function demarrer({ session, entreesEnCache = true, construire, stockage = {} } 
 
 test('the three session states settle the start-up their own way', async () => {
   const cas = [
-    ['connecte', ['copie locale', 'aventures', 'badge', 'préchauffe']],
-    ['sans-compte', ['copie locale', 'vidé', 'badge', 'préchauffe']],
-    ['hors-ligne', ['copie locale', 'badge', 'préchauffe']],
+    ['connecte', ['copie locale', 'aventures', 'badge', 'préchauffe'], 1],
+    ['sans-compte', ['copie locale', 'badge', 'préchauffe'], 0],
+    ['hors-ligne', ['copie locale', 'badge', 'préchauffe'], 1],
   ];
-  for (const [etat, trace] of cas) {
+  for (const [etat, trace, gardes] of cas) {
     const { window, $, attendre, evaluer } = demarrer({ session: etat });
     await attendre(10);
     assert.deepStrictEqual([...window.trace], trace, etat);
+    // Without an account nothing of the local copy stays displayed.
+    assert.strictEqual(evaluer("bucketFor('national').caught.size"), gardes, etat);
     assert.strictEqual($('readout-left').textContent, 'Pokémon HOME — 3 entrées · réserve locale', etat);
     assert.strictEqual(evaluer('allEntries.length'), 3);
     assert.strictEqual(evaluer('scopeEntries.length'), 3);
