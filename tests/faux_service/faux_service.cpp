@@ -1,6 +1,7 @@
 #include "faux_service.hpp"
 
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +32,33 @@ void ecrire(const ReponseScriptee& r, httplib::Response& res) {
   } else {
     res.body = r.corps;
   }
+}
+
+std::map<std::string, std::string> requete_de(const std::string& cible) {
+  std::map<std::string, std::string> cles;
+  auto debut = cible.find('?');
+  if (debut == std::string::npos) return cles;
+  std::string reste = cible.substr(debut + 1);
+  for (std::size_t pos = 0; pos <= reste.size();) {
+    auto fin = reste.find('&', pos);
+    if (fin == std::string::npos) fin = reste.size();
+    auto morceau = reste.substr(pos, fin - pos);
+    if (auto egal = morceau.find('='); egal != std::string::npos) cles[morceau.substr(0, egal)] = morceau.substr(egal + 1);
+    pos = fin + 1;
+  }
+  return cles;
+}
+
+std::string defi_s256(const std::string& verifieur) {
+  unsigned char empreinte[32];
+  unsigned int taille = 0;
+  EVP_Digest(verifieur.data(), verifieur.size(), empreinte, &taille, EVP_sha256(), nullptr);
+  unsigned char texte[64];
+  int n = EVP_EncodeBlock(texte, empreinte, int(taille));
+  std::string sortie(reinterpret_cast<char*>(texte), std::size_t(n));
+  while (!sortie.empty() && sortie.back() == '=') sortie.pop_back();
+  for (char& c : sortie) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  return sortie;
 }
 
 }  // namespace
@@ -157,6 +185,11 @@ void ServiceFactice::par_defaut(ReponseScriptee reponse) {
   defaut_ = std::move(reponse);
 }
 
+void ServiceFactice::connexion(ConnexionFactice identite) {
+  std::lock_guard<std::mutex> garde(verrou_);
+  identite_ = std::move(identite);
+}
+
 std::vector<RequeteRecue> ServiceFactice::requetes() const {
   std::lock_guard<std::mutex> garde(verrou_);
   return requetes_;
@@ -177,6 +210,7 @@ bool ServiceFactice::attendre_requetes(std::size_t n, int attente_ms) const {
 ReponseScriptee ServiceFactice::choisir(const RequeteRecue& requete) {
   if (auto it = routes_.find(requete.methode + " " + sans_requete(requete.cible)); it != routes_.end())
     return it->second;
+  if (auto r = repondre_connexion(requete)) return *r;
   if (!file_.empty()) {
     ReponseScriptee r = std::move(file_.front());
     file_.pop_front();
@@ -185,6 +219,38 @@ ReponseScriptee ServiceFactice::choisir(const RequeteRecue& requete) {
   return defaut_;
 }
 
+std::optional<ReponseScriptee> ServiceFactice::repondre_connexion(const RequeteRecue& requete) {
+  std::string chemin = sans_requete(requete.cible);
+  if (requete.methode == "GET" && chemin == "/auth/discord") {
+    auto cles = requete_de(requete.cible);
+    std::string retour = "http://127.0.0.1:" + cles["app"] + "/";
+    if (identite_.erreur) {
+      retour += "?erreur=" + *identite_.erreur;
+    } else {
+      std::string code = "code-" + std::to_string(++codes_);
+      defis_[code] = cles["defi"];
+      retour += "?code=" + code + "&nonce=" + cles["nonce"];
+    }
+    ReponseScriptee r = ReponseScriptee::brute(302, "", std::nullopt);
+    r.en_tetes.emplace_back("Location", retour);
+    return r;
+  }
+  if (requete.methode == "POST" && chemin == "/auth/echange") {
+    auto corps = nlohmann::json::parse(requete.corps, nullptr, false);
+    if (!corps.is_object() || !corps.contains("code") || !corps["code"].is_string() || !corps.contains("verifieur") ||
+        !corps["verifieur"].is_string())
+      return ReponseScriptee::json(400, {{"erreur", "requête d'échange illisible"}});
+    auto defi = defis_.find(corps["code"].get<std::string>());
+    if (defi == defis_.end()) return ReponseScriptee::json(400, {{"erreur", "code inconnu"}});
+    bool juste = defi->second == defi_s256(corps["verifieur"].get<std::string>());
+    defis_.erase(defi);  // one use, right or wrong
+    if (!juste) return ReponseScriptee::json(400, {{"erreur", "vérifieur refusé"}});
+    return ReponseScriptee::json(200, {{"jeton", identite_.jeton}, {"pseudo", identite_.pseudo}});
+  }
+  return std::nullopt;
+}
+
+// POST /__faux/connexion {jeton, pseudo, erreur}: the identity the sign-in gives.
 // POST /__faux/sur {methode, chemin, reponse}; POST /__faux/ensuite, /__faux/defaut {reponse};
 // GET /__faux/requetes; POST /__faux/oublier.
 void ServiceFactice::piloter(const std::string& methode, const std::string& chemin, const std::string& corps,
@@ -206,6 +272,12 @@ void ServiceFactice::piloter(const std::string& methode, const std::string& chem
     ensuite(ReponseScriptee::depuis_json(lu));
   } else if (methode == "POST" && chemin == "/__faux/defaut") {
     par_defaut(ReponseScriptee::depuis_json(lu));
+  } else if (methode == "POST" && chemin == "/__faux/connexion") {
+    ConnexionFactice identite;
+    identite.jeton = lu.value("jeton", identite.jeton);
+    identite.pseudo = lu.value("pseudo", identite.pseudo);
+    if (auto e = lu.find("erreur"); e != lu.end() && e->is_string()) identite.erreur = e->get<std::string>();
+    connexion(std::move(identite));
   } else if (methode == "POST" && chemin == "/__faux/oublier") {
     oublier();
   } else {

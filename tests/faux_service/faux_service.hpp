@@ -52,6 +52,17 @@ struct ReponseScriptee {
   static ReponseScriptee depuis_json(const nlohmann::json& script);
 };
 
+// The service's side of the browser sign-in, answered unless a route scripts them:
+// GET /auth/discord?app=<port>&defi=<challenge>&nonce=<nonce> sends the browser back to
+// http://127.0.0.1:<port>/ with a one-time code and the nonce, or with "erreur" when set;
+// POST /auth/echange {"code", "verifieur"} answers the identity when the verifier's SHA-256 is
+// the code's challenge (RFC 7636, S256), else 400 with an "erreur".
+struct ConnexionFactice {
+  std::string jeton = "jeton-du-faux-service";
+  std::string pseudo = "Sacha";
+  std::optional<std::string> erreur;
+};
+
 class ServiceFactice {
  public:
   // port 0: a free port. With `pilotage`, the routes under "/__faux/" script it (the program).
@@ -68,6 +79,7 @@ class ServiceFactice {
   void sur(const std::string& methode, const std::string& chemin, ReponseScriptee reponse);
   void ensuite(ReponseScriptee reponse);
   void par_defaut(ReponseScriptee reponse);
+  void connexion(ConnexionFactice identite);
 
   std::vector<RequeteRecue> requetes() const;
   void oublier();  // requests, routes and queue
@@ -79,6 +91,7 @@ class ServiceFactice {
 
  private:
   ReponseScriptee choisir(const RequeteRecue& requete);
+  std::optional<ReponseScriptee> repondre_connexion(const RequeteRecue& requete);
   void piloter(const std::string& methode, const std::string& chemin, const std::string& corps, std::string& sortie,
                int& statut);
 
@@ -94,6 +107,9 @@ class ServiceFactice {
   std::map<std::string, ReponseScriptee> routes_;
   std::deque<ReponseScriptee> file_;
   ReponseScriptee defaut_;
+  ConnexionFactice identite_;
+  std::map<std::string, std::string> defis_;  // one-time code -> challenge
+  int codes_ = 0;
 };
 
 }  // namespace hd::faux

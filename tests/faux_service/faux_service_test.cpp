@@ -40,5 +40,40 @@ TEST(ServiceFacticePilote, ScriptsRoutesFileEtRequetesEnregistrees) {
   EXPECT_EQ(client.Post("/__faux/ensuite", "pas du JSON", "application/json")->status, 400);
 }
 
+TEST(ServiceFacticePilote, ConnexionRenvoieVersLEcouteEtVerifieLeVerifieur) {
+  ServiceFactice service(0, true);
+  httplib::Client client("127.0.0.1", service.port());
+  // RFC 7636's example pair.
+  auto discord = client.Get("/auth/discord?app=8731&defi=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM&nonce=n0");
+  ASSERT_TRUE(discord);
+  EXPECT_EQ(discord->status, 302);
+  std::string retour = discord->get_header_value("Location");
+  ASSERT_TRUE(retour.starts_with("http://127.0.0.1:8731/?code=")) << retour;
+  ASSERT_TRUE(retour.ends_with("&nonce=n0")) << retour;
+  std::string code = retour.substr(28, retour.find('&') - 28);
+
+  auto faux_verifieur = client.Post("/auth/echange", nlohmann::json{{"code", code}, {"verifieur", "x"}}.dump(),
+                                    "application/json");
+  EXPECT_EQ(faux_verifieur->status, 400);
+  auto discord2 = client.Get("/auth/discord?app=8731&defi=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM&nonce=n0");
+  std::string retour2 = discord2->get_header_value("Location");
+  std::string code2 = retour2.substr(28, retour2.find('&') - 28);
+  ASSERT_TRUE(client.Post("/__faux/connexion", R"({"jeton":"t","pseudo":"Zoé"})", "application/json"));
+  auto echange = client.Post(
+      "/auth/echange", nlohmann::json{{"code", code2}, {"verifieur", "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"}}.dump(),
+      "application/json");
+  EXPECT_EQ(echange->status, 200);
+  EXPECT_EQ(nlohmann::json::parse(echange->body), (nlohmann::json{{"jeton", "t"}, {"pseudo", "Zoé"}}));
+  // A code serves once.
+  auto encore = client.Post(
+      "/auth/echange", nlohmann::json{{"code", code2}, {"verifieur", "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"}}.dump(),
+      "application/json");
+  EXPECT_EQ(encore->status, 400);
+
+  ASSERT_TRUE(client.Post("/__faux/connexion", R"({"erreur":"refus"})", "application/json"));
+  EXPECT_EQ(client.Get("/auth/discord?app=8731&defi=d&nonce=n0")->get_header_value("Location"),
+            "http://127.0.0.1:8731/?erreur=refus");
+}
+
 }  // namespace
 }  // namespace hd::faux

@@ -99,7 +99,7 @@ void executer_ligne(const LigneCommande& ligne, const AppelCommande& appel) {
   } catch (...) {
     reponse = Reponse::echec("Erreur interne de la commande « " + appel.nom + " »");
   }
-  if (appel.reponse) appel.reponse->repondre(reponse);
+  if (appel.reponse && !reponse.differee) appel.reponse->repondre(reponse);
 }
 
 bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonnanceur& ordonnanceur) {

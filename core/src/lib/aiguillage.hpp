@@ -6,7 +6,9 @@
 // the dispatcher sends it through the call's reply handle, exactly once, a thrown exception
 // included. Synchronous rows answer on the event-loop thread before `aiguiller_commande`
 // returns; task rows answer later from a worker, so the command channel's `PoigneeReponse::Envoi`
-// must itself hand the answer back to the event-loop thread.
+// must itself hand the answer back to the event-loop thread. A body that returns
+// `Reponse::plus_tard()` keeps the call's reply handle and answers through it itself, so long
+// waits run elsewhere than on the runtime's workers.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +39,7 @@ enum class GenreResultat {
   vrai,
   booleen,
   texte,
-  session,             // {"jeton", "pseudo"} of the new session
+  session,             // {"pseudo"} of the new session; its token stays in the core
   adresse_donnees,     // a data: URL
   rapport_installation,
 };

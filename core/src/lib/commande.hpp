@@ -30,11 +30,14 @@ struct Reponse {
   // The value as written, for the replies whose members keep their field order (`valeur`
   // holds the same value with its keys sorted). Channels send `texte_json()`.
   std::optional<std::string> ecrite;
+  // The body has handed the call's reply handle to work that answers later.
+  bool differee = false;
 
   static Reponse succes(Json valeur) { return {true, std::move(valeur), std::nullopt}; }
   static Reponse echec(std::string texte) { return {false, Json(std::move(texte)), std::nullopt}; }
   // `json` is compact JSON written by the core itself.
   static Reponse succes_ecrite(std::string json) { return {true, Json::parse(json), std::move(json)}; }
+  static Reponse plus_tard() { return {true, Json(), std::nullopt, true}; }
 
   // What the page receives.
   std::string texte_json() const { return ecrite ? *ecrite : ecrire_json_compact(valeur); }

@@ -1,6 +1,8 @@
 // Who is signed in: the account state every service command receives under "etat".
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ struct EtatCompte {
   std::filesystem::path fichier_session = "session.json";
   // Absent: signed out.
   Verrou<std::optional<Session>> session;
+  // The number of the latest sign-in started: an older one that completes late must not
+  // replace the session of the trainer the page now shows.
+  std::atomic<std::uint64_t> derniere_connexion{0};
 
   EtatCompte() = default;
   EtatCompte(std::filesystem::path fichier, std::optional<Session> lue)

@@ -273,6 +273,8 @@ void ConnexionHttp::vider_sans_attendre() {
   }
 }
 
+void ConnexionHttp::couper() { ::shutdown(fd_, SHUT_RDWR); }
+
 std::unique_ptr<EcouteurLoopback> EcouteurLoopback::lier(std::uint16_t port, LimitesHttp limites) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;

@@ -66,6 +66,8 @@ class ConnexionHttp {
   bool repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps);
   // Reads what has already arrived without waiting, so closing does not reset the connection.
   void vider_sans_attendre();
+  // From another thread: makes a blocked read or write return at once. Closed when destroyed.
+  void couper();
 
  private:
   bool lire_plus();

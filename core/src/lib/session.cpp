@@ -150,8 +150,12 @@ std::shared_ptr<EtatCompte> ouvrir_etat_compte() {
   return std::make_shared<EtatCompte>(std::move(fichier), std::move(session));
 }
 
-std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session) {
+std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session,
+                                          const std::function<std::optional<std::string>()>& refus) {
   std::lock_guard<std::mutex> un_a_la_fois(verrou_ecriture());
+  if (refus) {
+    if (auto texte = refus()) return texte;
+  }
   if (!session) {
     std::error_code ignore;
     std::filesystem::remove(etat.fichier_session, ignore);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,11 @@ std::optional<Session> lire_session(const std::filesystem::path& fichier);
 std::shared_ptr<EtatCompte> ouvrir_etat_compte();
 
 // With a session: writes the file (token sealed), then holds it in memory. Without: deletes
-// the file (failures ignored) and forgets it. The failure text, or nullopt.
-std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session);
+// the file (failures ignored) and forgets it. The failure text, or nullopt. `refus`, when given,
+// runs first under the write lock, so no other save slips between it and the write: a text it
+// returns is the failure, and nothing changes.
+std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session,
+                                          const std::function<std::optional<std::string>()>& refus = {});
 
 // The answer of `etat`: {"connecte","pseudo","api"} in that order, compact.
 std::string reponse_etat(EtatCompte& etat);

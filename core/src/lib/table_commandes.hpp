@@ -7,14 +7,14 @@
 
 namespace hd {
 
-// Commands whose bodies are not written yet (commandes_a_venir.cpp).
-std::vector<LigneCommande> lignes_a_venir();
 // The 61 members of the service-command family (lib/famille.cpp).
 std::vector<LigneCommande> lignes_famille();
 // image_envoyer, image_charger (lib/images.cpp).
 std::vector<LigneCommande> lignes_images();
 // etat, deconnexion (lib/session.cpp).
 std::vector<LigneCommande> lignes_session();
+// connexion (lib/connexion.cpp).
+std::vector<LigneCommande> lignes_connexion();
 // pont_minecraft_mod (minecraft_installation/commande_mod.cpp).
 std::vector<LigneCommande> lignes_installation_mod();
 // pont_minecraft_pret, pont_minecraft_reponse (minecraft/commandes_pont.cpp).
