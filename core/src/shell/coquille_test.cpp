@@ -6,8 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <glib.h>
 
 #include "lib/aiguillage.hpp"
 
@@ -142,6 +146,56 @@ TEST_F(Fenetre, LecturesDeLaFenetre) {
       coquille->fermer();
     });
   });
+}
+
+// The page saves a file as a browser would (an object address behind a link with a download
+// name); it lands in the user's downloads folder under a plain name, beside an older one.
+TEST_F(Fenetre, TelechargementDansLeDossierDeLUtilisateur) {
+  std::filesystem::path config = dossier_ / "config", telechargements = dossier_ / "Téléchargements";
+  std::filesystem::create_directories(config);
+  std::filesystem::create_directories(telechargements);
+  std::ofstream(config / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n";
+  std::ofstream(telechargements / "essai.json") << "ancien";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  auto attendu = telechargements / "essai (2).json";
+
+  auto coquille = creer([](AppelCommande) { return false; });
+  std::string adresse;
+  executer(*coquille, [&] {
+    coquille->evaluer(R"(
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob(['{\n  "format": "essai"\n}'], { type: 'application/json' }));
+      a.download = '../essai.json';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      null;)", [](std::optional<Json>) {});
+    auto limite = std::chrono::steady_clock::now() + 20s;
+    auto* verifier = new std::function<bool()>([&, limite] {
+      bool fini = std::filesystem::exists(attendu) || std::chrono::steady_clock::now() > limite;
+      if (!fini) return true;
+      coquille->evaluer("location.href", [&](std::optional<Json> v) {
+        if (v && v->is_string()) adresse = v->get<std::string>();
+        coquille->fermer();
+      });
+      return false;
+    });
+    g_timeout_add_full(G_PRIORITY_DEFAULT, 50, [](gpointer f) -> gboolean {
+      return (*static_cast<std::function<bool()>*>(f))() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+    }, verifier, [](gpointer f) { delete static_cast<std::function<bool()>*>(f); });
+  });
+  std::ifstream lu(attendu);
+  std::string contenu((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contenu, "{\n  \"format\": \"essai\"\n}");
+  std::ifstream ancien(telechargements / "essai.json");
+  std::string avant((std::istreambuf_iterator<char>(ancien)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(avant, "ancien");
+  std::vector<std::string> noms;
+  for (const auto& f : std::filesystem::directory_iterator(telechargements)) noms.push_back(f.path().filename());
+  std::sort(noms.begin(), noms.end());
+  EXPECT_EQ(noms, (std::vector<std::string>{"essai (2).json", "essai.json"}));  // no temporary left
+  EXPECT_EQ(adresse, "hatcheryden://localhost/index.html");  // the page stayed
+  EXPECT_FALSE(std::filesystem::exists(dossier_ / "Downloads"));
 }
 
 }  // namespace

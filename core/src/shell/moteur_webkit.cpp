@@ -8,12 +8,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
 #include "lib/dossiers.hpp"
 #include "lib/navigateur.hpp"
 #include "lib/scripts_globaux.hpp"
+#include "lib/telechargements.hpp"
 #include "shell/gobjet.hpp"
 #include "shell/notifications.hpp"
 
@@ -26,6 +28,56 @@ constexpr std::string_view kOrigine = "hatcheryden://localhost/";
 constexpr const char* kCanal = "hatcheryden";
 
 bool sur_l_origine(const char* uri) { return uri && std::string_view(uri).starts_with(kOrigine); }
+
+// A file the page made itself (an object address of our origin): the page saving a file.
+bool fichier_de_la_page(std::string_view uri) {
+  return uri.starts_with("blob:") && uri.substr(5).starts_with(kOrigine);
+}
+
+// One download of the page: written to a temporary file of the downloads folder, renamed to
+// its own name once complete, removed when it fails.
+struct Telechargement {
+  std::filesystem::path temporaire;
+  std::string nom;
+  bool echoue = false;
+
+  static void suivre(WebKitDownload* telechargement) {
+    auto* t = new Telechargement;
+    // Freed with the download, so nothing here outlives it or depends on the window.
+    g_object_set_data_full(G_OBJECT(telechargement), "hatcheryden-telechargement", t,
+                           [](gpointer p) { delete static_cast<Telechargement*>(p); });
+    g_signal_connect(telechargement, "decide-destination",
+                     G_CALLBACK(+[](WebKitDownload* d, const char* suggere, gpointer p) -> gboolean {
+                       static_cast<Telechargement*>(p)->destination(d, suggere ? suggere : "");
+                       return TRUE;
+                     }),
+                     t);
+    g_signal_connect(telechargement, "failed", G_CALLBACK(+[](WebKitDownload*, GError*, gpointer p) {
+                       auto* t = static_cast<Telechargement*>(p);
+                       t->echoue = true;
+                       if (!t->temporaire.empty()) ::unlink(t->temporaire.c_str());
+                     }),
+                     t);
+    g_signal_connect(telechargement, "finished", G_CALLBACK(+[](WebKitDownload*, gpointer p) {
+                       auto* t = static_cast<Telechargement*>(p);
+                       if (t->echoue || t->temporaire.empty()) return;
+                       if (!deposer_telechargement(t->temporaire, t->nom)) ::unlink(t->temporaire.c_str());
+                     }),
+                     t);
+  }
+
+  void destination(WebKitDownload* telechargement, std::string_view suggere) {
+    auto dossier = dossier_telechargements();
+    auto fichier = dossier ? preparer_telechargement(*dossier) : Resultat<std::filesystem::path>(Echec{});
+    if (!fichier) return webkit_download_cancel(telechargement);
+    temporaire = fichier.valeur();
+    nom = nom_de_telechargement(suggere);
+    char* uri = g_filename_to_uri(temporaire.c_str(), nullptr, nullptr);
+    webkit_download_set_allow_overwrite(telechargement, TRUE);  // the empty temporary is ours
+    webkit_download_set_destination(telechargement, uri);
+    g_free(uri);
+  }
+};
 
 // The closure is owned by the idle source and freed on the event-loop thread.
 void poster(std::function<void()> travail) {
@@ -218,6 +270,12 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
         [](WebKitURISchemeRequest* requete, gpointer d) { static_cast<MoteurGtk*>(d)->servir(requete); }, this,
         nullptr);
 
+    signaux_.emplace_back(contexte_web_.get(), "download-started",
+                          G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* telechargement, gpointer) {
+                            Telechargement::suivre(telechargement);
+                          }),
+                          this);
+
     if (reglages_.automatisation) {
       webkit_web_context_set_automation_allowed(contexte_web_.get(), TRUE);
       signaux_.emplace_back(contexte_web_.get(), "automation-started",
@@ -349,6 +407,10 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     std::string_view adresse = uri ? uri : "";
     bool interne = sur_l_origine(uri) || adresse == "about:blank" || adresse == "about:srcdoc";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && fichier_de_la_page(adresse)) {
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && interne) {
       webkit_policy_decision_use(decision);
       return TRUE;
