@@ -1,0 +1,302 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+const SCRIPTS = [
+  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
+];
+const MOI = { pseudo: 'Sacha', discordId: '80351110224678912', avatar: 'a_abc' };
+
+// Values of the page's realm, compared as plain data.
+const nu = (v) => (v === undefined ? v : JSON.parse(JSON.stringify(v)));
+
+// A deferred answer of the core, settled by the test.
+function promesse() {
+  let regler;
+  let rejeter;
+  const p = new Promise((ok, ko) => {
+    regler = ok;
+    rejeter = ko;
+  });
+  return { p, regler, rejeter };
+}
+
+// The account module on the real document with a scripted core; `commandes`
+// answers per command name, as the harness does.
+function page(commandes = {}, options = {}) {
+  const p = chargerPage({
+    html: 'page',
+    scripts: SCRIPTS,
+    commandes: { deconnexion: () => null, ...commandes },
+    avant(w) {
+      w.console.error = () => {};
+      if (options.avant) options.avant(w);
+    },
+    stockage: options.stockage,
+  });
+  const $ = (id) => p.document.getElementById(id);
+  const fenetre = () => ({
+    ouverte: $('authOverlay').style.display === 'flex',
+    ligne: $('authErreur').textContent,
+    visible: $('authErreur').classList.contains('visible'),
+    patiente: $('authErreur').classList.contains('patiente'),
+    bouton: $('authLibelle').textContent,
+    actif: !$('authConnexion').disabled,
+  });
+  const noms = () => p.appels.map((a) => a.nom);
+  return { ...p, $, fenetre, noms, lire: (expression) => nu(p.evaluer(expression)) };
+}
+
+test('start-up settles into one of the three session states', async (t) => {
+  await t.test('no session held, or etat unreachable: sans-compte with the window open and no line', async () => {
+    for (const etat of [() => ({ connecte: false, pseudo: '' }), () => { throw 'API injoignable.'; }]) {
+      const p = page({ etat });
+      assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
+      assert.deepStrictEqual(p.fenetre(), { ouverte: true, ligne: '', visible: false, patiente: false, bouton: 'Se connecter avec Discord', actif: true });
+      assert.ok(p.document.body.classList.contains('sans-compte'));
+      assert.strictEqual(p.$('btnConnexion').hidden, false);
+      assert.strictEqual(p.$('compteMenu').hidden, true);
+      assert.deepStrictEqual(p.noms(), ['etat']);
+    }
+  });
+
+  await t.test('a session the service knows: connecte, the trainer installed', async () => {
+    const p = page({ etat: () => ({ connecte: true }), moi: () => ({ dresseur: MOI }) });
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'connecte');
+    assert.strictEqual(p.fenetre().ouverte, false);
+    assert.strictEqual(p.document.body.classList.contains('sans-compte'), false);
+    assert.strictEqual(p.$('compteMenu').hidden, false);
+    assert.strictEqual(p.$('btnConnexion').hidden, true);
+    assert.strictEqual(p.$('playerNameText').textContent, 'Sacha');
+    assert.strictEqual(p.$('comptePseudo').textContent, 'Sacha');
+    assert.strictEqual(p.$('avatar').alt, 'Avatar de Sacha');
+    assert.strictEqual(p.$('avatar').src, 'https://cdn.discordapp.com/avatars/80351110224678912/a_abc.gif?size=64');
+    assert.strictEqual(p.evaluer('playerName'), 'Sacha');
+    assert.strictEqual(p.evaluer('dresseurCourant.pseudo'), 'Sacha');
+  });
+
+  await t.test('a session the service refuses: signed out, the window says it expired', async () => {
+    const p = page({ etat: () => ({ connecte: true }), moi: () => { throw 'SESSION_INVALIDE'; } });
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
+    assert.deepStrictEqual(p.noms(), ['etat', 'moi', 'deconnexion']);
+    assert.strictEqual(p.fenetre().ligne, 'Ta session a expiré. Reconnecte-toi.');
+    assert.ok(p.fenetre().visible);
+    assert.ok(p.document.body.classList.contains('sans-compte'));
+    assert.strictEqual(p.$('btnConnexion').hidden, false);
+    assert.strictEqual(p.evaluer('sessionOuverte'), false);
+  });
+
+  await t.test('a session held but no service: hors-ligne, the session and the local pseudo kept', async () => {
+    const p = page({ etat: () => ({ connecte: true }), moi: () => { throw 'API injoignable. Vérifie ta connexion.'; } });
+    p.evaluer("playerName = 'Ondine'");
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'hors-ligne');
+    assert.deepStrictEqual(p.noms(), ['etat', 'moi']);
+    assert.strictEqual(p.fenetre().ouverte, false);
+    assert.strictEqual(p.$('compteMenu').hidden, false);
+    assert.strictEqual(p.$('playerNameText').textContent, 'Ondine');
+    assert.strictEqual(p.evaluer('dresseurCourant'), null);
+    assert.strictEqual(p.evaluer('sessionOuverte'), true);
+    assert.strictEqual(p.evaluer("exigeCompte('cocher une capture')"), true);
+  });
+});
+
+test('exigeCompte refuses without a session and says why', () => {
+  const p = page();
+  for (const [geste, ligne] of [
+    ["'cocher une capture'", 'Connecte-toi pour cocher une capture.'],
+    ['undefined', 'Connecte-toi pour enregistrer quoi que ce soit.'],
+  ]) {
+    p.evaluer('fermerAuthModal()');
+    assert.strictEqual(p.evaluer(`exigeCompte(${geste})`), false);
+    assert.strictEqual(p.fenetre().ouverte, true);
+    assert.strictEqual(p.fenetre().ligne, ligne);
+  }
+  p.evaluer('sessionOuverte = true');
+  p.evaluer('fermerAuthModal()');
+  assert.strictEqual(p.evaluer("exigeCompte('cocher une capture')"), true);
+  assert.strictEqual(p.fenetre().ouverte, false);
+});
+
+test('a refused session from any command signs out once, keeping the progress shown', async () => {
+  const p = page({
+    etat: () => ({ connecte: true }),
+    moi: () => ({ dresseur: MOI }),
+    journal: () => { throw 'SESSION_INVALIDE'; },
+    sessions: () => { throw 'SESSION_INVALIDE'; },
+  });
+  await p.evaluer('ouvrirSession()');
+  p.evaluer("profilCourant = { id: 3 }; profilsConnus = [profilCourant]; bucketFor('national').caught.add('pikachu')");
+  const rejets = await p.evaluer(`Promise.all([invoke('journal', {}), invoke('sessions', {})]
+    .map((q) => q.then(() => 'résolue', (e) => e)))`);
+  await p.attendre();
+  assert.deepStrictEqual(nu(rejets), ['SESSION_INVALIDE', 'SESSION_INVALIDE']);
+  assert.strictEqual(p.noms().filter((n) => n === 'deconnexion').length, 1);
+  assert.strictEqual(p.fenetre().ligne, 'Ta session a expiré. Reconnecte-toi.');
+  assert.deepStrictEqual(p.lire('[dresseurCourant, profilCourant, profilsConnus.length, playerName, sessionOuverte]'),
+    [null, null, 0, '', false]);
+  assert.strictEqual(p.evaluer("bucketFor('national').caught.has('pikachu')"), true);
+  assert.strictEqual(p.evaluer("exigeCompte('cocher une capture')"), false);
+});
+
+test('the sign-in window: waiting, success, refusal, retry, cancel and reopening', async (t) => {
+  await t.test('success installs the trainer and replaces the model with the default save', async () => {
+    const attente = promesse();
+    const p = page({
+      connexion: () => attente.p,
+      moi: () => ({ dresseur: MOI }),
+      lire_dex: (args) => ({ version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } }, profil: args.profil }),
+    });
+    p.evaluer("bucketFor('national').caught.add('pikachu'); ouvrirAuthModal()");
+    p.$('authConnexion').click();
+    assert.deepStrictEqual(p.fenetre(), {
+      ouverte: true,
+      ligne: 'Discord peut te demander de te connecter d’abord : prends le temps qu’il faut, HatcheryDen attend dix minutes. Reviens ici une fois l’autorisation donnée.',
+      visible: true, patiente: true, bouton: 'Validation dans ton navigateur…', actif: false,
+    });
+    attente.regler({ jeton: 'x', pseudo: 'Sacha' });
+    await p.attendre(5);
+    assert.strictEqual(p.fenetre().ouverte, false);
+    assert.strictEqual(p.fenetre().patiente, false);
+    assert.deepStrictEqual(nu(p.appels.find((a) => a.nom === 'lire_dex').args), { profil: null });
+    assert.deepStrictEqual(p.lire("[...bucketFor('national').caught]"), ['mew']);
+    assert.ok(!p.noms().includes('profils'), 'the adventure list is not read at sign-in');
+    assert.strictEqual(JSON.parse(p.window.localStorage.getItem('living-dex-progress')).player, 'Sacha');
+  });
+
+  await t.test('a refusal shows its text, an empty one "Connexion impossible.", and the button offers to retry', async () => {
+    for (const [echec, ligne] of [["Tu as refusé l'autorisation Discord.", "Tu as refusé l'autorisation Discord."], ['', 'Connexion impossible.'], [new Error('Error: boum'), 'boum']]) {
+      const p = page({ connexion: () => { throw echec; } });
+      p.$('authConnexion').click();
+      await p.attendre();
+      assert.deepStrictEqual(p.fenetre(), { ouverte: false, ligne, visible: true, patiente: false, bouton: 'Réessayer avec Discord', actif: true });
+    }
+  });
+
+  await t.test('cancelled, then completed in the browser: nothing changes in the page', async () => {
+    const attente = promesse();
+    const p = page({ connexion: () => attente.p, moi: () => ({ dresseur: MOI }) });
+    p.evaluer('ouvrirAuthModal()');
+    p.$('authConnexion').click();
+    p.$('authAnnuler').click();
+    assert.deepStrictEqual(p.fenetre(), { ouverte: false, ligne: p.fenetre().ligne, visible: p.fenetre().visible, patiente: false, bouton: 'Se connecter avec Discord', actif: true });
+    attente.regler({});
+    await p.attendre(5);
+    assert.deepStrictEqual(p.noms(), ['connexion']);
+    assert.strictEqual(p.evaluer('dresseurCourant'), null);
+  });
+
+  await t.test('reopened during an attempt: a clean window, and the old attempt stays silent when it fails', async () => {
+    const attente = promesse();
+    const p = page({ connexion: () => attente.p });
+    p.$('authConnexion').click();
+    p.evaluer("ouvrirAuthModal('Connecte-toi pour cocher une capture.')");
+    assert.deepStrictEqual(p.fenetre(), { ouverte: true, ligne: 'Connecte-toi pour cocher une capture.', visible: true, patiente: false, bouton: 'Se connecter avec Discord', actif: true });
+    attente.rejeter("La connexion n'a pas abouti à temps.");
+    await p.attendre(5);
+    assert.strictEqual(p.fenetre().ligne, 'Connecte-toi pour cocher une capture.');
+  });
+});
+
+test('sign-out asks first, then empties the model and reopens the window without a line', async () => {
+  const p = page({ etat: () => ({ connecte: true }), moi: () => ({ dresseur: MOI }) });
+  await p.evaluer('ouvrirSession()');
+  p.evaluer("bucketFor('national').caught.add('pikachu')");
+  p.$('playerBadge').click();
+  assert.ok(p.$('comptePanneau').classList.contains('ouvert'));
+  assert.strictEqual(p.$('playerBadge').getAttribute('aria-expanded'), 'true');
+  p.$('quitter').click();
+  assert.strictEqual(p.$('confirmTitre').textContent, 'Te déconnecter ?');
+  assert.strictEqual(p.$('confirmValider').textContent, 'Se déconnecter');
+  p.$('confirmAnnuler').click();
+  await p.attendre();
+  assert.ok(!p.noms().includes('deconnexion'));
+  p.$('quitter').click();
+  p.$('confirmValider').click();
+  await p.attendre();
+  assert.ok(p.noms().includes('deconnexion'));
+  assert.strictEqual(p.evaluer("bucketFor('national').caught.size"), 0);
+  assert.deepStrictEqual(p.fenetre().ouverte && p.fenetre().ligne, '');
+  assert.strictEqual(p.$('compteMenu').hidden, true);
+  assert.strictEqual(p.$('comptePanneau').classList.contains('ouvert'), false);
+});
+
+test('the account panel closes on an outside click, on Escape and after an item', async () => {
+  const p = page();
+  const ouvert = () => p.$('comptePanneau').classList.contains('ouvert');
+  for (const fermer of [
+    () => p.$('homeSummary').click(),
+    () => p.document.dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'Escape' })),
+    () => p.$('menuParametres').click(),
+    () => p.$('playerBadge').click(),
+  ]) {
+    p.$('playerBadge').click();
+    assert.ok(ouvert());
+    fermer();
+    assert.ok(!ouvert());
+  }
+  p.$('playerBadge').click();
+  p.$('themeBtn').click();
+  assert.ok(ouvert(), 'the theme item carries its result in its label');
+});
+
+test('messageErreur takes off the error-type prefix only', () => {
+  const p = page();
+  const cas = [
+    ['new Error("Error: Tu as refusé")', 'Tu as refusé'],
+    ['new TypeError("Failed to fetch")', 'Failed to fetch'],
+    ['"TypeError: x est nul"', 'x est nul'],
+    ['"API injoignable. Vérifie ta connexion."', 'API injoignable. Vérifie ta connexion.'],
+    ['"Erreur 500 Internal Server Error"', 'Erreur 500 Internal Server Error'],
+    ['"  SESSION_INVALIDE "', 'SESSION_INVALIDE'],
+    ['null', ''],
+    ['undefined', ''],
+  ];
+  for (const [valeur, attendu] of cas) assert.strictEqual(p.evaluer(`messageErreur(${valeur})`), attendu, valeur);
+});
+
+test('avatarDiscord: the Discord image, a stable default, or the built-in ball', () => {
+  const p = page();
+  const av = (...args) => p.evaluer(`avatarDiscord(${args.map((a) => JSON.stringify(a)).join(', ')})`);
+  assert.strictEqual(av('123', 'abc', 128), 'https://cdn.discordapp.com/avatars/123/abc.png?size=128');
+  assert.strictEqual(av('123', 'a_abc'), 'https://cdn.discordapp.com/avatars/123/a_abc.gif?size=64');
+  // (80351110224678912 >> 22) = 19157197529, which is 5 modulo 6; the same id, the same image.
+  assert.strictEqual(av('80351110224678912', null), 'https://cdn.discordapp.com/embed/avatars/5.png');
+  assert.strictEqual(av('80351110224678912'), av('80351110224678912', null));
+  assert.strictEqual(av('175928847299117063', null), 'https://cdn.discordapp.com/embed/avatars/2.png');
+  assert.strictEqual(av('pas-un-nombre', null), 'https://cdn.discordapp.com/embed/avatars/0.png');
+  const balle = av(null, 'abc');
+  assert.ok(balle.startsWith('data:image/svg+xml;utf8,'));
+  const svg = decodeURIComponent(balle.slice('data:image/svg+xml;utf8,'.length));
+  for (const morceau of ['viewBox="0 0 64 64"', 'r="30" fill="#e8e9f0"', 'fill="#b5211f"', 'width="60" height="6" fill="#1c1e29"', 'r="10" fill="#1c1e29"', 'r="6" fill="#f6f5f0"']) {
+    assert.ok(svg.includes(morceau), morceau);
+  }
+  assert.strictEqual(av(undefined), balle);
+});
+
+test('French dates, and the value itself when it is not a date', () => {
+  const p = page();
+  const cas = [
+    ['jourLisible("")', 'date inconnue'],
+    ['jourLisible(null)', 'date inconnue'],
+    ['jourLisible("pas une date")', 'pas une date'],
+    ['jourLisible("2026-03-12")', '12 mars 2026'],
+    ['dateLisible("2026-03-12T14:32:00")', '12 mars 2026 à 14:32'],
+    ['dateLisible("pas une date")', 'pas une date'],
+    ['dateLisible(undefined)', 'date inconnue'],
+  ];
+  for (const [expression, attendu] of cas) assert.strictEqual(p.evaluer(expression), attendu, expression);
+});
+
+test('without the shell object the page says the bridge is missing and the module stops', () => {
+  const p = chargerPage({
+    html: 'page',
+    avant(w) {
+      delete w.__HATCHERYDEN__;
+    },
+  });
+  assert.throws(() => p.evaluer(require('node:fs').readFileSync(require.resolve('../../src/js/compte.js'), 'utf8')), /pont vers le bureau absent/);
+  assert.strictEqual(p.document.body.children.length, 1);
+  assert.match(p.document.body.textContent, /pont vers le bureau est absent/);
+  assert.strictEqual(p.document.body.firstElementChild.style.color, 'rgb(228, 102, 90)');
+});
