@@ -92,3 +92,425 @@ async function construireEntrees() {
   }
   return entrees;
 }
+
+// ---- Token search, filters and sorting ----
+// A typed word is a number, a generation, a region, a type, a collection
+// state or a keyword; anything else searches the name. Words never change a
+// menu: the menus and the words add up.
+
+let typesByPokemonId = null;
+let jetonsCompris = [];
+
+// Every comparison of typed text folds both sides the same way.
+function sansAccents(s) {
+  return String(s ?? '').toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+}
+
+const TYPES_PAR_NOM = Object.freeze(Object.assign(Object.create(null),
+  Object.fromEntries(Object.keys(TYPES_FR).map((id) => [sansAccents(TYPES_FR[id]), Number(id)])),
+  { electrique: 13, tenebre: 17 }));
+
+// From Alola on, a region word means the regional forms (keywords below).
+const REGIONS_DE_GENERATION = Object.freeze(Object.assign(Object.create(null), {
+  kanto: 1, johto: 2, hoenn: 3, sinnoh: 4, unys: 5, unova: 5, kalos: 6,
+}));
+
+const DEBUTS_DE_LIGNEES_DE_DEPART = [1, 152, 252, 387, 495, 650, 722, 810, 906];
+const FOSSILES = new Set([
+  138, 139, 140, 141, 142, 345, 346, 347, 348, 408, 409, 410, 411,
+  564, 565, 566, 567, 696, 697, 698, 699, 880, 881, 882, 883,
+]);
+
+// Mentions of the survey that also mean a category.
+const MENTIONS_DE_CATEGORIE = Object.freeze({
+  sauvage: ['fixe', 'troupeau', 'rare', 'raid', 'apparition', 'poke-radar', 'distorsion', 'peche', 'surf',
+    'meteo', 'jour', 'nuit', 'saison'],
+  offert: ['offert'],
+  echange: ['echange'],
+  evolution: ['evolution'],
+  oeuf: ['oeuf'],
+  indisponible: ['introuvable'],
+});
+
+const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
+  const ensembleActif = () => (typeof activeSet === 'function' ? activeSet() : caughtSet);
+  const jeuOuvert = () => (typeof currentTab !== 'undefined' && typeof gameByKey !== 'undefined' && gameByKey[currentTab]
+    ? currentTab : null);
+
+  // Canonical words carry their label and test; an alias names the word it leads to.
+  function table(lignes) {
+    const t = Object.create(null);
+    for (const [mot, label, test, alias = []] of lignes) {
+      t[mot] = Object.freeze({ mot, label, test });
+      for (const a of alias) t[a] = Object.freeze({ alias: mot });
+    }
+    return Object.freeze(t);
+  }
+
+  const etats = table([
+    ['manquant', '☐ Manquants', (e) => !ensembleActif().has(e.name), ['manquants', 'restant', 'restants']],
+    ['capture', '☑ Dans la collection', (e) => ensembleActif().has(e.name), ['captures', 'coche', 'coches', 'vu', 'vus']],
+    ['shiny', '✨ Chromatiques obtenus', (e) => shinySet.has(e.name), ['chromatique', 'chromatiques', 'brillant', 'brillants']],
+  ]);
+  const motsCles = table([
+    ['legendaire', '👑 Légendaires', (e) => LEGENDAIRES.has(e.speciesId)],
+    ['fabuleux', '✴ Fabuleux', (e) => FABULEUX.has(e.speciesId), ['mythique']],
+    ['starter', '🌱 Lignées de départ',
+      (e) => DEBUTS_DE_LIGNEES_DE_DEPART.some((debut) => e.speciesId >= debut && e.speciesId < debut + 9)],
+    ['fossile', '🦴 Fossiles', (e) => FOSSILES.has(e.speciesId)],
+    ['mega', '💠 Méga-Évolutions', (e) => e.name.includes('-mega')],
+    ['gigamax', '🔺 Gigamax', (e) => e.name.endsWith('-gmax'), ['gmax']],
+    ['alola', "🌴 Formes d'Alola", (e) => e.name.endsWith('-alola')],
+    ['galar', '🏰 Formes de Galar', (e) => e.name.endsWith('-galar')],
+    ['hisui', '🏔 Formes de Hisui', (e) => e.name.endsWith('-hisui')],
+    ['paldea', '🍊 Formes de Paldea', (e) => e.name.includes('-paldea')],
+    // Without the rarity table every share reads 1: nothing is rare.
+    ['rare', '💎 Mes pièces rares',
+      (e) => ensembleActif().has(e.name) && typeof rangRarete === 'function' && rangRarete(e) < 0.2],
+    ['verrouille', '🔒 Shiny-lockés',
+      (e) => typeof verrouillePour === 'function' && Boolean(verrouillePour(e.speciesId, jeuOuvert())), ['shiny-lock']],
+  ]);
+  return [etats, motsCles];
+})();
+
+(() => {
+  const ALIAS_MAX = 4;
+  const rechercheJetonsEl = document.getElementById('rechercheJetons');
+
+  function suivreAlias(table, mot) {
+    let entree = Object.hasOwn(table, mot) ? table[mot] : null;
+    for (let pas = 0; entree && !entree.test && pas < ALIAS_MAX; pas += 1) {
+      entree = Object.hasOwn(table, entree.alias) ? table[entree.alias] : null;
+    }
+    return entree && typeof entree.test === 'function' ? entree : null;
+  }
+
+  function redessinerGrille() {
+    if (typeof renderList === 'function') renderList(true);
+  }
+
+  // ---- Types of every entry ----
+
+  function typesDesPaires(paires) {
+    const table = new Map();
+    for (const paire of listeDe(paires)) {
+      if (!Array.isArray(paire) || !Number.isInteger(paire[0])) continue;
+      table.set(paire[0], listeDe(paire[1]).filter(Number.isInteger));
+    }
+    return table;
+  }
+
+  async function typesDuCsv() {
+    if (typeof fetchCsvRows !== 'function') throw new Error('lecture des fichiers CSV absente');
+    const parEntree = new Map();
+    for (const [entree, type] of await fetchCsvRows('pokemon_types.csv')) {
+      const id = Number.parseInt(entree, 10);
+      const typeId = Number.parseInt(type, 10);
+      if (!Number.isInteger(id) || !Number.isInteger(typeId)) continue;
+      if (parEntree.has(id)) parEntree.get(id).push(typeId);
+      else parEntree.set(id, [typeId]);
+    }
+    if (parEntree.size === 0) throw new Error('pokemon_types.csv vide');
+    return [...parEntree];
+  }
+
+  // Once per page run; concurrent callers share one load, and a failure
+  // lets the next caller try again.
+  const loadTypes = (() => {
+    let enVol = null;
+    return function loadTypes() {
+      if (typesByPokemonId) return Promise.resolve(typesByPokemonId);
+      if (!enVol) {
+        enVol = (async () => {
+          const enCache = cacheLire('types');
+          let table = Array.isArray(enCache) ? typesDesPaires(enCache) : new Map();
+          if (table.size === 0) {
+            const paires = await typesDuCsv();
+            cacheEcrire('types', paires);
+            table = typesDesPaires(paires);
+          }
+          typesByPokemonId = table;
+          return table;
+        })().finally(() => {
+          enVol = null;
+        });
+      }
+      return enVol;
+    };
+  })();
+
+  // Asked by a type word: the grid is redrawn once the table arrives.
+  let typesDemandes = false;
+  function assurerTypes() {
+    if (typesByPokemonId || typesDemandes) return;
+    typesDemandes = true;
+    loadTypes().then(redessinerGrille, () => {}).finally(() => {
+      typesDemandes = false;
+    });
+  }
+
+  // Until the table is loaded a type lets every entry through.
+  function entryHasType(entry, typeId) {
+    if (!typesByPokemonId) return true;
+    const types = typesByPokemonId.get(entry.id);
+    return Boolean(types && types.includes(typeId));
+  }
+
+  // ---- Obtention survey of the open game ----
+
+  // A fully surveyed game lists every species it gives: no row is an answer.
+  const SANS_LIGNE = Object.freeze({ categorie: 'indisponible', mentions: Object.freeze([]), sansLigne: true });
+  let obtention = { onglet: undefined, source: undefined, table: null };
+
+  function ongletOuvert() {
+    return typeof currentTab !== 'undefined' ? currentTab : null;
+  }
+
+  function sondage() {
+    return typeof DONNEES_LIEUX !== 'undefined' && DONNEES_LIEUX && typeof DONNEES_LIEUX === 'object'
+      ? DONNEES_LIEUX : null;
+  }
+
+  function construireObtention(source, onglet) {
+    const jeux = source && source.jeux && typeof source.jeux === 'object' ? source.jeux : null;
+    if (!jeux || !Object.hasOwn(jeux, onglet)) return null;
+    const categories = listeDe(source.categories);
+    const mentions = listeDe(source.mentions);
+    const table = new Map();
+    for (const [id, ligne] of Object.entries(jeux[onglet] ?? {})) {
+      if (!Array.isArray(ligne)) continue;
+      table.set(Number(id), {
+        categorie: categories[ligne[1]] ?? null,
+        mentions: listeDe(ligne[2]).map((i) => mentions[i]).filter((m) => typeof m === 'string'),
+      });
+    }
+    return table;
+  }
+
+  function obtentionDe(entry) {
+    const source = sondage();
+    const onglet = ongletOuvert();
+    if (obtention.onglet !== onglet || obtention.source !== source) {
+      obtention = { onglet, source, table: construireObtention(source, onglet) };
+    }
+    const { table } = obtention;
+    if (!table) return null;
+    const ligne = table.get(entry.id) ?? table.get(entry.speciesId);
+    if (ligne) return ligne;
+    return listeDe(source.pokedexReleve).includes(onglet) ? SANS_LIGNE : null;
+  }
+
+  let lieuxDemandes = false;
+  function assurerLieux() {
+    if (sondage() || lieuxDemandes || typeof chargerLieux !== 'function') return;
+    lieuxDemandes = true;
+    chargerLieux().then(() => {
+      obtention = { onglet: undefined, source: undefined, table: null };
+      redessinerGrille();
+    }, () => {
+      lieuxDemandes = false;
+    });
+  }
+
+  function aLaCategorie(entry, categorie) {
+    const o = obtentionDe(entry);
+    if (!o) return false;
+    if (categorie === 'shiny-lock') return o.mentions.includes('shiny-lock');
+    if (o.categorie === categorie) return true;
+    const equivalentes = Object.hasOwn(MENTIONS_DE_CATEGORIE, categorie) ? MENTIONS_DE_CATEGORIE[categorie] : [];
+    return o.mentions.some((m) => equivalentes.includes(m));
+  }
+
+  // ---- Search analysis ----
+
+  function analyserRecherche(brut) {
+    const requete = { numero: null, typeId: null, gen: null, etats: [], categories: [], mots: [] };
+    const compris = [];
+    for (const morceau of String(brut ?? '').trim().split(/\s+/)) {
+      const tape = morceau.startsWith('#') ? morceau.slice(1) : morceau;
+      const mot = sansAccents(tape);
+      if (mot === '') continue;
+      const generation = /^g(?:en)?([1-9])$/.exec(mot);
+      let entree;
+      if (/^\d+$/.test(mot)) {
+        requete.numero = Number.parseInt(mot, 10);
+        compris.push(`N° ${requete.numero}`);
+      } else if (generation) {
+        requete.gen = Number(generation[1]);
+        compris.push(`Gén. ${generation[1]}`);
+      } else if (Object.hasOwn(REGIONS_DE_GENERATION, mot)) {
+        requete.gen = REGIONS_DE_GENERATION[mot];
+        compris.push(`Gén. ${requete.gen} — ${tape}`);
+      } else if (Object.hasOwn(TYPES_PAR_NOM, mot)) {
+        requete.typeId = TYPES_PAR_NOM[mot];
+        compris.push(`Type ${TYPES_FR[requete.typeId]}`);
+      } else if ((entree = suivreAlias(ETATS_RECHERCHE, mot))) {
+        requete.etats.push(entree.test);
+        compris.push(entree.label);
+      } else if ((entree = suivreAlias(MOTS_CLES_RECHERCHE, mot))) {
+        requete.categories.push(entree.test);
+        compris.push(entree.label);
+      } else {
+        requete.mots.push(mot);
+      }
+    }
+    jetonsCompris = [...new Set(compris)];
+    if (requete.typeId !== null) assurerTypes();
+    return requete;
+  }
+
+  // ---- Filtering ----
+
+  function testDuMenuEtat(valeur) {
+    const actif = () => (typeof activeSet === 'function' ? activeSet() : caughtSet);
+    const amiPossedeIci = (e) => (typeof amiPossede === 'function' ? amiPossede(e) : null);
+    if (valeur === 'caught') return (e) => actif().has(e.name);
+    if (valeur === 'uncaught') return (e) => !actif().has(e.name);
+    if (valeur === 'normal-not-shiny') return (e) => caughtSet.has(e.name) && !shinySet.has(e.name);
+    if (valeur === 'ami-oui-moi-non') return (e) => amiPossedeIci(e) === true && !actif().has(e.name);
+    if (valeur === 'moi-oui-ami-non') return (e) => actif().has(e.name) && amiPossedeIci(e) === false;
+    if (valeur.startsWith('obt-')) {
+      const categorie = valeur.slice(4);
+      return (e) => aLaCategorie(e, categorie);
+    }
+    return null;
+  }
+
+  function valeurDe(menu) {
+    return menu && menu.value ? menu.value : 'all';
+  }
+
+  // The tests that apply, in their order; an inactive filter costs nothing.
+  function testsDuFiltrage(requete) {
+    const tests = [];
+    if (requete.numero !== null) {
+      const n = requete.numero;
+      const numeros = typeof dexNumber !== 'undefined' ? dexNumber : null;
+      tests.push((e) => e.speciesId === n || (numeros !== null && numeros.get(e.speciesId) === n));
+    }
+    if (requete.mots.length > 0) {
+      tests.push((e) => {
+        const nom = sansAccents(nomAffiche(e));
+        return requete.mots.every((mot) => nom.includes(mot));
+      });
+    }
+    if (requete.typeId !== null) tests.push((e) => entryHasType(e, requete.typeId));
+    if (requete.gen !== null) tests.push((e) => e.gen === requete.gen);
+    if (requete.etats.length > 0) tests.push((e) => requete.etats.some((t) => t(e)));
+    if (requete.categories.length > 0) tests.push((e) => requete.categories.some((t) => t(e)));
+    const type = valeurDe(typeFilterEl);
+    if (type !== 'all') tests.push((e) => entryHasType(e, Number(type)));
+    const etat = valeurDe(filterEl);
+    const testEtat = etat === 'all' ? null : testDuMenuEtat(etat);
+    if (testEtat) tests.push(testEtat);
+    const gen = valeurDe(genFilterEl);
+    if (gen !== 'all') tests.push((e) => e.gen === Number(gen));
+    return tests;
+  }
+
+  function portee() {
+    const entrees = typeof scopeEntries !== 'undefined' ? listeDe(scopeEntries) : [];
+    const objectif = typeof objectifAffiche !== 'undefined' ? objectifAffiche : null;
+    if (!objectif || !Array.isArray(objectif.entrees)) return entrees;
+    const retenus = new Set(objectif.entrees);
+    return entrees.filter((e) => retenus.has(e.name));
+  }
+
+  function getFiltered() {
+    const tests = testsDuFiltrage(analyserRecherche(searchEl ? searchEl.value : ''));
+    const liste = portee().filter((e) => tests.every((t) => t(e)));
+    return trierEntrees(liste, sortEl ? sortEl.value : 'id');
+  }
+
+  // ---- Sorting ----
+
+  const parId = (a, b) => a.id - b.id;
+
+  // The forms of a species share its rank and stay behind the base form.
+  function trierParCle(liste, cle) {
+    const cles = new Map(liste.map((e) => [e, cle(e)]));
+    return liste.sort((a, b) => cles.get(a) - cles.get(b) || parId(a, b));
+  }
+
+  const comparateurDeNoms = (() => {
+    const parLangue = new Map();
+    return () => {
+      if (!parLangue.has(langueNoms)) parLangue.set(langueNoms, new Intl.Collator(langueNoms).compare);
+      return parLangue.get(langueNoms);
+    };
+  })();
+
+  function trierEntrees(liste, tri) {
+    if (tri === 'name') {
+      const comparer = comparateurDeNoms();
+      return liste.sort((a, b) => comparer(nomAffiche(a), nomAffiche(b)));
+    }
+    if (tri === 'rarete') return trierParCle(liste, (e) => (typeof rangRarete === 'function' ? rangRarete(e) : 1));
+    if (tri === 'gen') return trierParCle(liste, (e) => e.gen);
+    const rang = typeof dexRank !== 'undefined' ? dexRank : null;
+    if (tri === 'game' && rang) return trierParCle(liste, (e) => rang.get(e.speciesId) ?? Infinity);
+    return liste.sort(parId);
+  }
+
+  // ---- Token line ----
+
+  function majJetonsRecherche() {
+    if (!rechercheJetonsEl) return;
+    analyserRecherche(searchEl ? searchEl.value : '');
+    if (jetonsCompris.length === 0) {
+      rechercheJetonsEl.hidden = true;
+      rechercheJetonsEl.replaceChildren();
+      return;
+    }
+    const titre = document.createElement('span');
+    titre.className = 'jeton-titre';
+    titre.textContent = 'Compris :';
+    const puces = jetonsCompris.map((texte) => {
+      const puce = document.createElement('span');
+      puce.className = 'jeton';
+      puce.textContent = texte;
+      return puce;
+    });
+    rechercheJetonsEl.replaceChildren(titre, ...puces);
+    rechercheJetonsEl.hidden = false;
+  }
+
+  function majJetonsEtFiltres() {
+    majJetonsRecherche();
+    if (typeof majFiltresActifs === 'function') majFiltresActifs();
+  }
+
+  // ---- Type menu ----
+
+  async function choisirType() {
+    if (typeFilterEl.value !== 'all' && !typesByPokemonId) {
+      typeFilterEl.disabled = true;
+      if (typeof syncSelects === 'function') syncSelects();
+      try {
+        await loadTypes();
+      } catch (e) {
+        console.error('Types indisponibles :', e);
+        if (typeof prevenirErreur === 'function') {
+          prevenirErreur('Types indisponibles',
+            "Ils n'ont pas pu être téléchargés. Vérifie ta connexion : le filtre par type revient à « Tous » en attendant.");
+        }
+        typeFilterEl.value = 'all';
+      }
+      typeFilterEl.disabled = false;
+    }
+    if (typeof markActiveFilters === 'function') markActiveFilters();
+    redessinerGrille();
+    if (typeof defilerEnHaut === 'function') defilerEnHaut();
+  }
+
+  if (typeFilterEl && typeFilterEl.options.length <= 1) {
+    for (const id of Object.keys(TYPES_FR)) typeFilterEl.add(new Option(TYPES_FR[id], id));
+  }
+  if (typeFilterEl) typeFilterEl.addEventListener('change', choisirType);
+
+  // The module's interface; the rest of this block stays private.
+  Object.assign(window, {
+    suivreAlias, loadTypes, assurerTypes, entryHasType, obtentionDe, assurerLieux, analyserRecherche,
+    getFiltered, trierEntrees, majJetonsRecherche, majJetonsEtFiltres,
+  });
+})();

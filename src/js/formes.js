@@ -421,14 +421,18 @@ function updateAllFormsLabel() {
   if (typeof syncSelects === 'function') syncSelects();
 }
 
+// The screen scrolls at ordinary heights, the document in a low window.
+function defilerEnHaut() {
+  const ecran = document.querySelector('.screen');
+  if (ecran) ecran.scrollTop = 0;
+  if (document.scrollingElement) document.scrollingElement.scrollTop = 0;
+}
+
 function redessinerScope() {
   updateAllFormsLabel();
   if (typeof updateProgress === 'function') updateProgress();
   if (typeof renderList === 'function') renderList(true);
-  // The screen scrolls at ordinary heights, the document in a low window.
-  const ecran = document.querySelector('.screen');
-  if (ecran) ecran.scrollTop = 0;
-  if (document.scrollingElement) document.scrollingElement.scrollTop = 0;
+  defilerEnHaut();
 }
 
 function messageDansGrille(texte) {
