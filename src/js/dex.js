@@ -110,32 +110,18 @@ const TYPES_PAR_NOM = Object.freeze(Object.assign(Object.create(null),
   Object.fromEntries(Object.keys(TYPES_FR).map((id) => [sansAccents(TYPES_FR[id]), Number(id)])),
   { electrique: 13, tenebre: 17 }));
 
-// From Alola on, a region word means the regional forms (keywords below).
-const REGIONS_DE_GENERATION = Object.freeze(Object.assign(Object.create(null), {
-  kanto: 1, johto: 2, hoenn: 3, sinnoh: 4, unys: 5, unova: 5, kalos: 6,
-}));
-
-const DEBUTS_DE_LIGNEES_DE_DEPART = [1, 152, 252, 387, 495, 650, 722, 810, 906];
-const FOSSILES = new Set([
-  138, 139, 140, 141, 142, 345, 346, 347, 348, 408, 409, 410, 411,
-  564, 565, 566, 567, 696, 697, 698, 699, 880, 881, 882, 883,
-]);
-
-// Mentions of the survey that also mean a category.
-const MENTIONS_DE_CATEGORIE = Object.freeze({
-  sauvage: ['fixe', 'troupeau', 'rare', 'raid', 'apparition', 'poke-radar', 'distorsion', 'peche', 'surf',
-    'meteo', 'jour', 'nuit', 'saison'],
-  offert: ['offert'],
-  echange: ['echange'],
-  evolution: ['evolution'],
-  oeuf: ['oeuf'],
-  indisponible: ['introuvable'],
-});
-
 const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
+  const DEBUTS_DE_LIGNEES_DE_DEPART = [1, 152, 252, 387, 495, 650, 722, 810, 906];
+  const FOSSILES = new Set([
+    138, 139, 140, 141, 142, 345, 346, 347, 348, 408, 409, 410, 411,
+    564, 565, 566, 567, 696, 697, 698, 699, 880, 881, 882, 883,
+  ]);
+
   const ensembleActif = () => (typeof activeSet === 'function' ? activeSet() : caughtSet);
-  const jeuOuvert = () => (typeof currentTab !== 'undefined' && typeof gameByKey !== 'undefined' && gameByKey[currentTab]
-    ? currentTab : null);
+  const jeuOuvert = () => {
+    const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
+    return onglet && typeof gameByKey !== 'undefined' && gameByKey[onglet] ? onglet : null;
+  };
 
   // Canonical words carry their label and test; an alias names the word it leads to.
   function table(lignes) {
@@ -149,8 +135,10 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
 
   const etats = table([
     ['manquant', '☐ Manquants', (e) => !ensembleActif().has(e.name), ['manquants', 'restant', 'restants']],
-    ['capture', '☑ Dans la collection', (e) => ensembleActif().has(e.name), ['captures', 'coche', 'coches', 'vu', 'vus']],
-    ['shiny', '✨ Chromatiques obtenus', (e) => shinySet.has(e.name), ['chromatique', 'chromatiques', 'brillant', 'brillants']],
+    ['capture', '☑ Dans la collection', (e) => ensembleActif().has(e.name),
+      ['captures', 'coche', 'coches', 'vu', 'vus']],
+    ['shiny', '✨ Chromatiques obtenus', (e) => shinySet.has(e.name),
+      ['chromatique', 'chromatiques', 'brillant', 'brillants']],
   ]);
   const motsCles = table([
     ['legendaire', '👑 Légendaires', (e) => LEGENDAIRES.has(e.speciesId)],
@@ -175,6 +163,20 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
 
 (() => {
   const ALIAS_MAX = 4;
+  // From Alola on, a region word means the regional forms (keywords below).
+  const REGIONS_DE_GENERATION = Object.freeze(Object.assign(Object.create(null), {
+    kanto: 1, johto: 2, hoenn: 3, sinnoh: 4, unys: 5, unova: 5, kalos: 6,
+  }));
+  // Mentions of the survey that also mean a category.
+  const MENTIONS_DE_CATEGORIE = Object.freeze({
+    sauvage: ['fixe', 'troupeau', 'rare', 'raid', 'apparition', 'poke-radar', 'distorsion', 'peche', 'surf',
+      'meteo', 'jour', 'nuit', 'saison'],
+    offert: ['offert'],
+    echange: ['echange'],
+    evolution: ['evolution'],
+    oeuf: ['oeuf'],
+    indisponible: ['introuvable'],
+  });
   const rechercheJetonsEl = document.getElementById('rechercheJetons');
 
   function suivreAlias(table, mot) {
