@@ -178,6 +178,7 @@ describe('computed look', () => {
       <div class="modal-overlay" id="previewOverlay"></div>
       <div class="modal-overlay" id="captureOverlay"></div>
       <div class="modal-overlay" id="confirmOverlay"></div>
+      <div class="modal-overlay" id="lexiqueOverlay"></div>
       <div class="compte-panneau" id="comptePanneau"></div>
       <div class="cloche-panneau" id="clochePanneau"></div>
       <div class="select-wrap"><ul class="select-list" id="menuPage"></ul></div>
@@ -188,7 +189,7 @@ describe('computed look', () => {
     const attendus = [
       ['#previewOverlay', '50'], ['#captureOverlay', '60'], ['#confirmOverlay', '70'], ['#comptePanneau', '60'], ['#clochePanneau', '60'],
       ['#menuPage', '30'], ['#menuDialogue', '60'], ['.selecteur', '120'], ['.fiche-fermer', '6'],
-      ['.card-case', '2'], ['.amis-propositions', '40'],
+      ['.card-case', '2'], ['.amis-propositions', '40'], ['#lexiqueOverlay', '65'],
     ];
     for (const [selecteur, z] of attendus) assert.strictEqual(p.style(selecteur).zIndex, z, selecteur);
   });
