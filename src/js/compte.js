@@ -211,6 +211,7 @@ function oublierCompte() {
   profilCourant = null;
   profilsConnus = [];
   playerName = '';
+  if (typeof majBoutonProfil === 'function') majBoutonProfil();
 }
 
 function arreterLiensDuCompte() {
@@ -365,6 +366,11 @@ function fermerCompteMenu() {
   if (authConnexion) authConnexion.addEventListener('click', connecterAvecDiscord);
   if (authAnnuler) authAnnuler.addEventListener('click', annulerConnexion);
   if (btnConnexion) btnConnexion.addEventListener('click', () => ouvrirAuthModal());
+  if (authOverlay) {
+    authOverlay.addEventListener('click', (e) => {
+      if (e.target === authOverlay) annulerConnexion();
+    });
+  }
 
   if (playerBadge) {
     playerBadge.addEventListener('click', () => (compteMenuOuvert() ? fermerCompteMenu() : ouvrirCompteMenu()));
@@ -374,7 +380,9 @@ function fermerCompteMenu() {
     if (compteMenuOuvert() && compteMenu && !compteMenu.contains(e.target)) fermerCompteMenu();
   }, true);
   document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && compteMenuOuvert()) fermerCompteMenu();
+    if (e.key !== 'Escape') return;
+    if (compteMenuOuvert()) fermerCompteMenu();
+    else if (authOverlay && authOverlay.style.display === 'flex') annulerConnexion();
   });
   if (comptePanneau) {
     // Every item closes the panel once its own action ran, but those whose label carries their result.
@@ -394,4 +402,576 @@ function fermerCompteMenu() {
       seDeconnecter();
     });
   }
+})();
+
+// ===================== Aventures =====================
+
+(() => {
+  const profilOverlay = document.getElementById('profilOverlay');
+  const profilListe = document.getElementById('profilListe');
+  const profilErreur = document.getElementById('profilErreur');
+  const profilNouveauNom = document.getElementById('profilNouveauNom');
+  const profilNouveauMode = document.getElementById('profilNouveauMode');
+  const profilCreer = document.getElementById('profilCreer');
+  const profilFermer = document.getElementById('profilFermer');
+  const profilAventures = document.getElementById('profilAventures');
+  const profilPageNom = document.getElementById('profilPageNom');
+  const profilPageMode = document.getElementById('profilPageMode');
+  const profilPageCreer = document.getElementById('profilPageCreer');
+  const profilPageErreur = document.getElementById('profilPageErreur');
+  const confirmOverlay = document.getElementById('confirmOverlay');
+
+  const NOM_MAX = 40;
+  const NIVEAU_PAR_DEFAUT = 3;
+
+  // ---- Helpers of this section ----
+
+  function noeud(balise, classe, texte) {
+    const el = document.createElement(balise);
+    if (classe) el.className = classe;
+    if (texte !== undefined) el.textContent = texte;
+    return el;
+  }
+
+  const nombre = (v) => (Number.isFinite(Number(v)) && v !== null && v !== undefined ? Number(v) : 0);
+  const estOuverte = (p) => Boolean(profilCourant) && profilCourant.id === p.id;
+  const estPublique = (p) => p.public === true;
+  const estVide = (p) => nombre(p.captures) === 0 && nombre(p.shiny) === 0;
+
+  // The list is the authority: the open adventure follows a rename or a change of flag.
+  function rafraichirProfilCourant(liste) {
+    if (!profilCourant) return;
+    const frais = listeDe(liste).find((p) => p.id === profilCourant.id);
+    if (frais) profilCourant = frais;
+  }
+
+  function redessinerNom() {
+    majBoutonProfil();
+  }
+
+  // ---- Names: the service's cleaning, mirrored ----
+
+  function nettoyerNom(texte) {
+    const garde = String(texte ?? '').normalize('NFC').replace(/[^\p{L}\p{Nd}\s_-]/gu, '').trim().replace(/\s+/g, ' ');
+    return [...garde].slice(0, NOM_MAX).join('').replace(/^[-_ ]+|[-_ ]+$/g, '');
+  }
+
+  function regleNom(texte) {
+    const propre = nettoyerNom(String(texte ?? '').trim());
+    if ([...propre].length < 2) return 'Deux caractères au minimum, une fois nettoyé.';
+    if (!/^[\p{L}\p{Nd}]/u.test(propre) || !/[\p{L}\p{Nd}]$/u.test(propre)) {
+      return 'Lettres, chiffres, espace, tiret et souligné seulement.';
+    }
+    return null;
+  }
+
+  function apercuNom(texte) {
+    const saisi = String(texte ?? '').trim();
+    const propre = nettoyerNom(saisi);
+    return propre !== saisi && !regleNom(saisi) ? `Sera enregistré sous « ${propre} »` : null;
+  }
+
+  // ---- Reading the list and opening ----
+
+  async function readServerProfiles() {
+    if (!dresseurCourant) return [];
+    try {
+      const reponse = await invoke('profils', {});
+      profilsConnus = listeDe(reponse && reponse.profils);
+      return profilsConnus;
+    } catch (e) {
+      // The last list known stays: it is what the deletion check counts.
+      if (!sessionRefusee(e)) console.error('Lecture des aventures :', e);
+      return [];
+    }
+  }
+
+  // The default exists to spare that click: it opens without asking.
+  async function demarrerProfils() {
+    const liste = await readServerProfiles();
+    if (liste.length === 0) return;
+    await ouvrirProfil(aventureAOuvrir(liste));
+    if (typeof peutEtrePremierLancement === 'function') peutEtrePremierLancement();
+  }
+
+  // After the open adventure was deleted: its default (else its first) one
+  // opens. Should that fail, nothing stays open under the deleted id, and
+  // nothing is written before a read succeeds.
+  async function ouvrirApresSuppression(liste, supprimee) {
+    const suivante = aventureAOuvrir(listeDe(liste).filter((p) => p.id !== supprimee.id));
+    if (suivante) await ouvrirProfil(suivante);
+    if (profilCourant && profilCourant.id === supprimee.id) {
+      profilCourant = null;
+      redessinerNom();
+    }
+  }
+
+  // ---- Account line, home banner, mode pill, forms level ----
+
+  function majBoutonProfil() {
+    if (compteAventure) {
+      compteAventure.hidden = !profilCourant;
+      compteAventure.textContent = profilCourant
+        ? `${profilCourant.nom ?? ''}${estPublique(profilCourant) ? '' : ' · privée'}` : '';
+    }
+    majAccueilAventure();
+  }
+
+  function pastilleMode(cle) {
+    const connue = Object.hasOwn(MODES_DEX, cle ?? '') ? cle : 'capture';
+    const info = infoMode(connue);
+    const pastille = noeud('span', `mode-pastille mode-${connue}`, `${info.icone} ${info.court}`);
+    pastille.title = `${info.titre} — ${info.aide}`;
+    return pastille;
+  }
+
+  function majAccueilAventure() {
+    if (!accueilAventure) return;
+    const p = profilCourant;
+    accueilAventure.hidden = !p;
+    if (!p) {
+      accueilAventure.replaceChildren();
+      return;
+    }
+    const gauche = noeud('span', 'accueil-aventure-titre');
+    const pastille = pastilleMode(p.mode);
+    pastille.classList.add('accueil-aventure-mode');
+    gauche.append(noeud('span', 'accueil-aventure-nom', `🎒 ${p.nom ?? ''}`), pastille);
+    if (!estPublique(p)) gauche.append(noeud('span', 'av-etiquette privee', 'privée'));
+    const depuis = depuisQuand(p.cree_le);
+    const chiffres = `${depuis ? `commencée ${depuis}  ·  ` : ''}⬤ ${nombre(p.captures)}  ✨ ${nombre(p.shiny)}`;
+    accueilAventure.replaceChildren(gauche, noeud('span', 'accueil-aventure-chiffres', chiffres));
+    accueilAventure.title = "Changer d'aventure";
+  }
+
+  // A display setting: a failure is only logged, the next change sends it again.
+  async function enregistrerNiveauProfil(niveau) {
+    const p = profilCourant;
+    if (!p || (p.niveau_formes ?? NIVEAU_PAR_DEFAUT) === niveau) return;
+    p.niveau_formes = niveau;
+    try {
+      await invoke('modifier_profil', { id: p.id, niveauFormes: niveau });
+    } catch (e) {
+      if (!sessionRefusee(e)) console.error('Niveau de formes non enregistré :', e);
+    }
+  }
+
+  // ---- Confirmations, shared by the window and the page ----
+
+  function resumeAventure(p) {
+    const info = infoMode(p.mode);
+    return [
+      { cle: 'capturés', valeur: nombre(p.captures) },
+      { cle: 'en chromatique', valeur: nombre(p.shiny) },
+      { cle: info.court, valeur: info.icone },
+    ];
+  }
+
+  async function confirmerSuppression(p) {
+    if (profilsConnus.length <= 1) {
+      prevenirErreur("C'est ta seule aventure",
+        'Il en faut au moins une pour enregistrer ta progression. Renomme-la ou réinitialise-la plutôt que de la supprimer.');
+      return false;
+    }
+    return demanderConfirmation({
+      danger: true,
+      eyebrow: 'Suppression définitive',
+      titre: `Supprimer « ${p.nom ?? ''} » ?`,
+      resume: resumeAventure(p),
+      pertes: ['Son Pokédex, tous jeux confondus', 'Son journal de captures', 'Ses chasses chromatiques en cours'],
+      note: estVide(p)
+        ? 'Cette aventure est vide : il n\'y a rien à perdre, mais la suppression reste définitive.'
+        : 'Rien de tout cela ne peut être récupéré, ni par toi ni par nous.',
+      motAEcrire: p.nom ?? '',
+      libelleAction: 'Supprimer définitivement',
+    });
+  }
+
+  function confirmerVidage(p) {
+    const vide = estVide(p);
+    return demanderConfirmation({
+      danger: true,
+      eyebrow: 'Réinitialisation',
+      titre: `Vider le Pokédex de « ${p.nom ?? ''} » ?`,
+      resume: resumeAventure(p),
+      pertes: ['Toutes les cases cochées, tous jeux confondus'],
+      note: vide
+        ? "Ce Pokédex est déjà vide : l'opération ne changera rien."
+        : 'Le journal des captures et l’aventure elle-même sont conservés ; tes autres aventures ne sont pas touchées. Les cases, elles, ne reviennent pas.',
+      motAEcrire: vide ? undefined : p.nom ?? '',
+      libelleAction: 'Vider le Pokédex',
+    });
+  }
+
+  // The new name, or null when nothing is to be sent.
+  async function demanderNouveauNom(p) {
+    const nom = await demanderSaisie({
+      eyebrow: 'Renommer',
+      titre: `Nouveau nom pour « ${p.nom ?? ''} »`,
+      libelleChamp: 'De deux à quarante caractères : lettres, chiffres, espace, tiret, souligné',
+      valeur: p.nom ?? '',
+      maxlength: NOM_MAX,
+      note: 'Le nom ne sert qu’à t’y retrouver : le Pokédex, le journal et le mode de l’aventure ne bougent pas.',
+      valider: regleNom,
+      apercu: apercuNom,
+      libelleAction: 'Renommer',
+    });
+    return nom === null || nom === p.nom ? null : nom;
+  }
+
+  // The service cleans the name: it is sent as typed, trimmed.
+  async function renommer(p) {
+    const nom = await demanderNouveauNom(p);
+    if (nom === null) return false;
+    await invoke('modifier_profil', { id: p.id, nom });
+    return undefined;
+  }
+
+  const rendreParDefaut = (p) => invoke('modifier_profil', { id: p.id, parDefaut: true });
+  const basculerPublique = (p) => invoke('modifier_profil', { id: p.id, public: !estPublique(p) });
+
+  // ---- Reset ----
+
+  // Only the open adventure changes, and it is written at once; the service keeps the journal.
+  async function viderAventureOuverte() {
+    resetAllProgress();
+    redessinerCollection();
+    await writeServerSave();
+  }
+
+  async function reinitialiserDepuisPanneau() {
+    fermerCompteMenu();
+    if (!profilCourant) {
+      prevenirErreur('Aucune aventure ouverte', 'Ouvre-en une depuis « Mes aventures » avant de la réinitialiser.');
+      return;
+    }
+    if (!(await confirmerVidage(profilCourant))) return;
+    await viderAventureOuverte();
+  }
+
+  // A save always starts from the dex shown: the adventure is opened first,
+  // and nothing is emptied when it could not be.
+  async function reinitialiser(p) {
+    if (!(await confirmerVidage(p))) return false;
+    if (!estOuverte(p)) await ouvrirProfil(p);
+    if (!estOuverte(p)) return false;
+    await viderAventureOuverte();
+    return undefined;
+  }
+
+  // ---- The adventure window ----
+
+  function profilFenetreOuverte() {
+    return Boolean(profilOverlay) && profilOverlay.style.display === 'flex';
+  }
+
+  function ouvrirProfilModal() {
+    if (!profilOverlay) return;
+    ecrireLigne(profilErreur, '');
+    if (profilNouveauNom) profilNouveauNom.value = '';
+    dessinerListeProfils();
+    profilOverlay.style.display = 'flex';
+    window.setTimeout(() => {
+      if (profilFenetreOuverte() && profilFermer) profilFermer.focus();
+    }, 10);
+  }
+
+  function fermerProfilModal() {
+    if (profilOverlay) profilOverlay.style.display = 'none';
+  }
+
+  // Every row action: its failure in the window's line, then the rows again
+  // from a fresh list (the action's own, when it read one). An action that
+  // answers false did nothing.
+  async function actionFenetre(action) {
+    ecrireLigne(profilErreur, '');
+    try {
+      const resultat = await action();
+      if (resultat === false) return;
+      const liste = Array.isArray(resultat) ? resultat : await readServerProfiles();
+      rafraichirProfilCourant(liste);
+      dessinerListeProfils();
+      redessinerNom();
+    } catch (e) {
+      if (!sessionRefusee(e)) ecrireLigne(profilErreur, messageErreur(e));
+    }
+  }
+
+  async function supprimer(p) {
+    if (!(await confirmerSuppression(p))) return false;
+    await invoke('supprimer_profil', { id: p.id });
+    const liste = await readServerProfiles();
+    if (estOuverte(p)) await ouvrirApresSuppression(liste, p);
+    return liste;
+  }
+
+  function petitBouton(classe, contenu, titre, quand) {
+    const bouton = noeud('button', `profil-action${classe ? ` ${classe}` : ''}`);
+    bouton.type = 'button';
+    bouton.title = titre;
+    bouton.setAttribute('aria-label', titre);
+    if (contenu.icone) bouton.innerHTML = iconeHtml(contenu.icone, 15);
+    else bouton.textContent = contenu.texte;
+    bouton.addEventListener('click', (e) => {
+      e.stopPropagation();
+      if (quand) quand();
+    });
+    return bouton;
+  }
+
+  function ligneProfil(p) {
+    const ouverte = estOuverte(p);
+    const ligne = noeud('div', `profil-ligne${ouverte ? ' courante' : ''}`);
+    const ouvrir = noeud('button', 'profil-ouvrir');
+    ouvrir.type = 'button';
+    ouvrir.title = ouverte ? 'Aventure déjà ouverte' : 'Ouvrir cette aventure';
+    const nom = noeud('span', 'profil-nom', p.nom ?? '');
+    nom.append(' ', pastilleMode(p.mode));
+    if (ouverte) nom.append(noeud('span', 'ici', '  — ouverte'));
+    const chiffres = `⬤ ${nombre(p.captures)} · ✨ ${nombre(p.shiny)}`
+      + `${p.par_defaut === true ? ' · ouverte au lancement' : ''}${estPublique(p) ? '' : ' · privée'}`;
+    ouvrir.append(nom, noeud('span', 'profil-chiffres', chiffres));
+    ouvrir.addEventListener('click', () => {
+      if (!estOuverte(p)) ouvrirProfil(p);
+    });
+
+    const etoile = p.par_defaut === true
+      ? petitBouton('active', { texte: '★' }, "C'est l'aventure ouverte au lancement", null)
+      : petitBouton('', { texte: '☆' }, 'Ouvrir celle-ci au lancement', () => actionFenetre(() => rendreParDefaut(p)));
+    const oeil = estPublique(p)
+      ? petitBouton('active', { icone: 'oeil' }, 'Visible par les autres dresseurs — cliquer pour la rendre privée',
+        () => actionFenetre(() => basculerPublique(p)))
+      : petitBouton('', { icone: 'cadenas' }, 'Privée — cliquer pour la partager', () => actionFenetre(() => basculerPublique(p)));
+    const crayon = petitBouton('', { icone: 'crayon' }, 'Renommer', () => actionFenetre(() => renommer(p)));
+    const corbeille = petitBouton('danger', { icone: 'corbeille' }, 'Supprimer cette aventure',
+      () => actionFenetre(() => supprimer(p)));
+    ligne.append(ouvrir, etoile, oeil, crayon, corbeille);
+    return ligne;
+  }
+
+  function dessinerListeProfils() {
+    if (profilListe) profilListe.replaceChildren(...profilsConnus.map(ligneProfil));
+  }
+
+  async function creerDepuisFenetre() {
+    if (!exigeCompte('créer une aventure')) return;
+    const nom = profilNouveauNom ? profilNouveauNom.value.trim() : '';
+    const probleme = regleNom(nom);
+    if (probleme) {
+      ecrireLigne(profilErreur, probleme);
+      if (profilNouveauNom) profilNouveauNom.focus();
+      return;
+    }
+    await actionFenetre(async () => {
+      const liste = await creerEtLister(nom, profilNouveauMode ? profilNouveauMode.value : 'capture', profilNouveauNom);
+      const creee = liste.creee;
+      if (creee) await ouvrirProfil(creee);
+      ouvrirProfilModal();
+      return liste.liste;
+    });
+  }
+
+  // A new adventure is entered at once and starts empty.
+  async function creerEtLister(nom, mode, champ) {
+    const reponse = await invoke('creer_profil', { nom, mode });
+    if (champ) champ.value = '';
+    const liste = await readServerProfiles();
+    const renvoyee = reponse && reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : null;
+    const listee = renvoyee ? liste.find((p) => p.id === renvoyee.id) : null;
+    return { liste, listee: listee ?? null, creee: listee ?? renvoyee };
+  }
+
+  // ---- The Profile page ----
+
+  async function chargerProfil(dejaAJour) {
+    ecrireLigne(profilPageErreur, '');
+    const liste = dejaAJour ? profilsConnus : await readServerProfiles();
+    rafraichirProfilCourant(liste);
+    if (typeof dessinerIdentite === 'function') dessinerIdentite();
+    dessinerCartes();
+    if (typeof chargerJournal === 'function') chargerJournal(false);
+    if (typeof chargerRetrospective === 'function') chargerRetrospective();
+  }
+
+  // Flag, default and rename from a card: the page follows the fresh list.
+  async function actionPage(action) {
+    ecrireLigne(profilPageErreur, '');
+    try {
+      const resultat = await action();
+      if (resultat === false) return;
+      const liste = Array.isArray(resultat) ? resultat : await readServerProfiles();
+      rafraichirProfilCourant(liste);
+      redessinerNom();
+      await chargerProfil(true);
+    } catch (e) {
+      if (!sessionRefusee(e)) ecrireLigne(profilPageErreur, messageErreur(e));
+    }
+  }
+
+  function boutonCarte(texte, titre, quand, options = {}) {
+    const bouton = noeud('button', `toggle-btn${options.danger ? ' danger' : ''}`, texte);
+    bouton.type = 'button';
+    bouton.title = titre;
+    if (options.icone) boutonIcone(bouton, options.icone, texte);
+    bouton.addEventListener('click', quand);
+    return bouton;
+  }
+
+  function carnet(p) {
+    const notes = typeof p.notes === 'string' ? p.notes : '';
+    const bloc = noeud('details', 'av-carnet');
+    bloc.open = notes.trim() !== '';
+    const resume = noeud('summary', '', bloc.open ? '📓 Carnet de bord' : '📓 Ouvrir un carnet');
+    const champ = noeud('textarea', 'av-carnet-champ');
+    champ.rows = 4;
+    champ.maxLength = 8000;
+    champ.placeholder = 'Ta règle de Nuzlocke, tes surnoms, où tu en es…';
+    champ.setAttribute('aria-label', `Carnet de bord de ${p.nom ?? ''}`);
+    champ.value = notes;
+    const etat = noeud('span', 'av-carnet-etat');
+    // Saved when the area loses the focus, never per key.
+    champ.addEventListener('blur', async () => {
+      const texte = champ.value;
+      if (texte === (typeof p.notes === 'string' ? p.notes : '')) return;
+      etat.textContent = 'Enregistrement…';
+      try {
+        await invoke('modifier_profil', { id: p.id, notes: texte });
+      } catch (e) {
+        etat.textContent = sessionRefusee(e) ? '' : messageErreur(e);
+        return;
+      }
+      const gardees = texte.trim() === '' ? '' : texte;
+      p.notes = gardees;
+      if (profilCourant && profilCourant.id === p.id) profilCourant.notes = gardees;
+      etat.textContent = gardees === '' ? 'Carnet vidé.' : 'Enregistré.';
+      resume.textContent = gardees === '' ? '📓 Ouvrir un carnet' : '📓 Carnet de bord';
+    });
+    bloc.append(resume, champ, etat);
+    return bloc;
+  }
+
+  function carteAventure(p) {
+    const ouverte = estOuverte(p);
+    const carte = noeud('article', `av-carte${ouverte ? ' courante' : ''}`);
+    const tete = noeud('div', 'av-tete');
+    const titre = noeud('div', 'av-titre');
+    titre.append(noeud('span', 'av-nom', p.nom ?? ''), pastilleMode(p.mode));
+    if (p.par_defaut === true) titre.append(noeud('span', 'av-etiquette defaut', '★ au lancement'));
+    titre.append(estPublique(p)
+      ? noeud('span', 'av-etiquette publique', '👁 publique')
+      : noeud('span', 'av-etiquette privee', '🔒 privée'));
+    if (ouverte) titre.append(noeud('span', 'av-etiquette ouverte', 'ouverte'));
+    const chiffres = noeud('div', 'av-chiffres');
+    chiffres.append(noeud('strong', '', String(nombre(p.captures))), ' ⬤  ',
+      noeud('strong', '', String(nombre(p.shiny))), ' ✨');
+    tete.append(titre, chiffres);
+
+    let dates = `Commencée le ${dateLisible(p.cree_le)}`;
+    if (p.maj_le) dates += `  ·  dernière capture ${depuisQuand(p.maj_le)}`;
+
+    const actions = noeud('div', 'av-actions');
+    if (!ouverte) {
+      actions.append(boutonCarte('Ouvrir', 'Travailler sur cette aventure', async () => {
+        await ouvrirProfil(p);
+        await chargerProfil(true);
+      }));
+    }
+    if (p.par_defaut !== true) {
+      actions.append(boutonCarte('★ Par défaut', 'Ouvrir celle-ci au lancement', () => actionPage(() => rendreParDefaut(p))));
+    }
+    actions.append(estPublique(p)
+      ? boutonCarte('Rendre privée', "Elle n'apparaîtra plus au classement ni chez les autres",
+        () => actionPage(() => basculerPublique(p)), { icone: 'cadenas' })
+      : boutonCarte('Rendre publique', 'Elle apparaîtra au classement et sera consultable',
+        () => actionPage(() => basculerPublique(p)), { icone: 'oeil' }));
+    actions.append(
+      boutonCarte('Renommer', 'Changer le nom de cette aventure', () => actionPage(() => renommer(p))),
+      boutonCarte('♻️ Réinitialiser', 'Vider son Pokédex, sans toucher aux autres aventures', () => actionCarte(() => reinitialiser(p))),
+      boutonCarte('🗑 Supprimer', 'Effacer cette aventure et son Pokédex', () => actionCarte(() => supprimer(p)), { danger: true }),
+    );
+    carte.append(tete, noeud('p', 'av-dates', dates), actions, carnet(p));
+    return carte;
+  }
+
+  // Reset and deletion from a card: the page is redrawn without reading the list again.
+  async function actionCarte(action) {
+    ecrireLigne(profilPageErreur, '');
+    try {
+      if ((await action()) === false) return;
+      redessinerNom();
+      await chargerProfil(true);
+    } catch (e) {
+      if (!sessionRefusee(e)) ecrireLigne(profilPageErreur, messageErreur(e));
+    }
+  }
+
+  function dessinerCartes() {
+    if (!profilAventures) return;
+    if (profilsConnus.length === 0) {
+      profilAventures.replaceChildren(noeud('p', 'state-msg', 'Aucune aventure.'));
+      return;
+    }
+    profilAventures.replaceChildren(...profilsConnus.map(carteAventure));
+  }
+
+  // The service judges the name; only an empty one is refused here.
+  async function creerDepuisPage() {
+    if (!exigeCompte('créer une aventure')) return;
+    const nom = profilPageNom ? profilPageNom.value.trim() : '';
+    ecrireLigne(profilPageErreur, '');
+    if (nom === '') {
+      ecrireLigne(profilPageErreur, 'Donne un nom à ton aventure.');
+      if (profilPageNom) profilPageNom.focus();
+      return;
+    }
+    try {
+      const { listee } = await creerEtLister(nom, profilPageMode ? profilPageMode.value : 'capture', profilPageNom);
+      if (listee) await ouvrirProfil(listee);
+      await chargerProfil(true);
+    } catch (e) {
+      if (!sessionRefusee(e)) ecrireLigne(profilPageErreur, messageErreur(e));
+    }
+  }
+
+  // The module's interface; the rest of this section stays private.
+  Object.assign(window, {
+    readServerProfiles, demarrerProfils, majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil,
+    ouvrirProfilModal, fermerProfilModal, chargerProfil, confirmerSuppression, confirmerVidage,
+  });
+
+  // ---- Wiring ----
+
+  const surEntree = (champ, faire) => {
+    if (champ) {
+      champ.addEventListener('keydown', (e) => {
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          faire();
+        }
+      });
+    }
+  };
+  if (menuAventures) menuAventures.addEventListener('click', ouvrirProfilModal);
+  if (menuReset) menuReset.addEventListener('click', reinitialiserDepuisPanneau);
+  if (accueilAventure) {
+    accueilAventure.setAttribute('role', 'button');
+    accueilAventure.tabIndex = 0;
+    accueilAventure.addEventListener('click', ouvrirProfilModal);
+    surEntree(accueilAventure, ouvrirProfilModal);
+  }
+  if (profilCreer) profilCreer.addEventListener('click', creerDepuisFenetre);
+  surEntree(profilNouveauNom, creerDepuisFenetre);
+  if (profilPageCreer) profilPageCreer.addEventListener('click', creerDepuisPage);
+  surEntree(profilPageNom, creerDepuisPage);
+  if (profilFermer) profilFermer.addEventListener('click', fermerProfilModal);
+  if (profilOverlay) {
+    profilOverlay.addEventListener('click', (e) => {
+      if (e.target === profilOverlay) fermerProfilModal();
+    });
+  }
+  // The shared dialog may stand above the window: its Escape is its own.
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || (confirmOverlay && confirmOverlay.style.display === 'flex')) return;
+    if (profilFenetreOuverte()) fermerProfilModal();
+  });
 })();
