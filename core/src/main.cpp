@@ -10,6 +10,7 @@
 #include "lib/aiguillage.hpp"
 #include "lib/configuration.hpp"
 #include "lib/dossiers.hpp"
+#include "lib/mise_a_jour.hpp"
 #include "lib/mise_en_place.hpp"
 #include "minecraft/instance_ouverte.hpp"
 #include "shell/coquille.hpp"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   if (auto dossier = hd::dossier_programme(); dossier && hd::instance_deja_ouverte(*dossier)) return 0;
 
   auto reglages = hd::reglages_coquille(contexte->configuration, argc, argv);
+  auto mise_a_jour = std::make_shared<hd::MiseAJour>(hd::reglages_mise_a_jour(contexte->configuration));
   std::string version = contexte->configuration.version;
   hd::Coquille coquille(std::move(*contexte),
                         [](hd::AppelCommande appel) { return hd::aiguiller_commande(std::move(appel)); },
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     services.version = version;
     hd::mise_en_place(services);
   });
+  coquille.installer_updater(hd::service_mise_a_jour(mise_a_jour, coquille.emetteur()));
   if (auto erreur = coquille.ouvrir()) {
     std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", erreur->c_str());
     return 101;

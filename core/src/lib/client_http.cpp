@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -12,11 +13,13 @@ namespace hd {
 namespace {
 
 struct Reception {
+  const EnvoiHttp* envoi = nullptr;
   std::string corps;
   long statut = 0;
   bool tete_complete = false;  // the head of a final answer (not 1xx, not a redirect) ended
   bool redirection = false;
   std::optional<std::string> type_contenu;
+  std::optional<std::uint64_t> taille;
 };
 
 bool commence_par_sans_casse(std::string_view texte, std::string_view debut) {
@@ -34,7 +37,12 @@ std::string_view sans_blancs(std::string_view t) {
 }
 
 size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* cible) {
-  static_cast<Reception*>(cible)->corps.append(donnees, taille * nombre);
+  auto& r = *static_cast<Reception*>(cible);
+  if (r.envoi->morceau) {
+    // Anything but the whole piece taken makes curl stop with a write error.
+    return r.envoi->morceau(std::string_view(donnees, taille * nombre)) ? taille * nombre : 0;
+  }
+  r.corps.append(donnees, taille * nombre);
   return taille * nombre;
 }
 
@@ -46,11 +54,18 @@ size_t recevoir_en_tete(char* donnees, size_t taille, size_t nombre, void* cible
     r.tete_complete = false;
     r.redirection = false;
     r.type_contenu.reset();
+    r.taille.reset();
     r.corps.clear();
     auto blanc = ligne.find(' ');
     r.statut = blanc == std::string_view::npos ? 0 : std::atol(std::string(ligne.substr(blanc + 1, 3)).c_str());
   } else if (ligne == "\r\n" || ligne == "\n") {
     r.tete_complete = r.statut >= 200 && !r.redirection;
+    if (r.tete_complete && r.envoi->debut) r.envoi->debut(r.statut, r.taille);
+  } else if (commence_par_sans_casse(ligne, "content-length:")) {
+    auto valeur = sans_blancs(ligne.substr(15));
+    std::uint64_t n = 0;
+    auto [fin, err] = std::from_chars(valeur.data(), valeur.data() + valeur.size(), n);
+    if (err == std::errc() && fin == valeur.data() + valeur.size() && !valeur.empty()) r.taille = n;
   } else if (r.statut >= 300 && r.statut < 400 && commence_par_sans_casse(ligne, "location:")) {
     r.redirection = true;
   } else if (commence_par_sans_casse(ligne, "content-type:")) {
@@ -97,12 +112,17 @@ RetourHttp echanger_http(const EnvoiHttp& envoi) {
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> en_tetes(liste, &curl_slist_free_all);
 
   Reception reception;
+  reception.envoi = &envoi;
   CURL* c = client.get();
   curl_easy_setopt(c, CURLOPT_URL, envoi.url.c_str());
   curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, envoi.methode.c_str());
   curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(envoi.limite.count()));
+  if (envoi.silence_max.count() > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(envoi.silence_max.count()));
+  }
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hd {
@@ -14,6 +17,12 @@ struct EnvoiHttp {
   std::vector<std::string> en_tetes;  // "Nom: valeur"
   std::optional<std::string> corps;   // absent: no body at all
   std::chrono::milliseconds limite{20000};
+  // A transfer that stays this long without a byte stops (0: only the total limit counts).
+  std::chrono::seconds silence_max{0};
+  // When set, the final answer's body goes here piece by piece instead of into `corps`, after
+  // `debut` is told its status and its announced length. Returning false stops the transfer.
+  std::function<void(long statut, std::optional<std::uint64_t> taille)> debut;
+  std::function<bool(std::string_view morceau)> morceau;
 };
 
 struct RetourHttp {

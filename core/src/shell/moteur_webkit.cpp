@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/dossiers.hpp"
+#include "lib/mise_a_jour.hpp"
 #include "lib/navigateur.hpp"
 #include "lib/scripts_globaux.hpp"
 #include "lib/telechargements.hpp"
@@ -479,13 +480,15 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
-  // Same process id, so the hand-off to a running copy never answers itself.
+  // Same process id, so the hand-off to a running copy never answers itself. After an update,
+  // the new file at the program's path, not the old image.
   std::string redemarrer() {
+    std::string programme = programme_a_relancer().string();
     std::vector<char*> argv;
     for (auto& a : reglages_.arguments) argv.push_back(a.data());
     if (argv.empty()) argv.push_back(const_cast<char*>("hatcheryden"));
     argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
+    ::execv(programme.c_str(), argv.data());
     return std::strerror(errno);
   }
 
