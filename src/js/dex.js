@@ -327,7 +327,12 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
 
   function analyserRecherche(brut) {
     const requete = { numero: null, typeId: null, gen: null, etats: [], categories: [], mots: [] };
-    const compris = [];
+    // A later number, generation or type replaces the earlier one, its token too.
+    const compris = new Map();
+    const comprendre = (cle, texte) => {
+      compris.delete(cle);
+      compris.set(cle, texte);
+    };
     for (const morceau of String(brut ?? '').trim().split(/\s+/)) {
       const tape = morceau.startsWith('#') ? morceau.slice(1) : morceau;
       const mot = sansAccents(tape);
@@ -336,27 +341,27 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
       let entree;
       if (/^\d+$/.test(mot)) {
         requete.numero = Number.parseInt(mot, 10);
-        compris.push(`N° ${requete.numero}`);
+        comprendre('numero', `N° ${requete.numero}`);
       } else if (generation) {
         requete.gen = Number(generation[1]);
-        compris.push(`Gén. ${generation[1]}`);
+        comprendre('gen', `Gén. ${generation[1]}`);
       } else if (Object.hasOwn(REGIONS_DE_GENERATION, mot)) {
         requete.gen = REGIONS_DE_GENERATION[mot];
-        compris.push(`Gén. ${requete.gen} — ${tape}`);
+        comprendre('gen', `Gén. ${requete.gen} — ${tape}`);
       } else if (Object.hasOwn(TYPES_PAR_NOM, mot)) {
         requete.typeId = TYPES_PAR_NOM[mot];
-        compris.push(`Type ${TYPES_FR[requete.typeId]}`);
+        comprendre('type', `Type ${TYPES_FR[requete.typeId]}`);
       } else if ((entree = suivreAlias(ETATS_RECHERCHE, mot))) {
         requete.etats.push(entree.test);
-        compris.push(entree.label);
+        compris.set(entree.label, entree.label);
       } else if ((entree = suivreAlias(MOTS_CLES_RECHERCHE, mot))) {
         requete.categories.push(entree.test);
-        compris.push(entree.label);
+        compris.set(entree.label, entree.label);
       } else {
         requete.mots.push(mot);
       }
     }
-    jetonsCompris = [...new Set(compris)];
+    jetonsCompris = [...compris.values()];
     if (requete.typeId !== null) assurerTypes();
     return requete;
   }
