@@ -1,0 +1,72 @@
+'use strict';
+// Signing in through the real window against the fake service, then one tick that reaches the service.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { Session, creerMaison } = require('./webdriver');
+const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+async function cliquer(s, selecteur) {
+  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
+  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
+}
+
+async function attendreRequete(service, trouver, delai = 30000) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const requete = (await service.requetes()).find(trouver);
+    if (requete) return requete;
+    if (Date.now() > fin) throw new Error('requête jamais reçue par le faux service');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive au service', async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  const journalNavigateur = path.join(maison.racine, 'navigateur.jsonl');
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  const s = await Session.ouvrir(maison, {
+    HATCHERYDEN_API: service.origine,
+    BROWSER: PROGRAMME_NAVIGATEUR,
+    FAUX_NAVIGATEUR_JOURNAL: journalNavigateur,
+  });
+  t.after(async () => {
+    await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+
+  // No session yet: the sign-in window stands open, the writing controls dimmed.
+  await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+  assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), true);
+  assert.equal(await s.executer("return document.getElementById('btnConnexion').hidden;"), false);
+
+  await cliquer(s, '#authConnexion');
+  await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha'");
+  assert.equal(await s.executer("return document.getElementById('authOverlay').style.display;"), 'none');
+  assert.equal(await s.executer("return document.getElementById('compteMenu').hidden;"), false);
+  assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), false);
+  assert.equal(await s.executer("return document.getElementById('avatar').getAttribute('src');"),
+    'https://cdn.discordapp.com/embed/avatars/5.png');
+
+  const ouvertes = fs.readFileSync(journalNavigateur, 'utf8').trim().split('\n').map((l) => JSON.parse(l).arguments[0]);
+  assert.equal(ouvertes.length, 1);
+  assert.ok(ouvertes[0].startsWith(`${service.origine}/auth/discord?`), ouvertes[0]);
+  const session = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'session.json');
+  assert.equal(fs.statSync(session).mode & 0o777, 0o600);
+
+  // One tick, through the collection model and its debounced save.
+  await s.executer("bucketFor('national').caught.add('bulbasaur'); queueSave(); return null;");
+  const ecriture = await attendreRequete(service, (r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
+  assert.equal(ecriture.en_tetes.authorization, 'Bearer jeton-du-faux-service');
+  const corps = JSON.parse(ecriture.corps);
+  assert.equal(corps.version, 1);
+  assert.equal(corps.player, 'Sacha');
+  assert.deepEqual(corps.dex.national.caught, ['bulbasaur']);
+  assert.deepEqual(corps.captures, ['bulbasaur']);
+});
