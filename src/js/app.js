@@ -7,23 +7,6 @@
   const TEXTE_SANS_DONNEES_GRILLE = 'Connexion au PokéAPI impossible, et aucune donnée en réserve. Connecte-toi une fois : tout sera ensuite disponible hors ligne.';
   const TEXTE_SANS_DONNEES_ACCUEIL = "Connexion au PokéAPI impossible et aucune donnée en réserve. Connecte-toi une fois pour que l'application fonctionne ensuite hors ligne.";
 
-  // Device preferences: a refused read is no preference, a refused write is ignored.
-  function preferenceLue(cle) {
-    try {
-      return window.localStorage.getItem(cle);
-    } catch {
-      return null;
-    }
-  }
-
-  function preferenceEcrite(cle, valeur) {
-    try {
-      window.localStorage.setItem(cle, valeur);
-    } catch {
-      // kept for this run only
-    }
-  }
-
   function applyTheme(dark) {
     document.documentElement.dataset.theme = dark ? 'dark' : 'light';
     if (!themeBtn) return;

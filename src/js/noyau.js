@@ -290,6 +290,32 @@ function exigeCompte() {
   return true;
 }
 
+// Device preferences (theme, language, colours, marks): read and written at
+// once; a refused or failed read is no preference, a refused write is ignored.
+function preferenceLue(cle) {
+  try {
+    return window.localStorage.getItem(cle);
+  } catch {
+    return null;
+  }
+}
+
+function preferenceEcrite(cle, valeur) {
+  try {
+    window.localStorage.setItem(cle, valeur);
+  } catch {
+    // kept for this run only
+  }
+}
+
+function preferenceOtee(cle) {
+  try {
+    window.localStorage.removeItem(cle);
+  } catch {
+    // kept for this run only
+  }
+}
+
 // Asynchronous although the storage is not, so that the save functions
 // would not change if the copy moved elsewhere.
 async function storageGet(key) {

@@ -1,0 +1,204 @@
+// First-run questions: which game the player plays now and what they count,
+// asked once per account on this machine, then the chosen game's dex opens.
+
+// The accounts (pseudos) that finished or skipped the questions here.
+const DEPART_CLE = 'curioledger-depart-fait';
+
+(() => {
+  const DELAI_OUVERTURE = 600;
+  const ATTENTE_PAS = 80;
+  const ATTENTE_ESSAIS = 25;
+
+  const EXEMPLES = {
+    capture: 'Tu fais évoluer un Bulbizarre : les trois stades comptent.',
+    vu: "Tu croises un Bulbizarre sans l'attraper : il compte.",
+    living: 'Tu fais évoluer ton Bulbizarre : tu n\'as plus de Bulbizarre.',
+  };
+
+  const overlay = document.getElementById('departOverlay');
+  const etape = document.getElementById('departEtape');
+  const titre = document.getElementById('departTitre');
+  const sous = document.getElementById('departSous');
+  const jeux = document.getElementById('departJeux');
+  const modes = document.getElementById('departModes');
+  const passer = document.getElementById('departPasser');
+  const retour = document.getElementById('departRetour');
+
+  let jeuChoisi = null;
+  let jeuxConstruits = false;
+  let modesConstruits = false;
+
+  const pseudo = () => playerName || '';
+  const attendre = (ms) => new Promise((r) => window.setTimeout(r, ms));
+
+  // A mark missing or not a JSON array holds nobody.
+  function marque() {
+    try {
+      const lue = JSON.parse(preferenceLue(DEPART_CLE));
+      return Array.isArray(lue) ? lue : [];
+    } catch {
+      return [];
+    }
+  }
+
+  function estPremierLancement() {
+    const connus = typeof profilsConnus !== 'undefined' && Array.isArray(profilsConnus) ? profilsConnus : [];
+    if (connus.length !== 1) return false;
+    const seul = connus[0] || {};
+    if ((Number(seul.captures) || 0) !== 0 || (Number(seul.shiny) || 0) !== 0) return false;
+    return !marque().includes(pseudo());
+  }
+
+  function element(tag, classe, texte) {
+    const el = document.createElement(tag);
+    if (classe) el.className = classe;
+    if (texte !== undefined) el.textContent = texte;
+    return el;
+  }
+
+  function tuile(classe, titreTuile) {
+    const b = element('button', classe);
+    b.type = 'button';
+    if (titreTuile) b.title = titreTuile;
+    return b;
+  }
+
+  // Newest first, the game mod last: the first tile reads as a suggestion.
+  function construireJeux() {
+    const ordre = [...GAMES].reverse();
+    const rang = ordre.findIndex((g) => g.key === 'cobblemon');
+    if (rang >= 0) ordre.push(...ordre.splice(rang, 1));
+    for (const game of ordre) {
+      const b = tuile('depart-jeu', game.title);
+      const cadre = element('div', 'depart-jaquette');
+      if (typeof remplirJaquette === 'function') remplirJaquette(cadre, game);
+      b.append(cadre, element('span', 'depart-jeu-nom', game.tab));
+      b.addEventListener('click', () => {
+        jeuChoisi = game.key;
+        montrerEtapeMode();
+      });
+      jeux.append(b);
+    }
+    const aucun = tuile('depart-jeu depart-aucun');
+    aucun.append(element('span', 'depart-jeu-nom', "🏡 Aucun pour l'instant"),
+      element('span', 'depart-aucun-note', 'Je range dans Pokémon HOME'));
+    aucun.addEventListener('click', () => {
+      jeuChoisi = null;
+      montrerEtapeMode();
+    });
+    jeux.append(aucun);
+  }
+
+  function construireModes() {
+    for (const cle of ['capture', 'vu', 'living']) {
+      const mode = MODES_DEX[cle];
+      const b = tuile('depart-mode');
+      b.dataset.mode = cle;
+      b.append(element('span', 'depart-mode-titre', `${mode.icone}  ${mode.court}`),
+        element('span', 'depart-mode-aide', mode.aide),
+        element('span', 'depart-mode-exemple', EXEMPLES[cle]));
+      b.addEventListener('click', () => terminerDepart(cle));
+      modes.append(b);
+    }
+  }
+
+  function montrerEtapeJeu() {
+    etape.textContent = 'Première question sur deux';
+    titre.textContent = 'À quoi tu joues en ce moment ?';
+    sous.textContent = "Ça décide seulement du Pokédex qui s'ouvrira en premier. Tous les autres restent là, et tu peux en changer quand tu veux.";
+    if (!jeuxConstruits) {
+      construireJeux();
+      jeuxConstruits = true;
+    }
+    jeux.hidden = false;
+    modes.hidden = true;
+    retour.hidden = true;
+  }
+
+  function montrerEtapeMode() {
+    etape.textContent = 'Deuxième question sur deux';
+    titre.textContent = 'Tu comptes quoi, au juste ?';
+    sous.textContent = "Trois personnes disent « j'ai 400 Pokémon » et ne parlent pas de la même chose. Ce choix ne change pas ce que tu coches, mais ce que cocher veut dire — et le vocabulaire de l'application suit.";
+    if (!modesConstruits) {
+      construireModes();
+      modesConstruits = true;
+    }
+    jeux.hidden = true;
+    modes.hidden = false;
+    retour.hidden = false;
+  }
+
+  function ouvrirDepart() {
+    jeuChoisi = null;
+    montrerEtapeJeu();
+    overlay.style.display = 'flex';
+    window.setTimeout(() => passer.focus(), 10);
+  }
+
+  // A storage that refuses only means the questions come again at a later start.
+  function fermerDepart() {
+    overlay.style.display = 'none';
+    const deja = marque();
+    if (!deja.includes(pseudo())) preferenceEcrite(DEPART_CLE, JSON.stringify([...deja, pseudo()]));
+  }
+
+  function compteDeLaPortee() {
+    return Array.isArray(scopeEntries) ? scopeEntries.length : 0;
+  }
+
+  async function enregistrerMode(mode) {
+    const profil = typeof profilCourant !== 'undefined' ? profilCourant : null;
+    if (!profil) return;
+    try {
+      await appelerCoeur('modifier_profil', { id: profil.id, mode });
+      profil.mode = mode;
+      if (typeof majBoutonProfil === 'function') majBoutonProfil();
+      if (typeof updateHome === 'function') updateHome();
+    } catch (e) {
+      // The mode can be set again from the profile page.
+      console.error('mode du premier lancement :', e);
+    }
+  }
+
+  // The game's lists come from the cache or the network: reading the scope at
+  // once would give the HOME collection's count.
+  async function ouvrirLeJeu(cle) {
+    const avant = compteDeLaPortee();
+    showPage(cle);
+    for (let i = 0; i < ATTENTE_ESSAIS && compteDeLaPortee() === avant; i += 1) await attendre(ATTENTE_PAS);
+  }
+
+  async function terminerDepart(mode) {
+    // Marked first: what follows may fail, and the questions must not come back for that.
+    const jeu = jeuChoisi ? GAMES.find((g) => g.key === jeuChoisi) : null;
+    fermerDepart();
+    await enregistrerMode(mode);
+    if (jeu) await ouvrirLeJeu(jeu.key);
+    if (typeof prevenir !== 'function') return;
+    prevenir({
+      eyebrow: "C'est parti",
+      genre: 'succes',
+      titre: jeu ? `Voilà ${jeu.title}` : 'Voilà ta collection',
+      resume: [
+        { cle: 'ce que tu comptes', valeur: MODES_DEX[mode].court },
+        { cle: 'à cocher', valeur: compteDeLaPortee() },
+      ],
+      note: "Coche ce que tu as déjà. Pour aller vite : le filtre « Manquants » puis le bouton « Tout coché » de la barre grise en remplissent une sélection entière d'un coup. Un mot te manque ? Le bouton 📖 en haut ouvre le lexique.",
+      libelleAction: 'Compris',
+    });
+  }
+
+  function peutEtrePremierLancement() {
+    if (!overlay || !estPremierLancement()) return;
+    // The grid is drawn first, so the dialog does not open on an empty screen.
+    window.setTimeout(ouvrirDepart, DELAI_OUVERTURE);
+  }
+
+  if (overlay) {
+    passer.addEventListener('click', fermerDepart);
+    retour.addEventListener('click', montrerEtapeJeu);
+  }
+
+  // The module's interface; the rest of this file stays private.
+  Object.assign(window, { peutEtrePremierLancement });
+})();
