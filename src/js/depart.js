@@ -143,7 +143,7 @@ const DEPART_CLE = 'curioledger-depart-fait';
   }
 
   function compteDeLaPortee() {
-    return Array.isArray(scopeEntries) ? scopeEntries.length : 0;
+    return typeof scopeEntries !== 'undefined' && Array.isArray(scopeEntries) ? scopeEntries.length : 0;
   }
 
   async function enregistrerMode(mode) {
