@@ -521,3 +521,30 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     getFiltered, trierEntrees, majJetonsRecherche, majJetonsEtFiltres,
   });
 })();
+// ---------------------------------------------------------------------------
+// Counters of the open scope: the gauge follows the view, both lines share
+// one total.
+
+function updateProgress() {
+  const total = scopeEntries.length;
+  let caught = 0;
+  let shiny = 0;
+  for (const e of scopeEntries) {
+    if (caughtSet.has(e.name)) caught += 1;
+    if (shinySet.has(e.name)) shiny += 1;
+  }
+  const fait = shinyView ? shiny : caught;
+  const pourcent = total > 0 ? Math.round((100 * fait) / total) : 0;
+  if (gaugeFill) gaugeFill.setAttribute('stroke-dashoffset', String(GAUGE_CIRCUMFERENCE * (1 - pourcent / 100)));
+  if (gaugeValue) gaugeValue.textContent = `${pourcent}%`;
+  if (caughtCountEl) caughtCountEl.textContent = String(caught);
+  if (shinyCountEl) shinyCountEl.textContent = String(shiny);
+  if (totalCountEl) totalCountEl.textContent = String(total);
+  if (totalCountShinyEl) totalCountShinyEl.textContent = String(total);
+  if (statLineNormal) statLineNormal.classList.toggle('active', !shinyView);
+  if (statLineShiny) statLineShiny.classList.toggle('active', shinyView);
+  const page = typeof currentPage !== 'undefined' ? currentPage : null;
+  if (page === 'home' && typeof updateHome === 'function') updateHome();
+  if (typeof majBarreComparaison === 'function') majBarreComparaison();
+  if (page === 'pixelmonworld' && typeof pwRafraichir === 'function') pwRafraichir();
+}

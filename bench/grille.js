@@ -1,0 +1,82 @@
+'use strict';
+// The dex grid in the real window with the full embedded reserve: the first
+// draw of the HOME grid, one search keystroke's re-filter and redraw, and one
+// tick with its counters and its save queued. Each figure is the script's
+// time plus the layout it forces; "to frame" waits for the next painted frame.
+// Run by hand: bench/run.sh (or TOURS=n node bench/grille.js under xvfb-run).
+const { Session, creerMaison } = require('../tests/e2e/webdriver');
+
+const TOURS = Number(process.env.TOURS || 5);
+const PRET = "/réserve locale$/.test(document.getElementById('readout-left').textContent)"
+  + " && !!document.querySelector('#list .card')";
+const FRAPPES = ['p', 'pi', 'pik', 'pika', 'pikac', 'pikach', 'pikachu', 'pikach', 'pikac', 'pika', 'pik', 'pi', 'p', '',
+  'feu', 'gen3', 'manquants', ''];
+
+// Runs in the page: times one gesture, then the frame that shows it. The
+// gesture is written into the script: the page's policy forbids eval.
+const mesureDe = (geste) => `
+  const fini = arguments[arguments.length - 1];
+  const t0 = performance.now();
+  ${geste}
+  document.body.getBoundingClientRect();
+  listEl.offsetHeight;
+  const t1 = performance.now();
+  requestAnimationFrame(() => requestAnimationFrame(() => fini([t1 - t0, performance.now() - t0])));
+`;
+
+async function mesurer(s, geste) {
+  const [script, image] = await s.executerAsync(mesureDe(geste));
+  return { script, image };
+}
+
+async function unTour() {
+  const maison = creerMaison();
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  try {
+    await s.attendreQue(PRET);
+    await s.executer("playerName = 'Banc'; showPage('home'); return null;");
+    const premiere = await mesurer(s, "showPage('national');");
+    const cartes = await s.executer("return [scopeEntries.length, document.querySelectorAll('#list .card').length];");
+    const frappes = [];
+    for (const texte of FRAPPES) {
+      frappes.push(await mesurer(s, `searchEl.value = ${JSON.stringify(texte)};`
+        + " searchEl.dispatchEvent(new Event('input', { bubbles: true }));"));
+    }
+    const coches = [];
+    for (let i = 0; i < 20; i++) {
+      coches.push(await mesurer(s, `document.querySelectorAll('#list .chip-check input')[${i % 10}].click();`));
+    }
+    const sauve = await s.executer('return saveTimer !== null;');
+    return { premiere, frappes, coches, cartes, sauve };
+  } finally {
+    await s.fermer();
+    await maison.effacer();
+  }
+}
+
+const mediane = (valeurs) => {
+  const v = [...valeurs].sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+};
+
+function ligne(nom, mesures, cible) {
+  const script = mediane(mesures.map((m) => m.script));
+  const image = mediane(mesures.map((m) => m.image));
+  const verdict = script <= cible ? 'ok' : 'OVER';
+  console.log(`  ${nom.padEnd(34)} ${script.toFixed(1).padStart(6)} ms  (to frame ${image.toFixed(1).padStart(6)} ms)`
+    + `   target ${cible} ms: ${verdict}`);
+}
+
+(async () => {
+  const tours = [];
+  for (let i = 0; i < TOURS; i++) tours.push(await unTour());
+  const [entrees, cartes] = tours[0].cartes;
+  console.log(`dex grid, HOME scope of ${entrees} entries (${cartes} cards in the first batch), median of ${TOURS} runs:`);
+  ligne('first draw of the HOME grid', tours.map((t) => t.premiere), 100);
+  ligne(`search keystroke (${FRAPPES.length} per run)`, tours.flatMap((t) => t.frappes), 16);
+  ligne('tick, counters and save queued', tours.flatMap((t) => t.coches), 16);
+  if (!tours.every((t) => t.sauve)) console.log('  warning: a tick did not queue its save');
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
