@@ -1,0 +1,240 @@
+// Updates: a silent look for a newer published version shortly after start,
+// the account-menu entry that offers it, the proposal, and the window that
+// follows the download and the installation. Nothing installs without the
+// player's yes: an installation closes the program.
+
+const MAJ_ATTENTE_AU_LANCEMENT = 4000;
+// The record the last check found, kept until it is installed.
+let majTrouvee = null;
+// One download and installation at a time.
+let majEnCours = false;
+
+(() => {
+  const LIBELLE_REPOS = '⟳ Vérifier les mises à jour';
+  const NOTES_MAX = 600;
+  const OCTETS_PAR_MO = 1048576;
+  const NOTE_PROPOSITION = "L'application se ferme le temps de l'installation, puis se rouvre seule. Votre Pokédex et "
+    + "vos aventures ne sont pas touchés : ils vivent sur votre compte, pas dans le programme.";
+  const NOTE_OUVERTURE = 'L’application se fermera le temps de l’installation, puis se rouvrira seule. Ton Pokédex '
+    + 'et tes aventures ne sont pas touchés : ils vivent sur ton compte, pas dans le programme.';
+  const NOTE_INSTALLATION = 'L’application va se fermer et se rouvrir. Ne l’arrête pas.';
+  const NOTE_ECHEC = "Le téléchargement ou l'installation s'est interrompu. L'application reste dans sa version "
+    + 'actuelle, rien n\'est cassé. Tu peux réessayer, ou télécharger l\'installeur depuis la page des versions sur GitHub.';
+
+  const bouton = document.getElementById('majBtn');
+  const accueilSite = document.getElementById('accueilSiteBtn');
+  const overlay = document.getElementById('majOverlay');
+  const titreFenetre = document.getElementById('majFenetreTitre');
+  const jauge = document.getElementById('majJauge');
+  const barre = document.getElementById('majJaugeBarre');
+  const etat = document.getElementById('majEtat');
+  const note = document.getElementById('majNote');
+  const actions = document.getElementById('majActions');
+  const fermer = document.getElementById('majFermer');
+
+  const bureau = () => window.__HATCHERYDEN__ || {};
+
+  function libeller(texte, info) {
+    if (!bouton) return;
+    const nom = bouton.querySelector('.compte-item-nom');
+    if (nom) nom.textContent = texte;
+    else bouton.textContent = texte;
+    bouton.title = info;
+  }
+
+  function montrerBoutonMaj(version) {
+    if (!bouton) return;
+    bouton.classList.add('trouvee');
+    libeller(`⬇ Installer la version ${version}`, `La version ${version} est disponible`);
+    bouton.disabled = false;
+  }
+
+  function reposerBoutonMaj() {
+    if (!bouton) return;
+    bouton.classList.remove('trouvee', 'cherche');
+    bouton.disabled = false;
+    libeller(LIBELLE_REPOS, 'Vérifier les mises à jour');
+  }
+
+  // Outside text: it goes into the dialog as text, and never past 600 signs
+  // (counted whole, so an emoji is never cut in two).
+  function notesDeVersion(fiche) {
+    const texte = String(fiche?.body ?? '').trim();
+    if (texte === '') return "Cette version n'annonce pas ses changements.";
+    const signes = Array.from(texte);
+    if (signes.length <= NOTES_MAX) return texte;
+    return `${signes.slice(0, NOTES_MAX).join('').trimEnd()}…`;
+  }
+
+  // "3,2": megabytes with one decimal and a comma.
+  function enMo(octets) {
+    return (octets / OCTETS_PAR_MO).toFixed(1).replace('.', ',');
+  }
+
+  function regler(indeterminee, pourcent) {
+    if (jauge) jauge.classList.toggle('indeterminee', indeterminee);
+    if (barre) barre.style.width = `${pourcent}%`;
+  }
+
+  function ouvrirFenetre(version) {
+    if (!overlay) return;
+    titreFenetre.textContent = `CurioLedger ${version}`;
+    regler(false, 0);
+    etat.textContent = 'Préparation…';
+    note.textContent = NOTE_OUVERTURE;
+    actions.hidden = true;
+    overlay.style.display = 'flex';
+  }
+
+  // Without a known size the gauge moves without a figure: no invented percentage.
+  function montrerProgression(recus, total) {
+    if (!overlay) return;
+    if (total > 0) {
+      regler(false, Math.min(100, Math.round((recus * 100) / total)));
+      etat.textContent = `Téléchargement… ${enMo(recus)} sur ${enMo(total)} Mo`;
+    } else {
+      regler(true, 0);
+      etat.textContent = `Téléchargement… ${enMo(recus)} Mo`;
+    }
+  }
+
+  function montrerInstallation() {
+    if (!overlay) return;
+    regler(true, 0);
+    etat.textContent = 'Installation…';
+    note.textContent = NOTE_INSTALLATION;
+  }
+
+  function montrerEchec(texte) {
+    if (!overlay) return;
+    regler(false, 0);
+    etat.textContent = 'La mise à jour n’a pas abouti.';
+    note.textContent = texte;
+    actions.hidden = false;
+    window.setTimeout(() => fermer.focus(), 10);
+  }
+
+  async function verifierMaj(discret) {
+    let fiche;
+    try {
+      const { updater } = bureau();
+      if (!updater || typeof updater.check !== 'function') throw new Error('service de mise à jour absent');
+      fiche = await updater.check();
+    } catch (e) {
+      // A machine offline at start gets no word about a check it did not ask for.
+      if (!discret && typeof prevenirErreur === 'function') {
+        prevenirErreur('La vérification a échoué', 'Impossible de joindre GitHub. Vérifiez la connexion, et réessayez plus tard.');
+      }
+      return;
+    }
+    if (fiche && fiche.available === true) {
+      majTrouvee = fiche;
+      montrerBoutonMaj(fiche.version);
+      if (!discret) proposerMaj();
+      return;
+    }
+    if (discret) return;
+    let version = '';
+    try {
+      const { app } = bureau();
+      version = String((await app.getVersion()) ?? '');
+    } catch {
+      version = '';
+    }
+    if (typeof prevenir === 'function') {
+      prevenir({
+        eyebrow: 'Mises à jour',
+        titre: version ? `Tu es en ${version}` : 'Vous êtes à jour',
+        note: "Aucune version plus récente n'est publiée.",
+        genre: 'succes',
+      });
+    }
+  }
+
+  // An asked check always says what it found, even nothing.
+  async function auClicMaj() {
+    if (majEnCours) return;
+    if (majTrouvee) {
+      proposerMaj();
+      return;
+    }
+    if (bouton) {
+      bouton.classList.add('cherche');
+      bouton.disabled = true;
+    }
+    try {
+      await verifierMaj(false);
+    } finally {
+      if (!majTrouvee) reposerBoutonMaj();
+      else if (bouton && !majEnCours) {
+        bouton.classList.remove('cherche');
+        bouton.disabled = false;
+      }
+    }
+  }
+
+  async function proposerMaj() {
+    const fiche = majTrouvee;
+    if (!fiche || majEnCours || typeof demanderConfirmation !== 'function') return;
+    const accepte = await demanderConfirmation({
+      eyebrow: 'Mise à jour disponible',
+      titre: `CurioLedger ${fiche.version}`,
+      resume: [
+        { cle: 'votre version', valeur: fiche.currentVersion || '—' },
+        { cle: 'à installer', valeur: fiche.version },
+      ],
+      note: `${notesDeVersion(fiche)}\n\n${NOTE_PROPOSITION}`,
+      libelleAction: 'Installer maintenant',
+      libelleAnnuler: 'Plus tard',
+    });
+    // Refused: the entry stays gold and the next click offers the same record.
+    if (!accepte || majEnCours) return;
+
+    majEnCours = true;
+    if (bouton) bouton.disabled = true;
+    ouvrirFenetre(fiche.version);
+    let total = 0;
+    let recus = 0;
+    try {
+      if (typeof fiche.downloadAndInstall !== 'function') throw new Error('installation indisponible');
+      await fiche.downloadAndInstall((evenement) => {
+        if (!evenement) return;
+        const donnees = evenement.data || {};
+        if (evenement.event === 'Started') {
+          total = Math.max(0, Number(donnees.contentLength) || 0);
+          recus = 0;
+          montrerProgression(recus, total);
+        } else if (evenement.event === 'Progress') {
+          recus += Math.max(0, Number(donnees.chunkLength) || 0);
+          montrerProgression(recus, total);
+        } else if (evenement.event === 'Finished') {
+          montrerInstallation();
+        }
+      });
+      const { process } = bureau();
+      if (process && typeof process.relaunch === 'function') await process.relaunch();
+    } catch (e) {
+      majEnCours = false;
+      montrerBoutonMaj(fiche.version);
+      montrerEchec(NOTE_ECHEC);
+    }
+  }
+
+  // There is no cross and Escape does nothing: the only way out is shown
+  // once there is nothing left to wait for.
+  if (fermer && overlay) fermer.addEventListener('click', () => { overlay.style.display = 'none'; });
+
+  function demarrer() {
+    if (bouton) {
+      bouton.hidden = false;
+      bouton.addEventListener('click', auClicMaj);
+    }
+    if (accueilSite) accueilSite.hidden = true;
+    window.setTimeout(() => verifierMaj(true), MAJ_ATTENTE_AU_LANCEMENT);
+  }
+
+  Object.assign(window, { verifierMaj, auClicMaj, proposerMaj, notesDeVersion, montrerBoutonMaj, reposerBoutonMaj });
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', demarrer, { once: true });
+  else demarrer();
+})();
