@@ -975,3 +975,850 @@ function fermerCompteMenu() {
     if (profilFenetreOuverte()) fermerProfilModal();
   });
 })();
+
+// ================================================================ Dresseurs
+// The trainers' leaderboard and search, a trainer's visit with their public
+// adventures and dexes, and the picker of the comparison.
+
+(() => {
+  const listeEl = document.getElementById('listeDresseurs');
+  const visiteEl = document.getElementById('dresseurVisite');
+  const rechercheEl = document.getElementById('dresseurQ');
+  const retourEl = document.getElementById('dresseurRetour');
+  const modeEl = document.getElementById('dresseurMode');
+  const choixOverlay = document.getElementById('comparerOverlay');
+  const choixQ = document.getElementById('comparerQ');
+  const choixListe = document.getElementById('comparerListe');
+  const choixErreur = document.getElementById('comparerErreur');
+  const choixFermer = document.getElementById('comparerFermer');
+
+  const ATTENTE_SAISIE = 300;
+  const RECHERCHE_MIN = 2;
+  const MEDAILLES = ['🥇', '🥈', '🥉'];
+  // A score counted under other rules says so on its row.
+  const BASE_DU_MODE = { vu: 'Vus', living: 'Living dex' };
+  const BASE_DES_FORMES = { 1: 'Formes 1', 2: 'Formes 2', 4: 'Formes 4' };
+
+  // One counter for everything the page draws in turn (list, visit, dexes):
+  // an answer for a view the user has left draws nothing.
+  let vue = 0;
+  let listeEnCours = false;
+  let recu = null; // the list last received: {lignes, recherche}
+  let minuteur = null;
+  let visiteEnCours = null;
+  let vueChoix = 0;
+  let minuteurChoix = null;
+
+  function noeud(balise, classe, texte) {
+    const el = document.createElement(balise);
+    if (classe) el.className = classe;
+    if (texte !== undefined) el.textContent = texte;
+    return el;
+  }
+
+  function bouton(classe, texte, titre) {
+    const el = noeud('button', classe, texte);
+    el.type = 'button';
+    if (titre) el.title = titre;
+    return el;
+  }
+
+  function statut(texte) {
+    return noeud('p', 'state-msg', texte);
+  }
+
+  function nombre(v) {
+    return typeof v === 'number' && Number.isFinite(v) ? v : 0;
+  }
+
+  function objets(liste) {
+    return Array.isArray(liste) ? liste.filter((x) => x && typeof x === 'object') : [];
+  }
+
+  function rechercheDe(texte) {
+    const t = String(texte ?? '').trim();
+    return t.length >= RECHERCHE_MIN ? t : null;
+  }
+
+  function estMoi(pseudo) {
+    const moi = dresseurConnu();
+    return Boolean(moi && moi.pseudo && String(pseudo).toLowerCase() === String(moi.pseudo).toLowerCase());
+  }
+
+  function signaler(titre, note) {
+    if (typeof prevenirErreur === 'function') prevenirErreur(titre, note);
+  }
+
+  // The styled menu wraps the hidden select: the wrapper is what shows.
+  function montrerControles(oui) {
+    if (rechercheEl) rechercheEl.hidden = !oui;
+    if (modeEl) (modeEl.closest('.select-wrap') || modeEl).hidden = !oui;
+  }
+
+  function montrerListe(enRecherche) {
+    if (listeEl) listeEl.hidden = false;
+    if (visiteEl) visiteEl.hidden = true;
+    if (retourEl) retourEl.hidden = !enRecherche;
+    montrerControles(true);
+  }
+
+  function montrerVisite() {
+    if (listeEl) listeEl.hidden = true;
+    if (visiteEl) visiteEl.hidden = false;
+    if (retourEl) retourEl.hidden = false;
+    montrerControles(false);
+  }
+
+  function visiteAffichee() {
+    return Boolean(visiteEl && !visiteEl.hidden);
+  }
+
+  // ---- Leaderboard and search ----
+
+  async function chargerDresseurs(recherche) {
+    if (!listeEl) return;
+    const demandee = recherche === undefined ? rechercheDe(rechercheEl ? rechercheEl.value : '') : rechercheDe(recherche);
+    window.clearTimeout(minuteur);
+    vue += 1;
+    const tirage = vue;
+    const texteAuDepart = rechercheEl ? rechercheEl.value : '';
+    montrerListe(demandee !== null);
+    listeEl.replaceChildren(statut('Chargement…'));
+    listeEnCours = true;
+    let reponse;
+    try {
+      reponse = await invoke('dresseurs', { recherche: demandee });
+    } catch (e) {
+      if (tirage === vue) listeEnCours = false;
+      if (sessionRefusee(e) || tirage !== vue) return;
+      listeEl.replaceChildren(statut('Liste indisponible pour le moment.'));
+      return;
+    }
+    if (tirage !== vue) return;
+    listeEnCours = false;
+    // Typed since the question left: the next search is on its way.
+    if (rechercheEl && rechercheEl.value !== texteAuDepart) return;
+    recu = { lignes: objets(reponse && reponse.dresseurs), recherche: demandee };
+    dessinerListe();
+  }
+
+  function dessinerListe() {
+    const { lignes, recherche } = recu;
+    const mode = modeEl ? modeEl.value : 'tous';
+    const gardees = mode === 'tous' ? lignes : lignes.filter((l) => (l.mode || 'capture') === mode);
+    if (lignes.length === 0) {
+      listeEl.replaceChildren(statut(recherche !== null ? 'Aucun dresseur ne porte ce nom.' : "Personne d'autre pour l'instant."));
+      return;
+    }
+    if (gardees.length === 0) {
+      listeEl.replaceChildren(statut('Personne ne mène ce type d’aventure pour l’instant.'));
+      return;
+    }
+    // The scale of the list shown, so that the first of a small mode gets a full bar.
+    const echelle = Math.max(0, ...gardees.map((l) => nombre(l.captures)));
+    const cartes = gardees.map((l, i) => carteDresseur(l, recherche !== null ? null : i + 1, echelle));
+    const cachees = lignes.length - gardees.length;
+    if (cachees > 0) {
+      cartes.push(noeud('p', 'dr-note',
+        `${cachees}${cachees > 1 ? ' dresseurs mènent' : ' dresseur mène'} un autre type d’aventure, et n’apparaissent pas ici.`));
+    }
+    listeEl.replaceChildren(...cartes);
+  }
+
+  function aDesTotaux(l) {
+    return l.captures !== undefined && l.captures !== null;
+  }
+
+  function basesDuScore(l) {
+    const bases = [];
+    if (Object.hasOwn(BASE_DU_MODE, l.mode)) bases.push(BASE_DU_MODE[l.mode]);
+    if (Object.hasOwn(BASE_DES_FORMES, l.niveau_formes)) bases.push(BASE_DES_FORMES[l.niveau_formes]);
+    return bases;
+  }
+
+  function carteDresseur(l, rang, echelle) {
+    const pseudo = String(l.pseudo ?? '');
+    const carte = noeud('div', 'dr-carte');
+    carte.tabIndex = 0;
+    carte.setAttribute('role', 'button');
+    carte.title = `Voir les aventures de ${pseudo}`;
+    carte.dataset.pseudo = pseudo;
+    if (rang !== null && rang <= 3) carte.classList.add('podium', `podium-${rang}`);
+    const moi = estMoi(pseudo);
+    if (moi) carte.classList.add('moi');
+
+    const rangEl = noeud('span', 'dr-rang', rang === null ? '·' : rang <= 3 ? MEDAILLES[rang - 1] : String(rang));
+    const avatar = noeud('img', 'dr-avatar');
+    avatar.loading = 'lazy';
+    avatar.alt = '';
+    avatar.src = avatarDiscord(l.discord_id, l.avatar, 64);
+
+    const infos = noeud('div', 'dr-infos');
+    const nom = noeud('span', 'dr-nom', pseudo);
+    if (moi) nom.append(noeud('span', 'dr-puce', 'toi'));
+    infos.append(nom);
+    if (l.discord_nom) infos.append(noeud('span', 'dr-discord', String(l.discord_nom)));
+    const totaux = aDesTotaux(l);
+    let libelle = 'Aucune aventure publique';
+    if (l.profil) libelle = String(l.profil);
+    else if (!totaux) libelle = 'Dresseur';
+    const aventure = noeud('span', 'dr-aventure', libelle);
+    for (const base of basesDuScore(l)) aventure.append(noeud('span', 'dr-base', base));
+    if ((l.mode || 'capture') !== 'capture') {
+      aventure.title = 'Cette aventure ne compte pas comme un Pokédex de capture : son score ne se compare pas directement aux autres.';
+    }
+    infos.append(aventure);
+    if (totaux && echelle > 0) {
+      const barre = noeud('div', 'dr-barre');
+      const plein = noeud('i');
+      plein.style.width = `${Math.max(2, (100 * nombre(l.captures)) / echelle)}%`;
+      barre.append(plein);
+      infos.append(barre);
+    }
+
+    const scores = noeud('div', 'dr-scores');
+    if (totaux) {
+      const captures = nombre(l.captures);
+      const shiny = nombre(l.shiny);
+      const normal = noeud('span', 'dr-score');
+      normal.title = `${captures} espèces distinctes, tous Pokédex confondus`;
+      normal.append(noeud('b', '', String(captures)), ' ⬤');
+      const chroma = noeud('span', 'dr-score chroma');
+      chroma.title = `${shiny} espèces en chromatique`;
+      chroma.append(noeud('b', '', String(shiny)), ' ✨');
+      scores.append(normal, chroma);
+    }
+    carte.append(rangEl, avatar, infos, scores, noeud('span', 'dr-fleche', '›'));
+    return carte;
+  }
+
+  // ---- A trainer's visit ----
+
+  async function visiterDresseur(pseudo) {
+    if (!visiteEl) return;
+    window.clearTimeout(minuteur);
+    vue += 1;
+    const tirage = vue;
+    montrerVisite();
+    visiteEl.replaceChildren(statut('Chargement…'));
+    let reponse;
+    try {
+      reponse = await invoke('profils_de', { pseudo });
+    } catch (e) {
+      if (sessionRefusee(e) || tirage !== vue) return;
+      visiteEl.replaceChildren(statut('Ce dresseur est introuvable.'));
+      return;
+    }
+    if (tirage !== vue) return;
+    dessinerVisite(pseudo, reponse && typeof reponse === 'object' ? reponse : {});
+  }
+
+  function dessinerVisite(pseudoDemande, reponse) {
+    const d = reponse.dresseur && typeof reponse.dresseur === 'object' ? reponse.dresseur : {};
+    const pseudo = String(d.pseudo || pseudoDemande);
+    const profils = objets(reponse.profils);
+    const moi = estMoi(pseudo);
+
+    const entete = noeud('div', 'visite-entete');
+    const avatar = noeud('img');
+    avatar.alt = `Avatar de ${pseudo}`;
+    avatar.src = avatarDiscord(d.discordId, d.avatar, 128);
+    const texte = noeud('div', 'visite-texte');
+    texte.append(noeud('strong', '', pseudo));
+    if (d.nomDiscord) {
+      const discord = noeud('span', 'visite-discord', String(d.nomDiscord));
+      discord.title = 'Son nom sur Discord — il ne se change pas depuis CurioLedger';
+      texte.append(discord);
+    }
+    let detail = 'Aucune aventure publique';
+    if (profils.length > 0) {
+      const autres = profils.length - 1;
+      detail = String(profils[0].nom ?? '');
+      if (autres > 0) detail += ` · et ${autres} autre${autres > 1 ? 's' : ''}`;
+    }
+    texte.append(noeud('span', 'visite-detail', detail));
+    if (d.creeLe) {
+      const depuis = depuisQuand(d.creeLe);
+      texte.append(noeud('span', 'visite-inscrit', `Inscrit le ${jourLisible(d.creeLe)}${depuis ? ` · ${depuis}` : ''}`));
+    }
+    entete.append(avatar, texte);
+    // A module left out leaves its button out.
+    if (typeof ouvrirSucces === 'function') {
+      const succes = bouton('toggle-btn', '🏅 Ses succès', `Le tableau de chasse de ${pseudo}`);
+      succes.addEventListener('click', () => ouvrirSucces(pseudo));
+      entete.append(succes);
+    }
+    if (!moi && typeof basculerAmi === 'function') entete.append(boutonSuivre(pseudo));
+    if (typeof ouvrirMur === 'function') {
+      const photos = bouton('toggle-btn', '📷 Ses photos', 'Les captures qu’il a attachées à ses chasses et à ses défis');
+      photos.addEventListener('click', () => ouvrirMur(pseudo, moi));
+      entete.append(photos);
+    }
+
+    const blocs = [entete];
+    if (typeof carteBlocPublic === 'function') {
+      const carte = carteBlocPublic(reponse.carte, reponse.parties);
+      if (carte) blocs.push(carte);
+    }
+    if (profils.length === 0) blocs.push(statut('Ce dresseur garde ses aventures privées.'));
+    for (const p of profils) blocs.push(ligneAventure(pseudo, p));
+    visiteEl.replaceChildren(...blocs);
+  }
+
+  function ligneAventure(pseudo, p) {
+    const nom = String(p.nom ?? '');
+    const rang = noeud('div', 'visite-profil');
+    const ouvrir = bouton('visite-ouvrir', undefined, `Voir les ${GAMES.length} Pokédex de « ${nom} »`);
+    const titre = noeud('span', 'visite-nom', p.par_defaut ? `${nom}  ★` : nom);
+    if (typeof pastilleMode === 'function') titre.append(' ', pastilleMode(p.mode));
+    ouvrir.append(titre, noeud('span', 'visite-chiffres', `⬤ ${nombre(p.captures)} · ✨ ${nombre(p.shiny)}`));
+    ouvrir.addEventListener('click', () => voirPokedexDe(pseudo, p));
+    rang.append(ouvrir);
+    if (typeof demarrerComparaison === 'function') {
+      const comparer = bouton('toggle-btn', '👥 Comparer', 'Confronter cette aventure à la tienne, Pokémon par Pokémon');
+      comparer.addEventListener('click', () => comparerAvec(pseudo, p));
+      rang.append(comparer);
+    }
+    rang.append(noeud('span', 'visite-fleche', '›'));
+    return rang;
+  }
+
+  function suitDeja(connus, pseudo) {
+    if (!connus) return null;
+    const cle = pseudo.toLowerCase();
+    if (typeof connus.has === 'function') return connus.has(cle);
+    return Array.isArray(connus) ? connus.includes(cle) : null;
+  }
+
+  function boutonSuivre(pseudo) {
+    const el = bouton('toggle-btn', '＋ Ajouter en ami');
+    el.disabled = true;
+    let suivi = null;
+    const peindre = () => {
+      el.disabled = false;
+      el.classList.toggle('primary', suivi === false);
+      el.textContent = suivi === true ? '✓ Tu le suis' : '＋ Ajouter en ami';
+      if (suivi === true) el.title = `Cliquer pour ne plus suivre ${pseudo}`;
+      else if (suivi === false) el.title = 'Voir ses captures dans ton fil, et pouvoir lui proposer des échanges';
+      else el.removeAttribute('title');
+    };
+    (async () => {
+      let connus = null;
+      try {
+        connus = typeof lesAmisConnus === 'function' ? await lesAmisConnus() : null;
+      } catch {
+        connus = null;
+      }
+      suivi = suitDeja(connus, pseudo);
+      peindre();
+    })();
+    el.addEventListener('click', async () => {
+      const suivre = suivi !== true;
+      el.disabled = true;
+      try {
+        await basculerAmi(pseudo, suivre);
+      } catch (e) {
+        if (sessionRefusee(e)) return;
+        el.disabled = false;
+        signaler('Impossible', messageErreur(e));
+        return;
+      }
+      suivi = suivre;
+      peindre();
+    });
+    return el;
+  }
+
+  // ---- Another trainer's dexes ----
+
+  function aUneSauvegarde(reponse) {
+    return Boolean(reponse && reponse.dex && typeof reponse.dex === 'object');
+  }
+
+  function seauxDuJeu(sauvegarde, cle) {
+    const dex = sauvegarde.dex && typeof sauvegarde.dex === 'object' ? sauvegarde.dex : {};
+    const seau = Object.hasOwn(dex, cle) && dex[cle] && typeof dex[cle] === 'object' ? dex[cle] : {};
+    const ensemble = (v) => new Set(Array.isArray(v) ? v.filter((s) => typeof s === 'string') : []);
+    return { caught: ensemble(seau.caught), shiny: ensemble(seau.shiny) };
+  }
+
+  async function voirPokedexDe(pseudo, profil) {
+    if (!visiteEl) return;
+    vue += 1;
+    const tirage = vue;
+    montrerVisite();
+    visiteEl.replaceChildren(statut('Chargement de son Pokédex…'));
+    let reponse;
+    try {
+      reponse = await invoke('dex_de', { pseudo, profil: profil && profil.id !== undefined ? profil.id : null });
+    } catch (e) {
+      if (sessionRefusee(e) || tirage !== vue) return;
+      visiteEl.replaceChildren(statut('Pokédex indisponible.'));
+      return;
+    }
+    if (tirage !== vue) return;
+    const nom = String((profil && profil.nom) ?? (reponse && reponse.profil && reponse.profil.nom) ?? '');
+    if (!aUneSauvegarde(reponse)) {
+      visiteEl.replaceChildren(statut(`${pseudo} n'a encore rien enregistré dans « ${nom} ».`));
+      return;
+    }
+    visiteEnCours = { pseudo, profil, dex: reponse.dex };
+
+    const entete = noeud('div', 'visite-entete');
+    const retour = bouton('toggle-btn', '← Ses aventures');
+    retour.addEventListener('click', () => visiterDresseur(pseudo));
+    const texte = noeud('div', 'visite-texte');
+    texte.append(noeud('strong', '', pseudo), noeud('span', 'visite-detail', nom));
+    entete.append(retour, texte);
+    if (typeof demarrerComparaison === 'function') {
+      const comparer = bouton('toggle-btn primary', '👥 Comparer avec la mienne');
+      comparer.addEventListener('click', () => comparerAvec(pseudo, profil));
+      entete.append(comparer);
+    }
+    visiteEl.replaceChildren(entete, statut('Calcul des Pokédex…'));
+
+    const sauvegarde = visiteEnCours.dex;
+    const avancements = [];
+    for (const game of GAMES) {
+      const a = typeof avancementDuJeu === 'function'
+        ? await avancementDuJeu(game, seauxDuJeu(sauvegarde, game.key))
+        : { total: 0, normal: 0, shiny: 0 };
+      if (tirage !== vue) return;
+      avancements.push(a);
+    }
+    const grille = noeud('div', 'jeux');
+    GAMES.forEach((game, i) => grille.append(carteDeSonJeu(game, avancements[i])));
+    visiteEl.replaceChildren(entete, grille);
+  }
+
+  // Inert: nothing to tick in somebody else's dex.
+  function carteDeSonJeu(game, a) {
+    const carte = noeud('div', 'jeu-carte visite-jeu');
+    carte.title = `${game.title} — ${game.machine}`;
+    if (a.normal === 0) carte.classList.add('vide');
+    const cadre = noeud('div', 'jeu-jaquette');
+    if (typeof remplirJaquette === 'function') remplirJaquette(cadre, game);
+    const jauge = noeud('div', 'jeu-jauge');
+    const plein = noeud('i');
+    plein.style.width = `${a.total > 0 ? (100 * a.normal) / a.total : 0}%`;
+    jauge.append(plein);
+    const classe = typeof etiquetteAvancement === 'function' ? etiquetteAvancement(a).classe : '';
+    const figures = noeud('div', `jeu-avancee ${classe}`.trim());
+    figures.append(noeud('b', '', a.total > 0 ? `${a.normal} / ${a.total}` : '—'));
+    if (a.shiny) figures.append(' ', noeud('em', '', `✨ ${a.shiny}`));
+    carte.append(cadre, jauge, figures);
+    return carte;
+  }
+
+  async function comparerAvec(pseudo, profil) {
+    let reponse;
+    try {
+      reponse = await invoke('dex_de', { pseudo, profil: profil && profil.id !== undefined ? profil.id : null });
+    } catch (e) {
+      if (sessionRefusee(e)) return;
+      signaler('Comparaison impossible', messageErreur(e));
+      return;
+    }
+    if (!aUneSauvegarde(reponse)) {
+      signaler('Rien à comparer', "Cette aventure n'a encore aucun Pokémon enregistré.");
+      return;
+    }
+    if (typeof demarrerComparaison !== 'function') return;
+    const decrit = reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : {};
+    const nom = String((profil && profil.nom) ?? decrit.nom ?? '');
+    const retour = () => {
+      showPage('dresseurs');
+      visiterDresseur(pseudo);
+    };
+    demarrerComparaison(`${pseudo} · ${nom}`, reponse.dex, decrit.mode ?? (profil && profil.mode) ?? null,
+      decrit.niveau_formes ?? null, pseudo, retour);
+    showPage('national');
+  }
+
+  // ---- Comparison picker ----
+
+  function choixAffiche() {
+    return Boolean(choixOverlay && choixOverlay.style.display === 'flex');
+  }
+
+  function ouvrirComparerModal() {
+    if (!choixOverlay) return;
+    ecrireLigne(choixErreur, '');
+    if (choixQ) choixQ.value = '';
+    choixOverlay.style.display = 'flex';
+    listerChoix(null);
+    window.setTimeout(() => {
+      if (choixQ && choixAffiche()) choixQ.focus();
+    }, 10);
+  }
+
+  function fermerChoix() {
+    if (!choixOverlay) return;
+    window.clearTimeout(minuteurChoix);
+    vueChoix += 1;
+    choixOverlay.style.display = 'none';
+  }
+
+  async function listerChoix(recherche) {
+    if (!choixListe) return;
+    vueChoix += 1;
+    const tirage = vueChoix;
+    const texteAuDepart = choixQ ? choixQ.value : '';
+    choixListe.replaceChildren(statut('Chargement…'));
+    let reponse;
+    try {
+      reponse = await invoke('dresseurs', { recherche });
+    } catch (e) {
+      if (sessionRefusee(e)) {
+        fermerChoix();
+        return;
+      }
+      if (tirage === vueChoix) choixListe.replaceChildren(statut('Liste indisponible.'));
+      return;
+    }
+    if (tirage !== vueChoix || (choixQ && choixQ.value !== texteAuDepart)) return;
+    const lignes = objets(reponse && reponse.dresseurs).filter((l) => !estMoi(l.pseudo ?? ''));
+    if (lignes.length === 0) {
+      choixListe.replaceChildren(statut(recherche !== null ? 'Aucun dresseur ne porte ce nom.' : "Personne d'autre pour l'instant."));
+      return;
+    }
+    choixListe.replaceChildren(...lignes.map(ligneChoix));
+  }
+
+  function ligneChoix(l) {
+    const pseudo = String(l.pseudo ?? '');
+    const el = bouton('comparer-choix');
+    el.dataset.pseudo = pseudo;
+    const avatar = noeud('img', 'comparer-avatar');
+    avatar.loading = 'lazy';
+    avatar.alt = '';
+    avatar.src = avatarDiscord(l.discord_id, l.avatar, 64);
+    const texte = noeud('span', 'dr-infos');
+    texte.append(noeud('span', 'dr-nom', pseudo), noeud('span', 'dr-aventure', l.profil
+      ? `${l.profil} · ⬤ ${nombre(l.captures)} · ✨ ${nombre(l.shiny)}`
+      : 'Aventure principale'));
+    el.append(avatar, texte);
+    return el;
+  }
+
+  async function lancerComparaison(pseudo) {
+    ecrireLigne(choixErreur, '');
+    let reponse;
+    try {
+      reponse = await invoke('dex_de', { pseudo, profil: null });
+    } catch (e) {
+      if (sessionRefusee(e)) {
+        fermerChoix();
+        return;
+      }
+      if (choixAffiche()) ecrireLigne(choixErreur, messageErreur(e));
+      return;
+    }
+    if (!choixAffiche()) return;
+    const decrit = reponse && reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : null;
+    const nom = decrit && decrit.nom ? String(decrit.nom) : null;
+    if (!aUneSauvegarde(reponse)) {
+      ecrireLigne(choixErreur, nom !== null
+        ? `${pseudo} n'a encore rien enregistré dans « ${nom} ».`
+        : `${pseudo} n'a aucune aventure publique.`);
+      return;
+    }
+    fermerChoix();
+    if (typeof demarrerComparaison !== 'function') return;
+    demarrerComparaison(nom !== null ? `${pseudo} · ${nom}` : pseudo, reponse.dex,
+      decrit ? decrit.mode ?? null : null, decrit ? decrit.niveau_formes ?? null : null, pseudo, null);
+  }
+
+  // ---- Wiring ----
+
+  if (listeEl) {
+    const visiterCarte = (e) => {
+      const carte = e.target.closest('.dr-carte');
+      if (carte) visiterDresseur(carte.dataset.pseudo);
+    };
+    listeEl.addEventListener('click', visiterCarte);
+    listeEl.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') visiterCarte(e);
+    });
+  }
+  if (rechercheEl) {
+    rechercheEl.addEventListener('input', () => {
+      window.clearTimeout(minuteur);
+      minuteur = window.setTimeout(() => chargerDresseurs(), ATTENTE_SAISIE);
+    });
+  }
+  if (retourEl) {
+    retourEl.addEventListener('click', () => {
+      if (rechercheEl) rechercheEl.value = '';
+      chargerDresseurs(null);
+    });
+  }
+  // The choice made during a visit applies on return; a list on its way
+  // takes the filter when it is drawn.
+  if (modeEl) {
+    modeEl.addEventListener('change', () => {
+      if (visiteAffichee() || listeEnCours) return;
+      if (recu) dessinerListe();
+      else chargerDresseurs();
+    });
+  }
+  if (importCodeBtn) importCodeBtn.addEventListener('click', () => ouvrirComparerModal());
+  if (choixFermer) choixFermer.addEventListener('click', fermerChoix);
+  if (choixOverlay) {
+    choixOverlay.addEventListener('click', (e) => {
+      if (e.target === choixOverlay) fermerChoix();
+    });
+  }
+  if (choixQ) {
+    choixQ.addEventListener('input', () => {
+      window.clearTimeout(minuteurChoix);
+      minuteurChoix = window.setTimeout(() => listerChoix(rechercheDe(choixQ.value)), ATTENTE_SAISIE);
+    });
+  }
+  if (choixListe) {
+    choixListe.addEventListener('click', (e) => {
+      const choix = e.target.closest('.comparer-choix');
+      if (choix) lancerComparaison(choix.dataset.pseudo);
+    });
+  }
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape' && choixAffiche()) fermerChoix();
+  });
+
+  Object.assign(window, {
+    chargerDresseurs, visiterDresseur, voirPokedexDe, comparerAvec, ouvrirComparerModal, lancerComparaison,
+  });
+})();
+
+// ===================================================== Journal des captures
+// The open adventure's journal (or all adventures') on the Profile page, the
+// last captures on the home page, and the names the journal shows.
+
+(() => {
+  const quoiEl = document.getElementById('journalQuoi');
+  const porteeEl = document.getElementById('journalPortee');
+  const totalEl = document.getElementById('journalTotal');
+  const listeEl = document.getElementById('journalListe');
+  const plusEl = document.getElementById('journalPlus');
+
+  const DERNIERES = 6;
+
+  let journalCurseur = null;
+  let journalToutes = false;
+  // The one `historique` request in flight: the home page and the Profile
+  // page ask for the same first page one after the other. Nothing is kept
+  // once it settles: the journal changes with every tick.
+  let journalEnVol = null;
+  let journalProfil = null; // id of the adventure whose pages are shown
+  let tirageJournal = 0;
+  let tirageAccueil = 0;
+  let formatJour = null;
+  let formatHeure = null;
+
+  function noeud(balise, classe, texte) {
+    const el = document.createElement(balise);
+    if (classe) el.className = classe;
+    if (texte !== undefined) el.textContent = texte;
+    return el;
+  }
+
+  function vide(texte) {
+    return noeud('p', 'journal-vide', texte);
+  }
+
+  function lignesDe(reponse) {
+    const lignes = reponse && Array.isArray(reponse.lignes) ? reponse.lignes : [];
+    return lignes.filter((l) => l && typeof l === 'object');
+  }
+
+  function entreeDuSlug(slug) {
+    return allEntries.find((e) => e.name === slug) || null;
+  }
+
+  function nomJournal(slug) {
+    const entree = entreeDuSlug(slug);
+    return entree ? nomAffiche(entree) : String(slug ?? '');
+  }
+
+  function libelleDex(cle) {
+    if (cle === 'national') return 'Pokémon HOME';
+    if (cle === 'pixelmonworld') return 'PixelmonWorld';
+    const game = GAMES.find((g) => g.key === cle);
+    return game ? game.title : String(cle ?? '');
+  }
+
+  function jourLong(iso) {
+    const d = dateDe(iso);
+    if (!d) return 'date inconnue';
+    formatJour ??= new Intl.DateTimeFormat('fr-FR', { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
+    return formatJour.format(d);
+  }
+
+  function heureDe(iso) {
+    const d = dateDe(iso);
+    if (!d) return '';
+    formatHeure ??= new Intl.DateTimeFormat('fr-FR', { hour: '2-digit', minute: '2-digit' });
+    return formatHeure.format(d);
+  }
+
+  function lireHistorique(id, avant) {
+    const cle = `${id}|${avant ?? ''}`;
+    if (journalEnVol && journalEnVol.cle === cle) return journalEnVol.promesse;
+    const promesse = Promise.resolve(invoke('historique', { id, avant: avant ?? null }));
+    const enVol = { cle, promesse };
+    journalEnVol = enVol;
+    const oublier = () => {
+      if (journalEnVol === enVol) journalEnVol = null;
+    };
+    promesse.then(oublier, oublier);
+    return promesse;
+  }
+
+  // The tab is set at once, so the preview speaks of the right game even
+  // while the grid loads.
+  function ouvrirLigne(entree, dex) {
+    showPage(dex);
+    if (typeof openPreview === 'function') openPreview(entree, null);
+  }
+
+  function ligneJournal(ligne, heure, bulle, aventure) {
+    const dex = String(ligne.dex ?? '');
+    const entree = entreeDuSlug(ligne.pokemon);
+    const el = noeud(entree ? 'button' : 'div', 'journal-ligne');
+    if (ligne.chromatique === true) el.classList.add('chromatique');
+    if (entree) {
+      el.type = 'button';
+      el.classList.add('ouvrable');
+      el.title = `Ouvrir la fiche de ${nomAffiche(entree)} — ${libelleDex(dex)}`;
+      el.addEventListener('click', () => ouvrirLigne(entree, dex));
+    }
+    el.append(
+      noeud('span', 'journal-marque', ligne.chromatique === true ? '✨' : '⬤'),
+      noeud('span', 'journal-nom', nomJournal(ligne.pokemon)),
+      noeud('span', 'journal-ou', libelleDex(dex)),
+    );
+    // The row is a grid of four columns: a fifth child needs the wider one.
+    if (aventure) {
+      el.classList.add('avec-aventure');
+      el.append(noeud('span', 'journal-aventure', String(aventure)));
+    }
+    const temps = noeud('span', 'journal-heure', heure);
+    if (bulle) temps.title = bulle;
+    el.append(temps);
+    return el;
+  }
+
+  async function chargerJournal(suite) {
+    if (!listeEl) return;
+    const profil = profilOuvert();
+    if (!profil && !journalToutes) {
+      listeEl.replaceChildren(vide('Aucune aventure ouverte.'));
+      if (totalEl) totalEl.textContent = '';
+      if (plusEl) plusEl.hidden = true;
+      return;
+    }
+    tirageJournal += 1;
+    const tirage = tirageJournal;
+    if (!suite) {
+      journalCurseur = null;
+      journalProfil = profil ? profil.id : null;
+      // An emptied list starts with its own day.
+      delete listeEl.dataset.jour;
+      listeEl.replaceChildren(vide('Chargement…'));
+      if (plusEl) plusEl.hidden = true;
+    }
+    if (quoiEl) quoiEl.textContent = journalToutes ? 'Toutes mes aventures' : String(profil.nom || '—');
+    if (plusEl) plusEl.disabled = true;
+    let reponse;
+    try {
+      reponse = journalToutes
+        ? await invoke('journal', { avant: journalCurseur })
+        : await lireHistorique(journalProfil, journalCurseur);
+    } catch (e) {
+      if (sessionRefusee(e) || tirage !== tirageJournal) return;
+      if (suite) listeEl.append(vide('Journal indisponible.'));
+      else listeEl.replaceChildren(vide('Journal indisponible.'));
+      if (plusEl) plusEl.hidden = true;
+      return;
+    }
+    if (tirage !== tirageJournal) return;
+    if (plusEl) plusEl.disabled = false;
+    const lignes = lignesDe(reponse);
+    if (!suite) {
+      listeEl.replaceChildren();
+      const total = reponse && typeof reponse.total === 'number' ? reponse.total : 0;
+      if (totalEl) totalEl.textContent = total ? `${total} capture${total > 1 ? 's' : ''} enregistrées` : '';
+      if (lignes.length === 0) {
+        listeEl.append(vide("Rien encore. Le journal se remplit à mesure que tu coches des Pokémon — les captures d'avant sa mise en place n'y figurent pas."));
+        if (plusEl) plusEl.hidden = true;
+        return;
+      }
+    }
+    let jour = listeEl.dataset.jour ?? null;
+    for (const ligne of lignes) {
+      const leJour = jourLong(ligne.ajoute_le);
+      if (leJour !== jour) {
+        listeEl.append(noeud('div', 'journal-jour', leJour));
+        jour = leJour;
+      }
+      listeEl.append(ligneJournal(ligne, heureDe(ligne.ajoute_le), '', journalToutes ? ligne.aventure : null));
+      journalCurseur = ligne.id;
+    }
+    if (jour !== null) listeEl.dataset.jour = jour;
+    if (plusEl) plusEl.hidden = !(reponse && reponse.encore === true);
+  }
+
+  async function chargerDernieresCaptures() {
+    if (!accueilJournal) return;
+    const profil = profilOuvert();
+    if (!profil) {
+      accueilJournal.replaceChildren(vide('Aucune aventure ouverte.'));
+      return;
+    }
+    tirageAccueil += 1;
+    const tirage = tirageAccueil;
+    let reponse;
+    try {
+      reponse = await lireHistorique(profil.id, null);
+    } catch (e) {
+      if (sessionRefusee(e) || tirage !== tirageAccueil) return;
+      accueilJournal.replaceChildren(vide('Journal indisponible.'));
+      return;
+    }
+    if (tirage !== tirageAccueil) return;
+    const lignes = lignesDe(reponse);
+    if (lignes.length === 0) {
+      accueilJournal.replaceChildren(vide("Rien encore. Coche un Pokémon et il apparaîtra ici — les captures antérieures au journal n'y figurent pas."));
+      return;
+    }
+    const liste = noeud('div', 'journal');
+    for (const ligne of lignes.slice(0, DERNIERES)) {
+      const lisible = dateDe(ligne.ajoute_le) ? dateLisible(ligne.ajoute_le) : '';
+      liste.append(ligneJournal(ligne, depuisQuand(ligne.ajoute_le), lisible, null));
+    }
+    const blocs = [liste];
+    const total = typeof reponse.total === 'number' ? reponse.total : 0;
+    if (total > DERNIERES) {
+      const tout = noeud('button', 'journal-tout', `Voir les ${total} captures →`);
+      tout.type = 'button';
+      tout.addEventListener('click', () => showPage('profil'));
+      blocs.push(tout);
+    }
+    accueilJournal.replaceChildren(...blocs);
+  }
+
+  function basculerPortee() {
+    journalToutes = !journalToutes;
+    if (porteeEl) {
+      porteeEl.textContent = journalToutes ? 'Seulement cette aventure' : 'Toutes mes aventures';
+      porteeEl.setAttribute('aria-pressed', journalToutes ? 'true' : 'false');
+    }
+    if (listeEl) delete listeEl.dataset.jour;
+    chargerJournal(false);
+  }
+
+  if (porteeEl) porteeEl.addEventListener('click', basculerPortee);
+  if (plusEl) plusEl.addEventListener('click', () => chargerJournal(true));
+
+  Object.assign(window, { chargerJournal, chargerDernieresCaptures, lireHistorique, nomJournal, libelleDex });
+})();
