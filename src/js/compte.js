@@ -976,9 +976,10 @@ function fermerCompteMenu() {
   });
 })();
 
-// ================================================================ Dresseurs
+// ===================== Dresseurs =====================
 // The trainers' leaderboard and search, a trainer's visit with their public
-// adventures and dexes, and the picker of the comparison.
+// adventures and dexes, and the picker of the comparison; then the capture
+// journal. One scope for both, which share their small helpers.
 
 (() => {
   const listeEl = document.getElementById('listeDresseurs');
@@ -1002,7 +1003,7 @@ function fermerCompteMenu() {
   // One counter for everything the page draws in turn (list, visit, dexes):
   // an answer for a view the user has left draws nothing.
   let vue = 0;
-  let listeEnCours = false;
+  let listeEnVol = 0; // the draw number of the list on its way, 0 when none
   let recu = null; // the list last received: {lignes, recherche}
   let minuteur = null;
   let visiteEnCours = null;
@@ -1084,18 +1085,19 @@ function fermerCompteMenu() {
     const texteAuDepart = rechercheEl ? rechercheEl.value : '';
     montrerListe(demandee !== null);
     listeEl.replaceChildren(statut('Chargement…'));
-    listeEnCours = true;
+    listeEnVol = tirage;
     let reponse;
     try {
       reponse = await invoke('dresseurs', { recherche: demandee });
     } catch (e) {
-      if (tirage === vue) listeEnCours = false;
       if (sessionRefusee(e) || tirage !== vue) return;
+      listeEnVol = 0;
+      recu = null;
       listeEl.replaceChildren(statut('Liste indisponible pour le moment.'));
       return;
     }
     if (tirage !== vue) return;
-    listeEnCours = false;
+    listeEnVol = 0;
     // Typed since the question left: the next search is on its way.
     if (rechercheEl && rechercheEl.value !== texteAuDepart) return;
     recu = { lignes: objets(reponse && reponse.dresseurs), recherche: demandee };
@@ -1557,7 +1559,7 @@ function fermerCompteMenu() {
   // takes the filter when it is drawn.
   if (modeEl) {
     modeEl.addEventListener('change', () => {
-      if (visiteAffichee() || listeEnCours) return;
+      if (visiteAffichee() || listeEnVol === vue) return;
       if (recu) dessinerListe();
       else chargerDresseurs();
     });
@@ -1585,20 +1587,14 @@ function fermerCompteMenu() {
     if (e.key === 'Escape' && choixAffiche()) fermerChoix();
   });
 
-  Object.assign(window, {
-    chargerDresseurs, visiterDresseur, voirPokedexDe, comparerAvec, ouvrirComparerModal, lancerComparaison,
-  });
-})();
+  // ===================== Journal des captures =====================
+  // The open adventure's journal (or all adventures') on the Profile page,
+  // the last captures on the home page, and the names the journal shows.
 
-// ===================================================== Journal des captures
-// The open adventure's journal (or all adventures') on the Profile page, the
-// last captures on the home page, and the names the journal shows.
-
-(() => {
   const quoiEl = document.getElementById('journalQuoi');
   const porteeEl = document.getElementById('journalPortee');
   const totalEl = document.getElementById('journalTotal');
-  const listeEl = document.getElementById('journalListe');
+  const lignesEl = document.getElementById('journalListe');
   const plusEl = document.getElementById('journalPlus');
 
   const DERNIERES = 6;
@@ -1614,13 +1610,6 @@ function fermerCompteMenu() {
   let tirageAccueil = 0;
   let formatJour = null;
   let formatHeure = null;
-
-  function noeud(balise, classe, texte) {
-    const el = document.createElement(balise);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
 
   function vide(texte) {
     return noeud('p', 'journal-vide', texte);
@@ -1709,10 +1698,10 @@ function fermerCompteMenu() {
   }
 
   async function chargerJournal(suite) {
-    if (!listeEl) return;
+    if (!lignesEl) return;
     const profil = profilOuvert();
     if (!profil && !journalToutes) {
-      listeEl.replaceChildren(vide('Aucune aventure ouverte.'));
+      lignesEl.replaceChildren(vide('Aucune aventure ouverte.'));
       if (totalEl) totalEl.textContent = '';
       if (plusEl) plusEl.hidden = true;
       return;
@@ -1723,8 +1712,8 @@ function fermerCompteMenu() {
       journalCurseur = null;
       journalProfil = profil ? profil.id : null;
       // An emptied list starts with its own day.
-      delete listeEl.dataset.jour;
-      listeEl.replaceChildren(vide('Chargement…'));
+      delete lignesEl.dataset.jour;
+      lignesEl.replaceChildren(vide('Chargement…'));
       if (plusEl) plusEl.hidden = true;
     }
     if (quoiEl) quoiEl.textContent = journalToutes ? 'Toutes mes aventures' : String(profil.nom || '—');
@@ -1736,8 +1725,8 @@ function fermerCompteMenu() {
         : await lireHistorique(journalProfil, journalCurseur);
     } catch (e) {
       if (sessionRefusee(e) || tirage !== tirageJournal) return;
-      if (suite) listeEl.append(vide('Journal indisponible.'));
-      else listeEl.replaceChildren(vide('Journal indisponible.'));
+      if (suite) lignesEl.append(vide('Journal indisponible.'));
+      else lignesEl.replaceChildren(vide('Journal indisponible.'));
       if (plusEl) plusEl.hidden = true;
       return;
     }
@@ -1745,26 +1734,26 @@ function fermerCompteMenu() {
     if (plusEl) plusEl.disabled = false;
     const lignes = lignesDe(reponse);
     if (!suite) {
-      listeEl.replaceChildren();
+      lignesEl.replaceChildren();
       const total = reponse && typeof reponse.total === 'number' ? reponse.total : 0;
       if (totalEl) totalEl.textContent = total ? `${total} capture${total > 1 ? 's' : ''} enregistrées` : '';
       if (lignes.length === 0) {
-        listeEl.append(vide("Rien encore. Le journal se remplit à mesure que tu coches des Pokémon — les captures d'avant sa mise en place n'y figurent pas."));
+        lignesEl.append(vide("Rien encore. Le journal se remplit à mesure que tu coches des Pokémon — les captures d'avant sa mise en place n'y figurent pas."));
         if (plusEl) plusEl.hidden = true;
         return;
       }
     }
-    let jour = listeEl.dataset.jour ?? null;
+    let jour = lignesEl.dataset.jour ?? null;
     for (const ligne of lignes) {
       const leJour = jourLong(ligne.ajoute_le);
       if (leJour !== jour) {
-        listeEl.append(noeud('div', 'journal-jour', leJour));
+        lignesEl.append(noeud('div', 'journal-jour', leJour));
         jour = leJour;
       }
-      listeEl.append(ligneJournal(ligne, heureDe(ligne.ajoute_le), '', journalToutes ? ligne.aventure : null));
+      lignesEl.append(ligneJournal(ligne, heureDe(ligne.ajoute_le), '', journalToutes ? ligne.aventure : null));
       journalCurseur = ligne.id;
     }
-    if (jour !== null) listeEl.dataset.jour = jour;
+    if (jour !== null) lignesEl.dataset.jour = jour;
     if (plusEl) plusEl.hidden = !(reponse && reponse.encore === true);
   }
 
@@ -1813,12 +1802,15 @@ function fermerCompteMenu() {
       porteeEl.textContent = journalToutes ? 'Seulement cette aventure' : 'Toutes mes aventures';
       porteeEl.setAttribute('aria-pressed', journalToutes ? 'true' : 'false');
     }
-    if (listeEl) delete listeEl.dataset.jour;
+    if (lignesEl) delete lignesEl.dataset.jour;
     chargerJournal(false);
   }
 
   if (porteeEl) porteeEl.addEventListener('click', basculerPortee);
   if (plusEl) plusEl.addEventListener('click', () => chargerJournal(true));
 
-  Object.assign(window, { chargerJournal, chargerDernieresCaptures, lireHistorique, nomJournal, libelleDex });
+  Object.assign(window, {
+    chargerDresseurs, visiterDresseur, voirPokedexDe, comparerAvec, ouvrirComparerModal, lancerComparaison,
+    chargerJournal, chargerDernieresCaptures, lireHistorique, nomJournal, libelleDex,
+  });
 })();
