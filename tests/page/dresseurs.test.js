@@ -175,7 +175,6 @@ function pageVisite({ commandes = {}, avant } = {}) {
   return page({
     commandes: { profils_de: () => VISITE, ...commandes },
     avant(w) {
-      w.pastilleMode = (cle) => Object.assign(w.document.createElement('span'), { className: `mode-pastille mode-${cle}` });
       w.ouvrirSucces = (pseudo) => w.appelsModules.push(['ouvrirSucces', pseudo]);
       w.ouvrirMur = (pseudo, moi) => w.appelsModules.push(['ouvrirMur', pseudo, moi]);
       w.carteBlocPublic = (carte) => (carte ? Object.assign(w.document.createElement('div'), { className: 'carte-publique', textContent: carte.phrase }) : null);
@@ -212,7 +211,7 @@ test('a visit shows the head, the public card and one row per adventure', async 
   assert.strictEqual(visite.querySelector('.carte-publique').textContent, 'Eau !');
   assert.ok(visite.querySelector('.carte-publique').compareDocumentPosition(visite.querySelector('.visite-profil')) & 4);
 
-  assert.deepStrictEqual(p.textes('.visite-nom', visite), ['Kanto  ★ ', 'Johto ', 'Hoenn ']);
+  assert.deepStrictEqual(p.textes('.visite-nom', visite), ['Kanto  ★ 📕 Pokédex', 'Johto 👁️ Vus', 'Hoenn 📦 Living Dex']);
   assert.deepStrictEqual(p.textes('.visite-chiffres', visite), ['⬤ 151 · ✨ 4', '⬤ 20 · ✨ 0', '⬤ 2 · ✨ 1']);
   assert.ok(visite.querySelector('.visite-nom .mode-pastille.mode-capture'));
   assert.strictEqual(visite.querySelector('.visite-ouvrir').title, 'Voir les 23 Pokédex de « Kanto »');
