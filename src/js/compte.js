@@ -656,7 +656,8 @@ function fermerCompteMenu() {
     if (!estOuverte(p)) await ouvrirProfil(p);
     if (!estOuverte(p)) return false;
     await viderAventureOuverte();
-    return undefined;
+    // The write brought its new counts back: the list need not be read again.
+    return profilsConnus;
   }
 
   // ---- The adventure window ----
@@ -680,22 +681,24 @@ function fermerCompteMenu() {
     if (profilOverlay) profilOverlay.style.display = 'none';
   }
 
-  // Every row action: its failure in the window's line, then the rows again
-  // from a fresh list (the action's own, when it read one). An action that
-  // answers false did nothing.
-  async function actionFenetre(action) {
-    ecrireLigne(profilErreur, '');
+  // Every adventure gesture: its failure in the line of where it happened,
+  // then the open adventure and the view from a fresh list (the action's own,
+  // when it read one). An action that answers false did nothing.
+  async function executerAction(ligne, action, redessiner) {
+    ecrireLigne(ligne, '');
     try {
       const resultat = await action();
       if (resultat === false) return;
       const liste = Array.isArray(resultat) ? resultat : await readServerProfiles();
       rafraichirProfilCourant(liste);
-      dessinerListeProfils();
       redessinerNom();
+      await redessiner();
     } catch (e) {
-      if (!sessionRefusee(e)) ecrireLigne(profilErreur, messageErreur(e));
+      if (!sessionRefusee(e)) ecrireLigne(ligne, messageErreur(e));
     }
   }
+
+  const actionFenetre = (action) => executerAction(profilErreur, action, dessinerListeProfils);
 
   async function supprimer(p) {
     if (!(await confirmerSuppression(p))) return false;
@@ -793,20 +796,8 @@ function fermerCompteMenu() {
     if (typeof chargerRetrospective === 'function') chargerRetrospective();
   }
 
-  // Flag, default and rename from a card: the page follows the fresh list.
-  async function actionPage(action) {
-    ecrireLigne(profilPageErreur, '');
-    try {
-      const resultat = await action();
-      if (resultat === false) return;
-      const liste = Array.isArray(resultat) ? resultat : await readServerProfiles();
-      rafraichirProfilCourant(liste);
-      redessinerNom();
-      await chargerProfil(true);
-    } catch (e) {
-      if (!sessionRefusee(e)) ecrireLigne(profilPageErreur, messageErreur(e));
-    }
-  }
+  // The page follows the fresh list, so that the account panel follows a rename or a change of flag.
+  const actionPage = (action) => executerAction(profilPageErreur, action, () => chargerProfil(true));
 
   function boutonCarte(texte, titre, quand, options = {}) {
     const bouton = noeud('button', `toggle-btn${options.danger ? ' danger' : ''}`, texte);
@@ -886,23 +877,11 @@ function fermerCompteMenu() {
         () => actionPage(() => basculerPublique(p)), { icone: 'oeil' }));
     actions.append(
       boutonCarte('Renommer', 'Changer le nom de cette aventure', () => actionPage(() => renommer(p))),
-      boutonCarte('♻️ Réinitialiser', 'Vider son Pokédex, sans toucher aux autres aventures', () => actionCarte(() => reinitialiser(p))),
-      boutonCarte('🗑 Supprimer', 'Effacer cette aventure et son Pokédex', () => actionCarte(() => supprimer(p)), { danger: true }),
+      boutonCarte('♻️ Réinitialiser', 'Vider son Pokédex, sans toucher aux autres aventures', () => actionPage(() => reinitialiser(p))),
+      boutonCarte('🗑 Supprimer', 'Effacer cette aventure et son Pokédex', () => actionPage(() => supprimer(p)), { danger: true }),
     );
     carte.append(tete, noeud('p', 'av-dates', dates), actions, carnet(p));
     return carte;
-  }
-
-  // Reset and deletion from a card: the page is redrawn without reading the list again.
-  async function actionCarte(action) {
-    ecrireLigne(profilPageErreur, '');
-    try {
-      if ((await action()) === false) return;
-      redessinerNom();
-      await chargerProfil(true);
-    } catch (e) {
-      if (!sessionRefusee(e)) ecrireLigne(profilPageErreur, messageErreur(e));
-    }
   }
 
   function dessinerCartes() {
@@ -924,13 +903,11 @@ function fermerCompteMenu() {
       if (profilPageNom) profilPageNom.focus();
       return;
     }
-    try {
-      const { listee } = await creerEtLister(nom, profilPageMode ? profilPageMode.value : 'capture', profilPageNom);
+    await actionPage(async () => {
+      const { liste, listee } = await creerEtLister(nom, profilPageMode ? profilPageMode.value : 'capture', profilPageNom);
       if (listee) await ouvrirProfil(listee);
-      await chargerProfil(true);
-    } catch (e) {
-      if (!sessionRefusee(e)) ecrireLigne(profilPageErreur, messageErreur(e));
-    }
+      return liste;
+    });
   }
 
   // The module's interface; the rest of this section stays private.

@@ -1,35 +1,17 @@
 'use strict';
 // The fake web service as a program on 127.0.0.1, scripted through its "/__faux/" routes.
-const http = require('node:http');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
+const { echangeJson } = require('./webdriver');
 
 const CONSTRUCTION = path.join(__dirname, '..', '..', 'build', 'tests', 'faux_service');
 const PROGRAMME_SERVICE = process.env.FAUX_SERVICE || path.join(CONSTRUCTION, 'faux-service');
 const PROGRAMME_NAVIGATEUR = process.env.FAUX_NAVIGATEUR || path.join(CONSTRUCTION, 'faux-navigateur');
 
-function appeler(port, methode, chemin, corps) {
-  return new Promise((resolve, reject) => {
-    const donnees = corps === undefined ? null : Buffer.from(JSON.stringify(corps));
-    const req = http.request(
-      { host: '127.0.0.1', port, method: methode, path: chemin, headers: donnees ? { 'Content-Type': 'application/json', 'Content-Length': donnees.length } : {} },
-      (res) => {
-        const morceaux = [];
-        res.on('data', (m) => morceaux.push(m));
-        res.on('end', () => {
-          const texte = Buffer.concat(morceaux).toString('utf8');
-          if (res.statusCode !== 200) return reject(new Error(`${methode} ${chemin}: ${res.statusCode} ${texte}`));
-          try {
-            resolve(JSON.parse(texte));
-          } catch (e) {
-            reject(new Error(`${methode} ${chemin}: réponse illisible`));
-          }
-        });
-      });
-    req.on('error', reject);
-    if (donnees) req.write(donnees);
-    req.end();
-  });
+async function appeler(port, methode, chemin, corps) {
+  const { statut, reponse } = await echangeJson(port, methode, chemin, corps);
+  if (statut !== 200) throw new Error(`${methode} ${chemin}: ${statut} ${JSON.stringify(reponse)}`);
+  return reponse;
 }
 
 class FauxService {

@@ -22,7 +22,8 @@ function portLibre() {
   });
 }
 
-function requete(port, methode, chemin, corps) {
+// One JSON exchange with a local server: resolves {statut, reponse}; a body that is not JSON rejects.
+function echangeJson(port, methode, chemin, corps) {
   return new Promise((resolve, reject) => {
     const donnees = corps === undefined ? null : Buffer.from(JSON.stringify(corps));
     const req = http.request(
@@ -31,23 +32,26 @@ function requete(port, methode, chemin, corps) {
         const morceaux = [];
         res.on('data', (m) => morceaux.push(m));
         res.on('end', () => {
-          let reponse;
           try {
-            reponse = JSON.parse(Buffer.concat(morceaux).toString('utf8'));
+            resolve({ statut: res.statusCode, reponse: JSON.parse(Buffer.concat(morceaux).toString('utf8')) });
           } catch (e) {
-            return reject(new Error(`${methode} ${chemin}: réponse illisible (${res.statusCode})`));
+            reject(new Error(`${methode} ${chemin}: réponse illisible (${res.statusCode})`));
           }
-          if (res.statusCode >= 400) {
-            const v = reponse.value || {};
-            return reject(new Error(`${methode} ${chemin}: ${v.error} ${v.message}`));
-          }
-          resolve(reponse.value);
         });
       });
     req.on('error', reject);
     if (donnees) req.write(donnees);
     req.end();
   });
+}
+
+async function requete(port, methode, chemin, corps) {
+  const { statut, reponse } = await echangeJson(port, methode, chemin, corps);
+  if (statut >= 400) {
+    const v = reponse.value || {};
+    throw new Error(`${methode} ${chemin}: ${v.error} ${v.message}`);
+  }
+  return reponse.value;
 }
 
 const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -178,4 +182,4 @@ class Session {
   }
 }
 
-module.exports = { Session, creerMaison, attendre, PROGRAMME };
+module.exports = { Session, creerMaison, attendre, echangeJson, PROGRAMME };
