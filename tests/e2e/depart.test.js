@@ -1,0 +1,76 @@
+'use strict';
+// A new trainer's first start in the real window: the two questions, then the chosen game's Pokédex.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { Session, creerMaison } = require('./webdriver');
+const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+// A click of the driver on the element, as the player's pointer would.
+async function cliquer(s, selecteur) {
+  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
+  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
+}
+
+test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  const aventure = { id: 3, nom: 'Mon aventure', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
+  await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('PATCH', '/api/profils/3', 200, { mode: 'vu' });
+  const env = {
+    HATCHERYDEN_API: service.origine,
+    BROWSER: PROGRAMME_NAVIGATEUR,
+    FAUX_NAVIGATEUR_JOURNAL: path.join(maison.racine, 'navigateur.jsonl'),
+  };
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+
+  // The sign-in; the adventures open at the next start, with the session kept.
+  s = await Session.ouvrir(maison, env);
+  await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+  await cliquer(s, '#authConnexion');
+  await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha'");
+  await s.fermer();
+  s = null;
+  await maison.attendreFin();
+
+  s = await Session.ouvrir(maison, env);
+  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+  assert.equal(await s.executer("return document.getElementById('departTitre').textContent;"), 'À quoi tu joues en ce moment ?');
+  await s.attendreQue("document.activeElement === document.getElementById('departPasser')");
+  await cliquer(s, '.depart-jeu[title="Pokémon Rouge / Bleu"]');
+  assert.equal(await s.executer("return document.getElementById('departTitre').textContent;"), 'Tu comptes quoi, au juste ?');
+  await cliquer(s, '.depart-mode[data-mode="vu"]');
+
+  // The chosen game's Pokédex, and the welcome once its lists are in.
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'");
+  assert.equal(await s.executer("return document.getElementById('departOverlay').style.display;"), 'none');
+  assert.equal(await s.executer('return currentPage;'), 'dex');
+  assert.equal(await s.executer('return currentTab;'), 'rby');
+  assert.deepEqual(await s.executer("return [...document.querySelectorAll('.page.active')].map((p) => p.id);"), ['page-dex']);
+  assert.equal(await s.executer("return document.getElementById('confirmTitre').textContent;"), 'Voilà Pokémon Rouge / Bleu');
+  const resume = await s.executer(
+    "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);");
+  assert.equal(resume[0], 'Vus ce que tu comptes');
+  assert.match(resume[1], /^\d+ à cocher$/);
+  // The game's own list, not the HOME collection counted before it opened.
+  assert.equal(Number.parseInt(resume[1], 10), await s.executer('return scopeEntries.length;'));
+  assert.ok(Number.parseInt(resume[1], 10) < (await s.executer('return poolHome().length;')));
+  assert.equal(await s.executer('return profilCourant.mode;'), 'vu');
+  assert.deepEqual(await s.executer(`return JSON.parse(localStorage.getItem('curioledger-depart-fait'));`), ['Sacha']);
+
+  const modification = (await service.requetes()).find((r) => r.methode === 'PATCH');
+  assert.equal(modification.cible, '/api/profils/3');
+  assert.deepEqual(JSON.parse(modification.corps), { mode: 'vu' });
+  await cliquer(s, '#confirmValider');
+  assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
+});
