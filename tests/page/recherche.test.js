@@ -428,3 +428,9 @@ test('the survey is asked once at a time, redraws the grid when it arrives, and 
   p.evaluer('assurerLieux()');
   assert.strictEqual(appels, 2, 'loaded: never asked again');
 });
+
+test('the generation menu names each generation as the game data does', () => {
+  const p = page();
+  assert.deepStrictEqual(lire(p, '[...genFilterEl.options].slice(1).map((o) => [o.value, o.textContent])'),
+    lire(p, 'GEN_RANGES.map((g) => [String(g.gen), g.name])'));
+});
