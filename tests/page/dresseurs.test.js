@@ -138,6 +138,15 @@ test('the mode filter works on the list received, with its notes', async () => {
   choisir('tous');
   assert.deepStrictEqual(note(), []);
   assert.strictEqual(p.appelsDe('dresseurs').length, 1, 'the filter never asks the service again');
+
+  // Chosen during a visit, the filter waits for the return to the list.
+  await p.evaluer("visiterDresseur('B')");
+  choisir('vu');
+  assert.strictEqual(p.$('listeDresseurs').hidden, true);
+  p.cliquer(p.$('dresseurRetour'));
+  await laisserFiler();
+  assert.strictEqual(p.$('listeDresseurs').hidden, false);
+  assert.deepStrictEqual(p.textes('.dr-nom'), ['B']);
 });
 
 test('empty lists, failures and a refused session each have their line', async () => {
