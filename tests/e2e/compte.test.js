@@ -60,13 +60,17 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   const session = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'session.json');
   assert.equal(fs.statSync(session).mode & 0o777, 0o600);
 
-  // One tick, through the collection model and its debounced save.
-  await s.executer("bucketFor('national').caught.add('bulbasaur'); queueSave(); return null;");
+  // One tick on the first card of the HOME collection's grid.
+  await s.executer("showPage('national'); return null;");
+  await s.attendreQue("document.querySelector('#list .card .chip-check')");
+  await cliquer(s, '#list .card .chip-check');
+  await s.attendreQue('caughtSet.size === 1');
+  const coche = await s.executer('return [...caughtSet][0];');
   const ecriture = await attendreRequete(service, (r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
   assert.equal(ecriture.en_tetes.authorization, 'Bearer jeton-du-faux-service');
   const corps = JSON.parse(ecriture.corps);
   assert.equal(corps.version, 1);
   assert.equal(corps.player, 'Sacha');
-  assert.deepEqual(corps.dex.national.caught, ['bulbasaur']);
-  assert.deepEqual(corps.captures, ['bulbasaur']);
+  assert.deepEqual(corps.dex.national.caught, [coche]);
+  assert.deepEqual(corps.captures, [coche]);
 });
