@@ -2,17 +2,10 @@
 // The first screen of the real window, from the embedded reserve alone.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison } = require('./webdriver');
+const { ouvrirSurLaReserve } = require('./webdriver');
 
 test("la fenêtre s'ouvre sur l'accueil avec la réserve embarquée, sans réseau", async (t) => {
-  const maison = creerMaison();
-  // No service and no data API within reach: a closed loopback port.
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
-  await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
+  const s = await ouvrirSurLaReserve(t);
   assert.equal(await s.executer('return currentPage;'), 'home');
   assert.deepEqual(await s.executer("return [...document.querySelectorAll('.page.active')].map((p) => p.id);"),
     ['page-home']);

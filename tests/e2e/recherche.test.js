@@ -2,19 +2,13 @@
 // The dex search in the real window: typed words, the token line and a pill.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison } = require('./webdriver');
+const { ouvrirSurLaReserve } = require('./webdriver');
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const PILULE = "document.querySelector('#filtresRapides [data-mot=\"legendaire\"]')";
 
 test("la recherche du Pokédex filtre la grille au clavier et dit ce qu'elle a compris", async (t) => {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
-  await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
+  const s = await ouvrirSurLaReserve(t);
   await s.executer("showPage('national'); return null;");
   await s.attendreQue("!!document.querySelector('#list .card')");
 

@@ -182,4 +182,17 @@ class Session {
   }
 }
 
-module.exports = { Session, creerMaison, attendre, echangeJson, PROGRAMME };
+// The window with neither the service nor the data API within reach (a closed loopback
+// port), once the page has drawn from its embedded reserve; closed and cleaned up after the test.
+async function ouvrirSurLaReserve(t) {
+  const maison = creerMaison();
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  t.after(async () => {
+    await s.fermer();
+    await maison.effacer();
+  });
+  await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
+  return s;
+}
+
+module.exports = { Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME };
