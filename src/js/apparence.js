@@ -262,15 +262,8 @@ const APPARENCE_SUGGESTIONS = {
     dessinerApparence();
   }
 
-  function element(tag, classe, texte) {
-    const el = document.createElement(tag);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
-
   function pastille(couleur, titre, actuelle) {
-    const bouton = element('button', 'pastille');
+    const bouton = creerElement('button', 'pastille');
     bouton.type = 'button';
     bouton.style.background = couleur;
     bouton.title = titre;
@@ -303,11 +296,11 @@ const APPARENCE_SUGGESTIONS = {
   function ligneDe(cible, choix) {
     const origine = origineDe(cible);
     const actuelle = choix[cible.cle] || origine;
-    const ligne = element('div', 'apparence-ligne');
-    const tete = element('div', 'apparence-tete');
-    const valeur = element('span', 'apparence-valeur', actuelle);
-    tete.append(element('span', 'apparence-nom', cible.nom), valeur);
-    const pastilles = element('div', 'apparence-pastilles');
+    const ligne = creerElement('div', 'apparence-ligne');
+    const tete = creerElement('div', 'apparence-tete');
+    const valeur = creerElement('span', 'apparence-valeur', actuelle);
+    tete.append(creerElement('span', 'apparence-nom', cible.nom), valeur);
+    const pastilles = creerElement('div', 'apparence-pastilles');
     const couleurs = [[origine, 'Couleur d’origine']];
     for (const c of APPARENCE_SUGGESTIONS[themeCourant()][cible.cle]) couleurs.push([c, c]);
     for (const [couleur, titre] of couleurs) {
@@ -315,13 +308,13 @@ const APPARENCE_SUGGESTIONS = {
       bouton.addEventListener('click', () => choisirCouleur(cible.cle, couleur));
       pastilles.append(bouton);
     }
-    const libre = element('button', 'pastille libre');
+    const libre = creerElement('button', 'pastille libre');
     libre.type = 'button';
     libre.title = 'Choisir une autre couleur';
     libre.setAttribute('aria-label', `Autre couleur pour ${cible.nom.toLowerCase()}`);
     libre.addEventListener('click', () => ouvrirLibre(libre, cible, actuelle, valeur));
     pastilles.append(libre);
-    ligne.append(tete, element('p', 'apparence-note', cible.note), pastilles);
+    ligne.append(tete, creerElement('p', 'apparence-note', cible.note), pastilles);
     return ligne;
   }
 
@@ -332,7 +325,7 @@ const APPARENCE_SUGGESTIONS = {
     const choix = couleursRangees();
     apparenceListe.replaceChildren(...APPARENCE_CIBLES.map((c) => ligneDe(c, choix)));
     const alerte = avertissementLisibilite();
-    if (alerte) apparenceListe.append(element('p', 'apparence-alerte', alerte));
+    if (alerte) apparenceListe.append(creerElement('p', 'apparence-alerte', alerte));
     if (apparenceRaz) apparenceRaz.disabled = Object.keys(choix).length === 0;
   }
 

@@ -49,15 +49,8 @@ const DEPART_CLE = 'curioledger-depart-fait';
     return !marque().includes(pseudo());
   }
 
-  function element(tag, classe, texte) {
-    const el = document.createElement(tag);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
-
   function tuile(classe, titreTuile) {
-    const b = element('button', classe);
+    const b = creerElement('button', classe);
     b.type = 'button';
     if (titreTuile) b.title = titreTuile;
     return b;
@@ -70,9 +63,9 @@ const DEPART_CLE = 'curioledger-depart-fait';
     if (rang >= 0) ordre.push(...ordre.splice(rang, 1));
     for (const game of ordre) {
       const b = tuile('depart-jeu', game.title);
-      const cadre = element('div', 'depart-jaquette');
+      const cadre = creerElement('div', 'depart-jaquette');
       if (typeof remplirJaquette === 'function') remplirJaquette(cadre, game);
-      b.append(cadre, element('span', 'depart-jeu-nom', game.tab));
+      b.append(cadre, creerElement('span', 'depart-jeu-nom', game.tab));
       b.addEventListener('click', () => {
         jeuChoisi = game.key;
         montrerEtapeMode();
@@ -80,8 +73,8 @@ const DEPART_CLE = 'curioledger-depart-fait';
       jeux.append(b);
     }
     const aucun = tuile('depart-jeu depart-aucun');
-    aucun.append(element('span', 'depart-jeu-nom', "🏡 Aucun pour l'instant"),
-      element('span', 'depart-aucun-note', 'Je range dans Pokémon HOME'));
+    aucun.append(creerElement('span', 'depart-jeu-nom', "🏡 Aucun pour l'instant"),
+      creerElement('span', 'depart-aucun-note', 'Je range dans Pokémon HOME'));
     aucun.addEventListener('click', () => {
       jeuChoisi = null;
       montrerEtapeMode();
@@ -94,38 +87,49 @@ const DEPART_CLE = 'curioledger-depart-fait';
       const mode = MODES_DEX[cle];
       const b = tuile('depart-mode');
       b.dataset.mode = cle;
-      b.append(element('span', 'depart-mode-titre', `${mode.icone}  ${mode.court}`),
-        element('span', 'depart-mode-aide', mode.aide),
-        element('span', 'depart-mode-exemple', EXEMPLES[cle]));
+      b.append(creerElement('span', 'depart-mode-titre', `${mode.icone}  ${mode.court}`),
+        creerElement('span', 'depart-mode-aide', mode.aide),
+        creerElement('span', 'depart-mode-exemple', EXEMPLES[cle]));
       b.addEventListener('click', () => terminerDepart(cle));
       modes.append(b);
     }
   }
 
+  const ETAPE_JEU = {
+    etape: 'Première question sur deux',
+    titre: 'À quoi tu joues en ce moment ?',
+    sous: "Ça décide seulement du Pokédex qui s'ouvrira en premier. Tous les autres restent là, et tu peux en changer quand tu veux.",
+  };
+  const ETAPE_MODE = {
+    etape: 'Deuxième question sur deux',
+    titre: 'Tu comptes quoi, au juste ?',
+    sous: "Trois personnes disent « j'ai 400 Pokémon » et ne parlent pas de la même chose. Ce choix ne change pas ce que tu coches, mais ce que cocher veut dire — et le vocabulaire de l'application suit.",
+  };
+
+  function montrerEtape(textes, surLesJeux) {
+    etape.textContent = textes.etape;
+    titre.textContent = textes.titre;
+    sous.textContent = textes.sous;
+    jeux.hidden = !surLesJeux;
+    modes.hidden = surLesJeux;
+    retour.hidden = surLesJeux;
+  }
+
+  // Each grid is built the first time only, and kept.
   function montrerEtapeJeu() {
-    etape.textContent = 'Première question sur deux';
-    titre.textContent = 'À quoi tu joues en ce moment ?';
-    sous.textContent = "Ça décide seulement du Pokédex qui s'ouvrira en premier. Tous les autres restent là, et tu peux en changer quand tu veux.";
     if (!jeuxConstruits) {
       construireJeux();
       jeuxConstruits = true;
     }
-    jeux.hidden = false;
-    modes.hidden = true;
-    retour.hidden = true;
+    montrerEtape(ETAPE_JEU, true);
   }
 
   function montrerEtapeMode() {
-    etape.textContent = 'Deuxième question sur deux';
-    titre.textContent = 'Tu comptes quoi, au juste ?';
-    sous.textContent = "Trois personnes disent « j'ai 400 Pokémon » et ne parlent pas de la même chose. Ce choix ne change pas ce que tu coches, mais ce que cocher veut dire — et le vocabulaire de l'application suit.";
     if (!modesConstruits) {
       construireModes();
       modesConstruits = true;
     }
-    jeux.hidden = true;
-    modes.hidden = false;
-    retour.hidden = false;
+    montrerEtape(ETAPE_MODE, false);
   }
 
   function ouvrirDepart() {

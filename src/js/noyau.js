@@ -290,6 +290,14 @@ function exigeCompte() {
   return true;
 }
 
+// A new element with its classes and, when given, its text (always as text).
+function creerElement(balise, classe, texte) {
+  const el = document.createElement(balise);
+  if (classe) el.className = classe;
+  if (texte !== undefined) el.textContent = texte;
+  return el;
+}
+
 // Device preferences (theme, language, colours, marks): read and written at
 // once; a refused or failed read is no preference, a refused write is ignored.
 function preferenceLue(cle) {

@@ -31,8 +31,7 @@ function tsvVersHex(t, s, v) {
   let parties = null;
 
   function element(tag, classe, attributs = {}) {
-    const el = document.createElement(tag);
-    if (classe) el.className = classe;
+    const el = creerElement(tag, classe);
     for (const [nom, valeur] of Object.entries(attributs)) el.setAttribute(nom, valeur);
     return el;
   }

@@ -3,7 +3,7 @@ const { test, describe } = require('node:test');
 const assert = require('node:assert');
 const { chargerPage } = require('./harness');
 
-const SCRIPTS = ['js/selecteur-couleur.js', 'js/apparence.js'];
+const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/selecteur-couleur.js', 'js/apparence.js'];
 
 // The picker alone, opened from a button, with the pointer capture that jsdom lacks.
 function page(options = {}) {
