@@ -98,8 +98,9 @@ function creerMaison() {
 }
 
 class Session {
-  // Starts the driver, which starts the program; resolves once the page's document is there.
-  static async ouvrir(maison, envEnPlus = {}) {
+  // Starts the driver, which starts the program (or a copy of it); resolves once the page's
+  // document is there.
+  static async ouvrir(maison, envEnPlus = {}, programme = PROGRAMME) {
     const port = await portLibre();
     const env = { ...process.env, ...maison.env, ...envEnPlus, HATCHERYDEN_AUTOMATION: '1' };
     const pilote = spawn(PILOTE, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
@@ -116,7 +117,7 @@ class Session {
       }
     }
     const reponse = await requete(port, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: PROGRAMME, args: [] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: programme, args: [] } } },
     });
     s.id = reponse.sessionId;
     // Not the load event: it waits for the page's outside images, and tests have no network.

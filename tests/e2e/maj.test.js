@@ -1,0 +1,195 @@
+'use strict';
+// Updates in the real window, against a release server on 127.0.0.1 that signs its releases
+// with a key pair made here. The program runs from a copy, which the update replaces.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+
+const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
+
+// A minisign key pair: the public key file in Base64, and prehashed signatures in Base64.
+function cleMinisign() {
+  const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
+  const numero = crypto.randomBytes(8);
+  const brute = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url');
+  const fichier = `untrusted comment: minisign public key de test\n${Buffer.concat([Buffer.from('Ed'), numero, brute]).toString('base64')}\n`;
+  return {
+    publique: Buffer.from(fichier).toString('base64'),
+    signer(contenu) {
+      const signature = crypto.sign(null, crypto.createHash('blake2b512').update(contenu).digest(), privateKey);
+      const commentaire = 'timestamp:1765843200\tfile:hatcheryden';
+      const globale = crypto.sign(null, Buffer.concat([signature, Buffer.from(commentaire)]), privateKey);
+      return Buffer.from('untrusted comment: signature from minisign secret key\n'
+        + `${Buffer.concat([Buffer.from('ED'), numero, signature]).toString('base64')}\n`
+        + `trusted comment: ${commentaire}\n${globale.toString('base64')}\n`).toString('base64');
+    },
+  };
+}
+
+// The release server: the manifest as set, and the download in one of three modes:
+// 'bon' (the signed bytes), 'falsifie' (other bytes), 'coupe' (9,542,041 bytes announced,
+// 3,355,443 sent, then the connection dropped when `couper` is called).
+function serveurDeVersions() {
+  const etat = { manifeste: null, mode: 'bon', octets: Buffer.alloc(0), manifestesServis: 0, couper: null };
+  const serveur = http.createServer((req, res) => {
+    if (req.url === '/latest.json') {
+      res.writeHead(200, { 'Content-Type': 'application/json' });
+      res.end(JSON.stringify(etat.manifeste));
+      etat.manifestesServis += 1;
+    } else if (req.url === '/telechargement/hatcheryden' && etat.mode === 'coupe') {
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': 9542041 });
+      res.write(Buffer.alloc(3355443, 0x23));
+      etat.couper = () => req.socket.destroy();
+    } else if (req.url === '/telechargement/hatcheryden') {
+      const corps = etat.mode === 'falsifie' ? Buffer.concat([etat.octets, Buffer.from('#')]) : etat.octets;
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': corps.length });
+      res.end(corps);
+    } else {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  return new Promise((resolve) => {
+    serveur.listen(0, '127.0.0.1', () => {
+      etat.origine = `http://127.0.0.1:${serveur.address().port}`;
+      etat.arreter = () => new Promise((r) => {
+        serveur.closeAllConnections();
+        serveur.close(r);
+      });
+      resolve(etat);
+    });
+  });
+}
+
+// The program copied into the home, where an update may replace it.
+function copierProgramme(maison) {
+  const dossier = path.join(maison.racine, 'bin');
+  fs.mkdirSync(dossier);
+  const copie = path.join(dossier, 'hatcheryden');
+  fs.copyFileSync(PROGRAMME, copie);
+  fs.chmodSync(copie, 0o755);
+  return copie;
+}
+
+const texte = (s, id) => s.executer(`return document.getElementById('${id}').textContent;`);
+const cliquer = (s, id) => s.executer(`document.getElementById('${id}').click(); return null;`);
+
+test('serveur des versions injoignable : rien au départ, la vérification demandée échoue', async (t) => {
+  const maison = creerMaison();
+  const s = await Session.ouvrir(maison, { ...SANS_SERVICE, HATCHERYDEN_UPDATES: 'http://127.0.0.1:9/latest.json' });
+  t.after(async () => {
+    await s.fermer();
+    await maison.effacer();
+  });
+  // Past the silent check: no word of it.
+  await attendre(5000);
+  assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
+  assert.equal(await texte(s, 'majBtn'), '⟳ Vérifier les mises à jour');
+  await cliquer(s, 'majBtn');
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'La vérification a échoué'");
+  assert.equal(await s.executer("return document.getElementById('majBtn').disabled;"), false);
+});
+
+test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifiée, et enfin installée', async (t) => {
+  const maison = creerMaison();
+  const programme = copierProgramme(maison);
+  const original = fs.readFileSync(programme);
+  const marque = path.join(maison.racine, 'relancee');
+  // The new version: a program that says it started.
+  const nouvelle = Buffer.from(`#!/bin/sh\necho "$@" > '${marque}'\n`);
+  const cle = cleMinisign();
+  const versions = await serveurDeVersions();
+  versions.octets = nouvelle;
+  versions.manifeste = { version: '0.47.0', notes: '', platforms: {} };
+  const s = await Session.ouvrir(maison, {
+    ...SANS_SERVICE,
+    HATCHERYDEN_UPDATES: `${versions.origine}/latest.json`,
+    HATCHERYDEN_UPDATES_CLE: cle.publique,
+  }, programme);
+  let relancee = false;
+  t.after(async () => {
+    // Once the program has restarted into the new file, the driver's session is gone with it.
+    if (relancee) s.id = null;
+    await s.fermer();
+    await versions.arreter();
+    await maison.effacer();
+  });
+  const intact = () => {
+    assert.ok(fs.readFileSync(programme).equals(original), 'the program is untouched');
+    assert.equal(fs.existsSync(`${programme}.partiel`), false);
+  };
+  const etatFenetre = () => s.executer(`return [document.getElementById('majEtat').textContent,
+    document.getElementById('majJaugeBarre').style.width, !document.getElementById('majActions').hidden];`);
+  const accepter = async () => {
+    await cliquer(s, 'majBtn');
+    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'CurioLedger 0.48.0'");
+    await cliquer(s, 'confirmValider');
+    await s.attendreQue("document.getElementById('majOverlay').style.display === 'flex'");
+  };
+
+  await t.test('rien de plus récent : le départ se tait, la vérification demandée le dit', async () => {
+    for (let i = 0; i < 200 && versions.manifestesServis === 0; i++) await attendre(50);
+    assert.equal(versions.manifestesServis, 1, 'the silent check ran');
+    await attendre(300);
+    assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
+    await cliquer(s, 'majBtn');
+    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Tu es en 0.47.0'");
+    await cliquer(s, 'confirmValider');
+  });
+
+  const notes = `${'é'.repeat(650)}\n${'fin'.repeat(20)}`;
+  versions.manifeste = {
+    version: '0.48.0',
+    notes,
+    pub_date: '2026-12-01T10:00:00Z',
+    platforms: { 'linux-x86_64': { url: `${versions.origine}/telechargement/hatcheryden`, signature: cle.signer(nouvelle) } },
+  };
+
+  await t.test('la version publiée est proposée avec ses notes coupées à 600 signes', async () => {
+    await cliquer(s, 'majBtn');
+    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'CurioLedger 0.48.0'");
+    const note = await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;");
+    assert.ok(note.startsWith(`${'é'.repeat(600)}…\n\nL'application se ferme`), note.slice(0, 40));
+    assert.deepEqual(await s.executer("return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"),
+      ['0.47.0 votre version', '0.48.0 à installer']);
+    await cliquer(s, 'confirmAnnuler');
+    assert.equal(await texte(s, 'majBtn'), '⬇ Installer la version 0.48.0');
+  });
+
+  await t.test('un téléchargement coupé montre ses chiffres, puis échoue sans rien remplacer', async () => {
+    versions.mode = 'coupe';
+    await accepter();
+    await s.attendreQue("document.getElementById('majEtat').textContent === 'Téléchargement… 3,2 sur 9,1 Mo'");
+    assert.deepEqual(await etatFenetre(), ['Téléchargement… 3,2 sur 9,1 Mo', '35%', false]);
+    versions.couper();
+    await s.attendreQue("!document.getElementById('majActions').hidden");
+    assert.deepEqual(await etatFenetre(), ['La mise à jour n’a pas abouti.', '0%', true]);
+    intact();
+    await cliquer(s, 'majFermer');
+  });
+
+  await t.test('un fichier qui ne correspond pas à sa signature est refusé sans rien remplacer', async () => {
+    versions.mode = 'falsifie';
+    await accepter();
+    await s.attendreQue("!document.getElementById('majActions').hidden");
+    assert.equal(await texte(s, 'majEtat'), 'La mise à jour n’a pas abouti.');
+    intact();
+    assert.equal(await s.executer("return document.getElementById('majBtn').classList.contains('trouvee');"), true);
+    await cliquer(s, 'majFermer');
+  });
+
+  await t.test('la version signée est installée à la place du programme, qui redémarre dessus', async () => {
+    versions.mode = 'bon';
+    await accepter();
+    for (let i = 0; i < 300 && !fs.existsSync(marque); i++) await attendre(50);
+    relancee = fs.existsSync(marque);
+    assert.ok(relancee, 'the new program started');
+    assert.ok(fs.readFileSync(programme).equals(nouvelle));
+    assert.equal(fs.statSync(programme).mode & 0o777, 0o755);
+    assert.equal(fs.existsSync(`${programme}.partiel`), false);
+  });
+});
