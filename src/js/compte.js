@@ -265,9 +265,10 @@ async function seDeconnecter() {
   await oublierSessionDuCoeur();
   if (typeof presenceEffacer === 'function') presenceEffacer();
   if (typeof arreterSondages === 'function') arreterSondages();
-  oublierCompte();
   resetAllProgress();
+  oublierCompte();
   redessinerCollection();
+  if (typeof updateHome === 'function') updateHome();
   afficherEtatCompte(false);
   fermerCompteMenu();
   ouvrirAuthModal();
