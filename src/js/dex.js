@@ -98,6 +98,7 @@ async function construireEntrees() {
 // state or a keyword; anything else searches the name. Words never change a
 // menu: the menus and the words add up.
 
+// Entry id → its type ids in slot order (a Map), null until loaded.
 let typesByPokemonId = null;
 let jetonsCompris = [];
 
