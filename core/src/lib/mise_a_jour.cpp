@@ -24,7 +24,7 @@ std::string texte_errno(int numero) { return std::strerror(numero); }
 class FichierPartiel {
  public:
   explicit FichierPartiel(std::filesystem::path chemin) : chemin_(std::move(chemin)) {
-    fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) erreur_ = errno;
   }
   ~FichierPartiel() {
@@ -254,6 +254,7 @@ std::optional<std::string> MiseAJour::telecharger_verifier_remplacer(const MiseA
   EnvoiHttp envoi;
   envoi.methode = "GET";
   envoi.url = publiee.url;
+  envoi.en_tetes = {"Accept: application/octet-stream"};
   envoi.limite = reglages_.limite_telechargement;
   envoi.silence_max = reglages_.silence_max;
   envoi.debut = [&](long s, std::optional<std::uint64_t> taille) {
