@@ -1792,3 +1792,104 @@ function fermerCompteMenu() {
     chargerJournal, chargerDernieresCaptures, lireHistorique, nomJournal, libelleDex,
   });
 })();
+
+// ===================== Identité et réglages du compte =====================
+
+// The pseudo shown to other trainers, independent of the Discord name. The
+// Settings page's blocks of the account are in donnees-perso.js.
+(() => {
+  const profilIdentite = document.getElementById('profilIdentite');
+  const profilPageErreur = document.getElementById('profilPageErreur');
+
+  const PSEUDO_LONGUEUR_GARDEE = 20;
+  const PSEUDO_SAISIE_MAX = 12;
+  const PSEUDO_VALIDE = /^[\p{L}\p{N}](?:[\p{L}\p{N} _-]*[\p{L}\p{N}])?$/u;
+
+  // Mirrors the service's cleaning, which runs before its own check: the page
+  // never refuses what the service accepts.
+  function nettoyerPseudo(texte) {
+    const garde = String(texte ?? '').normalize('NFC').replace(/[^\p{L}\p{N} _-]/gu, '')
+      .trim().replace(/\s+/g, ' ');
+    return [...garde].slice(0, PSEUDO_LONGUEUR_GARDEE).join('').replace(/^[-_ ]+|[-_ ]+$/g, '');
+  }
+
+  // Counted in characters, not in UTF-16 units: Zoé has three.
+  function problemePseudo(texte) {
+    const propre = nettoyerPseudo(texte);
+    if ([...propre].length < 3) return 'Trois caractères au minimum, une fois nettoyé.';
+    if (!PSEUDO_VALIDE.test(propre)) return 'Lettres, chiffres, espace, tiret et souligné seulement.';
+    return null;
+  }
+
+  function apercuPseudo(texte) {
+    const propre = nettoyerPseudo(texte);
+    return propre !== String(texte).trim() ? `Sera enregistré sous « ${propre} »` : null;
+  }
+
+  function dessinerIdentite() {
+    if (!profilIdentite) return;
+    const d = dresseurCourant;
+    if (!d) {
+      profilIdentite.textContent = 'Connecte-toi pour voir ton profil.';
+      return;
+    }
+    const pseudo = typeof d.pseudo === 'string' ? d.pseudo : '';
+    const image = document.createElement('img');
+    image.src = avatarDiscord(d.discordId, d.avatar, 128);
+    image.alt = `Avatar de ${pseudo}`;
+    const corps = document.createElement('div');
+    const nom = document.createElement('div');
+    nom.className = 'profil-identite-nom';
+    nom.textContent = pseudo;
+    const ligne = document.createElement('div');
+    ligne.className = 'profil-identite-ligne';
+    const n = Array.isArray(profilsConnus) ? profilsConnus.length : 0;
+    ligne.textContent = `${d.discordId ? 'Compte Discord' : 'Carnet local'} · ${n} aventure${n > 1 ? 's' : ''}`;
+    corps.append(nom, ligne);
+    const changer = document.createElement('button');
+    changer.type = 'button';
+    changer.className = 'toggle-btn';
+    changer.textContent = '✎ Changer de pseudo';
+    changer.title = 'Ton pseudo est visible des autres dresseurs. Il est indépendant de celui de Discord.';
+    changer.addEventListener('click', () => changerMonPseudo());
+    profilIdentite.replaceChildren(image, corps, changer);
+  }
+
+  async function changerMonPseudo() {
+    const actuel = dresseurCourant && typeof dresseurCourant.pseudo === 'string' ? dresseurCourant.pseudo : '';
+    const saisi = await demanderSaisie({
+      eyebrow: 'Ton identité',
+      titre: 'Changer de pseudo',
+      libelleChamp: 'Trois à douze caractères : lettres, chiffres, espace, tiret, souligné',
+      valeur: actuel,
+      maxlength: PSEUDO_SAISIE_MAX,
+      note: "C'est le nom sous lequel tes amis te trouvent dans le classement et dans la recherche. "
+        + "Ta progression n'y touche pas.",
+      valider: problemePseudo,
+      apercu: apercuPseudo,
+      libelleAction: 'Changer de pseudo',
+    });
+    if (saisi === null) return;
+    ecrireLigne(profilPageErreur, '');
+    let reponse;
+    try {
+      reponse = await invoke('changer_pseudo', { pseudo: saisi });
+    } catch (e) {
+      if (sessionRefusee(e)) perdreSession();
+      else ecrireLigne(profilPageErreur, messageErreur(e));
+      return;
+    }
+    // As the service cleaned it, everywhere at once.
+    const pseudo = reponse && typeof reponse.pseudo === 'string' ? reponse.pseudo : nettoyerPseudo(saisi);
+    if (dresseurCourant) dresseurCourant.pseudo = pseudo;
+    playerName = pseudo;
+    ecrirePseudo(pseudo);
+    if (avatar) avatar.alt = `Avatar de ${pseudo}`;
+    if (typeof updatePlayerBadge === 'function') updatePlayerBadge();
+    dessinerIdentite();
+    // The save's "player" follows.
+    if (typeof writeServerSave === 'function') await writeServerSave();
+  }
+
+  Object.assign(window, { dessinerIdentite, changerMonPseudo });
+})();

@@ -1,0 +1,509 @@
+// The account's blocks of the Settings page: export and import of all the
+// trainer's data, the three account switches, the open sign-in sessions and
+// the administration block. Everything here lives on the service; nothing is
+// kept in local storage.
+
+(() => {
+  const FORMAT_EXPORT = 'curioledger-1';
+  const NOMS_MONTRES = 6;
+  // Releasing the object address at once would cancel the download.
+  const DELAI_LIBERATION_MS = 30000;
+
+  const exportBtn = document.getElementById('exportBtn');
+  const exportEtat = document.getElementById('exportEtat');
+  const importBtn = document.getElementById('importBtn');
+  const importFichier = document.getElementById('importFichier');
+  const importEtat = document.getElementById('importEtat');
+  const sessionsListe = document.getElementById('sessionsListe');
+  const sessionsAutres = document.getElementById('sessionsAutres');
+  const adminTitre = document.getElementById('adminTitre');
+  const adminBloc = document.getElementById('adminBloc');
+  const adminPseudo = document.getElementById('adminPseudo');
+  const adminNouveau = document.getElementById('adminNouveau');
+  const adminRenommer = document.getElementById('adminRenommer');
+  const adminEtat = document.getElementById('adminEtat');
+
+  const QUI_PEUT_ECRIRE = {
+    tous: 'Tout le monde peut t’écrire.',
+    amis: 'Seuls les dresseurs que tu suis peuvent t’écrire.',
+    personne: 'Personne ne peut plus t’écrire. Tes conversations restent lisibles.',
+  };
+
+  // Draw counters: an answer for an older draw finds its number stale and draws nothing.
+  let tirageSessions = 0;
+  let tirageAdmin = 0;
+
+  const pluriel = (n) => (n > 1 ? 's' : '');
+
+  function nombre(valeur) {
+    if (Array.isArray(valeur)) return valeur.length;
+    return Number.isFinite(valeur) ? valeur : 0;
+  }
+
+  function ecrire(el, texte) {
+    if (el) el.textContent = texte;
+  }
+
+  function dresseur() {
+    return typeof dresseurCourant !== 'undefined' && dresseurCourant ? dresseurCourant : null;
+  }
+
+  // ---- Export ----
+
+  // The date comes from the service: only its plain characters make the name,
+  // so that it can never name another folder.
+  function nomDuFichierExport(valeur) {
+    const brut = valeur && typeof valeur.exporteLe === 'string' ? valeur.exporteLe.slice(0, 10) : '';
+    const date = brut.replace(/[^0-9A-Za-z_-]/g, '');
+    return date ? `hatcheryden-${date}.json` : 'hatcheryden-export.json';
+  }
+
+  // Where the file lands is the web view's download handling.
+  function enregistrerFichier(nom, texte) {
+    const adresse = URL.createObjectURL(new Blob([texte], { type: 'application/json' }));
+    const lien = document.createElement('a');
+    lien.href = adresse;
+    lien.download = nom;
+    lien.hidden = true;
+    document.body.append(lien);
+    lien.click();
+    lien.remove();
+    window.setTimeout(() => URL.revokeObjectURL(adresse), DELAI_LIBERATION_MS);
+  }
+
+  async function exporterMesDonnees() {
+    if (exportBtn) exportBtn.disabled = true;
+    ecrire(exportEtat, 'Préparation…');
+    try {
+      const valeur = await invoke('exporter', {});
+      enregistrerFichier(nomDuFichierExport(valeur), JSON.stringify(valeur, null, 2));
+      const n = Array.isArray(valeur && valeur.aventures) ? valeur.aventures.length : 0;
+      ecrire(exportEtat, `${n} aventure${pluriel(n)} enregistrée${pluriel(n)} dans le fichier.`);
+    } catch (e) {
+      ecrire(exportEtat, '');
+      if (sessionRefusee(e)) perdreSession();
+      else await prevenirErreur("L'export a échoué", messageErreur(e));
+    } finally {
+      if (exportBtn) exportBtn.disabled = false;
+    }
+  }
+
+  // ---- Import ----
+
+  function slugs(valeur, dans) {
+    if (!Array.isArray(valeur)) return;
+    for (const slug of valeur) if (typeof slug === 'string') dans.add(slug);
+  }
+
+  // Counted from the content, never from figures the file may carry.
+  function resumeDuFichier(contenu) {
+    const aventures = Array.isArray(contenu && contenu.aventures) ? contenu.aventures : [];
+    const resume = { aventures: aventures.length, captures: 0, chromatiques: 0, journal: 0, noms: [] };
+    for (const aventure of aventures) {
+      const a = aventure && typeof aventure === 'object' ? aventure : {};
+      const save = a.dex && typeof a.dex === 'object' ? a.dex : {};
+      const captures = new Set();
+      const chromatiques = new Set();
+      slugs(save.captures, captures);
+      slugs(save.caught, captures);
+      slugs(save.shiny, chromatiques);
+      if (save.dex && typeof save.dex === 'object') {
+        for (const bucket of Object.values(save.dex)) {
+          if (!bucket || typeof bucket !== 'object') continue;
+          slugs(bucket.caught, captures);
+          slugs(bucket.shiny, chromatiques);
+        }
+      }
+      resume.captures += captures.size;
+      resume.chromatiques += chromatiques.size;
+      resume.journal += Array.isArray(a.historique) ? a.historique.length : 0;
+      resume.noms.push(typeof a.nom === 'string' && a.nom.trim() !== '' ? a.nom : '(sans nom)');
+    }
+    return resume;
+  }
+
+  function lireTexte(fichier) {
+    if (typeof fichier.text === 'function') return fichier.text();
+    return new Promise((resoudre, rejeter) => {
+      const lecteur = new FileReader();
+      lecteur.onload = () => resoudre(String(lecteur.result));
+      lecteur.onerror = () => rejeter(lecteur.error);
+      lecteur.readAsText(fichier);
+    });
+  }
+
+  function noteImport(contenu, resume) {
+    let note = 'Les collections SE RÉUNISSENT : rien n\'est écrasé et rien n\'est décoché. Une aventure du fichier '
+      + 'qui porte le nom d\'une des tiennes la complète ; les autres sont créées à côté, jamais en aventure par défaut.';
+    if (typeof contenu.exporteLe === 'string' && contenu.exporteLe !== '') {
+      const date = typeof jourLisible === 'function' ? jourLisible(contenu.exporteLe) : contenu.exporteLe;
+      note += ` Ce fichier a été exporté le ${date}.`;
+    }
+    if (resume.noms.length > 0) {
+      const suite = resume.noms.length > NOMS_MONTRES ? ', …' : '';
+      note += ` Aventures : ${resume.noms.slice(0, NOMS_MONTRES).join(', ')}${suite}.`;
+    }
+    return note;
+  }
+
+  async function verserLeFichier(contenu) {
+    if (importBtn) importBtn.disabled = true;
+    ecrire(importEtat, 'Import en cours…');
+    try {
+      const rapport = (await invoke('importer', { contenu })) ?? {};
+      const gagnees = nombre(rapport.gagnees);
+      const journal = nombre(rapport.journalisees);
+      ecrire(importEtat, `${gagnees} capture${pluriel(gagnees)} ajoutée${pluriel(gagnees)}, `
+        + `${journal} ligne${pluriel(journal)} de journal.`);
+      await prevenir({
+        eyebrow: 'Import terminé',
+        titre: 'C\'est versé',
+        genre: 'succes',
+        resume: [
+          { cle: 'aventures touchées', valeur: nombre(rapport.aventures) },
+          { cle: 'aventures créées', valeur: nombre(rapport.creees) },
+          { cle: 'captures gagnées', valeur: gagnees },
+          { cle: 'journal', valeur: journal },
+        ],
+        note: gagnees === 0
+          ? 'Rien de neuf : tout ce que porte ce fichier était déjà là. Un import se rejoue sans risque, c\'est fait pour.'
+          : 'Ton aventure ouverte se recharge pour afficher ce qui vient d\'arriver.',
+        libelleAction: 'Parfait',
+      });
+      // The merge is the service's: read it back rather than guess it.
+      if (typeof demarrerProfils === 'function') await demarrerProfils();
+      if (typeof chargerProfil === 'function') await chargerProfil();
+    } catch (e) {
+      ecrire(importEtat, '');
+      if (sessionRefusee(e)) perdreSession();
+      else await prevenirErreur("L'import a échoué", messageErreur(e));
+    }
+  }
+
+  async function importerUnFichier(fichier) {
+    if (!fichier) return;
+    try {
+      ecrire(importEtat, 'Lecture…');
+      let contenu;
+      try {
+        contenu = JSON.parse(await lireTexte(fichier));
+      } catch {
+        ecrire(importEtat, '');
+        await prevenirErreur('Fichier illisible',
+          'Ce n\'est pas du JSON valide. Choisis le fichier tel qu\'il a été téléchargé, sans l\'ouvrir ni le modifier.');
+        return;
+      }
+      if (!contenu || typeof contenu !== 'object' || Array.isArray(contenu) || contenu.format !== FORMAT_EXPORT) {
+        ecrire(importEtat, '');
+        await prevenirErreur('Ce n\'est pas une sauvegarde HatcheryDen',
+          'Le fichier doit porter le format « curioledger-1 ». C\'est celui que produit le bouton '
+          + '« Télécharger mes données », ici comme sur le site.');
+        return;
+      }
+      const resume = resumeDuFichier(contenu);
+      const accepte = await demanderConfirmation({
+        eyebrow: 'Importer',
+        titre: 'Verser ce fichier dans ton compte ?',
+        resume: [
+          { cle: resume.aventures > 1 ? 'aventures' : 'aventure', valeur: resume.aventures },
+          { cle: 'captures', valeur: resume.captures },
+          { cle: 'chromatiques', valeur: resume.chromatiques },
+          { cle: 'lignes de journal', valeur: resume.journal },
+        ],
+        note: noteImport(contenu, resume),
+        libelleAction: 'Importer',
+      });
+      if (!accepte) {
+        ecrire(importEtat, '');
+        return;
+      }
+      await verserLeFichier(contenu);
+    } finally {
+      // Choosing the same file again must start a new import.
+      if (importBtn) importBtn.disabled = false;
+      if (importFichier) importFichier.value = '';
+    }
+  }
+
+  // ---- The three account switches ----
+
+  function poserReglages() {
+    const d = dresseur();
+    if (!d) return;
+    if (visibleDresseurs) visibleDresseurs.checked = d.visible !== false;
+    if (echangesOuverts) echangesOuverts.checked = d.echangesOuverts !== false;
+    if (messagesDe) {
+      messagesDe.value = Object.hasOwn(QUI_PEUT_ECRIRE, d.messagesDe) ? d.messagesDe : 'tous';
+      if (typeof syncSelects === 'function') syncSelects();
+    }
+  }
+
+  // A switch shows what the service holds: on failure it goes back, since a
+  // box that moved while nothing changed on the service would lie.
+  async function basculerInterrupteur({ boite, etat, commande, cle, champ, textes }) {
+    if (!boite) return null;
+    const voulu = boite.checked;
+    boite.disabled = true;
+    ecrire(etat, '');
+    try {
+      const reponse = await invoke(commande, { [cle]: voulu });
+      const valeur = reponse && typeof reponse[champ] === 'boolean' ? reponse[champ] : voulu;
+      boite.checked = valeur;
+      const d = dresseur();
+      if (d) d[champ] = valeur;
+      ecrire(etat, valeur ? textes[0] : textes[1]);
+      return valeur;
+    } catch (e) {
+      boite.checked = !voulu;
+      if (sessionRefusee(e)) perdreSession();
+      else ecrire(etat, messageErreur(e));
+      return null;
+    } finally {
+      boite.disabled = false;
+    }
+  }
+
+  async function basculerVisibilite() {
+    const valeur = await basculerInterrupteur({
+      boite: visibleDresseurs,
+      etat: visibleEtat,
+      commande: 'changer_visibilite',
+      cle: 'visible',
+      champ: 'visible',
+      textes: ['Tu apparais dans le classement.', 'Tu n’apparais plus ni dans le classement, ni dans la recherche.'],
+    });
+    if (valeur !== null && typeof currentPage !== 'undefined' && currentPage === 'dresseurs'
+        && typeof chargerDresseurs === 'function') {
+      chargerDresseurs();
+    }
+  }
+
+  // Closing the door leaves proposals and trades already under way alone.
+  async function basculerEchangesOuverts() {
+    await basculerInterrupteur({
+      boite: echangesOuverts,
+      etat: echangesOuvertsEtat,
+      commande: 'changer_echanges_ouverts',
+      cle: 'ouverts',
+      champ: 'echangesOuverts',
+      textes: ['On peut te proposer des échanges.', 'Personne ne peut plus t’en proposer. Ce qui est en cours continue.'],
+    });
+  }
+
+  // "amis" means the trainers one follows, not those who follow one.
+  async function changerQuiPeutEcrire() {
+    if (!messagesDe) return;
+    const d = dresseur();
+    const avant = d && Object.hasOwn(QUI_PEUT_ECRIRE, d.messagesDe) ? d.messagesDe : 'tous';
+    const voulu = messagesDe.value;
+    messagesDe.disabled = true;
+    ecrire(messagesDeEtat, '');
+    try {
+      const reponse = await invoke('changer_messages_de', { valeur: voulu });
+      const valeur = reponse && Object.hasOwn(QUI_PEUT_ECRIRE, reponse.messagesDe) ? reponse.messagesDe : voulu;
+      messagesDe.value = valeur;
+      const courant = dresseur();
+      if (courant) courant.messagesDe = valeur;
+      ecrire(messagesDeEtat, QUI_PEUT_ECRIRE[valeur] ?? '');
+    } catch (e) {
+      messagesDe.value = avant;
+      if (sessionRefusee(e)) perdreSession();
+      else ecrire(messagesDeEtat, messageErreur(e));
+    } finally {
+      messagesDe.disabled = false;
+      if (typeof syncSelects === 'function') syncSelects();
+    }
+  }
+
+  // ---- Open sign-in sessions ----
+
+  function ligneSession(session) {
+    const s = session && typeof session === 'object' ? session : {};
+    const ligne = document.createElement('div');
+    ligne.className = s.courante === true ? 'session courante' : 'session';
+    const quand = document.createElement('span');
+    quand.className = 'session-quand';
+    quand.textContent = `Ouverte le ${dateLisible(s.creeLe)}`;
+    const jusque = document.createElement('span');
+    jusque.className = 'session-jusque';
+    jusque.textContent = `jusqu'au ${dateLisible(s.expireLe)}`;
+    ligne.append(quand, jusque);
+    // Closing this one is signing out, which the account panel offers.
+    if (s.courante === true) {
+      const ici = document.createElement('span');
+      ici.className = 'session-ici';
+      ici.textContent = 'celle-ci';
+      ligne.append(ici);
+    } else {
+      const fermer = document.createElement('button');
+      fermer.type = 'button';
+      fermer.className = 'session-fermer';
+      fermer.textContent = 'Fermer';
+      fermer.dataset.id = String(s.id);
+      ligne.append(fermer);
+    }
+    return ligne;
+  }
+
+  async function chargerSessions() {
+    if (!sessionsListe) return;
+    const tirage = (tirageSessions += 1);
+    sessionsListe.textContent = 'Chargement…';
+    if (sessionsAutres) sessionsAutres.hidden = true;
+    let reponse;
+    try {
+      reponse = await invoke('sessions', {});
+    } catch (e) {
+      if (tirage !== tirageSessions) return;
+      if (sessionRefusee(e)) {
+        sessionsListe.textContent = '';
+        perdreSession();
+      } else {
+        sessionsListe.textContent = 'Connexions indisponibles.';
+      }
+      return;
+    }
+    if (tirage !== tirageSessions) return;
+    const sessions = Array.isArray(reponse && reponse.sessions) ? reponse.sessions : [];
+    sessionsListe.replaceChildren(...sessions.map(ligneSession));
+    const autres = sessions.filter((s) => !(s && s.courante === true)).length;
+    if (sessionsAutres) {
+      sessionsAutres.textContent = autres === 1 ? "Fermer l'autre" : `Fermer les ${autres} autres`;
+      sessionsAutres.hidden = autres === 0;
+    }
+  }
+
+  async function fermerUneSession(id) {
+    try {
+      await invoke('fermer_session', { id });
+    } catch (e) {
+      if (sessionRefusee(e)) perdreSession();
+      else await prevenirErreur('Impossible de fermer cette connexion', messageErreur(e));
+      return;
+    }
+    await chargerSessions();
+  }
+
+  async function fermerLesAutresSessions() {
+    const accepte = await demanderConfirmation({
+      eyebrow: 'Connexions',
+      titre: 'Fermer toutes les autres ?',
+      note: "Les autres appareils devront se reconnecter avec Discord. Celle-ci n'est pas touchée — tu restes connecté ici.",
+      libelleAction: 'Fermer les autres',
+    });
+    if (!accepte) return;
+    try {
+      await invoke('fermer_les_autres', {});
+    } catch (e) {
+      if (sessionRefusee(e)) perdreSession();
+      else await prevenirErreur('Impossible de fermer les connexions', messageErreur(e));
+      return;
+    }
+    await chargerSessions();
+  }
+
+  // ---- Administration ----
+
+  // Failures that say nothing of who the trainer is: the program's own texts
+  // (no session, no network, a status without the service's word) and the
+  // refusal everybody but the administrator gets.
+  function sonderSansReponse(texte) {
+    return texte === '' || texte.includes('Route inconnue') || texte === 'SESSION_INVALIDE'
+      || texte === 'Non connecté.' || texte === 'état interne corrompu'
+      || texte === 'API injoignable. Vérifie ta connexion.' || /^Erreur \d{3}\b/.test(texte)
+      || /^(invalid args|command |state not managed)/.test(texte);
+  }
+
+  function montrerAdmin(visible) {
+    if (adminTitre) adminTitre.hidden = !visible;
+    if (adminBloc) adminBloc.hidden = !visible;
+  }
+
+  // The page never decides who is administrator: it asks, with two empty
+  // pseudos, which the service refuses as input only to the administrator.
+  // Hiding the block protects nothing by itself: the service refuses the route.
+  async function verifierAdmin() {
+    const tirage = (tirageAdmin += 1);
+    let administrateur;
+    try {
+      await invoke('renommer_dresseur', { pseudo: '', nouveau: '' });
+      administrateur = true;
+    } catch (e) {
+      administrateur = !sonderSansReponse(messageErreur(e));
+    }
+    if (tirage === tirageAdmin) montrerAdmin(administrateur);
+    return administrateur;
+  }
+
+  async function renommerQuelquun() {
+    const pseudo = adminPseudo ? adminPseudo.value.trim() : '';
+    const nouveau = adminNouveau ? adminNouveau.value.trim() : '';
+    if (!pseudo || !nouveau) {
+      ecrire(adminEtat, 'Les deux pseudos sont nécessaires.');
+      return;
+    }
+    const accepte = await demanderConfirmation({
+      eyebrow: 'Administration',
+      titre: `Renommer « ${pseudo} » ?`,
+      note: `Il deviendra « ${nouveau} ». La personne le verra au prochain chargement, sans être prévenue autrement.`,
+      libelleAction: 'Renommer',
+      danger: true,
+    });
+    if (!accepte) return;
+    if (adminRenommer) adminRenommer.disabled = true;
+    ecrire(adminEtat, '');
+    try {
+      const reponse = await invoke('renommer_dresseur', { pseudo, nouveau });
+      const nom = reponse && typeof reponse.pseudo === 'string' ? reponse.pseudo : nouveau;
+      ecrire(adminEtat, `Renommé en « ${nom} ».`);
+      if (adminPseudo) adminPseudo.value = '';
+      if (adminNouveau) adminNouveau.value = '';
+    } catch (e) {
+      if (sessionRefusee(e)) perdreSession();
+      else ecrire(adminEtat, messageErreur(e));
+    } finally {
+      if (adminRenommer) adminRenommer.disabled = false;
+    }
+  }
+
+  // ---- The Settings page ----
+
+  function chargerDonneesPerso() {
+    const chargements = Promise.all([chargerSessions(), verifierAdmin()]);
+    poserReglages();
+    return chargements;
+  }
+
+  function chargerParametres() {
+    if (typeof chargerApparence === 'function') chargerApparence();
+    const chargement = chargerDonneesPerso();
+    if (typeof chargerPlacePhotos === 'function') chargerPlacePhotos();
+    return chargement;
+  }
+
+  // ---- Wiring ----
+
+  if (exportBtn) exportBtn.addEventListener('click', () => exporterMesDonnees());
+  if (importBtn && importFichier) importBtn.addEventListener('click', () => importFichier.click());
+  if (importFichier) {
+    importFichier.addEventListener('change', () => importerUnFichier(importFichier.files && importFichier.files[0]));
+  }
+  if (visibleDresseurs) visibleDresseurs.addEventListener('change', () => basculerVisibilite());
+  if (echangesOuverts) echangesOuverts.addEventListener('change', () => basculerEchangesOuverts());
+  if (messagesDe) messagesDe.addEventListener('change', () => changerQuiPeutEcrire());
+  if (sessionsListe) {
+    sessionsListe.addEventListener('click', (e) => {
+      const bouton = e.target.closest && e.target.closest('.session-fermer');
+      if (bouton) fermerUneSession(Number(bouton.dataset.id));
+    });
+  }
+  if (sessionsAutres) sessionsAutres.addEventListener('click', () => fermerLesAutresSessions());
+  if (adminRenommer) adminRenommer.addEventListener('click', () => renommerQuelquun());
+
+  // The module's interface; the rest of this file stays private.
+  Object.assign(window, {
+    exporterMesDonnees, importerUnFichier, resumeDuFichier, chargerParametres, chargerDonneesPerso,
+    basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
+    fermerLesAutresSessions, verifierAdmin, renommerQuelquun,
+  });
+})();
