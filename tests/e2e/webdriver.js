@@ -160,6 +160,17 @@ class Session {
          (e) => fin({ ok: false, valeur: typeof e === 'string' ? e : String(e) }));`);
   }
 
+  // The WebDriver id of the first element matching the selector.
+  async element(selecteur) {
+    const trouve = await this.commande('POST', '/element', { using: 'css selector', value: selecteur });
+    return Object.values(trouve)[0];
+  }
+
+  // Types into an element; for a file field, the text is the path of the file to choose.
+  envoyerTouches(element, texte) {
+    return this.commande('POST', `/element/${element}/value`, { text: texte });
+  }
+
   async attendreQue(condition, delai = 30000) {
     const fin = Date.now() + delai;
     for (;;) {
@@ -196,4 +207,11 @@ async function ouvrirSurLaReserve(t) {
   return s;
 }
 
-module.exports = { Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME };
+// A session the program finds at start, as a sign-in would have left it.
+function poserSession(maison, jeton, pseudo) {
+  const dossier = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger');
+  fs.mkdirSync(dossier, { recursive: true, mode: 0o700 });
+  fs.writeFileSync(path.join(dossier, 'session.json'), JSON.stringify({ jeton, pseudo }), { mode: 0o600 });
+}
+
+module.exports = { Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, poserSession };

@@ -1,0 +1,82 @@
+'use strict';
+// Export and import through the real window: the file lands in the user's
+// downloads folder, and choosing it again sends it back unchanged.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { Session, creerMaison, attendre, poserSession } = require('./webdriver');
+const { FauxService } = require('./faux_service');
+
+const EXPORT = {
+  format: 'curioledger-1',
+  exporteLe: '2026-03-12T14:32:00Z',
+  aventures: [
+    { nom: 'Principale', dex: { caught: ['pikachu', 'eevee'], shiny: ['eevee'] }, historique: [{ slug: 'pikachu' }] },
+    { nom: 'Shiny', dex: { dex: { rby: { caught: ['mew'], shiny: ['mew'] } } }, historique: [] },
+  ],
+  dresseur: { pseudo: 'Sacha' },
+};
+
+// The core hands every object on with its keys in byte order.
+function trie(v) {
+  if (Array.isArray(v)) return v.map(trie);
+  if (v && typeof v === 'object') return Object.fromEntries(Object.keys(v).sort().map((k) => [k, trie(v[k])]));
+  return v;
+}
+
+async function fichiersDe(dossier, attendus, delai = 20000) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const noms = fs.existsSync(dossier) ? fs.readdirSync(dossier).sort() : [];
+    if (attendus(noms)) return noms;
+    if (Date.now() > fin) throw new Error(`dossier des téléchargements : ${noms.join(', ')}`);
+    await attendre(50);
+  }
+}
+
+test("l'export arrive dans le dossier des téléchargements et s'importe à nouveau", async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  const telechargements = path.join(maison.racine, 'Téléchargements');
+  fs.writeFileSync(path.join(maison.env.XDG_CONFIG_HOME, 'user-dirs.dirs'),
+    'XDG_DOWNLOAD_DIR="$HOME/Téléchargements"\n');
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/export', 200, EXPORT);
+  await service.sur('POST', '/api/import', 200, { aventures: 2, creees: 0, gagnees: 0, journalisees: 0 });
+  await service.sur('POST', '/api/admin/renommer', 404, { erreur: 'Route inconnue' });
+
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  t.after(async () => {
+    await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+  await s.attendreQue("typeof dresseurCourant !== 'undefined' && dresseurCourant && dresseurCourant.pseudo === 'Sacha'");
+  await s.executer("showPage('parametres'); return null;");
+  await s.executer("document.getElementById('exportBtn').click(); return null;");
+  await s.attendreQue("document.getElementById('exportEtat').textContent === '2 aventures enregistrées dans le fichier.'");
+
+  const noms = await fichiersDe(telechargements, (n) => n.includes('hatcheryden-2026-03-12.json') && n.length === 1);
+  assert.deepEqual(noms, ['hatcheryden-2026-03-12.json']);
+  const fichier = path.join(telechargements, noms[0]);
+  assert.equal(fs.readFileSync(fichier, 'utf8'), JSON.stringify(trie(EXPORT), null, 2));
+  assert.equal(await s.adresse(), 'hatcheryden://localhost/index.html', 'the page stayed where it was');
+
+  // The same file chosen in the import field goes back to the service as it was written.
+  await s.envoyerTouches(await s.element('#importFichier'), fichier);
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Verser ce fichier dans ton compte ?'");
+  const resume = await s.executer(
+    "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);");
+  assert.deepEqual(resume, ['2 aventures', '3 captures', '2 chromatiques', '1 lignes de journal']);
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === \"C'est versé\"");
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+  await s.attendreQue("document.getElementById('importEtat').textContent === '0 capture ajoutée, 0 ligne de journal.'");
+
+  const envois = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible === '/api/import');
+  assert.equal(envois.length, 1);
+  assert.deepEqual(JSON.parse(envois[0].corps), EXPORT);
+  assert.equal(envois[0].en_tetes.authorization, 'Bearer jeton-e2e');
+});
