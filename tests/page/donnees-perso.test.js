@@ -3,26 +3,18 @@
 // switches, the open sign-in sessions and the administration probe.
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { pageDuCompte, nu } = require('./page-compte');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
-  'js/donnees-perso.js',
-];
 const MOI = { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null };
-
-const nu = (v) => (v === undefined ? v : JSON.parse(JSON.stringify(v)));
 
 // The Settings page with a signed-in trainer and a scripted core. Files the
 // page saves are caught at their link's click and kept in `telechargements`.
 function page(commandes = {}, { dresseur = MOI } = {}) {
   const telechargements = [];
-  const p = chargerPage({
-    html: 'page',
-    scripts: SCRIPTS,
-    commandes: { deconnexion: () => null, ...commandes },
+  const p = pageDuCompte({
+    scripts: ['js/donnees-perso.js'],
+    commandes,
     avant(w) {
-      w.console.error = () => {};
       const blobs = new Map();
       w.URL.createObjectURL = (blob) => {
         const adresse = `blob:http://localhost/${blobs.size + 1}`;
@@ -39,29 +31,20 @@ function page(commandes = {}, { dresseur = MOI } = {}) {
   });
   p.evaluer('(d) => { sessionOuverte = true; dresseurCourant = d; playerName = d ? d.pseudo : ""; }')(
     dresseur ? { ...dresseur } : null);
-  const $ = (id) => p.document.getElementById(id);
+  const { $ } = p;
   const dialogue = () => ({
     ouvert: $('confirmOverlay').style.display === 'flex',
     eyebrow: $('confirmEyebrow').textContent,
     titre: $('confirmTitre').textContent,
     corps: $('confirmCorps').textContent,
   });
-  // Lets the page's promises and short timers run until `condition` holds.
-  async function jusqua(condition) {
-    for (let i = 0; i < 200; i += 1) {
-      if (condition()) return;
-      await p.attendre(1);
-    }
-    assert.fail('la page ne termine pas');
-  }
   const lireBlob = (blob) => new Promise((ok) => {
     const lecteur = new p.window.FileReader();
     lecteur.onload = () => ok(lecteur.result);
     lecteur.readAsText(blob);
   });
   const fichier = (texte) => new p.window.File([texte], 'sauvegarde.json', { type: 'application/json' });
-  const noms = () => p.appels.map((a) => a.nom);
-  return { ...p, $, dialogue, jusqua, lireBlob, fichier, noms, telechargements };
+  return { ...p, dialogue, lireBlob, fichier, telechargements };
 }
 
 const EXPORT = {

@@ -2,38 +2,21 @@
 // The identity block of the Profile page and the change of pseudo.
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { pageDuCompte } = require('./page-compte');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
-];
 const MOI = { pseudo: 'Sacha', discordId: '80351110224678912', avatar: 'abc' };
 
 function page(commandes = {}, { dresseur = MOI, aventures = [{ id: 1 }] } = {}) {
-  const p = chargerPage({
-    html: 'page',
-    scripts: SCRIPTS,
-    commandes: { deconnexion: () => null, ...commandes },
-    avant(w) {
-      w.console.error = () => {};
-    },
-  });
+  const p = pageDuCompte({ commandes });
   p.evaluer('(d, a) => { if (d) appliquerDresseur(d); profilsConnus = a; }')(dresseur ? { ...dresseur } : null, aventures);
-  const $ = (id) => p.document.getElementById(id);
-  async function jusqua(condition) {
-    for (let i = 0; i < 200; i += 1) {
-      if (condition()) return;
-      await p.attendre(1);
-    }
-    assert.fail('la page ne termine pas');
-  }
+  const { $ } = p;
   // Types into the dialog's field as the player would.
   function taper(texte) {
     $('confirmSaisie').value = texte;
     $('confirmSaisie').dispatchEvent(new p.window.Event('input'));
     return { message: $('confirmSaisieErreur').textContent, refuse: $('confirmValider').disabled };
   }
-  return { ...p, $, jusqua, taper };
+  return { ...p, taper };
 }
 
 test('the identity block', () => {

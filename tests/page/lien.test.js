@@ -2,37 +2,16 @@
 // The share window: create, list, copy, open and revoke share links.
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { pageDuCompte, nu } = require('./page-compte');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
-  'js/lien.js',
-];
 const AVENTURE = { id: 7, nom: 'Principale' };
 const LIEN = { code: 'ab12cd', lisible: 'AB12-CD' };
 
-const nu = (v) => (v === undefined ? v : JSON.parse(JSON.stringify(v)));
-
 function page(commandes = {}, { session = true, aventure = AVENTURE, avant } = {}) {
-  const p = chargerPage({
-    html: 'page',
-    scripts: SCRIPTS,
-    commandes: { deconnexion: () => null, ...commandes },
-    avant(w) {
-      w.console.error = () => {};
-      if (avant) avant(w);
-    },
-  });
+  const p = pageDuCompte({ scripts: ['js/lien.js'], commandes, avant });
   p.evaluer('(s, a) => { sessionOuverte = s; dresseurCourant = s ? { pseudo: "Sacha" } : null; profilCourant = a; }')(
     session, aventure);
-  const $ = (id) => p.document.getElementById(id);
-  async function jusqua(condition) {
-    for (let i = 0; i < 200; i += 1) {
-      if (condition()) return;
-      await p.attendre(1);
-    }
-    assert.fail('la page ne termine pas');
-  }
+  const { $ } = p;
   const fenetre = () => ({
     ouverte: $('lienOverlay').style.display === 'flex',
     sous: $('lienSous').textContent,
@@ -43,8 +22,7 @@ function page(commandes = {}, { session = true, aventure = AVENTURE, avant } = {
   });
   const liste = () => ($('lienExistants').hidden ? null
     : [...$('lienListe').children].map((l) => ({ texte: l.textContent, eteint: l.classList.contains('eteint') })));
-  const noms = () => p.appels.map((a) => a.nom);
-  return { ...p, $, jusqua, fenetre, liste, noms };
+  return { ...p, fenetre, liste };
 }
 
 test('opening the share window', async (t) => {
