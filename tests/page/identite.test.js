@@ -16,7 +16,10 @@ function page(commandes = {}, { dresseur = MOI, aventures = [{ id: 1 }] } = {}) 
     $('confirmSaisie').dispatchEvent(new p.window.Event('input'));
     return { message: $('confirmSaisieErreur').textContent, refuse: $('confirmValider').disabled };
   }
-  return { ...p, taper };
+  // The calls of the gesture under test, without the background reads that a
+  // signed-in trainer starts (the trainers list).
+  const gestes = () => p.appels.filter((a) => a.nom !== 'dresseurs');
+  return { ...p, taper, gestes };
 }
 
 test('the identity block', () => {
@@ -70,7 +73,7 @@ test('the pseudo dialog cleans as the service does', async () => {
   for (const [saisie, attendu] of cas) assert.deepStrictEqual(p.taper(saisie), attendu, saisie);
   p.$('confirmAnnuler').click();
   await fin;
-  assert.deepStrictEqual(p.appels.map((a) => a.nom), []);
+  assert.deepStrictEqual(p.gestes().map((a) => a.nom), []);
 });
 
 test('a new pseudo goes everywhere at once, then into the save', async () => {
@@ -83,7 +86,7 @@ test('a new pseudo goes everywhere at once, then into the save', async () => {
   p.taper('  _Ondine_ ');
   p.$('confirmValider').click();
   await p.jusqua(() => envois.length === 1);
-  assert.deepStrictEqual(JSON.parse(JSON.stringify(p.appels)), [{ nom: 'changer_pseudo', args: { pseudo: '_Ondine_' } }]);
+  assert.deepStrictEqual(JSON.parse(JSON.stringify(p.gestes())), [{ nom: 'changer_pseudo', args: { pseudo: '_Ondine_' } }]);
   assert.strictEqual(p.evaluer('dresseurCourant.pseudo'), 'Ondine');
   assert.strictEqual(p.evaluer('playerName'), 'Ondine');
   assert.strictEqual(p.$('playerNameText').textContent, 'Ondine');
