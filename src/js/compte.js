@@ -446,10 +446,6 @@ function fermerCompteMenu() {
     if (frais) profilCourant = frais;
   }
 
-  function redessinerNom() {
-    majBoutonProfil();
-  }
-
   // ---- Names: the service's cleaning, mirrored ----
 
   function nettoyerNom(texte) {
@@ -503,7 +499,7 @@ function fermerCompteMenu() {
     if (suivante) await ouvrirProfil(suivante);
     if (profilCourant && profilCourant.id === supprimee.id) {
       profilCourant = null;
-      redessinerNom();
+      majBoutonProfil();
     }
   }
 
@@ -692,7 +688,7 @@ function fermerCompteMenu() {
       if (resultat === false) return;
       const liste = Array.isArray(resultat) ? resultat : await readServerProfiles();
       rafraichirProfilCourant(liste);
-      redessinerNom();
+      majBoutonProfil();
       await redessiner();
     } catch (e) {
       if (!sessionRefusee(e)) ecrireLigne(ligne, messageErreur(e));
@@ -767,11 +763,10 @@ function fermerCompteMenu() {
       return;
     }
     await actionFenetre(async () => {
-      const liste = await creerEtLister(nom, profilNouveauMode ? profilNouveauMode.value : 'capture', profilNouveauNom);
-      const creee = liste.creee;
+      const { liste, creee } = await creerEtLister(nom, profilNouveauMode ? profilNouveauMode.value : 'capture', profilNouveauNom);
       if (creee) await ouvrirProfil(creee);
       ouvrirProfilModal();
-      return liste.liste;
+      return liste;
     });
   }
 
