@@ -3,8 +3,12 @@
 // draw of the HOME grid, one search keystroke's re-filter and redraw, and one
 // tick with its counters and its save queued. Each figure is the script's
 // time plus the layout it forces; "to frame" waits for the next painted frame.
-// Run by hand: bench/run.sh (or TOURS=n node bench/grille.js under xvfb-run).
+// The trainer is signed in through the fake service, so that ticks are
+// accepted and saved. Run by hand: bench/run.sh. On a busy machine the
+// figures follow the load: compare runs made under the same load.
+const path = require('node:path');
 const { Session, creerMaison } = require('../tests/e2e/webdriver');
+const { FauxService, PROGRAMME_NAVIGATEUR } = require('../tests/e2e/faux_service');
 
 const TOURS = Number(process.env.TOURS || 5);
 const PRET = "/réserve locale$/.test(document.getElementById('readout-left').textContent)"
@@ -31,10 +35,24 @@ async function mesurer(s, geste) {
 
 async function unTour() {
   const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  const service = await FauxService.demarrer();
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Banc', discordId: '80351110224678912', avatar: null } });
+  await service.sur('GET', '/api/profils', 200, { profils: [] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 200, { profilId: 1, captures: 0, shiny: 0 });
+  const s = await Session.ouvrir(maison, {
+    HATCHERYDEN_API: service.origine,
+    BROWSER: PROGRAMME_NAVIGATEUR,
+    FAUX_NAVIGATEUR_JOURNAL: path.join(maison.racine, 'navigateur.jsonl'),
+  });
   try {
     await s.attendreQue(PRET);
-    await s.executer("playerName = 'Banc'; showPage('home'); return null;");
+    await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+    await s.executer("document.getElementById('authConnexion').click(); return null;");
+    await s.attendreQue("playerName === 'Banc' && exigeCompte('banc')");
+    // Whatever dialog the first start opens, the grid is measured alone.
+    await s.executer("for (const o of document.querySelectorAll('.modal-overlay')) o.style.display = 'none';"
+      + " showPage('home'); return null;");
     const premiere = await mesurer(s, "showPage('national');");
     const cartes = await s.executer("return [scopeEntries.length, document.querySelectorAll('#list .card').length];");
     const frappes = [];
@@ -46,10 +64,12 @@ async function unTour() {
     for (let i = 0; i < 20; i++) {
       coches.push(await mesurer(s, `document.querySelectorAll('#list .chip-check input')[${i % 10}].click();`));
     }
-    const sauve = await s.executer('return saveTimer !== null;');
+    const sauve = await s.executer("const c = document.querySelector('#list .chip-check input');"
+      + ' c.click(); const enAttente = saveTimer !== null; c.click(); return enAttente;');
     return { premiere, frappes, coches, cartes, sauve };
   } finally {
     await s.fermer();
+    await service.arreter();
     await maison.effacer();
   }
 }

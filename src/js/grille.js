@@ -227,6 +227,40 @@ let previewSource = (() => {
     if (etat.temoin) peindreTemoinComparaison(etat.temoin, etat.entry, tenue);
   }
 
+  function majAutreForme(carte) {
+    const etat = cartes.get(carte);
+    const tenue = otherSet().has(etat.entry.name);
+    etat.drapeau.classList.toggle('on', tenue);
+    etat.drapeau.title = titreAutreForme(tenue);
+    etat.drapeau.setAttribute('aria-label', etat.drapeau.title);
+  }
+
+  // Cards already built for this scope, reused when the list is redrawn in
+  // the same context: a search keystroke mostly shows cards it showed a
+  // moment ago, and a new card costs far more to insert than a known one.
+  let reserveDeCartes = { scope: null, contexte: null, parNom: new Map() };
+
+  function preparerReserve() {
+    const releve = typeof DONNEES_LIEUX !== 'undefined' && Boolean(DONNEES_LIEUX);
+    const contexte = [shinyView, langueNoms, modeCourant(), currentTab, enComparaison(), releve].join('|');
+    if (reserveDeCartes.scope !== scopeEntries || reserveDeCartes.contexte !== contexte) {
+      reserveDeCartes = { scope: scopeEntries, contexte, parNom: new Map() };
+    }
+  }
+
+  function carteDe(entry) {
+    const connue = reserveDeCartes.parNom.get(entry.name);
+    if (connue && cartes.get(connue).entry === entry) {
+      arreterAnimation(cartes.get(connue));
+      majEtatCarte(connue);
+      majAutreForme(connue);
+      return connue;
+    }
+    const carte = renderCard(entry);
+    reserveDeCartes.parNom.set(entry.name, carte);
+    return carte;
+  }
+
   function renderCard(entry) {
     const mots = motsDuMode();
     const tenue = activeSet().has(entry.name);
@@ -268,7 +302,7 @@ let previewSource = (() => {
     actions.append(label);
     carte.append(actions);
 
-    cartes.set(carte, { entry, img, case: coche, label, temoin, fixe: null, anime: false, sansAnime: false });
+    cartes.set(carte, { entry, img, case: coche, label, drapeau, temoin, fixe: null, anime: false, sansAnime: false });
     suivreChaine(img, adressesImage(entry, shinyView));
     return carte;
   }
@@ -415,12 +449,13 @@ let previewSource = (() => {
     const lot = currentFiltered.slice(renderedCount, renderedCount + BATCH_SIZE);
     const parGeneration = Boolean(sortEl) && sortEl.value === 'gen';
     const fragment = document.createDocumentFragment();
+    preparerReserve();
     for (const entry of lot) {
       if (parGeneration && entry.gen !== lastGenHeader) {
         fragment.append(element('div', 'gen-header', genHeaderLabel(entry.gen)));
         lastGenHeader = entry.gen;
       }
-      fragment.append(renderCard(entry));
+      fragment.append(carteDe(entry));
     }
     listEl.append(fragment);
     majLegendeObtention();

@@ -204,6 +204,31 @@ test('a tick changes the active set only, redraws the counters and the bulk bar,
   assert.strictEqual(p.window.journal.sauver, 2);
 });
 
+test('a redraw in the same context reuses the cards it built, with their state brought up to date', () => {
+  const p = page();
+  p.evaluer("sortEl.value = 'id'");
+  p.scope(entrees(3));
+  const [premiere] = p.cartes();
+  // Changed elsewhere (the home page's programme, a hunt): the redraw shows it.
+  p.evaluer("caughtSet.add('poke-1'); shinySet.add('poke-1'); renderList(true);");
+  assert.strictEqual(p.cartes()[0], premiere);
+  assert.strictEqual(premiere.classList.contains('is-owned'), true);
+  assert.strictEqual(premiere.querySelector('input').checked, true);
+  assert.strictEqual(premiere.querySelector('.card-other-flag').title, 'Déjà capturé en forme shiny.');
+  // Another view, language or scope: cards built anew.
+  const cas = [
+    ['view', 'shinyView = true'],
+    ['names language', "langueNoms = 'en'"],
+    ['scope', 'scopeEntries = scopeEntries.slice()'],
+  ];
+  for (const [nom, changement] of cas) {
+    const avant = p.cartes()[0];
+    p.evaluer(`${changement}; renderList(true)`);
+    assert.notStrictEqual(p.cartes()[0], avant, nom);
+  }
+  assert.strictEqual(texte(p.cartes()[0].querySelector('.card-name')), 'Poke 1');
+});
+
 test('the bulk bar counts the filtered list and asks above 20 entries', async () => {
   const p = page();
   p.scope(entrees(21));
