@@ -140,11 +140,11 @@ const APPARENCE_SUGGESTIONS = {
   const SEUIL_LISIBLE = 4.5;
   const racine = document.documentElement;
   const cibleDe = (cle) => APPARENCE_CIBLES.find((c) => c.cle === cle);
-  const origineDe = (cible) => defauts[cible.propriete] || '';
 
-  // The sheet's values of the ten properties for `defautsTheme`.
-  let defauts = {};
-  let defautsTheme = null;
+  // The sheet's values of the ten properties for `apparenceDefautsTheme`.
+  let apparenceDefauts = {};
+  let apparenceDefautsTheme = null;
+  const origineDe = (cible) => apparenceDefauts[cible.propriete] || '';
 
   function themeCourant() {
     return racine.dataset.theme === 'dark' ? 'dark' : 'light';
@@ -187,15 +187,15 @@ const APPARENCE_SUGGESTIONS = {
   // Read with the inline values removed, or the previous theme's choice would be read back.
   function relireDefauts() {
     const theme = themeCourant();
-    if (defautsTheme === theme) return;
+    if (apparenceDefautsTheme === theme) return;
     oterProprietes();
     const style = window.getComputedStyle(racine);
-    defauts = Object.fromEntries(APPARENCE_POSEES.map((p) => [p, style.getPropertyValue(p).trim()]));
-    defautsTheme = theme;
+    apparenceDefauts = Object.fromEntries(APPARENCE_POSEES.map((p) => [p, style.getPropertyValue(p).trim()]));
+    apparenceDefautsTheme = theme;
   }
 
   function deriverCouleurs(choix) {
-    const ou = (cle, propriete) => choix[cle] || defauts[propriete] || '';
+    const ou = (cle, propriete) => choix[cle] || apparenceDefauts[propriete] || '';
     const fond = ou('fond', '--screen');
     const rouge = ou('rouge', '--dex-red');
     const encre = ou('ecriture', '--ink');
@@ -281,7 +281,7 @@ const APPARENCE_SUGGESTIONS = {
       couleur: lue ? versHex(lue) : '#000000',
       surfaces: surfacesDe(cible.cle),
       defaut: origine,
-      palette: { ...defauts },
+      palette: { ...apparenceDefauts },
       auChangement(c) {
         valeur.textContent = c;
         appliquerApparence({ [cible.cle]: c });
@@ -321,7 +321,7 @@ const APPARENCE_SUGGESTIONS = {
   function dessinerApparence() {
     if (!apparenceListe) return;
     // A theme switched behind our back: read its sheet and lay its choices first.
-    if (defautsTheme !== themeCourant()) appliquerApparence();
+    if (apparenceDefautsTheme !== themeCourant()) appliquerApparence();
     const choix = couleursRangees();
     apparenceListe.replaceChildren(...APPARENCE_CIBLES.map((c) => ligneDe(c, choix)));
     const alerte = avertissementLisibilite();
