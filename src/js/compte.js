@@ -427,13 +427,6 @@ function fermerCompteMenu() {
 
   // ---- Helpers of this section ----
 
-  function noeud(balise, classe, texte) {
-    const el = document.createElement(balise);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
-
   const nombre = (v) => (Number.isFinite(Number(v)) && v !== null && v !== undefined ? Number(v) : 0);
   const estOuverte = (p) => Boolean(profilCourant) && profilCourant.id === p.id;
   const estPublique = (p) => p.public === true;
@@ -517,7 +510,7 @@ function fermerCompteMenu() {
   function pastilleMode(cle) {
     const connue = Object.hasOwn(MODES_DEX, cle ?? '') ? cle : 'capture';
     const info = infoMode(connue);
-    const pastille = noeud('span', `mode-pastille mode-${connue}`, `${info.icone} ${info.court}`);
+    const pastille = creerElement('span', `mode-pastille mode-${connue}`, `${info.icone} ${info.court}`);
     pastille.title = `${info.titre} — ${info.aide}`;
     return pastille;
   }
@@ -530,14 +523,14 @@ function fermerCompteMenu() {
       accueilAventure.replaceChildren();
       return;
     }
-    const gauche = noeud('span', 'accueil-aventure-titre');
+    const gauche = creerElement('span', 'accueil-aventure-titre');
     const pastille = pastilleMode(p.mode);
     pastille.classList.add('accueil-aventure-mode');
-    gauche.append(noeud('span', 'accueil-aventure-nom', `🎒 ${p.nom ?? ''}`), pastille);
-    if (!estPublique(p)) gauche.append(noeud('span', 'av-etiquette privee', 'privée'));
+    gauche.append(creerElement('span', 'accueil-aventure-nom', `🎒 ${p.nom ?? ''}`), pastille);
+    if (!estPublique(p)) gauche.append(creerElement('span', 'av-etiquette privee', 'privée'));
     const depuis = depuisQuand(p.cree_le);
     const chiffres = `${depuis ? `commencée ${depuis}  ·  ` : ''}⬤ ${nombre(p.captures)}  ✨ ${nombre(p.shiny)}`;
-    accueilAventure.replaceChildren(gauche, noeud('span', 'accueil-aventure-chiffres', chiffres));
+    accueilAventure.replaceChildren(gauche, creerElement('span', 'accueil-aventure-chiffres', chiffres));
     accueilAventure.title = "Changer d'aventure";
   }
 
@@ -706,7 +699,7 @@ function fermerCompteMenu() {
   }
 
   function petitBouton(classe, contenu, titre, quand) {
-    const bouton = noeud('button', `profil-action${classe ? ` ${classe}` : ''}`);
+    const bouton = creerElement('button', `profil-action${classe ? ` ${classe}` : ''}`);
     bouton.type = 'button';
     bouton.title = titre;
     bouton.setAttribute('aria-label', titre);
@@ -721,16 +714,16 @@ function fermerCompteMenu() {
 
   function ligneProfil(p) {
     const ouverte = estOuverte(p);
-    const ligne = noeud('div', `profil-ligne${ouverte ? ' courante' : ''}`);
-    const ouvrir = noeud('button', 'profil-ouvrir');
+    const ligne = creerElement('div', `profil-ligne${ouverte ? ' courante' : ''}`);
+    const ouvrir = creerElement('button', 'profil-ouvrir');
     ouvrir.type = 'button';
     ouvrir.title = ouverte ? 'Aventure déjà ouverte' : 'Ouvrir cette aventure';
-    const nom = noeud('span', 'profil-nom', p.nom ?? '');
+    const nom = creerElement('span', 'profil-nom', p.nom ?? '');
     nom.append(' ', pastilleMode(p.mode));
-    if (ouverte) nom.append(noeud('span', 'ici', '  — ouverte'));
+    if (ouverte) nom.append(creerElement('span', 'ici', '  — ouverte'));
     const chiffres = `⬤ ${nombre(p.captures)} · ✨ ${nombre(p.shiny)}`
       + `${p.par_defaut === true ? ' · ouverte au lancement' : ''}${estPublique(p) ? '' : ' · privée'}`;
-    ouvrir.append(nom, noeud('span', 'profil-chiffres', chiffres));
+    ouvrir.append(nom, creerElement('span', 'profil-chiffres', chiffres));
     ouvrir.addEventListener('click', () => {
       if (!estOuverte(p)) ouvrirProfil(p);
     });
@@ -796,7 +789,7 @@ function fermerCompteMenu() {
   const actionPage = (action) => executerAction(profilPageErreur, action, () => chargerProfil(true));
 
   function boutonCarte(texte, titre, quand, options = {}) {
-    const bouton = noeud('button', `toggle-btn${options.danger ? ' danger' : ''}`, texte);
+    const bouton = creerElement('button', `toggle-btn${options.danger ? ' danger' : ''}`, texte);
     bouton.type = 'button';
     bouton.title = titre;
     if (options.icone) boutonIcone(bouton, options.icone, texte);
@@ -806,16 +799,16 @@ function fermerCompteMenu() {
 
   function carnet(p) {
     const notes = typeof p.notes === 'string' ? p.notes : '';
-    const bloc = noeud('details', 'av-carnet');
+    const bloc = creerElement('details', 'av-carnet');
     bloc.open = notes.trim() !== '';
-    const resume = noeud('summary', '', bloc.open ? '📓 Carnet de bord' : '📓 Ouvrir un carnet');
-    const champ = noeud('textarea', 'av-carnet-champ');
+    const resume = creerElement('summary', '', bloc.open ? '📓 Carnet de bord' : '📓 Ouvrir un carnet');
+    const champ = creerElement('textarea', 'av-carnet-champ');
     champ.rows = 4;
     champ.maxLength = 8000;
     champ.placeholder = 'Ta règle de Nuzlocke, tes surnoms, où tu en es…';
     champ.setAttribute('aria-label', `Carnet de bord de ${p.nom ?? ''}`);
     champ.value = notes;
-    const etat = noeud('span', 'av-carnet-etat');
+    const etat = creerElement('span', 'av-carnet-etat');
     // Saved when the area loses the focus, never per key.
     champ.addEventListener('blur', async () => {
       const texte = champ.value;
@@ -839,24 +832,24 @@ function fermerCompteMenu() {
 
   function carteAventure(p) {
     const ouverte = estOuverte(p);
-    const carte = noeud('article', `av-carte${ouverte ? ' courante' : ''}`);
-    const tete = noeud('div', 'av-tete');
-    const titre = noeud('div', 'av-titre');
-    titre.append(noeud('span', 'av-nom', p.nom ?? ''), pastilleMode(p.mode));
-    if (p.par_defaut === true) titre.append(noeud('span', 'av-etiquette defaut', '★ au lancement'));
+    const carte = creerElement('article', `av-carte${ouverte ? ' courante' : ''}`);
+    const tete = creerElement('div', 'av-tete');
+    const titre = creerElement('div', 'av-titre');
+    titre.append(creerElement('span', 'av-nom', p.nom ?? ''), pastilleMode(p.mode));
+    if (p.par_defaut === true) titre.append(creerElement('span', 'av-etiquette defaut', '★ au lancement'));
     titre.append(estPublique(p)
-      ? noeud('span', 'av-etiquette publique', '👁 publique')
-      : noeud('span', 'av-etiquette privee', '🔒 privée'));
-    if (ouverte) titre.append(noeud('span', 'av-etiquette ouverte', 'ouverte'));
-    const chiffres = noeud('div', 'av-chiffres');
-    chiffres.append(noeud('strong', '', String(nombre(p.captures))), ' ⬤  ',
-      noeud('strong', '', String(nombre(p.shiny))), ' ✨');
+      ? creerElement('span', 'av-etiquette publique', '👁 publique')
+      : creerElement('span', 'av-etiquette privee', '🔒 privée'));
+    if (ouverte) titre.append(creerElement('span', 'av-etiquette ouverte', 'ouverte'));
+    const chiffres = creerElement('div', 'av-chiffres');
+    chiffres.append(creerElement('strong', '', String(nombre(p.captures))), ' ⬤  ',
+      creerElement('strong', '', String(nombre(p.shiny))), ' ✨');
     tete.append(titre, chiffres);
 
     let dates = `Commencée le ${dateLisible(p.cree_le)}`;
     if (p.maj_le) dates += `  ·  dernière capture ${depuisQuand(p.maj_le)}`;
 
-    const actions = noeud('div', 'av-actions');
+    const actions = creerElement('div', 'av-actions');
     if (!ouverte) {
       actions.append(boutonCarte('Ouvrir', 'Travailler sur cette aventure', async () => {
         await ouvrirProfil(p);
@@ -876,14 +869,14 @@ function fermerCompteMenu() {
       boutonCarte('♻️ Réinitialiser', 'Vider son Pokédex, sans toucher aux autres aventures', () => actionPage(() => reinitialiser(p))),
       boutonCarte('🗑 Supprimer', 'Effacer cette aventure et son Pokédex', () => actionPage(() => supprimer(p)), { danger: true }),
     );
-    carte.append(tete, noeud('p', 'av-dates', dates), actions, carnet(p));
+    carte.append(tete, creerElement('p', 'av-dates', dates), actions, carnet(p));
     return carte;
   }
 
   function dessinerCartes() {
     if (!profilAventures) return;
     if (profilsConnus.length === 0) {
-      profilAventures.replaceChildren(noeud('p', 'state-msg', 'Aucune aventure.'));
+      profilAventures.replaceChildren(creerElement('p', 'state-msg', 'Aucune aventure.'));
       return;
     }
     profilAventures.replaceChildren(...profilsConnus.map(carteAventure));
