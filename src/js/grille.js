@@ -51,12 +51,7 @@ let previewSource = (() => {
 
   // ---- Small helpers ----
 
-  function element(tag, classe, texte) {
-    const el = document.createElement(tag);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
+  const element = creerElement;
 
   function gras(texte) {
     return element('strong', '', String(texte));
