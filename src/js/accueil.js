@@ -88,16 +88,8 @@ let currentPage = 'home';
     }
   }
 
-  function element(tag, classe, texte) {
-    const el = document.createElement(tag);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
-
-  function gras(texte) {
-    return element('strong', '', String(texte));
-  }
+  const element = creerElement;
+  const gras = enGras;
 
   function pourcent(n, total) {
     return total > 0 ? Math.round((n / total) * 100) : 0;

@@ -25,12 +25,7 @@ const dialogueCommun = (() => {
   // What giving up answers: acknowledged in info mode, refused otherwise.
   const abandon = (mode) => (mode === 'info' ? true : mode === 'saisie' ? null : false);
 
-  function ligne(balise, classe, texte) {
-    const noeud = document.createElement(balise);
-    if (classe) noeud.className = classe;
-    if (texte !== undefined) noeud.textContent = texte;
-    return noeud;
-  }
+  const ligne = creerElement;
 
   // Every text goes in as text: titles, figures and notes may come from the
   // service or from other players.

@@ -52,10 +52,7 @@ let previewSource = (() => {
   // ---- Small helpers ----
 
   const element = creerElement;
-
-  function gras(texte) {
-    return element('strong', '', String(texte));
-  }
+  const gras = enGras;
 
   function escapeHtml(s) {
     return String(s ?? '')

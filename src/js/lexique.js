@@ -231,12 +231,7 @@ const lexiquePar = Object.fromEntries(LEXIQUE.map((t) => [t.cle, t]));
 
   const estUnTerme = (cle) => typeof cle === 'string' && Object.hasOwn(lexiquePar, cle);
 
-  function element(balise, classe, texte) {
-    const noeud = document.createElement(balise);
-    if (classe) noeud.className = classe;
-    if (texte !== undefined) noeud.textContent = texte;
-    return noeud;
-  }
+  const element = creerElement;
 
   function blocLexique(terme) {
     const bloc = element('div', 'lex-terme');

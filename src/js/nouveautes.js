@@ -754,9 +754,7 @@ const NOUVEAUTES = [
     String(texte).split('**').forEach((morceau, rang) => {
       if (morceau === '') return;
       if (rang % 2 === 1) {
-        const gras = document.createElement('strong');
-        gras.textContent = morceau;
-        fragment.append(gras);
+        fragment.append(enGras(morceau));
       } else {
         fragment.append(document.createTextNode(morceau));
       }
@@ -764,12 +762,7 @@ const NOUVEAUTES = [
     return fragment;
   }
 
-  function element(balise, classe, texte) {
-    const noeud = document.createElement(balise);
-    if (classe) noeud.className = classe;
-    if (texte !== undefined) noeud.textContent = texte;
-    return noeud;
-  }
+  const element = creerElement;
 
   function blocVersion(entree, neuve) {
     const bloc = element('div', neuve ? 'nouv-version neuve' : 'nouv-version');

@@ -298,6 +298,11 @@ function creerElement(balise, classe, texte) {
   return el;
 }
 
+// A figure or a word in bold, as text.
+function enGras(texte) {
+  return creerElement('strong', '', String(texte));
+}
+
 // Device preferences (theme, language, colours, marks): read and written at
 // once; a refused or failed read is no preference, a refused write is ignored.
 function preferenceLue(cle) {

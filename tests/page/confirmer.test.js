@@ -4,7 +4,7 @@ const assert = require('node:assert');
 const { chargerPage } = require('./harness');
 
 function page() {
-  const p = chargerPage({ html: 'page', scripts: ['js/confirmer.js'] });
+  const p = chargerPage({ html: 'page', scripts: ['js/donnees.js', 'js/noyau.js', 'js/confirmer.js'] });
   const { document, window } = p;
   const $ = (id) => document.getElementById(id);
   const touche = (el, key, extra = {}) => {

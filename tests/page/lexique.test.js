@@ -5,7 +5,7 @@ const { chargerPage } = require('./harness');
 
 // The styled menus load after the glossary, as in the document: the chips are
 // placed once they have framed their selects.
-const SCRIPTS = ['js/lexique.js', 'js/menus.js'];
+const SCRIPTS = ['js/donnees.js', 'js/noyau.js', 'js/lexique.js', 'js/menus.js'];
 const CHIPS = {
   shinyView: 'chromatique',
   niveauFormes: 'niveau-formes',

@@ -11,7 +11,7 @@ function page({ reponses = [null], version = '0.47.0' } = {}) {
   const suivi = { verifications: 0, relances: 0, installation: null };
   const p = chargerPage({
     html: 'page',
-    scripts: ['js/confirmer.js', 'js/maj.js'],
+    scripts: ['js/donnees.js', 'js/noyau.js', 'js/confirmer.js', 'js/maj.js'],
     avant(window) {
       horloge = installerHorloge(window);
       const hd = window.__HATCHERYDEN__;
