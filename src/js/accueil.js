@@ -97,7 +97,7 @@ let currentPage = 'home';
 
   function barre(classe, n, total) {
     const el = element('div', classe);
-    const interieur = element('span');
+    const interieur = element('i');
     interieur.style.width = `${total > 0 ? (n / total) * 100 : 0}%`;
     el.append(interieur);
     return el;

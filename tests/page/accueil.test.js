@@ -161,6 +161,9 @@ test('the games list has 24 cards, HOME right before Cobblemon, with each card\'
   assert.ok(cartes[0].querySelector('.jeu-avancee').classList.contains('encours'));
   assert.ok(cartes[1].querySelector('.jeu-avancee').classList.contains('complet'));
   assert.strictEqual(cartes[home].querySelector('.jeu-avancee').textContent, '1 / 11');
+  // The gauge's fill is the element the style sheet paints.
+  assert.strictEqual(cartes[0].querySelector('.jeu-jauge > i').style.width, '10%');
+  assert.strictEqual(cartes[1].querySelector('.jeu-jauge > i').style.width, '100%');
   cartes[home].click();
   assert.strictEqual(evaluer('currentTab'), 'national');
   // Without Cobblemon, HOME closes the list.
@@ -198,6 +201,7 @@ test('the home page before any entry, and with nothing ticked', async () => {
   // Special forms come last and open every generation.
   const gens = [...$('homeGens').querySelectorAll('.home-gen-name')].map((n) => n.textContent);
   assert.deepStrictEqual(gens, ['Génération 1', 'Génération 2', 'Formes spéciales']);
+  assert.strictEqual($('homeGens').querySelector('.home-bar > i').style.width, '0%');
 });
 
 test('the gauges count only the HOME pool and the summary turns to shiny once complete', () => {
