@@ -300,3 +300,34 @@ test('without the shell object the page says the bridge is missing and the modul
   assert.match(p.document.body.textContent, /pont vers le bureau est absent/);
   assert.strictEqual(p.document.body.firstElementChild.style.color, 'rgb(228, 102, 90)');
 });
+
+test('a held session with no service at start-up: offline, the local copy shown and ticks kept locally', async () => {
+  const copie = { exportedAt: 'A', player: 'Ondine', dex: { national: { caught: ['mew'], shiny: [] } }, caught: ['mew'], shiny: [] };
+  const p = chargerPage({
+    html: 'page',
+    scripts: [
+      'js/donnees.js', 'js/donnees-embarquees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js',
+      'js/serveur.js', 'js/formes.js', 'js/accueil.js', 'js/dex.js', 'js/compte.js', 'js/app.js',
+    ],
+    stockage: { 'living-dex-progress': JSON.stringify(copie), 'cl-niveau-formes': '2' },
+    commandes: { etat: () => ({ connecte: true }), moi: () => { throw 'API injoignable. Vérifie ta connexion.'; } },
+    avant(w) {
+      w.console.error = () => {};
+    },
+  });
+  const $ = (id) => p.document.getElementById(id);
+  for (let i = 0; i < 100 && !/réserve locale|Serveur injoignable/.test($('readout-left').textContent); i += 1) await p.attendre(10);
+  assert.strictEqual(p.evaluer('sessionOuverte'), true);
+  assert.strictEqual(p.evaluer('dresseurCourant'), null);
+  assert.strictEqual($('authOverlay').style.display, 'none');
+  assert.strictEqual($('compteMenu').hidden, false);
+  assert.strictEqual($('playerNameText').textContent, 'Ondine');
+  assert.strictEqual(p.evaluer("bucketFor('national').caught.has('mew')"), true);
+
+  p.evaluer("bucketFor('national').caught.add('eevee'); queueSave()");
+  await p.attendre(450);
+  assert.deepStrictEqual(JSON.parse(p.window.localStorage.getItem('living-dex-progress')).caught, ['mew', 'eevee']);
+  assert.ok(!p.appels.some((a) => a.nom === 'ecrire_dex'), 'nothing reaches the service');
+  assert.strictEqual($('authOverlay').style.display, 'none');
+  p.fermer();
+});
