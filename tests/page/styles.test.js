@@ -194,6 +194,12 @@ describe('computed look', () => {
     for (const [selecteur, z] of attendus) assert.strictEqual(p.style(selecteur).zIndex, z, selecteur);
   });
 
+  test('the shared dialog\'s note keeps the line breaks it is given, in every tone', () => {
+    const p = page('<p class="confirm-note"></p><p class="confirm-note danger" id="grave"></p>');
+    assert.strictEqual(p.style('.confirm-note').whiteSpace, 'pre-line');
+    assert.strictEqual(p.style('#grave').whiteSpace, 'pre-line');
+  });
+
   test('the active tab reads in ink on the dark card and in deep red on the light one', () => {
     const corps = '<nav class="page-nav"><button class="page-tab active">Accueil</button></nav>';
     assert.strictEqual(page(corps, { theme: 'dark' }).style('.page-tab').color, 'var(--ink)');
