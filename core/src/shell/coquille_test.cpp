@@ -77,8 +77,18 @@ class Fenetre : public ::testing::Test {
         ADD_FAILURE() << "jamais rempli : " << expression;
         return c.fermer();
       }
-      attendre(c, expression, suite, limite);
+      // Spaced out: asking again at once keeps the web process busy answering instead of
+      // loading the page, which a loaded machine turns into a missed deadline.
+      plus_tard([&c, expression, suite, limite] { attendre(c, expression, suite, limite); });
     });
+  }
+
+  // Runs `travail` once on the main loop, 50 ms from now.
+  static void plus_tard(std::function<void()> travail) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, 50, [](gpointer f) -> gboolean {
+      (*static_cast<std::function<void()>*>(f))();
+      return G_SOURCE_REMOVE;
+    }, new std::function<void()>(std::move(travail)), [](gpointer f) { delete static_cast<std::function<void()>*>(f); });
   }
 
   std::filesystem::path dossier_;
