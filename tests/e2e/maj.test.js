@@ -6,6 +6,7 @@ const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
+const net = require('node:net');
 const path = require('node:path');
 const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
 
@@ -31,10 +32,11 @@ function cleMinisign() {
 }
 
 // The release server: the manifest as set, and the download in one of three modes:
-// 'bon' (the signed bytes), 'falsifie' (other bytes), 'coupe' (9,542,041 bytes announced,
-// 3,355,443 sent, then the connection dropped when `couper` is called).
+// 'bon' (the signed bytes, held back until `lacher` is called), 'falsifie' (other bytes),
+// 'coupe' (9,542,041 bytes announced, 3,355,443 sent, then the connection dropped when
+// `couper` is called).
 function serveurDeVersions() {
-  const etat = { manifeste: null, mode: 'bon', octets: Buffer.alloc(0), manifestesServis: 0, couper: null };
+  const etat = { manifeste: null, mode: 'bon', octets: Buffer.alloc(0), manifestesServis: 0, couper: null, lacher: null };
   const serveur = http.createServer((req, res) => {
     if (req.url === '/latest.json') {
       res.writeHead(200, { 'Content-Type': 'application/json' });
@@ -46,8 +48,14 @@ function serveurDeVersions() {
       etat.couper = () => req.socket.destroy();
     } else if (req.url === '/telechargement/hatcheryden') {
       const corps = etat.mode === 'falsifie' ? Buffer.concat([etat.octets, Buffer.from('#')]) : etat.octets;
-      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': corps.length });
-      res.end(corps);
+      const envoyer = () => {
+        res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': corps.length });
+        res.end(corps);
+      };
+      // A good file installs and restarts the program at once: held back, the window stays
+      // up until the test has seen it open.
+      if (etat.mode === 'bon') etat.lacher = envoyer;
+      else envoyer();
     } else {
       res.writeHead(404);
       res.end();
@@ -78,15 +86,35 @@ function copierProgramme(maison) {
 const texte = (s, id) => s.executer(`return document.getElementById('${id}').textContent;`);
 const cliquer = (s, id) => s.executer(`document.getElementById('${id}').click(); return null;`);
 
+// A release server that drops every connection unanswered, counting them.
+function serveurMuet() {
+  const etat = { connexions: 0 };
+  const serveur = net.createServer((socket) => {
+    etat.connexions += 1;
+    socket.destroy();
+  });
+  return new Promise((resolve) => {
+    serveur.listen(0, '127.0.0.1', () => {
+      etat.adresse = `http://127.0.0.1:${serveur.address().port}/latest.json`;
+      etat.arreter = () => new Promise((r) => serveur.close(r));
+      resolve(etat);
+    });
+  });
+}
+
 test('serveur des versions injoignable : rien au départ, la vérification demandée échoue', async (t) => {
   const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { ...SANS_SERVICE, HATCHERYDEN_UPDATES: 'http://127.0.0.1:9/latest.json' });
+  const muet = await serveurMuet();
+  const s = await Session.ouvrir(maison, { ...SANS_SERVICE, HATCHERYDEN_UPDATES: muet.adresse });
   t.after(async () => {
     await s.fermer();
+    await muet.arreter();
     await maison.effacer();
   });
-  // Past the silent check: no word of it.
-  await attendre(5000);
+  // Past the silent check, whenever a loaded machine gets to it: no word of it.
+  for (let i = 0; i < 200 && muet.connexions === 0; i++) await attendre(50);
+  assert.ok(muet.connexions > 0, 'the silent check ran');
+  await attendre(300);
   assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
   assert.equal(await texte(s, 'majBtn'), '⟳ Vérifier les mises à jour');
   await cliquer(s, 'majBtn');
@@ -185,6 +213,9 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
   await t.test('la version signée est installée à la place du programme, qui redémarre dessus', async () => {
     versions.mode = 'bon';
     await accepter();
+    for (let i = 0; i < 200 && !versions.lacher; i++) await attendre(50);
+    assert.ok(versions.lacher, 'the download was asked for');
+    versions.lacher();
     for (let i = 0; i < 300 && !fs.existsSync(marque); i++) await attendre(50);
     relancee = fs.existsSync(marque);
     assert.ok(relancee, 'the new program started');
