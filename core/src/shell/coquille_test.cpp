@@ -46,16 +46,17 @@ class Fenetre : public ::testing::Test {
 
   // Opens the window, runs `scenario` once the page's document and global object are there
   // (not at its load event, which waits for outside images), and the loop until the scenario
-  // closes the window; a watchdog closes it after 45 s.
+  // closes the window; a watchdog closes it after 90 s. The first load gets 60 s: a Debug
+  // build's first window under Xvfb on a loaded machine has been seen to take over 20.
   void executer(Coquille& coquille, std::function<void()> scenario) {
     ASSERT_EQ(coquille.ouvrir(), std::nullopt);
     post_to_ui([&coquille, scenario] {
       attendre(coquille, "document.readyState !== 'loading' && window.__HATCHERYDEN__ ? true : null",
-               [scenario](Json) { scenario(); });
+               [scenario](Json) { scenario(); }, std::chrono::steady_clock::now() + 60s);
     });
     veille_ = std::thread([this, &coquille] {
       std::unique_lock<std::mutex> garde(verrou_);
-      if (!fini_.wait_for(garde, 45s, [this] { return termine_; })) {
+      if (!fini_.wait_for(garde, 90s, [this] { return termine_; })) {
         ADD_FAILURE() << "scénario trop long";
         post_to_ui([&coquille] { coquille.fermer(); });
       }
