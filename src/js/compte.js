@@ -624,9 +624,15 @@ function fermerCompteMenu() {
 
   // Only the open adventure changes, and it is written at once; the service keeps the journal.
   async function viderAventureOuverte() {
+    if (!(await sauvegardeLue())) {
+      prevenirErreur('Réinitialisation impossible',
+        'Le Pokédex de cette aventure n’a pas pu être lu sur le serveur : rien n’a été vidé. Réessaie dans un instant.');
+      return false;
+    }
     resetAllProgress();
     redessinerCollection();
     await writeServerSave();
+    return true;
   }
 
   async function reinitialiserDepuisPanneau() {
@@ -645,7 +651,7 @@ function fermerCompteMenu() {
     if (!(await confirmerVidage(p))) return false;
     if (!estOuverte(p)) await ouvrirProfil(p);
     if (!estOuverte(p)) return false;
-    await viderAventureOuverte();
+    if (!(await viderAventureOuverte())) return false;
     // The write brought its new counts back: the list need not be read again.
     return profilsConnus;
   }

@@ -373,6 +373,14 @@ async function writeServerSave() {
   await envoyer();
 }
 
+// True once the open adventure's online save is known, reading it now when
+// need be: a gesture that replaces the whole dex waits for it, so that a late
+// read can never quietly undo what the gesture wrote.
+async function sauvegardeLue() {
+  if (!dresseurConnu() || synchro.luPour === cleCourante()) return true;
+  return (await rapprocher()).etat !== 'echec';
+}
+
 // The online save replaces the model; without one, the model is emptied when
 // `vider` says so, and a model of another trainer never stays under this one.
 async function adopterEnLigne(decision, vider) {

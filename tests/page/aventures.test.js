@@ -440,6 +440,30 @@ test('reset from the panel: none open says so; the open one needs its name when 
   assert.deepStrictEqual(t.service.saves[1].captures, []);
 });
 
+test('a reset waits for the online save: while it cannot be read nothing is emptied, and once read the empty dex is what stays', async () => {
+  const t = await page({ saves: { 1: save('mew') } });
+  await t.evaluer('demarrerProfils()');
+  const horsLigne = 'API injoignable. Vérifie ta connexion.';
+  Object.assign(t.service.echecs, { ecrire_dex: horsLigne, lire_dex: horsLigne });
+  t.evaluer("bucketFor('national').caught.add('pikachu')");
+  await t.evaluer('writeServerSave()');
+  t.$('menuReset').click();
+  await t.laisserFiler();
+  await t.confirmer('Principale');
+  assert.strictEqual(t.dialogue(), 'Réinitialisation impossible');
+  assert.deepStrictEqual(t.attraper(), ['mew', 'pikachu'], 'what is shown stays');
+  t.$('confirmValider').click();
+
+  t.service.echecs = {};
+  t.$('menuReset').click();
+  await t.laisserFiler();
+  await t.confirmer('Principale');
+  assert.deepStrictEqual(t.attraper(), []);
+  await t.horloge.avancer(60000);
+  assert.deepStrictEqual(t.attraper(), [], 'no later read brings the old dex back');
+  assert.deepStrictEqual(t.service.saves[1].captures, []);
+});
+
 test('the forms level is stored on the open adventure only when it changes', async () => {
   const t = await page();
   await t.evaluer('enregistrerNiveauProfil(4)');
