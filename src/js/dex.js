@@ -388,6 +388,19 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     return menu && menu.value ? menu.value : 'all';
   }
 
+  // A keystroke folds every name of the scope: each shown name is folded
+  // once per page run (both languages stay a few thousand strings).
+  const nomsReplies = new Map();
+  function nomReplie(entry) {
+    const nom = nomAffiche(entry);
+    let replie = nomsReplies.get(nom);
+    if (replie === undefined) {
+      replie = sansAccents(nom);
+      nomsReplies.set(nom, replie);
+    }
+    return replie;
+  }
+
   // The tests that apply, in their order; an inactive filter costs nothing.
   function testsDuFiltrage(requete) {
     const tests = [];
@@ -398,7 +411,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     }
     if (requete.mots.length > 0) {
       tests.push((e) => {
-        const nom = sansAccents(nomAffiche(e));
+        const nom = nomReplie(e);
         return requete.mots.every((mot) => nom.includes(mot));
       });
     }
