@@ -982,12 +982,7 @@ function fermerCompteMenu() {
   let vueChoix = 0;
   let minuteurChoix = null;
 
-  function noeud(balise, classe, texte) {
-    const el = document.createElement(balise);
-    if (classe) el.className = classe;
-    if (texte !== undefined) el.textContent = texte;
-    return el;
-  }
+  const noeud = creerElement;
 
   function bouton(classe, texte, titre) {
     const el = noeud('button', classe, texte);
