@@ -2,25 +2,12 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { chargerPage } = require('./harness');
+const { differe, nu } = require('./page-compte');
 
 const SCRIPTS = [
   'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
 ];
 const MOI = { pseudo: 'Sacha', discordId: '80351110224678912', avatar: 'a_abc' };
-
-// Values of the page's realm, compared as plain data.
-const nu = (v) => (v === undefined ? v : JSON.parse(JSON.stringify(v)));
-
-// A deferred answer of the core, settled by the test.
-function promesse() {
-  let regler;
-  let rejeter;
-  const p = new Promise((ok, ko) => {
-    regler = ok;
-    rejeter = ko;
-  });
-  return { p, regler, rejeter };
-}
 
 // The account module on the real document with a scripted core; `commandes`
 // answers per command name, as the harness does.
@@ -141,9 +128,9 @@ test('a refused session from any command signs out once, keeping the progress sh
 
 test('the sign-in window: waiting, success, refusal, retry, cancel and reopening', async (t) => {
   await t.test('success installs the trainer and replaces the model with the default save', async () => {
-    const attente = promesse();
+    const attente = differe();
     const p = page({
-      connexion: () => attente.p,
+      connexion: () => attente.promesse,
       moi: () => ({ dresseur: MOI }),
       lire_dex: (args) => ({ version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } }, profil: args.profil }),
     });
@@ -154,7 +141,7 @@ test('the sign-in window: waiting, success, refusal, retry, cancel and reopening
       ligne: 'Discord peut te demander de te connecter d’abord : prends le temps qu’il faut, HatcheryDen attend dix minutes. Reviens ici une fois l’autorisation donnée.',
       visible: true, patiente: true, bouton: 'Validation dans ton navigateur…', actif: false,
     });
-    attente.regler({ jeton: 'x', pseudo: 'Sacha' });
+    attente.resoudre({ jeton: 'x', pseudo: 'Sacha' });
     await p.attendre(5);
     assert.strictEqual(p.fenetre().ouverte, false);
     assert.strictEqual(p.fenetre().patiente, false);
@@ -174,21 +161,21 @@ test('the sign-in window: waiting, success, refusal, retry, cancel and reopening
   });
 
   await t.test('cancelled, then completed in the browser: nothing changes in the page', async () => {
-    const attente = promesse();
-    const p = page({ connexion: () => attente.p, moi: () => ({ dresseur: MOI }) });
+    const attente = differe();
+    const p = page({ connexion: () => attente.promesse, moi: () => ({ dresseur: MOI }) });
     p.evaluer('ouvrirAuthModal()');
     p.$('authConnexion').click();
     p.$('authAnnuler').click();
     assert.deepStrictEqual(p.fenetre(), { ouverte: false, ligne: p.fenetre().ligne, visible: p.fenetre().visible, patiente: false, bouton: 'Se connecter avec Discord', actif: true });
-    attente.regler({});
+    attente.resoudre({});
     await p.attendre(5);
     assert.deepStrictEqual(p.noms(), ['connexion']);
     assert.strictEqual(p.evaluer('dresseurCourant'), null);
   });
 
   await t.test('reopened during an attempt: a clean window, and the old attempt stays silent when it fails', async () => {
-    const attente = promesse();
-    const p = page({ connexion: () => attente.p });
+    const attente = differe();
+    const p = page({ connexion: () => attente.promesse });
     p.$('authConnexion').click();
     p.evaluer("ouvrirAuthModal('Connecte-toi pour cocher une capture.')");
     assert.deepStrictEqual(p.fenetre(), { ouverte: true, ligne: 'Connecte-toi pour cocher une capture.', visible: true, patiente: false, bouton: 'Se connecter avec Discord', actif: true });

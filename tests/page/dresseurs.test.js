@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { pageCompte, entree, differe } = require('./fixtures/page-compte');
+const { pageCompte, entree, differe } = require('./page-compte');
 const { installerHorloge, laisserFiler } = require('./horloge');
 
 const MOI = { pseudo: 'Sacha', discordId: '1', avatar: null };

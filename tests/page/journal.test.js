@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { pageCompte, entree, differe } = require('./fixtures/page-compte');
+const { pageCompte, entree, differe } = require('./page-compte');
 const { laisserFiler } = require('./horloge');
 
 const ENTREES = [entree(1), entree(2), entree(3)];

@@ -36,4 +36,51 @@ function pageDuCompte({ scripts = [], commandes = {}, avant } = {}) {
 // Values of the page's realm, compared as plain data.
 const nu = (v) => (v === undefined ? v : JSON.parse(JSON.stringify(v)));
 
-module.exports = { pageDuCompte, nu };
+// A promise the test settles itself.
+function differe() {
+  let resoudre;
+  let rejeter;
+  const promesse = new Promise((ok, ko) => {
+    resoudre = ok;
+    rejeter = ko;
+  });
+  return { promesse, resoudre, rejeter };
+}
+
+// The same page with the home page, the menus and a stand-in collection
+// model, for the pages that draw entries.
+const SCRIPTS_AVEC_ENTREES = [
+  'js/donnees.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js',
+  '../tests/page/fixtures/collection-factice.js', 'js/accueil.js', 'js/menus.js', 'js/compte.js',
+];
+
+function entree(id, extra = {}) {
+  return { id, speciesId: id, name: `poke-${id}`, display: `Poké ${id}`, displayEn: `Poke ${id}`, gen: 1, ...extra };
+}
+
+function pageCompte({ commandes = {}, avant, entrees = [] } = {}) {
+  const p = chargerPage({
+    html: 'page',
+    scripts: SCRIPTS_AVEC_ENTREES,
+    commandes: { deconnexion: () => null, ...commandes },
+    avant(window) {
+      window.appelsModules = [];
+      // Every game's dex lists the species 1 to 10.
+      window.fetchDex = () => Promise.resolve(new Map(Array.from({ length: 10 }, (_, i) => [i + 1, i + 1])));
+      if (avant) avant(window);
+    },
+  });
+  p.evaluer(`allEntries = ${JSON.stringify(entrees)};`);
+  const $ = (id) => p.document.getElementById(id);
+  const cliquer = (el) => el.dispatchEvent(new p.window.MouseEvent('click', { bubbles: true }));
+  const saisir = (el, texte) => {
+    el.value = texte;
+    el.dispatchEvent(new p.window.Event('input', { bubbles: true }));
+  };
+  const textes = (selecteur, racine = p.document) => [...racine.querySelectorAll(selecteur)].map((e) => e.textContent);
+  // Copied out of the page's realm, so that deepStrictEqual compares plain values.
+  const appelsDe = (nom) => p.appels.filter((a) => a.nom === nom).map((a) => ({ nom, args: JSON.parse(JSON.stringify(a.args)) }));
+  return { ...p, $, cliquer, saisir, textes, appelsDe };
+}
+
+module.exports = { pageDuCompte, pageCompte, entree, differe, nu };
