@@ -82,12 +82,6 @@ let currentPage = 'home';
     return typeof bucketFor === 'function' ? bucketFor(cle) : { caught: new Set(), shiny: new Set() };
   }
 
-  function sansAttendre(resultat) {
-    if (resultat && typeof resultat.catch === 'function') {
-      resultat.catch((e) => console.error('Page :', e));
-    }
-  }
-
   const element = creerElement;
   const gras = enGras;
 

@@ -286,20 +286,21 @@ function remettreBoutonConnexion(libelle) {
   if (authLibelle) authLibelle.textContent = libelle;
 }
 
+// Giving up stops the attempt running, whichever gesture closes the window.
+const fenetreConnexion = fenetreModale(authOverlay, {
+  boutonFermer: authAnnuler, fermerPar: () => annulerConnexion(),
+});
+
 // Always from a clean state: an attempt still running becomes stale.
 function ouvrirAuthModal(message) {
   authTentative += 1;
   ecrireLigne(authErreur, message || '');
   remettreBoutonConnexion(LIBELLE_CONNEXION);
-  if (!authOverlay) return;
-  authOverlay.style.display = 'flex';
-  window.setTimeout(() => {
-    if (authOverlay.style.display === 'flex' && authAnnuler) authAnnuler.focus();
-  }, 10);
+  fenetreConnexion.ouvrir();
 }
 
 function fermerAuthModal() {
-  if (authOverlay) authOverlay.style.display = 'none';
+  fenetreConnexion.fermer();
 }
 
 function annulerConnexion() {
@@ -365,13 +366,7 @@ function fermerCompteMenu() {
 // Wiring of the sign-in window, the header place and the account menu.
 (() => {
   if (authConnexion) authConnexion.addEventListener('click', connecterAvecDiscord);
-  if (authAnnuler) authAnnuler.addEventListener('click', annulerConnexion);
   if (btnConnexion) btnConnexion.addEventListener('click', () => ouvrirAuthModal());
-  if (authOverlay) {
-    authOverlay.addEventListener('click', (e) => {
-      if (e.target === authOverlay) annulerConnexion();
-    });
-  }
 
   if (playerBadge) {
     playerBadge.addEventListener('click', () => (compteMenuOuvert() ? fermerCompteMenu() : ouvrirCompteMenu()));
@@ -381,9 +376,7 @@ function fermerCompteMenu() {
     if (compteMenuOuvert() && compteMenu && !compteMenu.contains(e.target)) fermerCompteMenu();
   }, true);
   document.addEventListener('keydown', (e) => {
-    if (e.key !== 'Escape') return;
-    if (compteMenuOuvert()) fermerCompteMenu();
-    else if (authOverlay && authOverlay.style.display === 'flex') annulerConnexion();
+    if (e.key === 'Escape' && compteMenuOuvert()) fermerCompteMenu();
   });
   if (comptePanneau) {
     // Every item closes the panel once its own action ran, but those whose label carries their result.
@@ -420,7 +413,6 @@ function fermerCompteMenu() {
   const profilPageMode = document.getElementById('profilPageMode');
   const profilPageCreer = document.getElementById('profilPageCreer');
   const profilPageErreur = document.getElementById('profilPageErreur');
-  const confirmOverlay = document.getElementById('confirmOverlay');
 
   const NOM_MAX = 40;
   const NIVEAU_PAR_DEFAUT = 3;
@@ -658,23 +650,18 @@ function fermerCompteMenu() {
 
   // ---- The adventure window ----
 
-  function profilFenetreOuverte() {
-    return Boolean(profilOverlay) && profilOverlay.style.display === 'flex';
-  }
+  const fenetreProfils = fenetreModale(profilOverlay, { boutonFermer: profilFermer });
 
   function ouvrirProfilModal() {
     if (!profilOverlay) return;
     ecrireLigne(profilErreur, '');
     if (profilNouveauNom) profilNouveauNom.value = '';
     dessinerListeProfils();
-    profilOverlay.style.display = 'flex';
-    window.setTimeout(() => {
-      if (profilFenetreOuverte() && profilFermer) profilFermer.focus();
-    }, 10);
+    fenetreProfils.ouvrir();
   }
 
   function fermerProfilModal() {
-    if (profilOverlay) profilOverlay.style.display = 'none';
+    fenetreProfils.fermer();
   }
 
   // Every adventure gesture: its failure in the line of where it happened,
@@ -935,17 +922,6 @@ function fermerCompteMenu() {
   surEntree(profilNouveauNom, creerDepuisFenetre);
   if (profilPageCreer) profilPageCreer.addEventListener('click', creerDepuisPage);
   surEntree(profilPageNom, creerDepuisPage);
-  if (profilFermer) profilFermer.addEventListener('click', fermerProfilModal);
-  if (profilOverlay) {
-    profilOverlay.addEventListener('click', (e) => {
-      if (e.target === profilOverlay) fermerProfilModal();
-    });
-  }
-  // The shared dialog may stand above the window: its Escape is its own.
-  document.addEventListener('keydown', (e) => {
-    if (e.key !== 'Escape' || (confirmOverlay && confirmOverlay.style.display === 'flex')) return;
-    if (profilFenetreOuverte()) fermerProfilModal();
-  });
 })();
 
 // ===================== Dresseurs =====================
@@ -1406,26 +1382,23 @@ function fermerCompteMenu() {
 
   // ---- Comparison picker ----
 
-  function choixAffiche() {
-    return Boolean(choixOverlay && choixOverlay.style.display === 'flex');
-  }
+  const fenetreChoix = fenetreModale(choixOverlay, {
+    boutonFermer: choixFermer, focus: choixQ, fermerPar: () => fermerChoix(),
+  });
 
   function ouvrirComparerModal() {
     if (!choixOverlay) return;
     ecrireLigne(choixErreur, '');
     if (choixQ) choixQ.value = '';
-    choixOverlay.style.display = 'flex';
+    fenetreChoix.ouvrir();
     listerChoix(null);
-    window.setTimeout(() => {
-      if (choixQ && choixAffiche()) choixQ.focus();
-    }, 10);
   }
 
   function fermerChoix() {
     if (!choixOverlay) return;
     window.clearTimeout(minuteurChoix);
     vueChoix += 1;
-    choixOverlay.style.display = 'none';
+    fenetreChoix.fermer();
   }
 
   async function listerChoix(recherche) {
@@ -1480,10 +1453,10 @@ function fermerCompteMenu() {
         fermerChoix();
         return;
       }
-      if (choixAffiche()) ecrireLigne(choixErreur, messageErreur(e));
+      if (fenetreChoix.affichee()) ecrireLigne(choixErreur, messageErreur(e));
       return;
     }
-    if (!choixAffiche()) return;
+    if (!fenetreChoix.affichee()) return;
     const decrit = reponse && reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : null;
     const nom = decrit && decrit.nom ? String(decrit.nom) : null;
     if (!aUneSauvegarde(reponse)) {
@@ -1532,12 +1505,6 @@ function fermerCompteMenu() {
     });
   }
   if (importCodeBtn) importCodeBtn.addEventListener('click', () => ouvrirComparerModal());
-  if (choixFermer) choixFermer.addEventListener('click', fermerChoix);
-  if (choixOverlay) {
-    choixOverlay.addEventListener('click', (e) => {
-      if (e.target === choixOverlay) fermerChoix();
-    });
-  }
   if (choixQ) {
     choixQ.addEventListener('input', () => {
       window.clearTimeout(minuteurChoix);
@@ -1550,9 +1517,6 @@ function fermerCompteMenu() {
       if (choix) lancerComparaison(choix.dataset.pseudo);
     });
   }
-  document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && choixAffiche()) fermerChoix();
-  });
 
   // ===================== Journal des captures =====================
   // The open adventure's journal (or all adventures') on the Profile page,

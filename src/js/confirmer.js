@@ -16,11 +16,8 @@ const dialogueCommun = (() => {
   const valider = document.getElementById('confirmValider');
   const complet = [overlay, eyebrow, titre, corps, bloc, label, champ, message, annuler, valider].every(Boolean);
 
-  // The request on screen: {regler, mode, mot, valider, apercu, focusAvant}.
+  // The request on screen: {regler, mode, mot, valider, apercu}.
   let attente = null;
-  let ouverture = 0;
-
-  const affiche = () => attente !== null && overlay.style.display === 'flex';
 
   // What giving up answers: acknowledged in info mode, refused otherwise.
   const abandon = (mode) => (mode === 'info' ? true : mode === 'saisie' ? null : false);
@@ -78,27 +75,17 @@ const dialogueCommun = (() => {
 
   function fermerDialogue(valide) {
     if (!attente) return;
-    const { regler, mode, focusAvant } = attente;
+    const { regler, mode } = attente;
     attente = null;
-    ouverture += 1;
-    overlay.style.display = 'none';
-    if (focusAvant && focusAvant !== document.body && document.contains(focusAvant)) {
-      try {
-        focusAvant.focus();
-      } catch {
-        // a control that can no longer take the focus: the page goes on
-      }
-    }
+    fenetre.fermer();
     if (mode === 'saisie') regler(valide ? champ.value.trim() : null);
     else regler(Boolean(valide));
   }
 
   function ouvrirDialogue(mode, options) {
     const opts = options ?? {};
-    let focusAvant = document.activeElement;
     // One request at a time: the earlier caller gets its answer, as given up.
     if (attente) {
-      focusAvant = attente.focusAvant;
       const precedente = attente;
       attente = null;
       precedente.regler(abandon(precedente.mode));
@@ -111,7 +98,6 @@ const dialogueCommun = (() => {
         mot,
         valider: mode === 'saisie' && typeof opts.valider === 'function' ? opts.valider : null,
         apercu: mode === 'saisie' && typeof opts.apercu === 'function' ? opts.apercu : null,
-        focusAvant,
       };
 
       const ton = opts.genre || (opts.danger ? 'danger' : '');
@@ -145,38 +131,30 @@ const dialogueCommun = (() => {
       valider.className = ton === 'danger' ? 'toggle-btn danger' : 'toggle-btn primary';
       majEtatValider();
 
-      overlay.style.display = 'flex';
-      const numero = (ouverture += 1);
-      window.setTimeout(() => {
-        if (numero !== ouverture || !attente) return;
-        if (mode === 'saisie') {
-          champ.focus();
-          champ.select();
-        } else if (mot) {
-          champ.focus();
-        } else {
-          valider.focus();
-        }
-      }, 10);
+      fenetre.ouvrir();
     });
   }
 
-  // The stops of Tab inside the dialog, each only while shown and enabled.
-  function arrets() {
-    return [!bloc.hidden && champ, !annuler.hidden && annuler, valider].filter(
-      (b) => b && !b.disabled,
-    );
+  // The field in input mode (its text selected) or when a word must be
+  // retyped, else the action.
+  function focaliser() {
+    if (!attente) return null;
+    if (attente.mode === 'saisie') {
+      champ.focus();
+      champ.select();
+      return null;
+    }
+    return attente.mot ? champ : valider;
   }
 
-  function tabuler(evenement) {
-    const liste = arrets();
-    if (liste.length === 0) return;
-    const rang = liste.indexOf(document.activeElement);
-    let cible;
-    if (evenement.shiftKey) cible = rang <= 0 ? liste[liste.length - 1] : liste[rang - 1];
-    else cible = rang === -1 || rang === liste.length - 1 ? liste[0] : liste[rang + 1];
-    cible.focus();
-  }
+  // Giving up is always the easiest gesture: the backdrop and Escape answer
+  // as the cancel button does, or acknowledge in info mode.
+  const fenetre = fenetreModale(complet ? overlay : null, {
+    focus: focaliser,
+    fermerPar: () => {
+      if (attente) fermerDialogue(attente.mode === 'info');
+    },
+  });
 
   if (complet) {
     champ.addEventListener('input', majEtatValider);
@@ -189,29 +167,6 @@ const dialogueCommun = (() => {
       if (!valider.disabled) fermerDialogue(true);
     });
     annuler.addEventListener('click', () => fermerDialogue(false));
-    overlay.addEventListener('click', (e) => {
-      if (e.target === overlay && attente) fermerDialogue(attente.mode === 'info');
-    });
-    // Captured on the window, so that while the dialog shows no handler of
-    // the page behind acts on a key (Escape would close the sheet too).
-    window.addEventListener(
-      'keydown',
-      (e) => {
-        if (!affiche()) return;
-        if (e.key === 'Escape') {
-          e.preventDefault();
-          e.stopPropagation();
-          fermerDialogue(attente.mode === 'info');
-        } else if (e.key === 'Tab') {
-          e.preventDefault();
-          e.stopPropagation();
-          tabuler(e);
-        } else if (!overlay.contains(e.target)) {
-          e.stopPropagation();
-        }
-      },
-      true,
-    );
   }
 
   // Without the dialog in the document nothing is ever confirmed.

@@ -132,16 +132,20 @@ const DEPART_CLE = 'curioledger-depart-fait';
     montrerEtape(ETAPE_MODE, false);
   }
 
+  // "Passer" says it in so many words: neither Escape nor the backdrop closes.
+  const fenetre = fenetreModale(overlay, {
+    boutonFermer: passer, fermerPar: () => fermerDepart(), echap: false, fond: false,
+  });
+
   function ouvrirDepart() {
     jeuChoisi = null;
     montrerEtapeJeu();
-    overlay.style.display = 'flex';
-    window.setTimeout(() => passer.focus(), 10);
+    fenetre.ouvrir();
   }
 
   // A storage that refuses only means the questions come again at a later start.
   function fermerDepart() {
-    overlay.style.display = 'none';
+    fenetre.fermer();
     const deja = marque();
     if (!deja.includes(pseudo())) preferenceEcrite(DEPART_CLE, JSON.stringify([...deja, pseudo()]));
   }
@@ -198,10 +202,7 @@ const DEPART_CLE = 'curioledger-depart-fait';
     window.setTimeout(ouvrirDepart, DELAI_OUVERTURE);
   }
 
-  if (overlay) {
-    passer.addEventListener('click', fermerDepart);
-    retour.addEventListener('click', montrerEtapeJeu);
-  }
+  if (overlay) retour.addEventListener('click', montrerEtapeJeu);
 
   // The module's interface; the rest of this file stays private.
   Object.assign(window, { peutEtrePremierLancement });

@@ -86,15 +86,6 @@ let previewSource = (() => {
     return infoMode(modeCourant());
   }
 
-  function fenetreAffichee() {
-    for (const o of document.querySelectorAll('.modal-overlay')) if (o.style.display === 'flex') return true;
-    return false;
-  }
-
-  function sansAttendre(resultat, contexte) {
-    if (resultat && typeof resultat.catch === 'function') resultat.catch((e) => console.error(contexte, e));
-  }
-
   // The open dex as its players name it; the box view adds its box only on
   // the bulk bar and its confirmation.
   function currentDexLabel() {
@@ -633,7 +624,7 @@ let previewSource = (() => {
   function toucheSurUneCase(e) {
     const coche = e.target;
     if (!(coche instanceof HTMLInputElement) || !coche.closest('.chip-check')) return;
-    if (e.altKey || e.ctrlKey || e.metaKey || fenetreAffichee()) return;
+    if (e.altKey || e.ctrlKey || e.metaKey || fenetreModaleAffichee()) return;
     if (e.key === 'Enter') {
       e.preventDefault();
       ouvrirDepuisCarte(coche.closest('.card'));
@@ -658,14 +649,9 @@ let previewSource = (() => {
   }
 
   function toucheDeLaPage(e) {
-    if (e.key === 'Escape' && previewOverlay && previewOverlay.style.display === 'flex') {
-      e.preventDefault();
-      closePreview();
-      return;
-    }
     if (e.key !== '/' || e.ctrlKey || e.altKey || e.metaKey) return;
     const page = typeof currentPage !== 'undefined' ? currentPage : null;
-    if (page !== 'dex' || saisieEnCours(e.target) || fenetreAffichee()) return;
+    if (page !== 'dex' || saisieEnCours(e.target) || fenetreModaleAffichee()) return;
     e.preventDefault();
     focaliserRecherche();
   }
@@ -754,6 +740,8 @@ let previewSource = (() => {
     }
   }
 
+  const fenetrePreview = fenetreModale(previewOverlay, { boutonFermer: previewClose, fermerPar: () => closePreview() });
+
   function openPreview(entry, resolvedSrc) {
     if (!entry || !previewOverlay) return;
     previewEntry = entry;
@@ -769,10 +757,7 @@ let previewSource = (() => {
     }
     if (typeof majFicheActions === 'function') majFicheActions();
     if (typeof reinitCapture === 'function') reinitCapture();
-    previewOverlay.style.display = 'flex';
-    window.setTimeout(() => {
-      if (previewClose && previewOverlay.style.display === 'flex') previewClose.focus();
-    }, 10);
+    fenetrePreview.ouvrir();
     if (typeof remplirFiche === 'function') {
       try {
         sansAttendre(remplirFiche(entry), 'Fiche :');
@@ -784,7 +769,7 @@ let previewSource = (() => {
 
   function closePreview() {
     if (!previewOverlay) return;
-    previewOverlay.style.display = 'none';
+    fenetrePreview.fermer();
     if (previewImg) {
       // An animated image would go on loading behind the closed window.
       previewImg.onload = null;
@@ -838,12 +823,6 @@ let previewSource = (() => {
       if (previewFrame.classList.contains('anime')) taillerSpriteAnime();
     });
     previewImg.addEventListener('error', oublierTaille);
-  }
-  if (previewClose) previewClose.addEventListener('click', closePreview);
-  if (previewOverlay) {
-    previewOverlay.addEventListener('click', (e) => {
-      if (e.target === previewOverlay) closePreview();
-    });
   }
   if (portraitSource) {
     portraitSource.addEventListener('click', (e) => {

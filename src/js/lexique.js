@@ -312,22 +312,18 @@ const lexiquePar = Object.fromEntries(LEXIQUE.map((t) => [t.cle, t]));
     if (liste) liste.scrollTop = 0;
   }
 
-  const affiche = () => Boolean(overlay) && overlay.style.display === 'flex';
+  const fenetre = fenetreModale(overlay, { boutonFermer: fermer, focus: () => champ ?? fermer });
 
   function ouvrirLexique(cle) {
     if (!overlay) return;
     if (champ) champ.value = '';
     lexiqueCible = estUnTerme(cle) ? cle : null;
     dessinerLexique('', lexiqueCible);
-    overlay.style.display = 'flex';
-    window.setTimeout(() => {
-      const cible = champ ?? fermer;
-      if (cible && affiche()) cible.focus();
-    }, 10);
+    fenetre.ouvrir();
   }
 
   function fermerLexique() {
-    if (overlay) overlay.style.display = 'none';
+    fenetre.fermer();
   }
 
   function brancherPastilles(racine) {
@@ -359,12 +355,6 @@ const lexiquePar = Object.fromEntries(LEXIQUE.map((t) => [t.cle, t]));
   function brancher() {
     brancherPastilles(document);
     if (bouton) bouton.addEventListener('click', () => ouvrirLexique(null));
-    if (fermer) fermer.addEventListener('click', fermerLexique);
-    if (overlay) {
-      overlay.addEventListener('click', (e) => {
-        if (e.target === overlay) fermerLexique();
-      });
-    }
     if (champ) {
       // Typing means looking for something else: the reduction goes.
       champ.addEventListener('input', () => {
@@ -372,17 +362,6 @@ const lexiquePar = Object.fromEntries(LEXIQUE.map((t) => [t.cle, t]));
         dessinerLexique(champ.value);
       });
     }
-    // Captured, so that the dialog it may have been opened from keeps its
-    // own Escape for later; the shared dialog, above it, captures earlier.
-    document.addEventListener(
-      'keydown',
-      (e) => {
-        if (e.key !== 'Escape' || !affiche()) return;
-        e.stopPropagation();
-        fermerLexique();
-      },
-      true,
-    );
   }
 
   Object.assign(window, {

@@ -70,9 +70,7 @@ let lienCourant = null;
     return `${LIEN_SITE}/p/${encodeURIComponent(String(code))}`;
   }
 
-  function affiche() {
-    return Boolean(overlay) && overlay.style.display === 'flex';
-  }
+  const fenetre = fenetreModale(overlay, { boutonFermer: fermerBtn });
 
   async function ouvrirLienPartage() {
     if (typeof sessionOuverte === 'undefined' || !sessionOuverte) {
@@ -90,11 +88,7 @@ let lienCourant = null;
     const aventure = aventureOuverte();
     const nom = aventure ? ` — aventure « ${aventure.nom ?? '—'} »` : '';
     if (sous) sous.textContent = `Tu partages ${nomDuDex(jeu)}${nom}.`;
-    overlay.style.display = 'flex';
-    const numero = ouverture;
-    window.setTimeout(() => {
-      if (numero === ouverture && affiche() && fermerBtn) fermerBtn.focus();
-    }, 10);
+    fenetre.ouvrir();
     // The click on "Partager" is the request: nothing is created before it.
     const dessin = lienDessinerListe();
     await lienCreer(jeu);
@@ -102,7 +96,7 @@ let lienCourant = null;
   }
 
   function fermerLienPartage() {
-    if (overlay) overlay.style.display = 'none';
+    fenetre.fermer();
   }
 
   async function lienCreer(jeu) {
@@ -254,15 +248,6 @@ let lienCourant = null;
   if (partageBtn) {
     partageBtn.addEventListener('click', () => ouvrirLienPartage());
   }
-  if (fermerBtn) fermerBtn.addEventListener('click', () => fermerLienPartage());
-  if (overlay) {
-    overlay.addEventListener('click', (e) => {
-      if (e.target === overlay) fermerLienPartage();
-    });
-  }
-  document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && affiche()) fermerLienPartage();
-  });
   if (copierBtn) copierBtn.addEventListener('click', () => copier('lien'));
   if (copierCodeBtn) copierCodeBtn.addEventListener('click', () => copier('code'));
   if (reessayerBtn) reessayerBtn.addEventListener('click', () => lienCreer(dexOuvert()));

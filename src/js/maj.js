@@ -71,6 +71,12 @@ let majEnCours = false;
     return (octets / OCTETS_PAR_MO).toFixed(1).replace('.', ',');
   }
 
+  // There is no cross, and neither Escape nor the backdrop closes it: the
+  // only way out is shown once there is nothing left to wait for.
+  const fenetre = fenetreModale(overlay, {
+    boutonFermer: fermer, focus: () => (actions && !actions.hidden ? fermer : null), echap: false, fond: false,
+  });
+
   function regler(indeterminee, pourcent) {
     if (jauge) jauge.classList.toggle('indeterminee', indeterminee);
     if (barre) barre.style.width = `${pourcent}%`;
@@ -83,7 +89,7 @@ let majEnCours = false;
     etat.textContent = 'Préparation…';
     note.textContent = NOTE_OUVERTURE;
     actions.hidden = true;
-    overlay.style.display = 'flex';
+    fenetre.ouvrir();
   }
 
   // Without a known size the gauge moves without a figure: no invented percentage.
@@ -220,9 +226,6 @@ let majEnCours = false;
     }
   }
 
-  // There is no cross and Escape does nothing: the only way out is shown
-  // once there is nothing left to wait for.
-  if (fermer && overlay) fermer.addEventListener('click', () => { overlay.style.display = 'none'; });
 
   function demarrer() {
     if (bouton) {

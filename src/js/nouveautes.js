@@ -780,7 +780,7 @@ const NOUVEAUTES = [
     return bloc;
   }
 
-  const affiche = () => Boolean(nouveautesOverlay) && nouveautesOverlay.style.display === 'flex';
+  const fenetre = fenetreModale(nouveautesOverlay, { boutonFermer: nouveautesFermer });
 
   function ouvrirNouveautes() {
     if (!nouveautesOverlay) return;
@@ -788,36 +788,18 @@ const NOUVEAUTES = [
     if (nouveautesListe) {
       nouveautesListe.replaceChildren(...NOUVEAUTES.map((entree) => blocVersion(entree, plusRecente(entree, vue))));
     }
-    nouveautesOverlay.style.display = 'flex';
+    fenetre.ouvrir();
     // Opening counts as reading, once the list is on screen.
     marquerNouveautesVues();
     majPastilleNouveautes();
-    window.setTimeout(() => {
-      if (nouveautesFermer && affiche()) nouveautesFermer.focus();
-    }, 10);
   }
 
   function fermerNouveautes() {
-    if (nouveautesOverlay) nouveautesOverlay.style.display = 'none';
+    fenetre.fermer();
   }
 
   function brancher() {
     if (nouveautesBtn) nouveautesBtn.addEventListener('click', ouvrirNouveautes);
-    if (nouveautesFermer) nouveautesFermer.addEventListener('click', fermerNouveautes);
-    if (nouveautesOverlay) {
-      nouveautesOverlay.addEventListener('click', (e) => {
-        if (e.target === nouveautesOverlay) fermerNouveautes();
-      });
-    }
-    document.addEventListener(
-      'keydown',
-      (e) => {
-        if (e.key !== 'Escape' || !affiche()) return;
-        e.stopPropagation();
-        fermerNouveautes();
-      },
-      true,
-    );
     majPastilleNouveautes();
   }
 

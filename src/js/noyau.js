@@ -1,6 +1,13 @@
 // Page core: the element registry, the grid's shared state, the names
-// language, the save copy's storage and the addresses of every Pokémon image.
+// language, the save copy's storage and the addresses of every Pokémon image;
+// the modal-window wiring and the small call helpers every module shares.
 // Loaded after the game data and the cache, before every module that draws.
+// Shared helpers:
+//   fenetreModale(overlay, { boutonFermer, focus, fermerPar, echap, fond })
+//     → { ouvrir(), fermer(), affichee() }: every dialog's show, close and focus
+//   fenetreModaleAffichee() → whether any dialog shows (page key handlers wait)
+//   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
+//   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 
 // Element registry: the elements that several modules share, bound once at load.
 const bulkBar = document.getElementById('bulkBar');
@@ -566,3 +573,160 @@ function progressFromJSON(data) {
     useDexProgress(ongletConnu());
   }
 }
+
+// ===================== Fenêtres modales =====================
+// One wiring for every dialog of class "modal-overlay": shown with an inline
+// display of flex, closed by its own button, a click on its backdrop or
+// Escape; the focus goes in 10 ms after opening, stays inside while it shows
+// and goes back to where it was on closing. Windows opened from one another
+// stack: Escape and Tab belong to the last one opened.
+(() => {
+  'use strict';
+  const FOCALISABLES = 'a[href], button, input, select, textarea, [tabindex], [contenteditable="true"]';
+  // Widgets inside a window that close themselves on Escape first.
+  const GARDENT_ECHAP = '.select-wrap.open';
+  const ouvertes = [];
+
+  const montree = (fenetre) => fenetre.overlay.style.display === 'flex';
+
+  function duDessus() {
+    for (let i = ouvertes.length - 1; i >= 0; i -= 1) {
+      if (montree(ouvertes[i])) return ouvertes[i];
+      ouvertes.splice(i, 1);
+    }
+    return null;
+  }
+
+  // Without layout (a headless document) only hidden and inline display count.
+  function visible(el, overlay) {
+    const mesurable = overlay.getClientRects().length > 0;
+    if (mesurable && el.getClientRects().length === 0) return false;
+    for (let n = el; n && n !== overlay; n = n.parentElement) {
+      if (n.hidden || n.style.display === 'none') return false;
+    }
+    return true;
+  }
+
+  function arrets(overlay) {
+    return [...overlay.querySelectorAll(FOCALISABLES)].filter((el) => !el.disabled
+      && el.getAttribute('tabindex') !== '-1' && !(el instanceof HTMLInputElement && el.type === 'hidden')
+      && visible(el, overlay));
+  }
+
+  // Tab past the last stop comes back to the first; Shift+Tab before the
+  // first, or from outside the stops, goes to the last.
+  function tabuler(overlay, arriere) {
+    const liste = arrets(overlay);
+    if (liste.length === 0) return;
+    const rang = liste.indexOf(document.activeElement);
+    let cible;
+    if (arriere) cible = rang <= 0 ? liste[liste.length - 1] : liste[rang - 1];
+    else cible = rang === -1 || rang === liste.length - 1 ? liste[0] : liste[rang + 1];
+    cible.focus();
+  }
+
+  // Captured on the window: while a window shows, no handler of the page
+  // behind acts on a key.
+  window.addEventListener('keydown', (e) => {
+    const fenetre = duDessus();
+    if (!fenetre) return;
+    if (e.key === 'Tab') {
+      e.preventDefault();
+      e.stopPropagation();
+      tabuler(fenetre.overlay, e.shiftKey);
+      return;
+    }
+    const dedans = e.target instanceof Node && fenetre.overlay.contains(e.target);
+    if (e.key === 'Escape') {
+      if (dedans && e.target instanceof Element && e.target.closest(GARDENT_ECHAP)) return;
+      e.preventDefault();
+      e.stopPropagation();
+      if (fenetre.echap) fenetre.fermerPar();
+    } else if (!dedans) {
+      e.stopPropagation();
+    }
+  }, true);
+
+  // options: boutonFermer (an element, or a list: each click closes);
+  //   focus (an element, or a function run 10 ms after opening that gives it
+  //   or focuses itself; default the close button); fermerPar (what the
+  //   gestures call: the module's own closing, which calls fermer(); default
+  //   fermer); echap and fond (false: Escape, the backdrop leave it open).
+  function fenetreModale(overlay, options = {}) {
+    const boutons = [options.boutonFermer].flat().filter(Boolean);
+    let avant = null;
+    let ouverture = 0;
+    const fenetre = {
+      overlay,
+      echap: options.echap !== false,
+      affichee: () => Boolean(overlay) && montree(fenetre),
+      ouvrir() {
+        if (!overlay) return;
+        if (!fenetre.affichee()) avant = document.activeElement;
+        const rang = ouvertes.indexOf(fenetre);
+        if (rang >= 0) ouvertes.splice(rang, 1);
+        ouvertes.push(fenetre);
+        overlay.style.display = 'flex';
+        ouverture += 1;
+        const numero = ouverture;
+        window.setTimeout(() => {
+          if (numero !== ouverture || !fenetre.affichee()) return;
+          const voulu = options.focus ?? boutons[0];
+          const cible = typeof voulu === 'function' ? voulu() : voulu;
+          if (cible && typeof cible.focus === 'function') cible.focus();
+        }, 10);
+      },
+      fermer() {
+        if (!overlay) return;
+        ouverture += 1;
+        const rang = ouvertes.indexOf(fenetre);
+        if (rang >= 0) ouvertes.splice(rang, 1);
+        const etaitAffichee = fenetre.affichee();
+        overlay.style.display = 'none';
+        const retour = avant;
+        avant = null;
+        if (!etaitAffichee || !retour || retour === document.body || !document.contains(retour)) return;
+        try {
+          retour.focus();
+        } catch {
+          // a control that can no longer take the focus: the page goes on
+        }
+      },
+    };
+    fenetre.fermerPar = () => (options.fermerPar ?? fenetre.fermer)();
+    for (const bouton of boutons) bouton.addEventListener('click', () => fenetre.fermerPar());
+    if (overlay && options.fond !== false) {
+      overlay.addEventListener('click', (e) => {
+        if (e.target === overlay && fenetre.affichee()) fenetre.fermerPar();
+      });
+    }
+    return fenetre;
+  }
+
+  function fenetreModaleAffichee() {
+    for (const o of document.querySelectorAll('.modal-overlay')) if (o.style.display === 'flex') return true;
+    return false;
+  }
+
+  Object.assign(window, { fenetreModale, fenetreModaleAffichee });
+})();
+
+// ===================== Appels sans attente, appels gardés =====================
+(() => {
+  'use strict';
+
+  // A promise nobody awaits still reports its failure.
+  function sansAttendre(resultat, contexte = 'Page :') {
+    if (resultat && typeof resultat.catch === 'function') resultat.catch((e) => console.error(contexte, e));
+    return resultat;
+  }
+
+  // Calls a function of a module that may be absent from the page; its
+  // answer, or undefined when it is not there.
+  function appelerSiPresent(nom, ...args) {
+    const fonction = window[nom];
+    return typeof fonction === 'function' ? fonction(...args) : undefined;
+  }
+
+  Object.assign(window, { sansAttendre, appelerSiPresent });
+})();

@@ -12,8 +12,30 @@ function lirePage(relatif) {
   return fs.readFileSync(path.join(PAGE, relatif), 'utf8');
 }
 
+// The page's scripts in the document's order, as the document names them.
+function ordreDuDocument() {
+  return [...lirePage('index.html').matchAll(/<script src="js\/([^"]+)\.js"><\/script>/g)].map((m) => m[1]);
+}
+
+// The named scripts ('noyau', 'compte', ...) as page-relative paths, in the
+// document's order whatever the order given; `avant` puts test files (paths
+// under tests/page/) just before a script: { accueil: ['fixtures/collection-factice.js'] }.
+function scriptsDeLaPage(noms, { avant = {} } = {}) {
+  const ordre = ordreDuDocument();
+  for (const nom of [...noms, ...Object.keys(avant)]) {
+    if (!ordre.includes(nom)) throw new Error(`script absent du document : ${nom}`);
+  }
+  for (const nom of Object.keys(avant)) {
+    if (!noms.includes(nom)) throw new Error(`fichier à charger avant un script non chargé : ${nom}`);
+  }
+  return ordre.filter((nom) => noms.includes(nom)).flatMap((nom) => [
+    ...[avant[nom] ?? []].flat().map((f) => `../tests/page/${f}`),
+    `js/${nom}.js`,
+  ]);
+}
+
 // Options:
-//   scripts:   page-relative paths, loaded in order ('js/noyau.js', ...)
+//   scripts:   page-relative paths, loaded in order: scriptsDeLaPage gives them
 //   html:      the document; defaults to a bare body ('page' takes src/index.html without its scripts)
 //   stockage:  initial localStorage entries
 //   commandes: { nom: (args) => value | Promise }, a thrown value becomes the rejection
@@ -79,4 +101,4 @@ function chargerPage(options = {}) {
   };
 }
 
-module.exports = { chargerPage, lirePage, PAGE };
+module.exports = { chargerPage, scriptsDeLaPage, ordreDuDocument, lirePage, PAGE };
