@@ -1,9 +1,14 @@
 #!/usr/bin/env node
-// Builds the page's embedded reserve (src/js/donnees-embarquees.js) and the
-// per-game form lists of src/js/donnees.js from the CSV files of the public
-// Pokémon data API.
+// Builds the page's data modules from the public data at hand: the embedded
+// reserve (src/js/donnees-embarquees.js), the per-game form lists of
+// src/js/donnees.js, the notices, learned moves, locations and Cobblemon
+// spawns loaded on demand, and the gift and shiny-lock tables.
 //
-//   node tools/generer-donnees.js <csv-folder> [<js-folder>]
+//   node tools/generer-donnees.js <data-folder> [<js-folder>]
+//
+// The data folder holds pokeapi-csv/, za-textport/, cobblemon/,
+// distributions/ and shiny-locks/. Every module is built in memory first:
+// a missing or bad source stops the run before anything is written.
 //
 // The catalogue, the suffix words and the generations are read from
 // donnees.js itself, so the page and the reserve never disagree on them.
@@ -15,86 +20,12 @@
 const fs = require("fs");
 const path = require("path");
 const vm = require("vm");
-
-const FRANCAIS = "5";
-const ANGLAIS = "9";
-
-class ErreurDonnees extends Error {}
-
-// One pass with a quote state: quoted fields may hold commas and line breaks.
-function lireCsv(texte) {
-  const lignes = [];
-  let ligne = [];
-  let champ = "";
-  let guillemets = false;
-  const finirLigne = () => {
-    ligne.push(champ);
-    champ = "";
-    if (ligne.length > 1 || ligne[0] !== "") lignes.push(ligne);
-    ligne = [];
-  };
-  for (let i = 0; i < texte.length; i++) {
-    const c = texte[i];
-    if (guillemets) {
-      if (c === '"') {
-        if (texte[i + 1] === '"') { champ += '"'; i++; } else guillemets = false;
-      } else champ += c;
-    } else if (c === '"') guillemets = true;
-    else if (c === ",") { ligne.push(champ); champ = ""; }
-    else if (c === "\n") finirLigne();
-    else if (c === "\r") { if (texte[i + 1] === "\n") i++; finirLigne(); }
-    else champ += c;
-  }
-  if (champ !== "" || ligne.length) finirLigne();
-  return lignes;
-}
-
-function ouvrirDossier(dossier) {
-  const cache = new Map();
-  return function table(nom) {
-    if (cache.has(nom)) return cache.get(nom);
-    const fichier = path.join(dossier, nom + ".csv");
-    let texte;
-    try {
-      texte = fs.readFileSync(fichier, "utf8");
-    } catch (e) {
-      throw new ErreurDonnees(nom + ".csv introuvable dans " + dossier + " (" + e.code + ")");
-    }
-    const lignes = lireCsv(texte.replace(/^\uFEFF/, ""));
-    if (!lignes.length) throw new ErreurDonnees(nom + ".csv est vide");
-    const entete = lignes[0];
-    const rangees = lignes.slice(1).map((r) => {
-      const o = {};
-      entete.forEach((k, i) => { o[k] = r[i] === undefined ? "" : r[i]; });
-      return o;
-    });
-    cache.set(nom, rangees);
-    return rangees;
-  };
-}
-
-const entier = (v) => (v === "" || v === undefined ? null : Number(v));
-const parId = (a, b) => a - b;
-
-// id -> {fr, en} from a names table; English stands in where French is missing.
-function noms(rangees, colId, colLangue, colNom) {
-  const fr = new Map();
-  const en = new Map();
-  for (const r of rangees) {
-    const texte = (r[colNom] || "").trim();
-    if (!texte) continue;
-    if (r[colLangue] === FRANCAIS) fr.set(r[colId], texte);
-    else if (r[colLangue] === ANGLAIS) en.set(r[colId], texte);
-  }
-  const ids = [...new Set([...fr.keys(), ...en.keys()])].map(Number).sort(parId);
-  const resultat = new Map();
-  for (const id of ids) {
-    const k = String(id);
-    const anglais = en.get(k) || fr.get(k);
-    resultat.set(k, { fr: fr.get(k) || anglais, en: anglais });
-  }
-  return resultat;
-}
+const {
+  FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, ouvrirDossier, entier, parId, noms,
+  ecrireValeur, ecrireModule, dater, lireSiPresent, ecrireAtomique
+} = require("./donnees/commun");
+const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
+const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
 
 const enObjet = (carte, garder) => {
   const o = {};
@@ -468,20 +399,6 @@ function lireDico(table, evos) {
   };
 }
 
-// Compact JSON inside records, one record per line above, so that a new
-// game shows as a readable diff.
-function ecrireValeur(valeur, profondeur, retrait) {
-  if (profondeur <= 0 || valeur === null || typeof valeur !== "object") return JSON.stringify(valeur);
-  const interieur = retrait + "  ";
-  if (Array.isArray(valeur)) {
-    if (!valeur.length) return "[]";
-    return "[\n" + valeur.map((v) => interieur + ecrireValeur(v, profondeur - 1, interieur)).join(",\n") + "\n" + retrait + "]";
-  }
-  const cles = Object.keys(valeur);
-  if (!cles.length) return "{}";
-  return "{\n" + cles.map((k) => interieur + JSON.stringify(k) + ": " + ecrireValeur(valeur[k], profondeur - 1, interieur)).join(",\n") + "\n" + retrait + "}";
-}
-
 const ENTETE_RESERVE =
   "// Embedded reserve: entries, types, forms, availability, Pokédex orders and\n" +
   "// sheet records, so that the page shows complete dexes without a network.\n" +
@@ -499,37 +416,6 @@ function ecrireReserve(reserve) {
   const parties = Object.keys(reserve).map((k) =>
     "  " + JSON.stringify(k) + ": " + ecrirePartie(reserve[k], profondeurs[k] || 0, "  "));
   return ENTETE_RESERVE + "const DONNEES_EMBARQUEES = {\n" + parties.join(",\n") + "\n};\n";
-}
-
-const MOTIF_DATE = /"genereLe": "([^"]*)"/;
-
-// Keeps the former date when nothing else changed, so the page's cache
-// (which purges itself on a new date) is not thrown away for nothing.
-function dater(texteNouveau, texteAncien, maintenant) {
-  const sansDate = (t) => t.replace(MOTIF_DATE, '"genereLe": ""');
-  if (texteAncien && sansDate(texteAncien) === sansDate(texteNouveau)) {
-    const ancienne = MOTIF_DATE.exec(texteAncien);
-    if (ancienne) return texteNouveau.replace(MOTIF_DATE, () => '"genereLe": ' + JSON.stringify(ancienne[1]));
-  }
-  return texteNouveau.replace(MOTIF_DATE, () => '"genereLe": ' + JSON.stringify(maintenant));
-}
-
-function lireSiPresent(fichier) {
-  try {
-    return fs.readFileSync(fichier, "utf8");
-  } catch (e) {
-    if (e.code === "ENOENT") return null;
-    throw e;
-  }
-}
-
-// Through a temporary name and a rename: a half-written module would break the page.
-function ecrireAtomique(fichier, texte) {
-  if (lireSiPresent(fichier) === texte) return false;
-  const provisoire = fichier + ".tmp";
-  fs.writeFileSync(provisoire, texte);
-  fs.renameSync(provisoire, fichier);
-  return true;
 }
 
 // The seven games whose exact forms the page knows, with the regional forms
@@ -619,35 +505,84 @@ function construireReserve(table, page) {
   return { reserve, formesParJeu: lireFormesParJeu(table, page, dex) };
 }
 
-function generer(dossierCsv, dossierJs, options = {}) {
-  if (!dossierCsv || !fs.existsSync(dossierCsv) || !fs.statSync(dossierCsv).isDirectory()) {
-    throw new ErreurDonnees("dossier des CSV introuvable : " + dossierCsv);
+// The source folders of a data folder, each checked before anything is read.
+const SOURCES = { csv: "pokeapi-csv", za: "za-textport", cobblemon: "cobblemon", distributions: "distributions", verrous: "shiny-locks" };
+
+function dossiersSources(racine) {
+  if (!racine || !fs.existsSync(racine) || !fs.statSync(racine).isDirectory()) {
+    throw new ErreurDonnees("dossier des données introuvable : " + racine);
   }
-  const table = ouvrirDossier(dossierCsv);
+  const dossiers = {};
+  for (const [cle, nom] of Object.entries(SOURCES)) {
+    const dossier = path.join(racine, nom);
+    if (!fs.existsSync(dossier) || !fs.statSync(dossier).isDirectory()) {
+      throw new ErreurDonnees("dossier " + nom + "/ introuvable dans " + racine);
+    }
+    dossiers[cle] = dossier;
+  }
+  return dossiers;
+}
+
+// The large modules, each one constant (and, for the notices, the functions
+// that read it).
+const MODULES = [
+  {
+    fichier: "donnees-descriptions.js", nom: "DONNEES_DESCRIPTIONS", entete: ENTETE_DESCRIPTIONS, avant: FONCTIONS_DESCRIPTIONS,
+    profondeurs: { especes: 1 }, construire: (s) => construireDescriptions(s.table, s.page, s.dossiers.za)
+  },
+  {
+    fichier: "donnees-attaques.js", nom: "DONNEES_ATTAQUES", entete: ENTETE_ATTAQUES,
+    profondeurs: { machines: 1, palettes: 1 }, construire: (s) => construireAttaques(s.table)
+  }
+];
+
+function generer(racine, dossierJs, options = {}) {
+  const dossiers = dossiersSources(racine);
+  const table = ouvrirDossier(dossiers.csv);
   const fichierDonnees = path.join(dossierJs, "donnees.js");
   const page = chargerDonneesPage(fichierDonnees);
-  const { reserve, formesParJeu } = construireReserve(table, page);
-  const fichierReserve = path.join(dossierJs, "donnees-embarquees.js");
   const maintenant = options.maintenant || new Date().toISOString();
-  const texte = dater(ecrireReserve(reserve), lireSiPresent(fichierReserve), maintenant);
-  ecrireAtomique(fichierDonnees, remplacerFormesParJeu(fs.readFileSync(fichierDonnees, "utf8"), formesParJeu));
-  ecrireAtomique(fichierReserve, texte);
-  return { reserve, formesParJeu };
+  const sources = { table, page, dossiers };
+
+  // Everything in memory first; only then the files, each through a rename.
+  const { reserve, formesParJeu } = construireReserve(table, page);
+  const ecritures = [
+    [path.join(dossierJs, "donnees-embarquees.js"), ecrireReserve(reserve)]
+  ];
+  const modules = {};
+  for (const m of MODULES) {
+    modules[m.nom] = m.construire(sources);
+    ecritures.push([path.join(dossierJs, m.fichier), ecrireModule(m.entete, m.nom, modules[m.nom], m.profondeurs, m.avant)]);
+  }
+  const donnees = remplacerFormesParJeu(fs.readFileSync(fichierDonnees, "utf8"), formesParJeu);
+  ecrireAtomique(fichierDonnees, donnees);
+  for (const [fichier, texte] of ecritures) ecrireAtomique(fichier, dater(texte, lireSiPresent(fichier), maintenant));
+  return { reserve, formesParJeu, modules };
+}
+
+function taille(octets) {
+  return octets >= 1 << 20 ? (octets / (1 << 20)).toFixed(1) + " Mio" : Math.round(octets / 1024) + " Kio";
 }
 
 if (require.main === module) {
-  const [dossierCsv, dossierJs] = process.argv.slice(2);
-  if (!dossierCsv) {
-    console.error("usage : node tools/generer-donnees.js <dossier des CSV> [<dossier src/js>]");
+  const [racine, dossierJs] = process.argv.slice(2);
+  if (!racine) {
+    console.error("usage : node tools/generer-donnees.js <dossier des données> [<dossier src/js>]");
     process.exit(2);
   }
   try {
-    const resultat = generer(dossierCsv, dossierJs || path.join(__dirname, "..", "src", "js"));
-    const { reserve, formesParJeu } = resultat;
+    const js = dossierJs || path.join(__dirname, "..", "src", "js");
+    const { reserve, formesParJeu, modules } = generer(racine, js);
     console.log(reserve.entrees.length + " entrées, " + reserve.formes.length + " formes, " +
       Object.keys(reserve.dex).length + " Pokédex");
     console.log("formes par jeu : " + Object.entries(formesParJeu)
       .map(([cle, liste]) => cle + " " + liste.split(" ").length).join(", "));
+    for (const m of MODULES) {
+      const o = modules[m.nom];
+      const compte = Object.keys(o).filter((k) => k !== "genereLe" && o[k] && typeof o[k] === "object")
+        .map((k) => k + " " + Object.keys(o[k]).length).join(", ");
+      console.log(m.fichier + " (" + taille(fs.statSync(path.join(js, m.fichier)).size) + ") : " + compte);
+    }
   } catch (e) {
     console.error(e instanceof ErreurDonnees ? "génération impossible : " + e.message : e);
     process.exit(1);

@@ -8,7 +8,9 @@ const vm = require('node:vm');
 const { PAGE } = require('./harness');
 const { generer, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
 
-const CSV = path.join(__dirname, 'fixtures', 'pokeapi-csv');
+// The fixtures folder holds one folder per source, as the shared data folder does.
+const SOURCES = path.join(__dirname, 'fixtures');
+const CSV = path.join(SOURCES, 'pokeapi-csv');
 
 const temporaires = [];
 function temporaire(prefixe) {
@@ -20,18 +22,29 @@ test.after(() => {
   for (const d of temporaires) fs.rmSync(d, { recursive: true, force: true });
 });
 
+const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-descriptions.js', 'donnees-embarquees.js', 'donnees.js'];
+
 // A js folder of its own holding the page's catalogue, so the real modules stay untouched.
 function dossierJs() {
   const dossier = temporaire('hd-donnees-');
   fs.copyFileSync(path.join(PAGE, 'js', 'donnees.js'), path.join(dossier, 'donnees.js'));
   return dossier;
 }
-function lireReserve(dossier) {
+// Runs a generated module as the page would, and hands back its constant.
+function lireModule(dossier, fichier, constante, suite = '') {
   const contexte = {};
   vm.createContext(contexte);
-  vm.runInContext(fs.readFileSync(path.join(dossier, 'donnees-embarquees.js'), 'utf8') +
-    ';this.r = JSON.stringify(DONNEES_EMBARQUEES);', contexte);
-  return JSON.parse(contexte.r);
+  vm.runInContext(fs.readFileSync(path.join(dossier, fichier), 'utf8') +
+    `;this.r = JSON.stringify(${constante});` + suite, contexte);
+  return Object.assign(contexte, { valeur: JSON.parse(contexte.r) });
+}
+const lireReserve = (dossier) => lireModule(dossier, 'donnees-embarquees.js', 'DONNEES_EMBARQUEES').valeur;
+
+// A copy of the fixtures whose one file the test may spoil.
+function sourcesCopiees() {
+  const racine = temporaire('hd-sources-');
+  fs.cpSync(SOURCES, racine, { recursive: true });
+  return racine;
 }
 
 test('CSV fields may hold quotes, commas and line breaks', () => {
@@ -45,12 +58,12 @@ test('CSV fields may hold quotes, commas and line breaks', () => {
 
 test('the reserve is built from the CSV rows as the page would build it', () => {
   const dossier = dossierJs();
-  generer(CSV, dossier, { maintenant: '2026-01-02T03:04:05.000Z' });
+  generer(SOURCES, dossier, { maintenant: '2026-01-02T03:04:05.000Z' });
   const r = lireReserve(dossier);
   assert.strictEqual(r.genereLe, '2026-01-02T03:04:05.000Z');
 
   const parNom = Object.fromEntries(r.entrees.map((e) => [e.name, e]));
-  assert.deepStrictEqual(r.entrees.map((e) => e.id), [1, 2, 3, 122, 201, 678, 10025, 10033, 10168]);
+  assert.deepStrictEqual(r.entrees.map((e) => e.id), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10168]);
   assert.deepStrictEqual(parNom['mr-mime-galar'],
     { id: 10168, speciesId: 122, name: 'mr-mime-galar', display: 'M. Mime (Galar)', displayEn: 'Mr. Mime (Galar)', gen: 1 });
   assert.strictEqual(parNom['venusaur-mega'].display, 'Florizarre (Méga)');
@@ -62,13 +75,14 @@ test('the reserve is built from the CSV rows as the page would build it', () => 
   assert.deepStrictEqual(r.formes, [
     { id: 201, speciesId: 201, name: 'unown-b', display: 'Zarbi B', displayEn: 'Unown B', gen: 2, spriteOnly: true },
     { id: 3, speciesId: 3, name: 'venusaur-female', display: 'Florizarre ♀', displayEn: 'Venusaur ♀', gen: 1, spriteOnly: true },
+    { id: 25, speciesId: 25, name: 'pikachu-female', display: 'Pikachu ♀', displayEn: 'Pikachu ♀', gen: 1, spriteOnly: true },
   ]);
 
   assert.deepStrictEqual(Object.keys(r.dex).length, 24);
-  assert.deepStrictEqual(r.dex['original-johto'], [[201, 61], [122, 156], [1, 226], [2, 227], [3, 228]], 'Pokédex order');
-  assert.deepStrictEqual(r.dex.paldea, []);
+  assert.deepStrictEqual(r.dex['original-johto'], [[25, 22], [201, 61], [122, 156], [1, 226], [2, 227], [3, 228]], 'Pokédex order');
+  assert.deepStrictEqual(r.dex.paldea, [[25, 74], [570, 228]]);
   const dispo = Object.fromEntries(r.dispo);
-  assert.deepStrictEqual(Object.keys(dispo).map(Number), [1, 2, 3, 122, 201, 678]);
+  assert.deepStrictEqual(Object.keys(dispo).map(Number), [1, 2, 3, 25, 122, 201, 494, 570, 678]);
   assert.ok(dispo[1].includes('red-green-japan') && dispo[1].includes('red-blue'));
   assert.ok(!dispo[201].includes('red-blue'), 'Unown is not in Kanto');
   assert.strictEqual(new Set(dispo[122]).size, dispo[122].length, 'no slug twice');
@@ -76,9 +90,9 @@ test('the reserve is built from the CSV rows as the page would build it', () => 
 
 test('sheet records keep numbers and the dictionaries hold the words', () => {
   const dossier = dossierJs();
-  generer(CSV, dossier);
+  generer(SOURCES, dossier);
   const { dico, especes } = lireReserve(dossier).fiches;
-  assert.deepStrictEqual(Object.keys(especes).map(Number), [1, 2, 3, 122, 201, 678, 10025, 10033, 10168]);
+  assert.deepStrictEqual(Object.keys(especes).map(Number), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10168]);
 
   const bulbizarre = especes[1];
   assert.deepStrictEqual(bulbizarre.stats, [45, 49, 49, 65, 65, 45]);
@@ -110,7 +124,7 @@ test('sheet records keep numbers and the dictionaries hold the words', () => {
 test('each of the seven games gets the forms its Pokédex and its rules admit', () => {
   const dossier = dossierJs();
   const avant = fs.readFileSync(path.join(dossier, 'donnees.js'), 'utf8');
-  const { formesParJeu } = generer(CSV, dossier);
+  const { formesParJeu } = generer(SOURCES, dossier);
   const listes = Object.fromEntries(Object.entries(formesParJeu).map(([cle, texte]) => [cle, texte.split(' ')]));
   assert.deepStrictEqual(Object.keys(listes), ['frlg', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za']);
   assert.deepStrictEqual(listes.frlg, ['bulbasaur', 'ivysaur', 'venusaur', 'mr-mime', 'unown', 'unown-b'],
@@ -129,35 +143,107 @@ test('each of the seven games gets the forms its Pokédex and its rules admit', 
   assert.strictEqual(contexte.l, formesParJeu.frlg);
 
   fs.writeFileSync(path.join(dossier, 'donnees.js'), horsListe(apres) + 'const GAME_FORMS_RAW = {};\n');
-  assert.throws(() => generer(CSV, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
+  assert.throws(() => generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
 });
 
 test('regenerating from the same files writes the same bytes; new data a new date', () => {
   const dossier = dossierJs();
   const fichier = path.join(dossier, 'donnees-embarquees.js');
-  generer(CSV, dossier, { maintenant: '2026-01-01T00:00:00.000Z' });
+  generer(SOURCES, dossier, { maintenant: '2026-01-01T00:00:00.000Z' });
   const premier = fs.readFileSync(fichier);
-  generer(CSV, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
+  generer(SOURCES, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
   assert.ok(fs.readFileSync(fichier).equals(premier), 'same bytes, date kept');
-  assert.deepStrictEqual(fs.readdirSync(dossier).sort(), ['donnees-embarquees.js', 'donnees.js'], 'no temporary file left');
+  assert.deepStrictEqual(fs.readdirSync(dossier).sort(), MODULES_ECRITS, 'no temporary file left');
 
-  const autre = temporaire('hd-csv-');
-  for (const f of fs.readdirSync(CSV)) fs.copyFileSync(path.join(CSV, f), path.join(autre, f));
-  const noms = path.join(autre, 'pokemon_species_names.csv');
+  const autre = sourcesCopiees();
+  const noms = path.join(autre, 'pokeapi-csv', 'pokemon_species_names.csv');
   fs.writeFileSync(noms, fs.readFileSync(noms, 'utf8').replace('Bulbizarre', 'Bulbizarre (nouveau)'));
   generer(autre, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
   const r = lireReserve(dossier);
   assert.strictEqual(r.genereLe, '2026-06-01T00:00:00.000Z');
   assert.strictEqual(r.entrees[0].display, 'Bulbizarre (nouveau)');
+  const attaques = lireModule(dossier, 'donnees-attaques.js', 'DONNEES_ATTAQUES').valeur;
+  assert.strictEqual(attaques.genereLe, '2026-01-01T00:00:00.000Z', 'an unchanged module keeps its date');
 });
 
-test('a missing folder or file is refused in French and writes nothing', () => {
+test('a missing or bad source is refused in French, naming the file, and writes nothing', () => {
   const dossier = dossierJs();
   assert.throws(() => generer(path.join(dossier, 'absent'), dossier),
-    (e) => e instanceof ErreurDonnees && /^dossier des CSV introuvable/.test(e.message));
-  const incomplet = temporaire('hd-csv-');
-  fs.copyFileSync(path.join(CSV, 'pokemon.csv'), path.join(incomplet, 'pokemon.csv'));
-  assert.throws(() => generer(incomplet, dossier),
-    (e) => e instanceof ErreurDonnees && /^pokemon_species\.csv introuvable/.test(e.message));
-  assert.ok(!fs.existsSync(path.join(dossier, 'donnees-embarquees.js')));
+    (e) => e instanceof ErreurDonnees && /^dossier des données introuvable/.test(e.message));
+  const cas = [
+    ['pokeapi-csv/pokemon_species.csv', null, /^pokemon_species\.csv introuvable dans .*pokeapi-csv/],
+    ['pokeapi-csv/pokemon_moves.csv', null, /^pokemon_moves\.csv introuvable/],
+    ['pokeapi-csv/pokemon_moves.csv', 'pokemon_id,version_group_id,move_id\n1,1,1,4,,1\n', /^pokemon_moves\.csv : la ligne 2 a trop de champs/],
+    ['za-textport/French_ZukanA.txt', null, /^French_ZukanA\.txt introuvable/],
+    ['za-textport', null, /^dossier za-textport\/ introuvable/],
+  ];
+  for (const [fichier, contenu, motif] of cas) {
+    const racine = sourcesCopiees();
+    const cible = path.join(racine, fichier);
+    if (contenu === null) fs.rmSync(cible, { recursive: true });
+    else fs.writeFileSync(cible, contenu);
+    assert.throws(() => generer(racine, dossier), (e) => e instanceof ErreurDonnees && motif.test(e.message), fichier);
+  }
+  assert.deepStrictEqual(fs.readdirSync(dossier), ['donnees.js'], 'nothing written, nothing half-written');
+});
+
+// The block format read back independently of the generator: machine flags
+// over the group's palette, then move.method[.level] in base 36.
+function decoder(attaques, groupe, bloc) {
+  const [drapeaux, liste] = bloc.split('|');
+  const octets = Buffer.from(drapeaux, 'base64');
+  const palette = attaques.palettes[groupe] || [];
+  const coups = palette.filter((_, i) => (octets[i >> 3] >> (i & 7)) & 1).map((c) => [c, 4, 0]);
+  for (const element of liste ? liste.split(',') : []) {
+    const [capacite, methode, niveau] = element.split('.');
+    coups.push([parseInt(capacite, 36), Number(methode), niveau ? parseInt(niveau, 36) : 0]);
+  }
+  return coups;
+}
+
+test('a learnset block decodes back to exactly the rows of the data', () => {
+  const dossier = dossierJs();
+  generer(SOURCES, dossier);
+  const a = lireModule(dossier, 'donnees-attaques.js', 'DONNEES_ATTAQUES').valeur;
+  const [entete, ...lignes] = lireCsv(fs.readFileSync(path.join(CSV, 'pokemon_moves.csv'), 'utf8'));
+  const col = (nom) => entete.indexOf(nom);
+  const trier = (l) => l.map((c) => c.join('.')).sort();
+  for (const [entree, groupe] of [[1, '1'], [1, '15'], [25, '1']]) {
+    const attendu = lignes.filter((r) => r[col('pokemon_id')] === String(entree) && r[col('version_group_id')] === groupe)
+      .map((r) => [Number(r[col('move_id')]), Number(r[col('pokemon_move_method_id')]), Number(r[col('level')]) || 0]);
+    assert.ok(attendu.length > 10, 'the fixture has a real learnset');
+    const bloc = a.blocs[a.especes[entree][groupe]];
+    assert.deepStrictEqual(trier(decoder(a, groupe, bloc)), trier(attendu), `entry ${entree}, group ${groupe}`);
+  }
+  // Red/Blue Bulbasaur: Vine Whip (22) by level 13 is "m.1.d", Swords Dance by TM03.
+  assert.match(a.blocs[a.especes[1]['1']], /\|.*\bm\.1\.d\b/);
+  assert.strictEqual(a.machines['1']['14'], 'CT03');
+  assert.ok(a.palettes['1'].includes(14));
+  assert.deepStrictEqual(a.groupes['1'], ['red-blue', 'Rouge / Bleu', 'Red / Blue', 3]);
+  assert.strictEqual(a.versions['lets-go-eevee'], 19);
+  assert.deepStrictEqual(a.capacites['22'], ['Fouet Lianes', 'Vine Whip', 12, 2, 45, 25, 100]);
+});
+
+test('notices per version, with the newest game standing in where a game has none', () => {
+  const dossier = dossierJs();
+  generer(SOURCES, dossier);
+  const m = lireModule(dossier, 'donnees-descriptions.js', 'DONNEES_DESCRIPTIONS', `
+    this.cas = JSON.stringify([[1, 'xy'], [1, 'rby'], [1, null], [25, 'bw'], [25, 'rby'], [25, 'za'], [999, 'xy']]
+      .map(([id, jeu]) => descriptionEspece(id, jeu)));
+    this.ordre = DESCRIPTIONS_ORDRE;`);
+  const [xy, rby, home, bw, pikachuRby, pikachuZa, absent] = JSON.parse(m.cas);
+  assert.deepStrictEqual(xy.entrees.map((e) => e.version), ['X', 'Y']);
+  assert.strictEqual(xy.propre, true);
+  assert.match(xy.entrees[0].texte, /^Il a une étrange graine plantée sur son dos\. Elle grandit/, 'line breaks become spaces');
+  assert.ok(!/\n/.test(JSON.stringify(m.valeur.textes)));
+  assert.deepStrictEqual([rby.jeu, rby.propre, rby.entrees[0].version], ['za', false, 'Légendes : Z-A']);
+  assert.match(rby.entrees[0].texte, /^Il a un étrange bulbe planté sur le dos qui grandirait/);
+  assert.deepStrictEqual([home.jeu, home.propre], ['za', false]);
+  assert.deepStrictEqual([bw.jeu, bw.propre, bw.entrees.map((e) => e.version)], ['bw', true, ['Noir', 'Blanc']]);
+  assert.deepStrictEqual([pikachuRby.jeu, pikachuRby.propre, pikachuRby.entrees.map((e) => e.version)],
+    ['swsh', false, ['Épée', 'Bouclier']], 'Sword/Shield is newer than Black/White');
+  assert.strictEqual(pikachuZa.jeu, 'swsh');
+  assert.strictEqual(absent, null);
+  assert.strictEqual(m.ordre.length, 22);
+  assert.ok(!m.valeur.textes.some((t) => /A strange seed/.test(t)), 'English rows are left out');
 });
