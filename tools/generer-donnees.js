@@ -26,6 +26,7 @@ const {
 } = require("./donnees/commun");
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
+const { construireLieux, ENTETE_LIEUX } = require("./donnees/lieux");
 
 const enObjet = (carte, garder) => {
   const o = {};
@@ -533,6 +534,10 @@ const MODULES = [
   {
     fichier: "donnees-attaques.js", nom: "DONNEES_ATTAQUES", entete: ENTETE_ATTAQUES,
     profondeurs: { machines: 1, palettes: 1 }, construire: (s) => construireAttaques(s.table)
+  },
+  {
+    fichier: "donnees-lieux.js", nom: "DONNEES_LIEUX", entete: ENTETE_LIEUX,
+    profondeurs: { categories: 0, mentions: 0, pokedexReleve: 0, jeux: 2 }, construire: (s) => construireLieux(s.table, s.page, s.reserve)
   }
 ];
 
@@ -542,10 +547,9 @@ function generer(racine, dossierJs, options = {}) {
   const fichierDonnees = path.join(dossierJs, "donnees.js");
   const page = chargerDonneesPage(fichierDonnees);
   const maintenant = options.maintenant || new Date().toISOString();
-  const sources = { table, page, dossiers };
-
   // Everything in memory first; only then the files, each through a rename.
   const { reserve, formesParJeu } = construireReserve(table, page);
+  const sources = { table, page, dossiers, reserve };
   const ecritures = [
     [path.join(dossierJs, "donnees-embarquees.js"), ecrireReserve(reserve)]
   ];

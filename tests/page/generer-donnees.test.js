@@ -22,7 +22,7 @@ test.after(() => {
   for (const d of temporaires) fs.rmSync(d, { recursive: true, force: true });
 });
 
-const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-descriptions.js', 'donnees-embarquees.js', 'donnees.js'];
+const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-descriptions.js', 'donnees-embarquees.js', 'donnees-lieux.js', 'donnees.js'];
 
 // A js folder of its own holding the page's catalogue, so the real modules stay untouched.
 function dossierJs() {
@@ -246,4 +246,36 @@ test('notices per version, with the newest game standing in where a game has non
   assert.strictEqual(absent, null);
   assert.strictEqual(m.ordre.length, 22);
   assert.ok(!m.valeur.textes.some((t) => /A strange seed/.test(t)), 'English rows are left out');
+});
+
+test('locations per game: encounters in French with levels and rates, and the derived categories', () => {
+  const dossier = dossierJs();
+  generer(SOURCES, dossier);
+  const l = lireModule(dossier, 'donnees-lieux.js', 'DONNEES_LIEUX').valeur;
+  const ligne = (jeu, id) => {
+    const r = l.jeux[jeu][id];
+    return r && { texte: l.textes[r[0]], categorie: l.categories[r[1]], mentions: r[2].map((i) => l.mentions[i]), extras: r[3].map((i) => l.textes[i]) };
+  };
+  assert.deepStrictEqual(l.categories, ['sauvage', 'evolution', 'offert', 'echange', 'oeuf', 'indisponible']);
+  assert.deepStrictEqual(l.pokedexReleve, ['rby', 'bw'], 'only the games the encounters cover');
+
+  const bulbizarre = ligne('rby', 1);
+  assert.ok(bulbizarre.texte.split('\n').includes('Bourg Palette • Reçu en cadeau (5)'), bulbizarre.texte);
+  assert.deepStrictEqual(ligne('rby', 25), {
+    texte: 'Forêt de Jade • En marchant dans les herbes hautes ou une grotte (3-5, 5 %)',
+    categorie: 'sauvage', mentions: [], extras: [],
+  }, 'two slots of one place: levels 3 to 5, rates 4 + 1');
+  assert.deepStrictEqual(ligne('bw', 570), {
+    texte: 'Volucité (Bureaux de Game Freak) • Reçu en cadeau (10)', categorie: 'offert', mentions: ['offert'], extras: [],
+  });
+  assert.deepStrictEqual([ligne('bw', 494).texte, ligne('bw', 494).mentions],
+    ['Île Liberté (Phare de la Liberté) • Rencontre statique (15)', ['fixe']]);
+
+  // No encounter of their own: Ivysaur and Venusaur evolve from the gift;
+  // Mr. Mime, without a row here, is known to the game but given nowhere.
+  assert.deepStrictEqual([ligne('rby', 2).texte, ligne('rby', 2).categorie], ['Faire évoluer Bulbizarre', 'evolution']);
+  assert.strictEqual(ligne('rby', 3).categorie, 'evolution');
+  assert.strictEqual(ligne('rby', 122).categorie, 'indisponible');
+  assert.strictEqual(ligne('rby', 570), undefined, 'a species the game does not know has no row');
+  assert.strictEqual(ligne('bw', 1).categorie, 'indisponible', 'known through the National Pokédex');
 });
