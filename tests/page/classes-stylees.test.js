@@ -1,0 +1,75 @@
+'use strict';
+// A class that no sheet styles, or a rule for a class that nothing sets, is a
+// screen that lost its look: the two ends must name the same classes.
+const test = require('node:test');
+const assert = require('node:assert');
+const { lirePage } = require('./harness');
+const { ecarts, lireJs, lireCss } = require('./classes');
+
+// ======== Deliberate exceptions ========
+const EXCEPTIONS = {
+  // Set under a name the sheets style otherwise, or styled under a name
+  // nothing sets (the page-look issue): the home page's generation tiles and
+  // "À portée" cards, the adventure cards and window, the first-run tiles, the
+  // box view, the glossary, the new-adventure field, the share window.
+  nommeesAutrement: [
+    'home-mode-chiffre', 'home-gen-row', 'home-gen-name', 'portee-carte', 'portee-haut', 'portee-reste',
+    'portee-nom', 'portee-bas', 'prog-pris', 'zero', 'encours', 'accueil-aventure-titre', 'av-nom',
+    'depart-jeu-nom', 'depart-aucun-note', 'boite-fleche', 'boite-menu', 'shiny-lock', 'en-comparaison',
+    'lex-texte', 'lex-points',
+    'home-gauge-compte', 'home-gauge-legende', 'home-gen-nom', 'home-gen-ligne', 'home-gen-marque',
+    'home-gen-num', 'a-portee-carte', 'a-portee-nom', 'a-portee-reste', 'a-portee-barre', 'a-portee-pied',
+    'prog-cocher', 'profil-ligne', 'profil-action', 'av-carte', 'modal-champ', 'lien-existants-titre',
+  ],
+  // Rules waiting for a module still to come (the sheet, the searches, the
+  // trades, the strategy page): each module takes its own off as it lands.
+  reglesAVenir: [
+    'fiche-bloc-titre', 'select-groupe', 'jeu-stats-tete', 'cherche-ligne', 'cherche-nom', 'cherche-chez',
+    'cherche-oter', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
+    'tres-rare', 'fiche-identite', 'en-plus', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
+    'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace', 'jeu-stat', 'jeu-stat-nom', 'jeu-stat-base',
+    'jeu-stat-total', 'jeu-stat-sans-boost',
+  ],
+  // Classes of the document that no sheet styles and no script looks up yet:
+  // names of its structure, or hooks of modules still to come.
+  documentSansStyle: [
+    'compte-menu', 'compte-pastille', 'search', 'objectif-label', 'compare-label', 'overlay-etat',
+    'transferts-liste', 'identite-titre', 'identite-favoris', 'identite-trouves', 'apparence-liste', 'serveurs-nav',
+    'pw-progression', 'pw-aide', 'pw-actifs-titre', 'pw-actifs-liste', 'pw-resume', 'pw-grille', 'pw-acces',
+    'amis-liste', 'recherche-liste', 'galerie-resume', 'releve-resume', 'msg-nouveau', 'msg-propositions',
+    'msg-photos', 'msg-photos-mot', 'msg-photos-liste', 'msg-zone', 'msg-etat', 'table-ere-btn', 'ev-liste',
+    'dgt-resultat', 'lien-liste', 'mur-grille', 'photo-image', 'cadeau-corps', 'chasse-bonus-boites', 'jeu-sprite',
+    'jeu-stats', 'confirm-overlay', 'confirm-corps', 'confirm-saisie-label', 'bloc-stats', 'fiche-oeufs',
+    'fiche-jeux', 'fiche-bloc-attaques',
+  ],
+};
+const exceptees = new Set(Object.values(EXCEPTIONS).flat());
+
+const page = () => ({ html: lirePage('index.html'), scripts: lireJs(), feuilles: lireCss() });
+const enTexte = (liste) => liste.filter((e) => !exceptees.has(e.classe)).map((e) => `${e.classe} (${e.ou})`);
+
+test('every class the document or a script sets has a rule in a style sheet', () => {
+  assert.deepStrictEqual(enTexte(ecarts(page()).sansRegle), []);
+});
+
+test('every rule styles a class that the document or a script sets', () => {
+  assert.deepStrictEqual(enTexte(ecarts(page()).orphelines), []);
+});
+
+test('a planted unstyled class and a planted rule that nothing sets are caught', () => {
+  const p = page();
+  p.scripts.push({ nom: 'plante', source: "const x = creerElement('div', 'home-tuile-fantome');\nx.classList.add('lex-ombre');\n" });
+  p.feuilles.push({ nom: 'plante.css', source: '.home-gen-fleche { color: red; } .famille-a-venir-x { color: red; }' });
+  p.html = p.html.replace('<body', '<body class="corps-sans-style"');
+  const { sansRegle, orphelines } = ecarts(p);
+  assert.deepStrictEqual(enTexte(sansRegle).sort(),
+    ['corps-sans-style (document)', 'home-tuile-fantome (plante)', 'lex-ombre (plante)']);
+  assert.deepStrictEqual(enTexte(orphelines), ['home-gen-fleche (plante.css)'],
+    'a rule of a family no script sets yet waits for its module');
+});
+
+test('every exception still stands: a fixed name or a module that landed takes it off the list', () => {
+  const { sansRegle, orphelines } = ecarts(page());
+  const ecartes = new Set([...sansRegle, ...orphelines].map((e) => e.classe));
+  assert.deepStrictEqual([...exceptees].filter((c) => !ecartes.has(c)), []);
+});
