@@ -506,6 +506,87 @@ function construireReserve(table, page) {
   return { reserve, formesParJeu: lireFormesParJeu(table, page, dex) };
 }
 
+// ---------------------------------------------------------------------------
+// Battle data of combat.js: the natures and the names of the held items the
+// damage calculator knows, written between two markers of that script.
+
+// The menu order players know: the five neutral natures, then by the stat
+// raised (Atk, Def, Atk Spé, Def Spé, Spd), each with the stat lowered.
+// Pairs are stat indexes (0 HP … 5 Speed); a neutral nature raises and
+// lowers the same stat.
+const ORDRE_NATURES = [
+  [1, 1], [2, 2], [5, 5], [3, 3], [4, 4],
+  [1, 2], [1, 5], [1, 3], [1, 4],
+  [2, 1], [2, 5], [2, 3], [2, 4],
+  [3, 1], [3, 2], [3, 5], [3, 4],
+  [4, 1], [4, 2], [4, 3], [4, 5],
+  [5, 1], [5, 2], [5, 3], [5, 4]
+];
+
+// Item ids of the public data: choice-band, choice-specs, life-orb,
+// expert-belt, light-ball, assault-vest, eviolite.
+const OBJETS_DE_COMBAT = {
+  bandeau: "197", lunettes: "274", orbevie: "247", ceinture: "245", balle: "213", veste: "683", evoluroc: "581"
+};
+
+function lireNatures(table) {
+  const nomsFr = new Map(table("nature_names").filter((r) => r.local_language_id === FRANCAIS)
+    .map((r) => [r.nature_id, r.name]));
+  const parEffet = new Map(table("natures").map((r) =>
+    [(Number(r.increased_stat_id) - 1) + ">" + (Number(r.decreased_stat_id) - 1), r]));
+  return ORDRE_NATURES.map(([plus, moins]) => {
+    const r = parEffet.get(plus + ">" + moins);
+    if (!r) throw new ErreurDonnees("natures.csv n'a pas de nature +" + plus + " / −" + moins);
+    const nom = nomsFr.get(r.id);
+    if (!nom) throw new ErreurDonnees("nature_names.csv n'a pas de nom français pour la nature " + r.identifier);
+    const neutre = plus === moins;
+    return { cle: r.identifier, nom, plus: neutre ? null : plus, moins: neutre ? null : moins };
+  });
+}
+
+function lireNomsObjets(table) {
+  const nomsFr = new Map(table("item_names").filter((r) => r.local_language_id === FRANCAIS)
+    .map((r) => [r.item_id, r.name]));
+  const noms = {};
+  for (const [cle, id] of Object.entries(OBJETS_DE_COMBAT)) {
+    if (!nomsFr.has(id)) throw new ErreurDonnees("item_names.csv n'a pas de nom français pour l'objet " + id);
+    noms[cle] = nomsFr.get(id);
+  }
+  return noms;
+}
+
+const DEBUT_COMBAT = "// <donnees-de-combat>\n";
+const FIN_COMBAT = "// </donnees-de-combat>\n";
+
+function remplacerDonneesDeCombat(texte, natures, nomsObjets) {
+  const debut = texte.indexOf(DEBUT_COMBAT);
+  const fin = texte.indexOf(FIN_COMBAT);
+  if (debut < 0 || fin < debut) throw new ErreurDonnees("combat.js n'a pas de place pour les natures");
+  const retrait = texte.slice(texte.lastIndexOf("\n", debut) + 1, debut);
+  const ligne = (n) => retrait + "  { cle: " + JSON.stringify(n.cle) + ", nom: " + JSON.stringify(n.nom) +
+    ", plus: " + n.plus + ", moins: " + n.moins + " }";
+  const objets = Object.entries(nomsObjets).map(([cle, nom]) => cle + ": " + JSON.stringify(nom)).join(", ");
+  const corps = retrait + "const NATURES = Object.freeze([\n" + natures.map(ligne).join(",\n") + "\n" + retrait + "]);\n" +
+    retrait + "const NOMS_OBJETS = Object.freeze({ " + objets + " });\n" + retrait;
+  return texte.slice(0, debut + DEBUT_COMBAT.length) + corps + texte.slice(fin);
+}
+
+// A js folder without the battle module has no place for its data.
+function donneesDeCombat(table, dossierJs) {
+  const fichier = path.join(dossierJs, "combat.js");
+  const texte = lireSiPresent(fichier);
+  if (texte === null) return null;
+  const natures = lireNatures(table);
+  const nomsObjets = lireNomsObjets(table);
+  return { fichier, texte: remplacerDonneesDeCombat(texte, natures, nomsObjets), natures, nomsObjets };
+}
+
+function genererDonneesDeCombat(dossierCsv, dossierJs) {
+  const combat = donneesDeCombat(ouvrirDossier(dossierCsv), dossierJs);
+  if (combat) ecrireAtomique(combat.fichier, combat.texte);
+  return combat;
+}
+
 // The source folders of a data folder, each checked before anything is read.
 const SOURCES = { csv: "pokeapi-csv", za: "za-textport", cobblemon: "cobblemon", distributions: "distributions", verrous: "shiny-locks" };
 
@@ -559,8 +640,10 @@ function generer(racine, dossierJs, options = {}) {
     ecritures.push([path.join(dossierJs, m.fichier), ecrireModule(m.entete, m.nom, modules[m.nom], m.profondeurs, m.avant)]);
   }
   const donnees = remplacerFormesParJeu(fs.readFileSync(fichierDonnees, "utf8"), formesParJeu);
+  const combat = donneesDeCombat(table, dossierJs);
   ecrireAtomique(fichierDonnees, donnees);
   for (const [fichier, texte] of ecritures) ecrireAtomique(fichier, dater(texte, lireSiPresent(fichier), maintenant));
+  if (combat) ecrireAtomique(combat.fichier, combat.texte);
   return { reserve, formesParJeu, modules };
 }
 
@@ -593,4 +676,4 @@ if (require.main === module) {
   }
 }
 
-module.exports = { generer, lireCsv, resoudreNom, ErreurDonnees };
+module.exports = { generer, genererDonneesDeCombat, lireCsv, resoudreNom, ErreurDonnees };

@@ -1,0 +1,484 @@
+// Combat : les règles de calcul partagées par la page Stratégie, la fiche et la
+// fenêtre de réglage d'un Pokémon de combat.
+//   1. règles — statistiques, paliers, natures, objets, talents, météo,
+//      terrains, dégâts fixes, efficacité avec talent, fourchette de dégâts.
+// Offre : MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS,
+//   TALENTS_COMBAT, METEOS, TERRAINS, DEGATS_FIXES, ATTAQUES_TERRESTRES, typesDe, efficaciteOffensive,
+//   efficaciteSubie, fractionBoost, statAvecBoost, libelleBoost, natureParCle, libelleNature, multNature,
+//   nomTalent, nouveauJeu, ficheDe, basesDe, calculerStat, statsCalculees, totalEV, effetTalent,
+//   effetObjet, estAuSol, unJetDegats, analyseDegats
+// Utilise : TYPES_FR, STATS_NOMS (donnees) · typesByPokemonId (dex) · relationsDeLEre, ficheEmbarquee,
+//   motDico (fiche)
+
+// ---------------------------------------------------------------------------
+// 1. règles
+(() => {
+  'use strict';
+
+  const MULT_LIBELLE = Object.freeze({ 4: '×4', 2: '×2', 1: '×1', 0.5: '×0.5', 0.25: '×0.25', 0: '×0' });
+
+  const EV_MAX_TOTAL = 508;
+  const EV_MAX_STAT = 252;
+  const IV_MAX = 31;
+  const BOOST_MIN = -6;
+  const BOOST_MAX = 6;
+
+  // Generated from the public data by tools/generer-donnees.js: the natures
+  // with their French names, in the order of every nature menu, and the
+  // names of the held items below.
+  // <donnees-de-combat>
+  const NATURES = Object.freeze([
+    { cle: "hardy", nom: "Hardi", plus: null, moins: null },
+    { cle: "docile", nom: "Docile", plus: null, moins: null },
+    { cle: "serious", nom: "Sérieux", plus: null, moins: null },
+    { cle: "bashful", nom: "Pudique", plus: null, moins: null },
+    { cle: "quirky", nom: "Bizarre", plus: null, moins: null },
+    { cle: "lonely", nom: "Solo", plus: 1, moins: 2 },
+    { cle: "brave", nom: "Brave", plus: 1, moins: 5 },
+    { cle: "adamant", nom: "Rigide", plus: 1, moins: 3 },
+    { cle: "naughty", nom: "Mauvais", plus: 1, moins: 4 },
+    { cle: "bold", nom: "Assuré", plus: 2, moins: 1 },
+    { cle: "relaxed", nom: "Relax", plus: 2, moins: 5 },
+    { cle: "impish", nom: "Malin", plus: 2, moins: 3 },
+    { cle: "lax", nom: "Lâche", plus: 2, moins: 4 },
+    { cle: "modest", nom: "Modeste", plus: 3, moins: 1 },
+    { cle: "mild", nom: "Doux", plus: 3, moins: 2 },
+    { cle: "quiet", nom: "Discret", plus: 3, moins: 5 },
+    { cle: "rash", nom: "Foufou", plus: 3, moins: 4 },
+    { cle: "calm", nom: "Calme", plus: 4, moins: 1 },
+    { cle: "gentle", nom: "Gentil", plus: 4, moins: 2 },
+    { cle: "careful", nom: "Prudent", plus: 4, moins: 3 },
+    { cle: "sassy", nom: "Malpoli", plus: 4, moins: 5 },
+    { cle: "timid", nom: "Timide", plus: 5, moins: 1 },
+    { cle: "hasty", nom: "Pressé", plus: 5, moins: 2 },
+    { cle: "jolly", nom: "Jovial", plus: 5, moins: 3 },
+    { cle: "naive", nom: "Naïf", plus: 5, moins: 4 }
+  ]);
+  const NOMS_OBJETS = Object.freeze({ bandeau: "Bandeau Choix", lunettes: "Lunettes Choix", orbevie: "Orbe Vie", ceinture: "Ceinture Pro", balle: "Balle Lumière", veste: "Veste de Combat", evoluroc: "Évoluroc" });
+  // </donnees-de-combat>
+
+  // Keys of an earlier table, which paired five French names with another
+  // nature's stats: each still reads as the nature with the effect it had,
+  // so a set written with it keeps its stats.
+  const ANCIENNES_NATURES = Object.freeze({
+    hardi: null, docile: null, serieux: null, pudique: null, bizarre: null,
+    solo: [1, 2], brave: [1, 5], assure: [1, 3], malin: [1, 4],
+    assidu: [2, 1], relax: [2, 5], malpoli: [2, 3], lache: [2, 4],
+    modeste: [3, 1], doux: [3, 2], discret: [3, 5], foufou: [3, 4],
+    calme: [4, 1], gentil: [4, 2], prudent: [4, 3], sage: [4, 5],
+    timide: [5, 1], presse: [5, 2], jovial: [5, 3], naif: [5, 4],
+  });
+
+  const OBJETS = Object.freeze([
+    { cle: '', nom: '— aucun —', aide: '' },
+    { cle: 'bandeau', nom: NOMS_OBJETS.bandeau, aide: 'Atk ×1,5', stat: 1, facteur: 1.5 },
+    { cle: 'lunettes', nom: NOMS_OBJETS.lunettes, aide: 'Atk Spé ×1,5', stat: 3, facteur: 1.5 },
+    { cle: 'orbevie', nom: NOMS_OBJETS.orbevie, aide: 'Dégâts ×1,3', degats: 1.3 },
+    { cle: 'ceinture', nom: NOMS_OBJETS.ceinture, aide: "×1,2 si c'est super efficace", superEfficace: 1.2 },
+    // The item carries no type: the player picks it for a move of its type.
+    { cle: 'typeboost', nom: 'Objet de type', aide: 'Charbon, Mystiherbe… : puissance ×1,2', puissance: 1.2 },
+    { cle: 'balle', nom: NOMS_OBJETS.balle, aide: 'Pikachu : Atk et Atk Spé ×2', espece: 25, facteur: 2 },
+    { cle: 'veste', nom: NOMS_OBJETS.veste, aide: 'Def Spé ×1,5', defense: [4] },
+    { cle: 'evoluroc', nom: NOMS_OBJETS.evoluroc, aide: 'Def et Def Spé ×1,5', defense: [2, 4] },
+  ]);
+  const OBJET_PAR_CLE = new Map(OBJETS.map((o) => [o.cle, o]));
+
+  // Keyed by the public data's ability id; any other ability has no effect.
+  const TALENTS_COMBAT = Object.freeze({
+    91: { aide: 'STAB ×2 au lieu de ×1,5', stab: 2 },
+    74: { aide: 'Atk ×2', attaque: 2 },
+    37: { aide: 'Atk ×2', attaque: 2 },
+    62: { aide: 'Atk ×1,5 si brûlé, et ignore le malus', cran: true },
+    101: { aide: 'Puissance ×1,5 si elle vaut 60 ou moins', technicien: true },
+    26: { aide: 'Immunisé contre le Sol', immunise: [5], leve: true },
+    10: { aide: "Immunisé contre l'Électrik", immunise: [13] },
+    11: { aide: "Immunisé contre l'Eau", immunise: [11] },
+    18: { aide: 'Immunisé contre le Feu', immunise: [10] },
+    157: { aide: 'Immunisé contre la Plante', immunise: [12] },
+    78: { aide: "Immunisé contre l'Électrik", immunise: [13] },
+    31: { aide: "Immunisé contre l'Électrik", immunise: [13] },
+    114: { aide: "Immunisé contre l'Eau", immunise: [11] },
+    47: { aide: 'Feu et Glace ×0,5', reduit: [10, 15] },
+    // The defender is always taken at full HP.
+    136: { aide: '×0,5 à pleins PV', multiecaille: true },
+    116: { aide: '×0,75 sur ce qui est super efficace', superEfficace: 0.75 },
+    111: { aide: '×0,75 sur ce qui est super efficace', superEfficace: 0.75 },
+    75: { aide: 'Aucun coup critique possible', sansCritique: true },
+    25: { aide: 'Seuls les coups super efficaces le touchent', seulSuperEfficace: true },
+    87: { aide: "Feu ×1,25, immunisé contre l'Eau", immunise: [11], amplifie: [10] },
+  });
+  const TALENT_LEVITATION = 26;
+
+  const METEOS = Object.freeze([
+    { cle: '', nom: '— aucune —', aide: '' },
+    { cle: 'soleil', nom: 'Soleil', aide: 'Feu ×1,5 · Eau ×0,5', renforce: 10, affaiblit: 11 },
+    { cle: 'pluie', nom: 'Pluie', aide: 'Eau ×1,5 · Feu ×0,5', renforce: 11, affaiblit: 10 },
+    { cle: 'sable', nom: 'Tempête de sable', aide: 'Def Spé ×1,5 pour un Roche', typeDefenseur: 6, stat: 4 },
+    { cle: 'neige', nom: 'Neige', aide: 'Def ×1,5 pour un Glace', typeDefenseur: 15, stat: 2 },
+  ]);
+
+  // A terrain acts only on a Pokémon on the ground.
+  const TERRAINS = Object.freeze([
+    { cle: '', nom: '— aucun —', aide: '' },
+    { cle: 'electrifie', nom: 'Champ Électrifié', aide: "Électrik ×1,3 si l'attaquant est au sol", type: 13 },
+    { cle: 'herbu', nom: 'Champ Herbu', aide: 'Plante ×1,3 au sol · Séisme ×0,5', type: 12, adoucitSol: true },
+    { cle: 'psychique', nom: 'Champ Psychique', aide: "Psy ×1,3 si l'attaquant est au sol", type: 14 },
+    { cle: 'brumeux', nom: 'Champ Brumeux', aide: 'Dragon ×0,5 si le défenseur est au sol', apaiseDragon: true },
+  ]);
+  const ATTAQUES_TERRESTRES = Object.freeze([89, 222, 523]);
+
+  // Their power is empty in the move reserve; they skip the formula. Super
+  // Fang halves; Endeavor is left out: it depends on the attacker's HP left,
+  // which a set does not carry.
+  const DEGATS_FIXES = Object.freeze({
+    82: { genre: 'fixe', valeur: 40, aide: 'Inflige toujours 40 PV' },
+    49: { genre: 'fixe', valeur: 20, aide: 'Inflige toujours 20 PV' },
+    69: { genre: 'niveau', aide: "Inflige autant de PV que le niveau de l'attaquant" },
+    162: { genre: 'moitie', aide: 'Retire la moitié des PV du défenseur' },
+    12: { genre: 'ko', aide: 'K.O. en un coup, si ça touche' },
+    32: { genre: 'ko', aide: 'K.O. en un coup, si ça touche' },
+    90: { genre: 'ko', aide: 'K.O. en un coup, si ça touche' },
+    329: { genre: 'ko', aide: 'K.O. en un coup, si ça touche' },
+  });
+
+  const parCle = (liste, cle) => liste.find((l) => l.cle === cle) || null;
+
+  // Every factor of the games is a multiple of 1/10000: the product is
+  // taken on integers, so a float just under a whole number never loses a point.
+  const tronquer = (valeur, facteur) => Math.floor((valeur * Math.round(facteur * 10000)) / 10000);
+
+  // Battle notes write numbers with a decimal point, as the effectiveness labels.
+  const facteurTexte = (f) => String(Math.round(f * 10000) / 10000);
+
+  function typesDe(entry) {
+    const carte = typeof typesByPokemonId !== 'undefined' ? typesByPokemonId : null;
+    if (!carte || !entry) return [];
+    const types = carte.get(entry.id);
+    return Array.isArray(types) ? types : [];
+  }
+
+  function chartActuel() {
+    return typeof relationsDeLEre === 'function' ? relationsDeLEre(6) : {};
+  }
+
+  function efficaciteOffensive(attaque, typesDef, relations) {
+    const rangee = (relations || chartActuel())[attaque];
+    if (!rangee) return { mult: 1, detail: [] };
+    let mult = 1;
+    const detail = [];
+    for (const type of typesDef || []) {
+      let facteur = 1;
+      if (rangee.nul.includes(type)) facteur = 0;
+      else if (rangee.double.includes(type)) facteur = 2;
+      else if (rangee.moitie.includes(type)) facteur = 0.5;
+      mult *= facteur;
+      detail.push({ type, facteur });
+    }
+    return { mult, detail };
+  }
+
+  function nomTalent(id) {
+    const nom = typeof motDico === 'function' && id !== null && id !== undefined ? motDico('talents', id) : null;
+    return nom || 'talent ' + id;
+  }
+
+  function efficaciteSubie(typeAttaque, typesDef, talent) {
+    const effet = TALENTS_COMBAT[talent] || null;
+    if (effet && effet.immunise && effet.immunise.includes(typeAttaque)) {
+      return { mult: 0, notes: [nomTalent(talent) + ' : immunisé'] };
+    }
+    let mult = efficaciteOffensive(typeAttaque, typesDef).mult;
+    const notes = [];
+    if (effet && effet.seulSuperEfficace && mult > 0 && mult <= 1) {
+      return { mult: 0, notes: [nomTalent(talent) + ' : immunisé'] };
+    }
+    if (effet && effet.reduit && effet.reduit.includes(typeAttaque)) {
+      mult *= 0.5;
+      notes.push(nomTalent(talent) + ' ×0.5');
+    }
+    if (effet && effet.amplifie && effet.amplifie.includes(typeAttaque)) {
+      mult *= 1.25;
+      notes.push(nomTalent(talent) + ' ×1.25');
+    }
+    return { mult, notes };
+  }
+
+  // A stage is a fraction, never a decimal factor: −1 is ×2/3, not ×0.5.
+  function fractionBoost(n) {
+    return n >= 0 ? [2 + n, 2] : [2, 2 - n];
+  }
+
+  function statAvecBoost(valeur, n) {
+    if (!n) return valeur;
+    const [num, den] = fractionBoost(n);
+    return Math.floor((valeur * num) / den);
+  }
+
+  function libelleBoost(n) {
+    const [num, den] = fractionBoost(n);
+    return (n > 0 ? '+' : '') + n + ' (×' + Math.round((num / den) * 100) / 100 + ')';
+  }
+
+  function natureParCle(cle) {
+    const trouvee = parCle(NATURES, cle);
+    if (trouvee) return trouvee;
+    if (Object.prototype.hasOwnProperty.call(ANCIENNES_NATURES, cle)) {
+      const effet = ANCIENNES_NATURES[cle];
+      const plie = (nom) => nom.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+      const meme = effet
+        ? NATURES.find((n) => n.plus === effet[0] && n.moins === effet[1])
+        : NATURES.find((n) => n.plus === null && plie(n.nom) === cle);
+      if (meme) return meme;
+    }
+    return NATURES[0];
+  }
+
+  function libelleNature(n) {
+    if (n.plus === null) return n.nom + '  (neutre)';
+    return n.nom + '  (+' + STATS_NOMS[n.plus] + ' / −' + STATS_NOMS[n.moins] + ')';
+  }
+
+  function multNature(n, indexStat) {
+    if (!n || indexStat === 0 || n.plus === null) return 1;
+    if (indexStat === n.plus) return 1.1;
+    if (indexStat === n.moins) return 0.9;
+    return 1;
+  }
+
+  function ficheDe(entry) {
+    return typeof ficheEmbarquee === 'function' && entry ? ficheEmbarquee(entry) : null;
+  }
+
+  function basesDe(entry) {
+    const fiche = ficheDe(entry);
+    const stats = fiche && fiche.stats;
+    return Array.isArray(stats) && stats.length === 6 && stats.every(Number.isFinite) ? stats : null;
+  }
+
+  function nouveauJeu(entry) {
+    const fiche = ficheDe(entry);
+    const talents = fiche && Array.isArray(fiche.talents) ? fiche.talents : [];
+    return {
+      entry,
+      niveau: 50,
+      nature: NATURES.length ? NATURES[0].cle : '',
+      ivs: [31, 31, 31, 31, 31, 31],
+      evs: [0, 0, 0, 0, 0, 0],
+      boosts: [0, 0, 0, 0, 0, 0],
+      objet: '',
+      talent: talents.length && Array.isArray(talents[0]) ? talents[0][0] : null,
+      capacites: [null, null, null, null],
+    };
+  }
+
+  function calculerStat(base, iv, ev, niveau, mult, estPV) {
+    const coeur = Math.floor(((2 * base + iv + Math.floor(ev / 4)) * niveau) / 100);
+    if (estPV) return coeur + niveau + 10;
+    return tronquer(coeur + 5, mult);
+  }
+
+  const nombre = (v, defaut) => (Number.isFinite(Number(v)) ? Number(v) : defaut);
+
+  function statsCalculees(jeu) {
+    const bases = jeu ? basesDe(jeu.entry) : null;
+    if (!bases) return null;
+    const nature = natureParCle(jeu.nature);
+    const niveau = nombre(jeu.niveau, 50);
+    return bases.map((base, i) => {
+      // A base of 1 HP (Shedinja) is always 1 HP in the games.
+      if (i === 0 && base === 1) return 1;
+      const iv = nombre(jeu.ivs && jeu.ivs[i], IV_MAX);
+      const ev = nombre(jeu.evs && jeu.evs[i], 0);
+      return calculerStat(base, iv, ev, niveau, multNature(nature, i), i === 0);
+    });
+  }
+
+  function totalEV(jeu) {
+    return (jeu && jeu.evs ? jeu.evs : []).reduce((s, v) => s + nombre(v, 0), 0);
+  }
+
+  function effetTalent(jeu) {
+    return jeu && jeu.talent !== null && jeu.talent !== undefined ? TALENTS_COMBAT[jeu.talent] || null : null;
+  }
+
+  function effetObjet(jeu) {
+    const objet = jeu && jeu.objet ? OBJET_PAR_CLE.get(jeu.objet) : null;
+    return objet && objet.cle ? objet : null;
+  }
+
+  // Nothing but Flying and Levitate lifts a Pokémon; an absent set stands on the ground.
+  function estAuSol(jeu) {
+    if (!jeu) return true;
+    if (typesDe(jeu.entry).includes(3)) return false;
+    return Number(jeu.talent) !== TALENT_LEVITATION;
+  }
+
+  // One roll, truncated after every factor as the games do: a float product
+  // truncated once is off by a point or two, and those points decide a K.O.
+  function unJetDegats(base, alea, m) {
+    let d = Math.floor((base * alea) / 100);
+    if (m.crit) d = tronquer(d, 1.5);
+    if (m.stab && m.stab !== 1) d = tronquer(d, m.stab);
+    d = tronquer(d, m.eff);
+    if (m.brulure) d = tronquer(d, 0.5);
+    for (const f of m.facteurs || []) d = tronquer(d, f);
+    if (m.eff === 0) return 0;
+    return Math.max(1, d);
+  }
+
+  function degatsFixes(att, def, id, fixe, capacite, PV, coups) {
+    const typesD = typesDe(def.entry);
+    const eff = efficaciteSubie(capacite[2], typesD, def.talent);
+    const resultat = {
+      capacite, physique: capacite[3] === 2, puissance: capacite[4], A: null, D: null, PV, typesD,
+      eff: eff.mult, stab: 1, crit: false, brulure: false, min: 0, max: 0, coups, fixe, notes: [],
+    };
+    if (eff.mult === 0) {
+      resultat.notes = eff.notes.length ? eff.notes : ['Aucun effet sur ce type'];
+      return resultat;
+    }
+    let valeur = PV;
+    if (fixe.genre === 'fixe') valeur = fixe.valeur;
+    else if (fixe.genre === 'niveau') valeur = nombre(att.niveau, 50);
+    else if (fixe.genre === 'moitie') valeur = Math.max(1, Math.floor(PV / 2));
+    valeur = Math.min(valeur, PV) * coups;
+    resultat.min = valeur;
+    resultat.max = valeur;
+    resultat.notes = [fixe.aide, ...eff.notes];
+    return resultat;
+  }
+
+  function analyseDegats(att, def, idCapacite, reserve, options) {
+    const opts = options || {};
+    const capacites = reserve && reserve.capacites;
+    const capacite = capacites && Object.prototype.hasOwnProperty.call(capacites, idCapacite) ? capacites[idCapacite] : null;
+    if (!capacite || !att || !def) return null;
+    const statsA = statsCalculees(att);
+    const statsD = statsCalculees(def);
+    if (!statsA || !statsD) return null;
+    const id = Number(idCapacite);
+    const PV = statsD[0];
+    const coups = Math.max(1, Math.floor(nombre(opts.coups, 1)) || 1);
+    const fixe = DEGATS_FIXES[id] || null;
+    if (fixe) return degatsFixes(att, def, id, fixe, capacite, PV, coups);
+
+    const type = capacite[2];
+    const physique = capacite[3] === 2;
+    const puissanceBase = capacite[4];
+    if (!Number.isFinite(puissanceBase) || puissanceBase <= 0) return null;
+    const typesA = typesDe(att.entry);
+    const typesD = typesDe(def.entry);
+    const talentA = effetTalent(att);
+    const talentD = effetTalent(def);
+    const objetA = effetObjet(att);
+    const objetD = effetObjet(def);
+    const meteo = parCle(METEOS, opts.meteo);
+    const terrain = parCle(TERRAINS, opts.terrain);
+    const notes = [];
+
+    let puissance = puissanceBase;
+    if (talentA && talentA.technicien && puissance <= 60) {
+      puissance = tronquer(puissance, 1.5);
+      notes.push(nomTalent(att.talent) + ' ×1,5');
+    }
+    if (objetA && objetA.puissance) {
+      puissance = tronquer(puissance, objetA.puissance);
+      notes.push(objetA.nom + ' ×' + facteurTexte(objetA.puissance));
+    }
+    if (terrain && terrain.type === type && estAuSol(att)) {
+      puissance = tronquer(puissance, 1.3);
+      notes.push(terrain.nom + ' ×1.3');
+    }
+    if (terrain && terrain.adoucitSol && ATTAQUES_TERRESTRES.includes(id) && estAuSol(def)) {
+      puissance = tronquer(puissance, 0.5);
+      notes.push(terrain.nom + ' : attaque du sol ×0,5');
+    }
+
+    let crit = Boolean(opts.critique);
+    if (crit && talentD && talentD.sansCritique) {
+      crit = false;
+      notes.push(nomTalent(def.talent) + ' : critique impossible');
+    }
+
+    const iA = physique ? 1 : 3;
+    let A = statsA[iA];
+    const palierA = nombre(att.boosts && att.boosts[iA], 0);
+    if (palierA < 0 && crit) notes.push("critique : baisse d'" + STATS_NOMS[iA] + ' ignorée');
+    else if (palierA !== 0) {
+      A = statAvecBoost(A, palierA);
+      notes.push(STATS_NOMS[iA] + ' ' + libelleBoost(palierA));
+    }
+    const brulureDemandee = Boolean(opts.brulure) && physique;
+    if (physique && talentA && talentA.attaque) {
+      A = tronquer(A, talentA.attaque);
+      notes.push(nomTalent(att.talent) + ' ×' + facteurTexte(talentA.attaque));
+    }
+    if (brulureDemandee && talentA && talentA.cran) {
+      A = tronquer(A, 1.5);
+      notes.push(nomTalent(att.talent) + ' ×1.5');
+    }
+    if (objetA && objetA.stat === iA) {
+      A = tronquer(A, objetA.facteur);
+      notes.push(objetA.nom + ' ×' + facteurTexte(objetA.facteur));
+    }
+    if (objetA && objetA.espece && att.entry && att.entry.speciesId === objetA.espece) {
+      A = tronquer(A, objetA.facteur);
+      notes.push(objetA.nom + ' ×' + facteurTexte(objetA.facteur));
+    }
+
+    const iD = physique ? 2 : 4;
+    let D = statsD[iD];
+    const palierD = nombre(def.boosts && def.boosts[iD], 0);
+    if (palierD > 0 && crit) notes.push('critique : hausse de ' + STATS_NOMS[iD] + ' ignorée');
+    else if (palierD !== 0) D = statAvecBoost(D, palierD);
+    if (objetD && objetD.defense && objetD.defense.includes(iD)) D = tronquer(D, 1.5);
+    if (meteo && meteo.typeDefenseur && meteo.stat === iD && typesD.includes(meteo.typeDefenseur)) D = tronquer(D, 1.5);
+
+    const efficacite = efficaciteSubie(type, typesD, def.talent);
+    const eff = efficacite.mult;
+    notes.push(...efficacite.notes);
+    let stab = 1;
+    if (typesA.includes(type)) {
+      stab = talentA && talentA.stab ? talentA.stab : 1.5;
+      notes.push(talentA && talentA.stab ? nomTalent(att.talent) + ' STAB ×2' : 'STAB ×1,5');
+    }
+
+    const facteurs = [];
+    const facteur = (f, note) => {
+      facteurs.push(f);
+      notes.push(note);
+    };
+    if (meteo && meteo.renforce === type) facteur(1.5, meteo.nom + ' ×1,5');
+    if (meteo && meteo.affaiblit === type) facteur(0.5, meteo.nom + ' ×0,5');
+    if (terrain && terrain.apaiseDragon && type === 16 && estAuSol(def)) facteur(0.5, terrain.nom + ' ×0.5');
+    if (objetA && objetA.degats) facteur(objetA.degats, objetA.nom + ' ×' + facteurTexte(objetA.degats));
+    if (objetA && objetA.superEfficace && eff > 1) facteur(objetA.superEfficace, objetA.nom + ' ×' + facteurTexte(objetA.superEfficace));
+    if (talentD && talentD.superEfficace && eff > 1) facteur(talentD.superEfficace, nomTalent(def.talent) + ' ×' + facteurTexte(talentD.superEfficace));
+    if (talentD && talentD.multiecaille) facteur(0.5, nomTalent(def.talent) + ' ×0.5 (à pleins PV)');
+
+    let brulure = brulureDemandee;
+    if (brulureDemandee && talentA && talentA.cran) {
+      brulure = false;
+      notes.push(nomTalent(att.talent) + ' : pas de malus de brûlure');
+    }
+
+    const niveau = nombre(att.niveau, 50);
+    const base = Math.floor(Math.floor((Math.floor((2 * niveau) / 5 + 2) * puissance * A) / D) / 50) + 2;
+    const m = { crit, stab, eff, brulure, facteurs };
+    const jets = [];
+    for (let r = 85; r <= 100; r++) jets.push(unJetDegats(base, r, m));
+    if (coups > 1) notes.push(coups + ' coups');
+    return {
+      capacite, physique, puissance, A, D, PV, typesD, eff, stab, crit, brulure,
+      min: jets[0] * coups, max: jets[15] * coups, jets, coups, fixe: null, notes,
+    };
+  }
+
+  Object.assign(window, {
+    MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS, TALENTS_COMBAT,
+    METEOS, TERRAINS, DEGATS_FIXES, ATTAQUES_TERRESTRES, typesDe, efficaciteOffensive, efficaciteSubie,
+    fractionBoost, statAvecBoost, libelleBoost, natureParCle, libelleNature, multNature, nomTalent, nouveauJeu,
+    ficheDe, basesDe, calculerStat, statsCalculees, totalEV, effetTalent, effetObjet, estAuSol, unJetDegats,
+    analyseDegats,
+  });
+})();
