@@ -4,7 +4,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { chargerPage, lirePage, PAGE } = require('./harness');
+const { chargerPage, scriptsDeLaPage, lirePage, PAGE } = require('./harness');
 const { genererDonneesDeCombat, ErreurDonnees } = require('../../tools/generer-donnees');
 
 // Real rows: base stats, types and abilities of a few species, the French
@@ -43,15 +43,18 @@ const RESERVE = {
   },
 };
 
+// The model alone: the game data, the sheet's type chart and dictionary, and
+// a fixture in place of the embedded reserve and of the types map.
 function pageCombat() {
-  const page = chargerPage({ scripts: ['js/donnees.js'] });
   const especes = Object.fromEntries(Object.entries(ESPECES).map(([id, e]) => [id, { stats: e.stats, talents: e.talents }]));
   const talents = Object.fromEntries(Object.entries(TALENTS).map(([id, fr]) => [id, { fr }]));
-  page.evaluer(`const DONNEES_EMBARQUEES = ${JSON.stringify({ fiches: { dico: { talents }, especes } })};`);
-  page.evaluer(`let typesByPokemonId = new Map(${JSON.stringify(Object.entries(ESPECES).map(([id, e]) => [Number(id), e.types]))});`);
-  page.evaluer(lirePage('js/fiche.js'));
-  page.evaluer(lirePage('js/combat.js'));
-  return page;
+  return chargerPage({
+    scripts: scriptsDeLaPage(['donnees', 'fiche', 'combat']),
+    avant(window) {
+      window.DONNEES_EMBARQUEES = { fiches: { dico: { talents }, especes } };
+      window.typesByPokemonId = new window.Map(Object.entries(ESPECES).map(([id, e]) => [Number(id), e.types]));
+    },
+  });
 }
 
 const page = pageCombat();
