@@ -1,26 +1,28 @@
 // The colour picker: a floating panel with a saturation-and-value square, a
 // hue ribbon, hex and channel fields and the contrast against the surfaces
 // the colour will meet. The current colour is always computed from hue,
-// saturation and value. Uses the colour functions of the appearance script.
-
-const SELECTEUR_PAS = 1;
-const SELECTEUR_PAS_LONG = 10;
-
-// Hue t in [0, 360), saturation s and value v in [0, 1]; not a colour counts as black.
-function hexVersTsv(texte) {
-  const c = versRvb(texte) ?? { r: 0, v: 0, b: 0 };
-  const [r, v, b] = [c.r / 255, c.v / 255, c.b / 255];
-  const max = Math.max(r, v, b);
-  const d = max - Math.min(r, v, b);
-  return { t: teinteDe(r, v, b, max, d), s: max === 0 ? 0 : d / max, v: max };
-}
-
-function tsvVersHex(t, s, v) {
-  const c = v * s;
-  return depuisChroma(t, c, v - c);
-}
-
+// saturation and value.
+// Offre : ouvrirSelecteur, fermerSelecteur, poserCouleur, couleurCourante, hexVersTsv, tsvVersHex
+// Utilise : creerElement (noyau) · versRvb, versHex, teinteDe, depuisChroma, contraste, ratioAffiche (apparence)
 (() => {
+  'use strict';
+  const SELECTEUR_PAS = 1;
+  const SELECTEUR_PAS_LONG = 10;
+
+  // Hue t in [0, 360), saturation s and value v in [0, 1]; not a colour counts as black.
+  function hexVersTsv(texte) {
+    const c = versRvb(texte) ?? { r: 0, v: 0, b: 0 };
+    const [r, v, b] = [c.r / 255, c.v / 255, c.b / 255];
+    const max = Math.max(r, v, b);
+    const d = max - Math.min(r, v, b);
+    return { t: teinteDe(r, v, b, max, d), s: max === 0 ? 0 : d / max, v: max };
+  }
+
+  function tsvVersHex(t, s, v) {
+    const c = v * s;
+    return depuisChroma(t, c, v - c);
+  }
+
   const MARGE = 8;
   const ECART = 6;
 
@@ -364,6 +366,5 @@ function tsvVersHex(t, s, v) {
     if (etat.ancre && etat.ancre.isConnected) etat.ancre.focus();
   }
 
-  // The module's interface; the rest of this file stays private.
-  Object.assign(window, { ouvrirSelecteur, fermerSelecteur, poserCouleur, couleurCourante });
+  Object.assign(window, { ouvrirSelecteur, fermerSelecteur, poserCouleur, couleurCourante, hexVersTsv, tsvVersHex });
 })();

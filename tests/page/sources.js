@@ -291,6 +291,59 @@ function classesCherchees(source) {
   return noms;
 }
 
+// The head comment's lists: the names after "Offre :" and "Utilise :"
+// (a list may run on over the following comment lines).
+function tete(source) {
+  const lignes = [];
+  for (const ligne of source.split('\n')) {
+    if (!ligne.startsWith('//')) break;
+    lignes.push(ligne.slice(2).trim());
+  }
+  const liste = (cle) => {
+    const noms = [];
+    let dedans = false;
+    for (const l of lignes) {
+      if (l.startsWith(`${cle} :`)) dedans = true;
+      else if (/^[A-ZÀ-Ü][\wé]* :/.test(l) || l === '') dedans = false;
+      if (dedans) noms.push(...l.replace(`${cle} :`, '').replace(/\([^)]*\)/g, ' ').split(/[\s,·]+/).filter((n) => /^[A-Za-z_$][\w$]*$/.test(n)));
+    }
+    return noms;
+  };
+  return { lignes, offre: liste('Offre'), utilise: liste('Utilise') };
+}
+
+// What the top level of a script holds besides declarations of shared
+// variables: [{ genre: 'fonction' | 'instruction', texte }]; closures
+// `(() => { … })();` are the body's place.
+function horsDesFermetures(source) {
+  const code = codeSeul(source);
+  const p = profondeurs(code);
+  const trouves = [];
+  let i = 0;
+  while (i < code.length) {
+    if (/\s/.test(code[i])) {
+      i += 1;
+      continue;
+    }
+    const reste = code.slice(i, i + 40);
+    let fin;
+    if (/^(async\s+)?function\b/.test(reste)) {
+      fin = code.indexOf('{', i);
+      while (fin < code.length && !(code[fin] === '}' && p[fin] === 0)) fin += 1;
+    } else {
+      fin = i;
+      while (fin < code.length && !(code[fin] === ';' && p[fin] === 0)) fin += 1;
+    }
+    const texte = code.slice(i, fin + 1).trim();
+    if (/^(async\s+)?function\b/.test(texte)) trouves.push({ genre: 'fonction', texte: texte.slice(0, 50) });
+    else if (!/^(const|let|var)\s/.test(texte) && !/^\(\(\)\s*=>\s*\{[\s\S]*\}\)\(\);$/.test(texte)) {
+      trouves.push({ genre: 'instruction', texte: texte.slice(0, 50) });
+    }
+    i = fin + 1;
+  }
+  return trouves;
+}
+
 module.exports = {
-  codeSeul, declarations, nomsDonnes, nomsLies, gardes, doublons, gardesInconnues, classesPosees, classesCherchees,
+  tete, horsDesFermetures, codeSeul, declarations, nomsDonnes, nomsLies, gardes, doublons, gardesInconnues, classesPosees, classesCherchees,
 };
