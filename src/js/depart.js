@@ -1,10 +1,15 @@
 // First-run questions: which game the player plays now and what they count,
 // asked once per account on this machine, then the chosen game's dex opens.
+// Offre : peutEtrePremierLancement, DEPART_CLE
+// Utilise : GAMES, MODES_DEX (donnees) · creerElement, fenetreModale, playerName, preferenceLue, preferenceEcrite
+//   (noyau) · prevenir (confirmer) · appelerCoeur (serveur) · scopeEntries (formes) · remplirJaquette, showPage,
+//   updateHome (accueil) · majBoutonProfil, profilCourant, profilsConnus (compte)
 
 // The accounts (pseudos) that finished or skipped the questions here.
 const DEPART_CLE = 'curioledger-depart-fait';
 
 (() => {
+  'use strict';
   const DELAI_OUVERTURE = 600;
   const ATTENTE_PAS = 80;
   const ATTENTE_ESSAIS = 25;
@@ -204,6 +209,5 @@ const DEPART_CLE = 'curioledger-depart-fait';
 
   if (overlay) retour.addEventListener('click', montrerEtapeJeu);
 
-  // The module's interface; the rest of this file stays private.
   Object.assign(window, { peutEtrePremierLancement });
 })();

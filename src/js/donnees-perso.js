@@ -2,8 +2,16 @@
 // trainer's data, the three account switches, the open sign-in sessions and
 // the administration block. Everything here lives on the service; nothing is
 // kept in local storage.
+// Offre : exporterMesDonnees, importerUnFichier, resumeDuFichier, chargerParametres, chargerDonneesPerso,
+//   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
+//   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
+// Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat
+//   (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   (menus) · invoke, messageErreur, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
+//   demarrerProfils, chargerProfil, chargerDresseurs (compte) · chargerApparence (apparence)
 
 (() => {
+  'use strict';
   const FORMAT_EXPORT = 'curioledger-1';
   const NOMS_MONTRES = 6;
   // Releasing the object address at once would cancel the download.
@@ -500,7 +508,6 @@
   if (sessionsAutres) sessionsAutres.addEventListener('click', () => fermerLesAutresSessions());
   if (adminRenommer) adminRenommer.addEventListener('click', () => renommerQuelquun());
 
-  // The module's interface; the rest of this file stays private.
   Object.assign(window, {
     exporterMesDonnees, importerUnFichier, resumeDuFichier, chargerParametres, chargerDonneesPerso,
     basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,

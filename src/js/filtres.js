@@ -1,8 +1,12 @@
 // Quick filter pills of the dex page. They have no engine of their own: a
 // pill writes its word into the search field, or takes it out, and the
 // search does the rest.
+// Offre : basculerFiltre, filtreActif, filtrePertinent, majFiltresActifs
+// Utilise : searchEl, preferenceLue, preferenceEcrite (noyau) · REGIONS_DE_FORME, currentTab, gameByKey (formes)
+//   · sansAccents, suivreAlias (dex)
 
 (() => {
+  'use strict';
   const CLE_OUVERTS = 'curioledger-filtres-ouverts';
   const panneau = document.getElementById('filtresRapides');
   const bascule = document.getElementById('filtresBascule');
@@ -90,14 +94,9 @@
   function basculerPanneau() {
     const ouvert = panneau.hidden;
     montrerPanneau(ouvert);
-    try {
-      window.localStorage.setItem(CLE_OUVERTS, ouvert ? '1' : '0');
-    } catch {
-      // remembered for this run only
-    }
+    preferenceEcrite(CLE_OUVERTS, ouvert ? '1' : '0');
   }
 
-  Object.assign(window, { basculerFiltre, filtreActif, filtrePertinent, majFiltresActifs });
 
   if (panneau && bascule) {
     bascule.addEventListener('click', basculerPanneau);
@@ -105,12 +104,8 @@
       const pilule = ev.target instanceof window.Element ? ev.target.closest('.filtre-chip') : null;
       if (pilule && pilule.dataset.mot) basculerFiltre(pilule.dataset.mot);
     });
-    let ouvert = null;
-    try {
-      ouvert = window.localStorage.getItem(CLE_OUVERTS);
-    } catch {
-      ouvert = null;
-    }
-    if (ouvert === '1') montrerPanneau(true);
+    if (preferenceLue(CLE_OUVERTS) === '1') montrerPanneau(true);
   }
+
+  Object.assign(window, { basculerFiltre, filtreActif, filtrePertinent, majFiltresActifs });
 })();

@@ -1,6 +1,9 @@
 // The glossary: twenty words of the collector's jargon, defined in the
 // program. One list, two doors: the account menu opens all of it, a "?" chip
 // beside a control opens it on the one term that control is about.
+// Offre : ouvrirLexique, fermerLexique, dessinerLexique, montrerTerme, brancherPastilles, blocLexique,
+//   LEXIQUE, lexiquePar, lexiqueCible
+// Utilise : creerElement, fenetreModale (noyau)
 
 // The key of the term the list is reduced to, or null.
 let lexiqueCible = null;
@@ -223,6 +226,7 @@ const LEXIQUE = [
 const lexiquePar = Object.fromEntries(LEXIQUE.map((t) => [t.cle, t]));
 
 (() => {
+  'use strict';
   const overlay = document.getElementById('lexiqueOverlay');
   const liste = document.getElementById('lexiqueListe');
   const fermer = document.getElementById('lexiqueFermer');
@@ -367,7 +371,6 @@ const lexiquePar = Object.fromEntries(LEXIQUE.map((t) => [t.cle, t]));
   Object.assign(window, {
     ouvrirLexique, fermerLexique, dessinerLexique, montrerTerme, brancherPastilles, blocLexique,
   });
-
   // Chips are placed once the styled menus have framed their selects.
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', brancher);
   else brancher();

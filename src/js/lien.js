@@ -1,6 +1,10 @@
 // Share links: one dex of the open adventure shown to anybody through an
 // address of the web site. The link follows the adventure's progress, which
 // is why it can be revoked.
+// Offre : ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
+//   LIEN_SITE, lienCourant
+// Utilise : GAMES (donnees) · fenetreModale (noyau) · demanderConfirmation (confirmer) · invoke, messageErreur,
+//   sessionRefusee, perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
 
 // The web site's origin: the only place where the page names it.
 const LIEN_SITE = 'https://hatcheryden.fr';
@@ -9,6 +13,7 @@ const LIEN_SITE = 'https://hatcheryden.fr';
 let lienCourant = null;
 
 (() => {
+  'use strict';
   const overlay = document.getElementById('lienOverlay');
   const fermerBtn = document.getElementById('lienFermer');
   const sous = document.getElementById('lienSous');
@@ -264,7 +269,6 @@ let lienCourant = null;
     });
   }
 
-  // The module's interface; the rest of this file stays private.
   Object.assign(window, {
     ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
   });

@@ -2,6 +2,10 @@
 // the account-menu entry that offers it, the proposal, and the window that
 // follows the download and the installation. Nothing installs without the
 // player's yes: an installation closes the program.
+// Offre : verifierMaj, auClicMaj, proposerMaj, notesDeVersion, montrerBoutonMaj, reposerBoutonMaj,
+//   MAJ_ATTENTE_AU_LANCEMENT, majTrouvee, majEnCours
+// Utilise : fenetreModale (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
+//   updater, process and app services
 
 const MAJ_ATTENTE_AU_LANCEMENT = 4000;
 // The record the last check found, kept until it is installed.
@@ -10,6 +14,7 @@ let majTrouvee = null;
 let majEnCours = false;
 
 (() => {
+  'use strict';
   const LIBELLE_REPOS = '⟳ Vérifier les mises à jour';
   const NOTES_MAX = 600;
   const OCTETS_PAR_MO = 1048576;
@@ -237,7 +242,6 @@ let majEnCours = false;
   }
 
   Object.assign(window, { verifierMaj, auClicMaj, proposerMaj, notesDeVersion, montrerBoutonMaj, reposerBoutonMaj });
-
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', demarrer, { once: true });
   else demarrer();
 })();

@@ -2,6 +2,11 @@
 // list opens only from the account menu; a dot on that entry says that
 // versions newer than the last one read exist. A new installation starts at
 // its own version: nobody is greeted with everything that came before.
+// Offre : comparerVersions, nouveautesVues, marquerNouveautesVues, nouveautesNonLues, majPastilleNouveautes,
+//   dateNouveaute, texteAvecGras, blocVersion, ouvrirNouveautes, fermerNouveautes, NOUVEAUTES,
+//   NOUVEAUTES_MOIS, NOUVEAUTES_VUES_KEY
+// Utilise : creerElement, enGras, fenetreModale, preferenceLue, preferenceEcrite, nouveautesBtn,
+//   nouveautesOverlay, nouveautesListe, nouveautesFermer (noyau)
 
 const NOUVEAUTES_VUES_KEY = 'curioledger-nouveautes-vues';
 const NOUVEAUTES_MOIS = [
@@ -688,6 +693,7 @@ const NOUVEAUTES = [
 ];
 
 (() => {
+  'use strict';
   // Numeric, part by part, over the first three parts: 0.42.10 is newer than 0.42.9.
   function comparerVersions(a, b) {
     const parties = (v) => String(v).split('.').map((p) => {
@@ -706,19 +712,11 @@ const NOUVEAUTES = [
   // A device preference, like the theme: a refused read is no mark, a
   // refused write is ignored.
   function nouveautesVues() {
-    try {
-      return window.localStorage.getItem(NOUVEAUTES_VUES_KEY);
-    } catch {
-      return null;
-    }
+    return preferenceLue(NOUVEAUTES_VUES_KEY);
   }
 
   function marquerNouveautesVues() {
-    try {
-      window.localStorage.setItem(NOUVEAUTES_VUES_KEY, NOUVEAUTES[0].version);
-    } catch {
-      // no mark on this device: no dot either
-    }
+    preferenceEcrite(NOUVEAUTES_VUES_KEY, NOUVEAUTES[0].version);
   }
 
   const plusRecente = (entree, vue) => vue !== null && comparerVersions(entree.version, vue) > 0;
@@ -807,7 +805,6 @@ const NOUVEAUTES = [
     comparerVersions, nouveautesVues, marquerNouveautesVues, nouveautesNonLues, majPastilleNouveautes,
     dateNouveaute, texteAvecGras, blocVersion, ouvrirNouveautes, fermerNouveautes,
   });
-
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', brancher);
   else brancher();
 })();

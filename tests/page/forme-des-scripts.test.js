@@ -2,7 +2,8 @@
 // One shape for every page script, so that the next one copies a good one: a
 // head comment saying what the file holds, what it offers and what it uses;
 // the body in closures; the top level only for shared variables; the offered
-// names handed out in one place at the end of each closure.
+// names handed out in one place at the end of each closure, before the
+// start-up call if there is one.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -16,8 +17,8 @@ const HORS_FORME = (nom) => nom === 'fiche' || (nom.startsWith('donnees-') && no
 
 // ======== Scripts still to reshape ========
 const A_REFORMER = [
-  'accueil', 'app', 'apparence', 'cache', 'compte', 'confirmer', 'depart', 'dex', 'donnees', 'donnees-perso',
-  'filtres', 'formes', 'grille', 'icones', 'lexique', 'lien', 'maj', 'menus', 'nouveautes', 'noyau', 'serveur',
+  'accueil', 'app', 'apparence', 'cache', 'compte', 'confirmer', 'dex', 'donnees', 'formes', 'grille', 'icones',
+  'menus', 'noyau', 'serveur',
 ];
 
 const scripts = fs.readdirSync(path.join(PAGE, 'js')).filter((f) => f.endsWith('.js')).map((f) => f.slice(0, -3))
@@ -43,7 +44,9 @@ function fautes(source) {
       if (code[j] === '(') d += 1;
       else if (code[j] === ')' && (d -= 1) === 0) break;
     }
-    if (!/^\);\s*\}\)\(\);/.test(code.slice(j))) f.push('Object.assign(window, …) is not the last statement of its closure');
+    // Only the start-up may follow: one call, or the wait for the document.
+    const demarrage = /^\);\s*(?:[\w$]+\(\);\s*|if \(document\.readyState[^;]*;\s*else [\w$]+\(\);\s*)?\}\)\(\);/;
+    if (!demarrage.test(code.slice(j))) f.push('Object.assign(window, …) is not the last statement of its closure');
   }
   return f;
 }
@@ -56,7 +59,7 @@ test('every page script has the one shape', () => {
 
 test('a script out of shape is told what is wrong', () => {
   const source = "// Holds a thing.\n// and more.\n// Offre : garder, perdu\n"
-    + 'function garder() {}\n(() => {\n  function donne() {}\n  Object.assign(window, { donne });\n  donne();\n})();\n';
+    + 'function garder() {}\n(() => {\n  function donne() {}\n  Object.assign(window, { donne });\n  const apres = donne();\n})();\n';
   assert.deepStrictEqual(fautes(source), [
     'no "Utilise :" line', 'offers perdu, which it does not define', 'hands out donne without saying so',
     'top level: function garder() {}', 'Object.assign(window, …) is not the last statement of its closure',
