@@ -27,6 +27,7 @@ const {
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
 const { construireLieux, ENTETE_LIEUX } = require("./donnees/lieux");
+const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon");
 
 const enObjet = (carte, garder) => {
   const o = {};
@@ -588,7 +589,7 @@ function genererDonneesDeCombat(dossierCsv, dossierJs) {
 }
 
 // The source folders of a data folder, each checked before anything is read.
-const SOURCES = { csv: "pokeapi-csv", za: "za-textport", cobblemon: "cobblemon", distributions: "distributions", verrous: "shiny-locks" };
+const SOURCES = { csv: "pokeapi-csv", za: "za-textport", cobblemon: "cobblemon" };
 
 function dossiersSources(racine) {
   if (!racine || !fs.existsSync(racine) || !fs.statSync(racine).isDirectory()) {
@@ -619,6 +620,11 @@ const MODULES = [
   {
     fichier: "donnees-lieux.js", nom: "DONNEES_LIEUX", entete: ENTETE_LIEUX,
     profondeurs: { categories: 0, mentions: 0, pokedexReleve: 0, jeux: 2 }, construire: (s) => construireLieux(s.table, s.page, s.reserve)
+  },
+  {
+    fichier: "donnees-cobblemon.js", nom: "DONNEES_COBBLEMON", entete: ENTETE_COBBLEMON,
+    profondeurs: { genereLe: 0, source: 0, raretes: 0, contextes: 0, temps: 0, meteos: 0, notes: 0, famillesMod: 1, especes: 1 },
+    construire: (s) => construireCobblemon(s.table, s.dossiers.cobblemon)
   }
 ];
 

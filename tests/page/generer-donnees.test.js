@@ -22,7 +22,7 @@ test.after(() => {
   for (const d of temporaires) fs.rmSync(d, { recursive: true, force: true });
 });
 
-const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-descriptions.js', 'donnees-embarquees.js', 'donnees-lieux.js', 'donnees.js'];
+const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-cobblemon.js', 'donnees-descriptions.js', 'donnees-embarquees.js', 'donnees-lieux.js', 'donnees.js'];
 
 // A js folder of its own holding the page's catalogue, so the real modules stay untouched.
 function dossierJs() {
@@ -176,6 +176,8 @@ test('a missing or bad source is refused in French, naming the file, and writes 
     ['pokeapi-csv/pokemon_moves.csv', 'pokemon_id,version_group_id,move_id\n1,1,1,4,,1\n', /^pokemon_moves\.csv : la ligne 2 a trop de champs/],
     ['za-textport/French_ZukanA.txt', null, /^French_ZukanA\.txt introuvable/],
     ['za-textport', null, /^dossier za-textport\/ introuvable/],
+    ['cobblemon/spawn_pool_world/0218_slugma.json', '{ "spawns": [', /^0218_slugma\.json n'est pas un JSON lisible/],
+    ['cobblemon/tags/worldgen/biome/is_volcanic.json', null, /is_volcanic\.json introuvable/],
   ];
   for (const [fichier, contenu, motif] of cas) {
     const racine = sourcesCopiees();
@@ -278,4 +280,33 @@ test('locations per game: encounters in French with levels and rates, and the de
   assert.strictEqual(ligne('rby', 122).categorie, 'indisponible');
   assert.strictEqual(ligne('rby', 570), undefined, 'a species the game does not know has no row');
   assert.strictEqual(ligne('bw', 1).categorie, 'indisponible', 'known through the National Pokédex');
+});
+
+test('Cobblemon spawn lines: vanilla biomes in French, mod-only families with their mods, whole worlds as a scope', () => {
+  const dossier = dossierJs();
+  generer(SOURCES, dossier);
+  const c = lireModule(dossier, 'donnees-cobblemon.js', 'DONNEES_COBBLEMON').valeur;
+  const lire = (l) => ({
+    biomes: l[0].map((i) => c.biomes[i]), rarete: c.raretes[l[2]], niveaux: [l[3], l[4]], contexte: c.contextes[l[5]],
+    poids: l[8], structures: l[10].map((i) => c.structures[i]), familles: l[12].map((i) => c.familles[i]),
+    sauf: l[13].map((i) => c.familles[i]), portee: l[14], dimension: l[15],
+  });
+  assert.ok(c.especes['1'].every((l) => l.length === 16));
+  assert.deepStrictEqual(lire(c.especes['1'][0]), {
+    biomes: ['Jungle', 'Jungle clairsemée', 'Jungle de bambous'], rarete: 'Très rare', niveaux: [5, 32],
+    contexte: 'Au sol', poids: 9, structures: [], familles: ['Île tropicale'], sauf: [], portee: 0, dimension: 0,
+  });
+
+  const [basalte, lave, surface, volcan] = c.especes['218'].map(lire);
+  assert.deepStrictEqual([basalte.biomes, basalte.dimension], [['Deltas de basalte', 'Landes du Nether'], 1]);
+  assert.deepStrictEqual([lave.portee, lave.dimension, lave.familles, lave.structures], [2, 1, ['Volcan'], ['À la surface de la lave']]);
+  assert.deepStrictEqual([surface.portee, surface.dimension, surface.sauf], [1, 0, ['Volcan']]);
+  assert.deepStrictEqual([volcan.biomes, volcan.familles, volcan.dimension], [[], ['Volcan'], -1], 'nowhere without a biome mod');
+
+  const i = c.familles.indexOf('Volcan');
+  const mods = Object.fromEntries(c.famillesMod[i]);
+  assert.deepStrictEqual(mods["Biomes O' Plenty"], ['Volcanic Plains', 'Volcano']);
+  assert.ok(mods.Wythers.includes('Volcano'), 'one biome held by two mods');
+  assert.strictEqual(c.famillesRequis[i], '');
+  assert.deepStrictEqual(c.raretes, ['Commun', 'Peu commun', 'Rare', 'Très rare']);
 });
