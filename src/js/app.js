@@ -191,4 +191,5 @@
   if (shinyViewBtn) shinyViewBtn.addEventListener('click', basculerVue);
 
   init();
+  if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
 })();

@@ -157,6 +157,8 @@ function appliquerDresseur(d) {
   afficherEtatCompte(true);
   if (typeof partiesSynchroniser === 'function') partiesSynchroniser();
   if (typeof chargerDresseurs === 'function') chargerDresseurs();
+  // A session lost and signed in again resumes the friends' poll.
+  if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
 }
 
 async function ouvrirSession() {

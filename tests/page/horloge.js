@@ -23,6 +23,19 @@ function installerHorloge(window) {
   window.clearTimeout = (id) => {
     minuteurs.delete(id);
   };
+  // A repeating timer is a timeout that sets itself again, under the same id.
+  window.setInterval = (fn, ms = 0, ...args) => {
+    const periode = Math.max(1, Number(ms) || 0);
+    const id = suivant;
+    suivant += 1;
+    const tour = () => {
+      minuteurs.set(id, { quand: maintenant + periode, fn: tour, args: [] });
+      fn(...args);
+    };
+    minuteurs.set(id, { quand: maintenant + periode, fn: tour, args: [] });
+    return id;
+  };
+  window.clearInterval = window.clearTimeout;
   return {
     get maintenant() {
       return maintenant;

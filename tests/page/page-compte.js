@@ -58,10 +58,11 @@ function entree(id, extra = {}) {
   return { id, speciesId: id, name: `poke-${id}`, display: `Poké ${id}`, displayEn: `Poke ${id}`, gen: 1, ...extra };
 }
 
-function pageCompte({ commandes = {}, avant, entrees = [] } = {}) {
+// `scripts` are loaded after the account module.
+function pageCompte({ commandes = {}, avant, entrees = [], scripts = [] } = {}) {
   const p = chargerPage({
     html: 'page',
-    scripts: SCRIPTS_AVEC_ENTREES,
+    scripts: [...SCRIPTS_AVEC_ENTREES, ...scripts],
     commandes: { deconnexion: () => null, ...commandes },
     avant(window) {
       window.appelsModules = [];
