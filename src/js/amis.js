@@ -95,7 +95,7 @@ let amisNonLus = 0;
   function poserAmisReglage(valeur) {
     preferenceEcrite(CLE_REGLAGE, valeur);
     if (amisNotif) amisNotif.value = amisReglage();
-    if (typeof syncSelects === 'function') syncSelects();
+    appelerSiPresent('syncSelects');
   }
 
   // gestes
@@ -178,7 +178,7 @@ let amisNonLus = 0;
     }
     const r = reponse && typeof reponse === 'object' ? reponse : {};
     await verifierNouveautes(r.amis);
-    if (typeof recevoirVeille === 'function') await recevoirVeille(r.notifications, r.messagesNonLus);
+    await appelerSiPresent('recevoirVeille', r.notifications, r.messagesNonLus);
   }
 
   function veiller() {
@@ -201,7 +201,7 @@ let amisNonLus = 0;
   function arreterSondages() {
     if (amisMinuteur !== null) window.clearInterval(amisMinuteur);
     amisMinuteur = null;
-    if (typeof arreterSondageNotifs === 'function') arreterSondageNotifs();
+    appelerSiPresent('arreterSondageNotifs');
   }
 
   // branchement
@@ -305,8 +305,9 @@ let amisNonLus = 0;
       nom,
       chiffres,
       boutonIconeSeul('ami-entraide', 'poignee', `Ce que ${pseudo} peut t'apporter, et l'inverse`,
-        () => sansAttente(entraiderAvec(a))),
-      boutonIconeSeul('ami-retirer', 'croix', `Ne plus suivre ${pseudo}`, () => sansAttente(arreterDeSuivre(pseudo))),
+        () => sansAttendre(entraiderAvec(a), 'Amis :')),
+      boutonIconeSeul('ami-retirer', 'croix', `Ne plus suivre ${pseudo}`,
+        () => sansAttendre(arreterDeSuivre(pseudo), 'Amis :')),
     );
     return ligne;
   }
@@ -335,10 +336,6 @@ let amisNonLus = 0;
   }
 
   // gestes
-  function sansAttente(promesse) {
-    if (promesse && typeof promesse.catch === 'function') promesse.catch((e) => console.error('Amis :', e));
-  }
-
   async function chargerListeAmis() {
     if (!amisListe) return;
     tirageListe += 1;
@@ -390,7 +387,7 @@ let amisNonLus = 0;
     if (lignes.length > 0) amisFilCurseur = lignes[lignes.length - 1].id;
     if (amisPlus) amisPlus.hidden = !(reponse && reponse.encore === true);
     amisNonLus = 0;
-    if (typeof majPastilleAmis === 'function') majPastilleAmis();
+    appelerSiPresent('majPastilleAmis');
   }
 
   function chargerAmis() {
@@ -478,7 +475,7 @@ let amisNonLus = 0;
       amisQ.value = pseudo;
       fermerPropositions();
       if (deja) ecrireErreur(`Tu suis déjà ${pseudo}.`);
-      else sansAttente(suivreQuelquun());
+      else sansAttendre(suivreQuelquun(), 'Amis :');
     });
     return b;
   }
@@ -514,19 +511,19 @@ let amisNonLus = 0;
   if (amisQ) {
     amisQ.addEventListener('input', () => {
       window.clearTimeout(attenteSaisie);
-      attenteSaisie = window.setTimeout(() => sansAttente(chercherPropositions()), ATTENTE_SAISIE);
+      attenteSaisie = window.setTimeout(() => sansAttendre(chercherPropositions(), 'Amis :'), ATTENTE_SAISIE);
     });
     amisQ.addEventListener('keydown', (e) => {
       if (e.key !== 'Enter') return;
       e.preventDefault();
       window.clearTimeout(attenteSaisie);
       fermerPropositions();
-      sansAttente(suivreQuelquun());
+      sansAttendre(suivreQuelquun(), 'Amis :');
     });
     amisQ.addEventListener('blur', () => window.setTimeout(fermerPropositions, ATTENTE_SORTIE));
   }
-  if (amisSuivre) amisSuivre.addEventListener('click', () => sansAttente(suivreQuelquun()));
-  if (amisPlus) amisPlus.addEventListener('click', () => sansAttente(chargerFil(true)));
+  if (amisSuivre) amisSuivre.addEventListener('click', () => sansAttendre(suivreQuelquun(), 'Amis :'));
+  if (amisPlus) amisPlus.addEventListener('click', () => sansAttendre(chargerFil(true), 'Amis :'));
   document.addEventListener('keydown', (e) => {
     if (e.key === 'Escape' && amisPropositions && !amisPropositions.hidden) fermerPropositions();
   });

@@ -104,7 +104,7 @@
     clochePanneau.classList.add('ouvert');
     if (clocheBtn) clocheBtn.setAttribute('aria-expanded', 'true');
     if (clocheListe) clocheListe.replaceChildren(etat('Chargement…'));
-    sansAttente(verifierNotifs(true));
+    sansAttendre(verifierNotifs(true), 'Cloche :');
   }
 
   function fermerPanneau() {
@@ -114,10 +114,6 @@
   }
 
   // gestes
-  function sansAttente(promesse) {
-    if (promesse && typeof promesse.catch === 'function') promesse.catch((e) => console.error('Cloche :', e));
-  }
-
   async function sonner() {
     const nouvelles = notifsListe.filter((n) => !n.lu && identifiant(n) > notifsAnnoncees);
     if (nouvelles.length === 0) return;
@@ -182,7 +178,7 @@
   function suivreNotif(n) {
     fermerPanneau();
     if (n.genre === 'message') {
-      if (typeof ouvrirMessagerie === 'function') sansAttente(ouvrirMessagerie(n.de || undefined));
+      if (typeof ouvrirMessagerie === 'function') sansAttendre(ouvrirMessagerie(n.de || undefined), 'Cloche :');
       else if (typeof showPage === 'function') showPage('messages');
       return;
     }
@@ -191,7 +187,7 @@
 
   async function recevoirVeille(notifications, messagesNonLus) {
     await verifierNotifs(false, notifications);
-    if (typeof majPastilleMessages === 'function') majPastilleMessages(messagesNonLus);
+    appelerSiPresent('majPastilleMessages', messagesNonLus);
   }
 
   function arreterSondageNotifs() {
@@ -207,7 +203,7 @@
       else ouvrirPanneau();
     });
   }
-  if (clocheToutLu) clocheToutLu.addEventListener('click', () => sansAttente(toutMarquerLu()));
+  if (clocheToutLu) clocheToutLu.addEventListener('click', () => sansAttendre(toutMarquerLu(), 'Cloche :'));
   // In the capture phase: a handler that stops the click cannot keep the panel open.
   document.addEventListener('click', (e) => {
     if (!ouvert()) return;

@@ -28,7 +28,7 @@ const EXCEPTIONS = {
     'cherche-oter', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
     'tres-rare', 'fiche-identite', 'en-plus', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
     'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace', 'jeu-stat', 'jeu-stat-nom', 'jeu-stat-base',
-    'jeu-stat-total', 'jeu-stat-sans-boost',
+    'jeu-stat-total', 'jeu-stat-sans-boost', 'fil-ouvert',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.
@@ -36,7 +36,7 @@ const EXCEPTIONS = {
     'compte-menu', 'compte-pastille', 'search', 'objectif-label', 'compare-label', 'overlay-etat',
     'transferts-liste', 'identite-titre', 'identite-favoris', 'identite-trouves', 'apparence-liste', 'serveurs-nav',
     'pw-progression', 'pw-aide', 'pw-actifs-titre', 'pw-actifs-liste', 'pw-resume', 'pw-grille', 'pw-acces',
-    'amis-liste', 'recherche-liste', 'galerie-resume', 'releve-resume', 'msg-nouveau', 'msg-propositions',
+    'galerie-resume', 'releve-resume', 'msg-nouveau', 'msg-propositions',
     'msg-photos', 'msg-photos-mot', 'msg-photos-liste', 'msg-zone', 'msg-etat', 'table-ere-btn', 'ev-liste',
     'dgt-resultat', 'lien-liste', 'mur-grille', 'photo-image', 'cadeau-corps', 'chasse-bonus-boites', 'jeu-sprite',
     'jeu-stats', 'confirm-overlay', 'confirm-corps', 'confirm-saisie-label', 'bloc-stats', 'fiche-oeufs',

@@ -13,15 +13,16 @@ const { doublons, gardesInconnues } = require('./sources');
 // Guards name these functions of scripts not written yet. A script that lands
 // takes its names off this list (the last test says which); it ends empty.
 const NOMS_A_VENIR = [
-  'amiPossede', 'arreterCri', 'arreterSondages', 'basculerAmi', 'carteBlocPublic', 'chargerAmis', 'chargerCadeaux',
-  'chargerLieux', 'chargerMinecraftParametres', 'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir',
-  'chargerPagePW', 'chargerPagePWLieux', 'chargerPlacePhotos', 'chargerQuiA', 'chargerRetrospective', 'chargerTroc',
-  'demarrerComparaison', 'dessinerChasses', 'dessinerDefi', 'dessinerObjectifs', 'dessinerRecherches',
-  'dessinerReproduction', 'dessinerStrategie', 'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun',
-  'fermerMessagerie', 'lesAmisConnus', 'majBarreComparaison', 'majBarreObjectif', 'majBoutonBlocages',
-  'majFicheActions', 'messagerieDisponible', 'migrerChasse', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
-  'partiesToutDessiner', 'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche',
-  'rangRarete', 'reinitCapture', 'remplirFiche', 'seauCapture', 'verrouillePour',
+  'amiPossede', 'arreterCri', 'carteBlocPublic', 'chargerCadeaux', 'chargerLieux', 'chargerMinecraftParametres',
+  'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
+  'chargerPlacePhotos', 'chargerQuiA', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison',
+  'dessinerChasses', 'dessinerDefi', 'dessinerObjectifs', 'dessinerRecherches', 'dessinerReproduction',
+  'dessinerStrategie', 'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie',
+  'majBarreComparaison', 'majBarreObjectif', 'majBoutonBlocages', 'majFicheActions', 'majPastilleMessages',
+  'messagerieDisponible', 'migrerChasse', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces',
+  'partiesSynchroniser', 'partiesToutDessiner', 'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir',
+  'pwSeauDeLaFiche', 'rangRarete', 'reinitCapture', 'remplirFiche', 'seauCapture', 'trocJeuNom', 'trocNom',
+  'verrouillePour',
 ];
 
 // What the web view itself may lack, guarded for that reason.
