@@ -1,8 +1,21 @@
 // Navigation between the page sections, the home page and the games list.
+// Offre : showPage, currentPage, majLibellesMode, resetFilters, markActiveFilters, vueShiny, activeSet, otherSet,
+//   gotoDex, hachage, semeur, jourCourant, avancementDuJeu, etiquetteAvancement, remplirJaquette, renderJeux,
+//   compterLignees, majBlocMode, updateHome, renderHomeGens, renderAPortee, entreeParIdentifiant, ciblesDuJeu,
+//   jeuDuSoir, renderProgramme, EST_UN_OUTIL, EST_UN_SERVEUR, A_PORTEE_MAX, PROGRAMME_MAX,
+//   PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES
+// Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · the element registry, the collection model,
+//   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre (noyau) · queueSave
+//   (serveur) · applyScope, currentTab, currentVariant, fetchDex, poolEntries, poolHome (formes) ·
+//   fichesEmbarquees (fiche) · renderList, genHeaderLabel, majLegendeObtention, openPreview (grille) ·
+//   syncSelects (menus) · profilCourant, majAccueilAventure, chargerProfil, chargerDresseurs,
+//   chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) · setShinyView (app) · the entry
+//   hooks of the pages still to come
 
 let currentPage = 'home';
 
 (() => {
+  'use strict';
   const EST_UN_OUTIL = ['strategie', 'reproduction', 'transferts', 'obtenir'];
   const EST_UN_SERVEUR = ['pixelmonworld', 'pwlieux'];
   const PAGES_SANS_ONGLET = ['parametres', 'galerie', 'releve'];
@@ -670,7 +683,6 @@ let currentPage = 'home';
     });
   }
 
-  // The module's interface; the rest of this file stays private.
   Object.assign(window, {
     EST_UN_OUTIL, EST_UN_SERVEUR, A_PORTEE_MAX, PROGRAMME_MAX, PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES,
     showPage, majLibellesMode, resetFilters, markActiveFilters, vueShiny, activeSet, otherSet, gotoDex,

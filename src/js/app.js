@@ -1,7 +1,15 @@
 // Page start-up: theme and names language from the device, the controls of
 // the dex page that belong to no other module, then `init`.
+// Offre : applyTheme, initTheme, appliquerLangue, initLangue, changerLangue, setShinyView, filteredSignature,
+//   direHorsLigne, prechauffer, init, THEME_KEY
+// Utilise : cacheLire, cacheEcrire (cache) · the element registry, the grid's shared state, LANGUE_KEY,
+//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress (noyau) · loadProgress (serveur) · poolHome,
+//   scopeEntries (formes) · resetFilters, markActiveFilters (accueil) · construireEntrees, updateProgress (dex) ·
+//   prechaufferReserves (fiche) · renderList, updatePlayerBadge, previewEntry (grille) · syncSelects (menus) ·
+//   ouvrirSession, demarrerProfils (compte)
 
 (() => {
+  'use strict';
   const THEME_KEY = 'living-dex-theme';
   const TEXTE_HORS_LIGNE = 'Serveur injoignable — ta session est gardée, la synchronisation reprendra seule';
   const TEXTE_SANS_DONNEES_GRILLE = 'Connexion au PokéAPI impossible, et aucune donnée en réserve. Connecte-toi une fois : tout sera ensuite disponible hors ligne.';
@@ -162,34 +170,38 @@
     }
   }
 
-  // The module's interface; the rest of this file stays private.
+  // The controls of the dex page that no other module owns, then the start.
+  function demarrer() {
+    if (themeBtn) themeBtn.addEventListener('click', basculerTheme);
+    initTheme();
+    if (langueChoix) langueChoix.addEventListener('change', () => changerLangue(langueChoix.value));
+    initLangue();
+
+    if (searchEl) searchEl.addEventListener('input', () => typeof renderList === 'function' && renderList(true));
+    if (sortEl) {
+      sortEl.addEventListener('change', () => {
+        triChoisi = true;
+        if (typeof renderList === 'function') renderList(true);
+      });
+    }
+    for (const menu of [filterEl, genFilterEl]) {
+      if (!menu) continue;
+      menu.addEventListener('change', () => {
+        markActiveFilters();
+        if (typeof renderList === 'function') renderList(true);
+      });
+    }
+    if (loadMoreBtn) loadMoreBtn.addEventListener('click', () => typeof renderList === 'function' && renderList(false));
+    if (shinyViewBtn) shinyViewBtn.addEventListener('click', basculerVue);
+
+    init();
+    if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
+  }
+
   Object.assign(window, {
     THEME_KEY, applyTheme, initTheme, appliquerLangue, initLangue, changerLangue, setShinyView,
     filteredSignature, direHorsLigne, prechauffer, init,
   });
 
-  if (themeBtn) themeBtn.addEventListener('click', basculerTheme);
-  initTheme();
-  if (langueChoix) langueChoix.addEventListener('change', () => changerLangue(langueChoix.value));
-  initLangue();
-
-  if (searchEl) searchEl.addEventListener('input', () => typeof renderList === 'function' && renderList(true));
-  if (sortEl) {
-    sortEl.addEventListener('change', () => {
-      triChoisi = true;
-      if (typeof renderList === 'function') renderList(true);
-    });
-  }
-  for (const menu of [filterEl, genFilterEl]) {
-    if (!menu) continue;
-    menu.addEventListener('change', () => {
-      markActiveFilters();
-      if (typeof renderList === 'function') renderList(true);
-    });
-  }
-  if (loadMoreBtn) loadMoreBtn.addEventListener('click', () => typeof renderList === 'function' && renderList(false));
-  if (shinyViewBtn) shinyViewBtn.addEventListener('click', basculerVue);
-
-  init();
-  if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
+  demarrer();
 })();

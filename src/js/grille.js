@@ -1,6 +1,16 @@
 // The dex grid: cards drawn in batches, ticked one by one, all at once or
 // from the keyboard; the box view that lays the scope out as the games do;
 // and the frame of the Pokémon preview, which the sheet fills.
+// Offre : escapeHtml, updatePlayerBadge, genHeaderLabel, currentDexLabel, renderCard, renderList, updateBulkBar,
+//   applyBulk, majLegendeObtention, poserTabulation, renderBoites, basculerBoites, allerBoite, openPreview,
+//   closePreview, dessinerPreviewImage, dessinerPreviewEtats, BOITE_TAILLE, vueBoites, boiteCourante,
+//   previewEntry, previewShiny, previewSource
+// Utilise : GEN_RANGES, infoMode, modeCourant (donnees) · the element registry, the collection model, the image
+//   addresses, creerElement, enGras, exigeCompte, fenetreModale, fenetreModaleAffichee, sansAttendre (noyau) ·
+//   boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) · activeVariant, currentTab,
+//   dexNumber, gameByKey, scopeEntries (formes) · activeSet, otherSet, currentPage (accueil) · getFiltered,
+//   trierEntrees, obtentionDe, assurerLieux, majJetonsEtFiltres, updateProgress (dex) · syncSelects (menus) ·
+//   remplirFiche, arreterCri (fiche)
 
 const BOITE_TAILLE = 30;
 let vueBoites = false;
@@ -17,6 +27,7 @@ let previewSource = (() => {
 })();
 
 (() => {
+  'use strict';
   const boitesBtn = document.getElementById('boitesBtn');
   const boiteNav = document.getElementById('boiteNav');
   const legendeBtn = document.getElementById('legendeBtn');
@@ -841,7 +852,6 @@ let previewSource = (() => {
     });
   }
 
-  // The module's interface; the rest of this file stays private.
   Object.assign(window, {
     escapeHtml, updatePlayerBadge, genHeaderLabel, currentDexLabel, renderCard, renderList, updateBulkBar,
     applyBulk, majLegendeObtention, poserTabulation, renderBoites, basculerBoites, allerBoite, openPreview,

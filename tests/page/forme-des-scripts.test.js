@@ -17,7 +17,7 @@ const HORS_FORME = (nom) => nom === 'fiche' || (nom.startsWith('donnees-') && no
 
 // ======== Scripts still to reshape ========
 const A_REFORMER = [
-  'accueil', 'app', 'apparence', 'cache', 'compte', 'confirmer', 'dex', 'donnees', 'formes', 'grille', 'icones',
+  'apparence', 'cache', 'compte', 'confirmer', 'dex', 'donnees', 'formes', 'icones',
   'menus', 'noyau', 'serveur',
 ];
 
