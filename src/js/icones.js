@@ -1,6 +1,8 @@
 // Drawn icons in two inks: the outline follows the text colour, the tint
 // (class teinte for strokes, aplat for surfaces) comes from the style sheet,
 // one rule per icon. Emoji would take the system font's colours instead.
+// Offre : iconeHtml, boutonIcone, ICONES
+// Utilise : nothing of the other scripts
 
 const ICONES = (() => {
   // Surfaces carry their fill as an attribute too, so that an icon stays
@@ -70,27 +72,33 @@ const ICONES = (() => {
   };
 })();
 
-function iconeHtml(nom, taille) {
-  if (!Object.prototype.hasOwnProperty.call(ICONES, nom)) return '';
-  const cote = Number.isFinite(Number(taille)) && taille !== undefined && taille !== null ? Number(taille) : 18;
-  return (
-    `<svg class="ic ic-${nom}" viewBox="0 0 24 24" width="${cote}" height="${cote}" fill="none" ` +
-    'stroke="currentColor" stroke-width="1.7" stroke-linecap="round" stroke-linejoin="round" ' +
-    `aria-hidden="true" focusable="false">${ICONES[nom]}</svg>`
-  );
-}
+(() => {
+  'use strict';
 
-// The label is read before the content is replaced, so the call can be
-// repeated whenever a label changes.
-function boutonIcone(el, nom, texte) {
-  if (!el) return el;
-  const libelle = texte === undefined || texte === null ? el.textContent.trim() : String(texte);
-  el.classList.add('avec-ic');
-  el.innerHTML = iconeHtml(nom);
-  if (libelle !== '') {
-    const span = document.createElement('span');
-    span.textContent = libelle;
-    el.appendChild(span);
+  function iconeHtml(nom, taille) {
+    if (!Object.prototype.hasOwnProperty.call(ICONES, nom)) return '';
+    const cote = Number.isFinite(Number(taille)) && taille !== undefined && taille !== null ? Number(taille) : 18;
+    return (
+      `<svg class="ic ic-${nom}" viewBox="0 0 24 24" width="${cote}" height="${cote}" fill="none" ` +
+      'stroke="currentColor" stroke-width="1.7" stroke-linecap="round" stroke-linejoin="round" ' +
+      `aria-hidden="true" focusable="false">${ICONES[nom]}</svg>`
+    );
   }
-  return el;
-}
+
+  // The label is read before the content is replaced, so the call can be
+  // repeated whenever a label changes.
+  function boutonIcone(el, nom, texte) {
+    if (!el) return el;
+    const libelle = texte === undefined || texte === null ? el.textContent.trim() : String(texte);
+    el.classList.add('avec-ic');
+    el.innerHTML = iconeHtml(nom);
+    if (libelle !== '') {
+      const span = document.createElement('span');
+      span.textContent = libelle;
+      el.appendChild(span);
+    }
+    return el;
+  }
+
+  Object.assign(window, { iconeHtml, boutonIcone });
+})();

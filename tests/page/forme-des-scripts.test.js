@@ -17,8 +17,8 @@ const HORS_FORME = (nom) => nom === 'fiche' || (nom.startsWith('donnees-') && no
 
 // ======== Scripts still to reshape ========
 const A_REFORMER = [
-  'apparence', 'cache', 'compte', 'confirmer', 'dex', 'donnees', 'formes', 'icones',
-  'menus', 'noyau', 'serveur',
+  'apparence', 'compte', 'dex', 'donnees', 'formes',
+  'noyau', 'serveur',
 ];
 
 const scripts = fs.readdirSync(path.join(PAGE, 'js')).filter((f) => f.endsWith('.js')).map((f) => f.slice(0, -3))
