@@ -1,6 +1,12 @@
 #include "minecraft_installation/installation_mod.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "lib/empreinte.hpp"
@@ -25,11 +31,28 @@ bool supprimer(const fs::path& p) {
   return fs::remove(p, ec) && !ec;
 }
 
-bool ecrire(const fs::path& chemin, std::string_view octets) {
-  std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
-  sortie.write(octets.data(), std::streamsize(octets.size()));
-  sortie.close();
-  return !sortie.fail();
+// The temporary name is ours alone: whatever lies there (a link planted there included) is removed,
+// never followed, and the file is created afresh, so nothing is ever written outside the folder.
+bool ecrire_partiel(const fs::path& partiel, std::string_view octets, const AppelsFichiers& appels) {
+  if (::unlink(partiel.c_str()) != 0 && errno != ENOENT) return false;
+  int fd = ::open(partiel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ecrit = true;
+  for (std::size_t fait = 0; ecrit && fait < octets.size();) {
+    ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
+    if (n > 0) fait += std::size_t(n);
+    else ecrit = n < 0 && errno == EINTR;
+  }
+  ecrit = ecrit && appels.synchroniser(fd) == 0;
+  return ::close(fd) == 0 && ecrit;
+}
+
+// So that the rename reaches the disk before the old files go.
+void synchroniser_dossier(const fs::path& dossier, const AppelsFichiers& appels) {
+  int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  appels.synchroniser(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -76,7 +99,14 @@ EtatMod etat_mod_instance(const fs::path& mods, const ModEmbarque& mod) {
   return en_hexa(sha256(*octets)) == en_hexa(sha256(mod.octets)) ? EtatMod::a_jour : EtatMod::different;
 }
 
-EtatMod installer_mod(const fs::path& mods, const ModEmbarque& mod, bool seulement_si_present) {
+const AppelsFichiers& appels_systeme() {
+  static const AppelsFichiers appels{[](int fd) { return ::fsync(fd); },
+                                     [](const char* de, const char* vers) { return ::rename(de, vers); }};
+  return appels;
+}
+
+EtatMod installer_mod(const fs::path& mods, const ModEmbarque& mod, bool seulement_si_present,
+                      const AppelsFichiers& appels) {
   EtatMod etat = etat_mod_instance(mods, mod);
   if (etat == EtatMod::a_jour || etat == EtatMod::desactive) return etat;
   if (etat == EtatMod::absent && seulement_si_present) return EtatMod::absent;
@@ -88,21 +118,22 @@ EtatMod installer_mod(const fs::path& mods, const ModEmbarque& mod, bool seuleme
     if (ec) return EtatMod::erreur;
   }
   std::vector<fs::path> actifs = lister_jars_pont(mods).actifs;
+  fs::path cible = mods / mod.nom_fichier();
   fs::path partiel = mods / (mod.nom_fichier() + ".partiel");
-  if (!ecrire(partiel, mod.octets)) {
-    supprimer(partiel);
+  if (!ecrire_partiel(partiel, mod.octets, appels) || appels.renommer(partiel.c_str(), cible.c_str()) != 0) {
+    ::unlink(partiel.c_str());
     return EtatMod::erreur;
   }
+  synchroniser_dossier(mods, appels);
+  bool cible_remplacee = std::any_of(actifs.begin(), actifs.end(),
+                                     [&](const fs::path& a) { return a.filename() == cible.filename(); });
   for (const auto& actif : actifs) {
+    if (actif.filename() == cible.filename()) continue;
     if (!supprimer(actif)) {
-      supprimer(partiel);
+      // An old file is held: leave the folder with the mod it had rather than two at once.
+      if (!cible_remplacee) supprimer(cible);
       return EtatMod::occupe;
     }
-  }
-  fs::rename(partiel, mods / mod.nom_fichier(), ec);
-  if (ec) {
-    supprimer(partiel);
-    return EtatMod::erreur;
   }
   return actifs.empty() ? EtatMod::installe : EtatMod::mis_a_jour;
 }
@@ -134,15 +165,19 @@ Json version_installee(const fs::path& mods) {
   return "";
 }
 
-Json parcourir_instances(GesteMod geste, const std::vector<fs::path>& racines, const ModEmbarque& mod) {
+Json parcourir_instances(GesteMod geste, const std::vector<fs::path>& racines, const ModEmbarque& mod,
+                         const AppelsFichiers& appels) {
+  // The mods folders are outside the program: the one thing to guard is the program's own calls.
+  static std::mutex une_a_la_fois;
+  std::lock_guard<std::mutex> garde(une_a_la_fois);
   auto instances = selectionner_instances(scanner_instances(racines), geste != GesteMod::installer);
   Json liste = Json::array();
   for (const auto& i : instances) {
     EtatMod etat = EtatMod::absent;
     switch (geste) {
       case GesteMod::etat: etat = etat_mod_instance(i.mods, mod); break;
-      case GesteMod::installer: etat = installer_mod(i.mods, mod, false); break;
-      case GesteMod::mettre_a_jour: etat = installer_mod(i.mods, mod, true); break;
+      case GesteMod::installer: etat = installer_mod(i.mods, mod, false, appels); break;
+      case GesteMod::mettre_a_jour: etat = installer_mod(i.mods, mod, true, appels); break;
       case GesteMod::retirer: etat = retirer_mod(i.mods); break;
     }
     liste.push_back(Json{{"action", texte_etat_mod(etat)},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,17 +28,29 @@ struct ModEmbarque {
 };
 
 const ModEmbarque& mod_embarque();
+
+// The system calls through which the new mod file reaches the disk; tests make one of them fail.
+struct AppelsFichiers {
+  std::function<int(int fd)> synchroniser;                        // fsync
+  std::function<int(const char* de, const char* vers)> renommer;  // rename
+};
+const AppelsFichiers& appels_systeme();
 Json analyser_lanceurs(GesteMod geste);
 
 std::string en_hexa(std::string_view empreinte);
 
 EtatMod etat_mod_instance(const std::filesystem::path& mods, const ModEmbarque& mod);
-EtatMod installer_mod(const std::filesystem::path& mods, const ModEmbarque& mod, bool seulement_si_present);
+// The new file is written beside the old ones, flushed, renamed into place, and only then are the old
+// files removed: whatever fails, the folder keeps a whole mod.
+EtatMod installer_mod(const std::filesystem::path& mods, const ModEmbarque& mod, bool seulement_si_present,
+                      const AppelsFichiers& appels = appels_systeme());
 EtatMod retirer_mod(const std::filesystem::path& mods);
 // The version part of the first active bridge file's name (else the first disabled one).
 Json version_installee(const std::filesystem::path& mods);
 
-// Scans the roots, applies the action to each selected instance, and reports.
-Json parcourir_instances(GesteMod geste, const std::vector<std::filesystem::path>& racines, const ModEmbarque& mod);
+// Scans the roots, applies the action to each selected instance, and reports. One call at a time in
+// the program: two at once would each remove what the other has just written.
+Json parcourir_instances(GesteMod geste, const std::vector<std::filesystem::path>& racines, const ModEmbarque& mod,
+                         const AppelsFichiers& appels = appels_systeme());
 
 }  // namespace hd

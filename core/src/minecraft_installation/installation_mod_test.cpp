@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "lib/table_commandes.hpp"
 #include "minecraft_installation/lanceurs.hpp"
@@ -205,6 +209,113 @@ TEST_F(Lanceurs, FichierRetenuDonneOccupeSansPartiel) {
   EXPECT_EQ(rapport(GesteMod::installer)["instances"][0]["action"], "erreur");
   fs::permissions(mods, fs::perms::owner_all);
   EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-0.9.0.jar"});
+}
+
+std::string contenu(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+// Whatever step fails, the folder keeps the mod it had; on success the new file was whole on disk
+// before it took the name, and the old one was still there when it did.
+TEST_F(Lanceurs, UneMiseAJourRateeGardeLeModPrecedent) {
+  auto mods = instance("1", "PixelmonWorld");
+  auto reel = appels_systeme();
+  struct Cas {
+    const char* nom;
+    bool sync_echoue, renommage_echoue;
+  } cas[] = {{"rename fails", false, true}, {"fsync fails", true, false}};
+  for (const char* ancien : {"hatcherydenbridge-0.9.0.jar", "hatcherydenbridge-1.0.0.jar"}) {
+    for (const auto& c : cas) {
+      SCOPED_TRACE(std::string(ancien) + ", " + c.nom);
+      fs::remove_all(mods);
+      ecrire(mods / ancien, "ancien");
+      AppelsFichiers appels{[&](int fd) { return c.sync_echoue ? (errno = EIO, -1) : reel.synchroniser(fd); },
+                            [&](const char* de, const char* vers) {
+                              return c.renommage_echoue ? (errno = EBUSY, -1) : reel.renommer(de, vers);
+                            }};
+      EXPECT_EQ(installer_mod(mods, kMod, false, appels), EtatMod::erreur);
+      EXPECT_EQ(noms(mods), std::vector<std::string>{ancien});
+      EXPECT_EQ(contenu(mods / ancien), "ancien");
+    }
+  }
+
+  fs::remove_all(mods);
+  ecrire(mods / "hatcherydenbridge-0.9.0.jar", "ancien");
+  int synchros = 0;
+  std::vector<std::string> au_renommage;
+  AppelsFichiers suivi{[&](int fd) { return ++synchros, reel.synchroniser(fd); },
+                       [&](const char* de, const char* vers) {
+                         au_renommage = noms(mods);
+                         au_renommage.push_back("synchros=" + std::to_string(synchros));
+                         return reel.renommer(de, vers);
+                       }};
+  EXPECT_EQ(installer_mod(mods, kMod, false, suivi), EtatMod::mis_a_jour);
+  EXPECT_EQ(au_renommage, (std::vector<std::string>{"hatcherydenbridge-0.9.0.jar", "hatcherydenbridge-1.0.0.jar.partiel",
+                                                     "synchros=1"}));
+  EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-1.0.0.jar"});
+  EXPECT_EQ(contenu(mods / "hatcherydenbridge-1.0.0.jar"), kMod.octets);
+}
+
+// A link left under the temporary name is replaced, never followed.
+TEST_F(Lanceurs, UnLienPartielNeFaitRienEcrireAilleurs) {
+  auto mods = instance("1", "PixelmonWorld");
+  ecrire(racine_ / "dehors.txt", "intact");
+  for (const fs::path& vise : {racine_ / "dehors.txt", racine_ / "cree.txt"}) {
+    SCOPED_TRACE(vise.string());
+    fs::remove_all(mods);
+    fs::create_directories(mods);
+    fs::create_symlink(vise, mods / "hatcherydenbridge-1.0.0.jar.partiel");
+    EXPECT_EQ(rapport(GesteMod::installer)["instances"][0]["action"], "installe");
+    EXPECT_EQ(contenu(racine_ / "dehors.txt"), "intact");
+    EXPECT_FALSE(fs::exists(racine_ / "cree.txt"));
+    EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-1.0.0.jar"});
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mods / "hatcherydenbridge-1.0.0.jar")));
+    EXPECT_EQ(contenu(mods / "hatcherydenbridge-1.0.0.jar"), kMod.octets);
+  }
+}
+
+// A second call waits for the first to finish: it never works on a folder halfway through.
+TEST_F(Lanceurs, UneInstallationALaFois) {
+  auto mods = instance("1", "PixelmonWorld");
+  ecrire(mods / "hatcherydenbridge-0.9.0.jar", "ancien");
+  auto reel = appels_systeme();
+  std::mutex verrou;
+  std::condition_variable signal;
+  bool premier_au_renommage = false, relache = false, second_a_ecrit = false;
+  AppelsFichiers premier{reel.synchroniser, [&](const char* de, const char* vers) {
+                           std::unique_lock<std::mutex> g(verrou);
+                           premier_au_renommage = true;
+                           signal.notify_all();
+                           signal.wait(g, [&] { return relache; });
+                           return reel.renommer(de, vers);
+                         }};
+  AppelsFichiers second{[&](int fd) {
+                          std::lock_guard<std::mutex> g(verrou);
+                          second_a_ecrit = true;
+                          signal.notify_all();
+                          return reel.synchroniser(fd);
+                        },
+                        reel.renommer};
+  Json rapport_premier, rapport_second;
+  std::thread a([&] { rapport_premier = parcourir_instances(GesteMod::installer, racines_lanceurs(), kMod, premier); });
+  {
+    std::unique_lock<std::mutex> g(verrou);
+    signal.wait(g, [&] { return premier_au_renommage; });
+  }
+  std::thread b([&] { rapport_second = parcourir_instances(GesteMod::mettre_a_jour, racines_lanceurs(), kMod, second); });
+  {
+    std::unique_lock<std::mutex> g(verrou);
+    // Room for the second call to go wrong, if it could; it passes whatever the timing.
+    EXPECT_FALSE(signal.wait_for(g, std::chrono::milliseconds(300), [&] { return second_a_ecrit; }));
+    relache = true;
+    signal.notify_all();
+  }
+  a.join();
+  b.join();
+  EXPECT_EQ(rapport_premier["instances"][0]["action"], "mis-a-jour");
+  EXPECT_EQ(rapport_second["instances"][0]["action"], "a-jour");
+  EXPECT_EQ(noms(mods), std::vector<std::string>{"hatcherydenbridge-1.0.0.jar"});
 }
 
 // Through the command's row, as the page calls it.
