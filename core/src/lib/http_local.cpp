@@ -193,6 +193,7 @@ std::optional<RequeteHttp> ConnexionHttp::lire_tete() {
     if (fin != std::string::npos) {
       auto requete = lire_tete_http(std::string_view(tampon_).substr(0, fin));
       tampon_.erase(0, fin + 4);
+      tete_seule_ = requete && requete->methode == "HEAD";
       return requete;
     }
     if (tampon_.size() > limites_.tete_max) return std::nullopt;
@@ -261,7 +262,8 @@ bool ConnexionHttp::repondre(int statut, const std::vector<EnTeteHttp>& en_tetes
   std::string tete = "HTTP/1.1 " + std::to_string(statut) + " " + std::string(phrase_statut(statut)) + "\r\n";
   for (const auto& e : en_tetes) tete += e.nom + ": " + e.valeur + "\r\n";
   tete += "Content-Length: " + std::to_string(corps.size()) + "\r\nConnection: close\r\n\r\n";
-  bool envoye = envoyer(tete) && envoyer(corps);
+  // A reply to HEAD announces its length but never carries the body.
+  bool envoye = envoyer(tete) && (tete_seule_ || envoyer(corps));
   ::shutdown(fd_, SHUT_WR);
   vider_sans_attendre();
   return envoye;

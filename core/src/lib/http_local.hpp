@@ -62,7 +62,7 @@ class ConnexionHttp {
   std::optional<std::string> lire_corps(const RequeteHttp& requete, std::size_t maximum);
   // Interim "100 Continue".
   bool envoyer_continuer();
-  // Sends one whole response; false when the client has gone.
+  // Sends one whole response (the head alone to a HEAD request); false when the client has gone.
   bool repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps);
   // Reads what has already arrived without waiting, so closing does not reset the connection.
   void vider_sans_attendre();
@@ -77,6 +77,7 @@ class ConnexionHttp {
   sockaddr_storage pair_;
   LimitesHttp limites_;
   std::string tampon_;
+  bool tete_seule_ = false;
 };
 
 // A socket listening on 127.0.0.1, close-on-exec.

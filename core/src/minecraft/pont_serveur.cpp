@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "lib/dossiers.hpp"
 #include "lib/utf8.hpp"
@@ -176,31 +177,35 @@ std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, 
   return {200, std::move(*reponse)};
 }
 
-void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
+namespace {
+
+using ReponsePont = std::pair<int, Json>;
+
+// The checks and the routes; the reply, or nothing when there is nothing readable to answer.
+std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
   auto requete = connexion.lire_tete();
-  if (!requete) return;  // nothing readable to answer
-  if (!pair_loopback(connexion.pair())) return repondre_json(connexion, 403, erreur("interdit"));
+  if (!requete) return std::nullopt;
+  if (!pair_loopback(connexion.pair())) return ReponsePont{403, erreur("interdit")};
   const std::string* hote = requete->en_tete("Host");
-  if (!hote || !hote_valide(*hote, port_lu(pont))) return repondre_json(connexion, 403, erreur("interdit"));
-  if (requete->en_tete("Origin")) return repondre_json(connexion, 403, erreur("interdit"));
+  if (!hote || !hote_valide(*hote, port_lu(pont))) return ReponsePont{403, erreur("interdit")};
+  if (requete->en_tete("Origin")) return ReponsePont{403, erreur("interdit")};
   if (!jeton_valide(requete->en_tete("X-HatcheryDen-Jeton"), pont.jeton)) {
-    return repondre_json(connexion, 403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}});
+    return ReponsePont{403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}}};
   }
 
   const std::string& methode = requete->methode;
   std::string_view chemin = requete->chemin();
   if (methode == "GET" && chemin == "/minecraft/statut") {
-    return repondre_json(connexion, 200,
-                         Json{{"app", "hatcheryden"}, {"pret", pont.page_prete.load()}, {"protocole", kProtocolePont},
-                              {"version", app.version}});
+    return ReponsePont{200, Json{{"app", "hatcheryden"}, {"pret", pont.page_prete.load()}, {"protocole", kProtocolePont},
+                              {"version", app.version}}};
   }
   if (methode == "GET" && chemin == "/minecraft/catalogue") {
     auto [statut, corps] = demander_a_la_page(pont, app, "catalogue", Json::object(), app.attente_catalogue);
-    return repondre_json(connexion, statut, corps);
+    return ReponsePont{statut, corps};
   }
   if (methode == "POST" && chemin == "/minecraft/premier-plan") {
     if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
-    return repondre_json(connexion, 200, Json{{"ok", true}});
+    return ReponsePont{200, Json{{"ok", true}}};
   }
   if (methode == "POST" && chemin == "/minecraft/ouvrir") {
     const std::string* attente = requete->en_tete("Expect");
@@ -210,15 +215,24 @@ void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const Applicatio
       connexion.envoyer_continuer();
     }
     auto corps = connexion.lire_corps(*requete, kCorpsMax + 1);
-    if (!corps) return repondre_json(connexion, 400, erreur("corps illisible"));
-    if (corps->size() > kCorpsMax) return repondre_json(connexion, 400, erreur("corps trop long"));
+    if (!corps) return ReponsePont{400, erreur("corps illisible")};
+    if (corps->size() > kCorpsMax) return ReponsePont{400, erreur("corps trop long")};
     Validation donnees = valider_ouverture(*corps);
-    if (auto* e = std::get_if<std::string>(&donnees)) return repondre_json(connexion, 400, Json{{"erreur", *e}});
+    if (auto* e = std::get_if<std::string>(&donnees)) return ReponsePont{400, Json{{"erreur", *e}}};
     if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
     auto [statut, reponse] = demander_a_la_page(pont, app, "ouvrir", std::get<Json>(std::move(donnees)), app.attente_ouvrir);
-    return repondre_json(connexion, statut, reponse);
+    return ReponsePont{statut, reponse};
   }
-  repondre_json(connexion, 404, erreur("inconnu"));
+  return ReponsePont{404, erreur("inconnu")};
+}
+
+}  // namespace
+
+void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,
+                          const std::function<void()>& avant_reponse) {
+  auto reponse = reponse_pont(connexion, pont, app);
+  if (avant_reponse) avant_reponse();
+  if (reponse) repondre_json(connexion, reponse->first, reponse->second);
 }
 
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {
@@ -234,13 +248,18 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
     try {
       std::thread([pont, app, c = std::move(connexion)]() mutable {
         nommer_fil("pont-minecraft-requete");
+        // The slot is given back just before the reply goes out: a client that has its answer and
+        // asks again at once is never refused for a slot its last request still held.
+        bool rendue = false;
+        auto rendre = [&] {
+          if (!std::exchange(rendue, true)) pont->en_cours.fetch_sub(1);
+        };
         try {
-          traiter_requete_pont(*c, *pont, *app);
+          traiter_requete_pont(*c, *pont, *app, rendre);
         } catch (...) {
           // a request never takes the bridge down
         }
-        c.reset();
-        pont->en_cours.fetch_sub(1);
+        rendre();
       }).detach();
     } catch (const std::system_error&) {
       pont->en_cours.fetch_sub(1);
