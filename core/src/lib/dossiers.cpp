@@ -12,9 +12,12 @@
 namespace hd {
 namespace {
 
+// A folder variable counts only when it holds an absolute path: a relative one would name a different
+// folder for every working folder, and the game-side mod, which looks for our files by the same rule,
+// would not find them.
 const char* variable(const char* nom) {
   const char* v = std::getenv(nom);
-  return v && *v ? v : nullptr;
+  return v && *v == '/' ? v : nullptr;
 }
 
 std::string texte_errno(int code) { return std::strerror(code); }

@@ -12,8 +12,8 @@ namespace hd {
 
 inline constexpr std::string_view kIdentifiantProgramme = "fr.ardenvel.curioledger";
 
-// The roaming application-data folder: $APPDATA when set, else $XDG_CONFIG_HOME, else ~/.config.
-// nullopt when none of them is known.
+// The roaming application-data folder: $APPDATA when set, else $XDG_CONFIG_HOME, else ~/.config,
+// each variable only when it is an absolute path. nullopt when none of them is known.
 std::optional<std::filesystem::path> dossier_donnees_itinerantes();
 
 // The local application-data folder: $XDG_DATA_HOME when set, else ~/.local/share.

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -14,6 +15,8 @@
 #include <thread>
 
 #include "lib/client_http_factice_test.hpp"
+#include "lib/dossiers.hpp"
+#include "lib/environnement_test.hpp"
 
 namespace hd {
 namespace {
@@ -142,7 +145,10 @@ TEST(PontRoutes, StatutEtInconnus) {
     SCOPED_TRACE(std::string(methode) + " " + cible);
     auto r = b.demander(methode, cible);
     EXPECT_EQ(r.statut, 404);
-    if (std::string(methode) != "HEAD") {
+    if (std::string(methode) == "HEAD") {
+      EXPECT_EQ(r.corps, "");
+      EXPECT_NE(r.tete.find("Content-Length: 20"), std::string::npos);  // what GET would carry
+    } else {
       EXPECT_EQ(r.json(), (Json{{"erreur", "inconnu"}}));
     }
   }
@@ -287,9 +293,48 @@ TEST(PontAdmission, LaNeuviemeEstRefuseeAvantTouteVerification) {
   EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
 }
 
+// Eight clients, each asking again as soon as it has its answer, are always all admitted.
+TEST(PontAdmission, HuitClientsSontToujoursAdmis) {
+  BancPont b;
+  std::atomic<int> refus{0}, recues{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back([&] {
+      for (int n = 0; n < 40; ++n) {
+        auto r = b.demander("GET", "/minecraft/statut");
+        ++recues;
+        if (r.statut != 200) ++refus;
+      }
+    });
+  }
+  for (auto& c : clients) c.join();
+  EXPECT_EQ(recues.load(), 320);
+  EXPECT_EQ(refus.load(), 0);
+}
+
 std::filesystem::path dossier_temporaire() {
   char modele[] = "/tmp/hd-pont-XXXXXX";
   return ::mkdtemp(modele);
+}
+
+// The same table as the mod's: the file is written exactly where the mod looks for it.
+TEST(PontDemarrage, LeFichierDeDecouverteEstOuLeModLeCherche) {
+  std::ifstream f(std::string(HD_FIXTURES_DIR) + "/dossier-decouverte.json");
+  Json table = Json::parse(f, nullptr, false);
+  ASSERT_TRUE(table.contains("cas"));
+  ASSERT_FALSE(table["cas"].empty());
+  for (const auto& c : table["cas"]) {
+    SCOPED_TRACE(c["nom"].get<std::string>());
+    std::vector<std::unique_ptr<test::VariableTemporaire>> env;
+    for (const char* nom : {"APPDATA", "XDG_CONFIG_HOME", "HOME"}) {
+      auto v = c["env"].find(nom);
+      env.push_back(std::make_unique<test::VariableTemporaire>(
+          nom, v == c["env"].end() ? std::nullopt : std::optional<std::string>(v->get<std::string>())));
+    }
+    auto dossier = dossier_programme();
+    Json chemin = dossier ? Json((*dossier / "pont-minecraft.json").string()) : Json(nullptr);
+    EXPECT_EQ(chemin, c["chemin"]);
+  }
 }
 
 TEST(PontDemarrage, FichierDeDecouverteEtPortsPris) {

@@ -35,6 +35,7 @@ public final class Decouverte {
         this.exe = exe;
     }
 
+    /** Where the program writes its discovery file; null when the user's folders cannot be told. */
     public static Path chemin() {
         return chemin(System::getProperty, System::getenv);
     }
@@ -45,24 +46,47 @@ public final class Decouverte {
             return Paths.get(impose);
         }
         String systeme = valeur(propriete.apply("os.name")).toLowerCase(Locale.ROOT);
-        Path maison = Paths.get(valeur(propriete.apply("user.home")));
         Path base;
         if (systeme.contains("win")) {
             String appdata = valeur(environnement.apply("APPDATA"));
-            base = appdata.isEmpty() ? maison.resolve("AppData").resolve("Roaming") : Paths.get(appdata);
+            base = appdata.isEmpty() ? Paths.get(valeur(propriete.apply("user.home")), "AppData", "Roaming")
+                : Paths.get(appdata);
         } else if (systeme.contains("mac")) {
-            base = maison.resolve("Library").resolve("Application Support");
+            base = Paths.get(valeur(propriete.apply("user.home")), "Library", "Application Support");
         } else {
-            String xdg = valeur(environnement.apply("XDG_CONFIG_HOME"));
-            base = xdg.startsWith("/") ? Paths.get(xdg) : maison.resolve(".config");
+            base = dossierItinerantUnix(propriete, environnement);
+            if (base == null) {
+                return null;
+            }
         }
         return base.resolve(IDENTIFIANT).resolve(FICHIER);
+    }
+
+    // The program's own rule on Linux, variable for variable: APPDATA, then XDG_CONFIG_HOME, then
+    // HOME/.config, each only when it is an absolute path. The game's "user.home" stands in for HOME
+    // only when HOME is not usable.
+    private static Path dossierItinerantUnix(Function<String, String> propriete,
+        Function<String, String> environnement) {
+        String appdata = valeur(environnement.apply("APPDATA"));
+        if (appdata.startsWith("/")) {
+            return Paths.get(appdata);
+        }
+        String xdg = valeur(environnement.apply("XDG_CONFIG_HOME"));
+        if (xdg.startsWith("/")) {
+            return Paths.get(xdg);
+        }
+        String maison = valeur(environnement.apply("HOME"));
+        if (!maison.startsWith("/")) {
+            maison = valeur(propriete.apply("user.home"));
+        }
+        return maison.startsWith("/") ? Paths.get(maison, ".config") : null;
     }
 
     /** The file read and accepted, or null. */
     public static Decouverte lire() {
         try {
-            return lire(chemin());
+            Path chemin = chemin();
+            return chemin == null ? null : lire(chemin);
         } catch (InvalidPathException e) {
             return null;
         }

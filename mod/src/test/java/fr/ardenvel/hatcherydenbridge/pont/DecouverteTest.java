@@ -2,6 +2,12 @@ package fr.ardenvel.hatcherydenbridge.pont;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.google.gson.JsonArray;
+import com.google.gson.JsonElement;
+import com.google.gson.JsonObject;
+import fr.ardenvel.hatcherydenbridge.Json;
 
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -26,9 +32,6 @@ class DecouverteTest {
         "Windows avec APPDATA|-|Windows 10|C:/Roaming|-|C:/Roaming/fr.ardenvel.curioledger/pont-minecraft.json",
         "Windows sans APPDATA|-|Windows 10|''|-|/home/joueur/AppData/Roaming/fr.ardenvel.curioledger/pont-minecraft.json",
         "macOS|-|Mac OS X|-|-|/home/joueur/Library/Application Support/fr.ardenvel.curioledger/pont-minecraft.json",
-        "Linux XDG|-|Linux|-|/xdg|/xdg/fr.ardenvel.curioledger/pont-minecraft.json",
-        "Linux XDG relatif|-|Linux|-|xdg|/home/joueur/.config/fr.ardenvel.curioledger/pont-minecraft.json",
-        "Linux sans XDG|-|Linux|/ignore|-|/home/joueur/.config/fr.ardenvel.curioledger/pont-minecraft.json",
     })
     void cheminDuFichierDeDecouverte(String cas, String impose, String systeme, String appdata, String xdg,
         String attendu) {
@@ -40,6 +43,26 @@ class DecouverteTest {
         env.put("APPDATA", appdata);
         env.put("XDG_CONFIG_HOME", xdg);
         assertEquals(Paths.get(attendu), Decouverte.chemin(proprietes::get, env::get));
+    }
+
+    // The same table as the core's: the file is looked for exactly where the program writes it.
+    @Test
+    void surLinuxLeDossierEstCeluiOuLeProgrammeEcrit() throws IOException {
+        Path table = Paths.get(System.getProperty("hatcheryden.fixtures"), "dossier-decouverte.json");
+        JsonArray cas = Json.objet(new String(Files.readAllBytes(table), StandardCharsets.UTF_8)).getAsJsonArray("cas");
+        assertTrue(cas.size() > 0);
+        for (JsonElement e : cas) {
+            JsonObject c = e.getAsJsonObject();
+            Map<String, String> env = new HashMap<>();
+            for (Map.Entry<String, JsonElement> v : c.getAsJsonObject("env").entrySet()) {
+                env.put(v.getKey(), v.getValue().getAsString());
+            }
+            Map<String, String> proprietes = new HashMap<>();
+            proprietes.put("os.name", "Linux");
+            JsonElement chemin = c.get("chemin");
+            assertEquals(chemin.isJsonNull() ? null : Paths.get(chemin.getAsString()),
+                Decouverte.chemin(proprietes::get, env::get), c.get("nom").getAsString());
+        }
     }
 
     @ParameterizedTest(name = "{0}")
