@@ -11,7 +11,6 @@ import fr.ardenvel.hatcherydenbridge.pont.Decouverte;
 import java.io.IOException;
 import java.net.SocketTimeoutException;
 import java.util.List;
-import java.util.Locale;
 import java.util.concurrent.Executor;
 
 /**
@@ -234,7 +233,7 @@ public final class Executeur {
         if (issue.cherche.isEmpty() || "valeur".equals(issue.sujet)) {
             return m.texte(issue.detail);
         }
-        m.texte(issue.sujet.toUpperCase(Locale.ROOT) + ("type".equals(issue.sujet) ? " inconnu : " : " inconnue : "))
+        m.texte(majuscule(issue.sujet) + ("type".equals(issue.sujet) ? " inconnu : " : " inconnue : "))
             .valeur(issue.cherche);
         if (!issue.detail.isEmpty()) {
             m.texte(". " + issue.detail);

@@ -68,6 +68,9 @@ public final class Cache {
         if (r.statut != 200) {
             throw new IOException("catalogue : HTTP " + r.statut + " " + r.erreur());
         }
+        if (!catalogueRecu(r.corps)) {
+            throw new IOException("catalogue : pas de liste dans la réponse " + r.erreur());
+        }
         Catalogue nouveau = Catalogue.lire(r.corps);
         catalogue = nouveau;
         recuLe = horloge.maintenant();
@@ -77,6 +80,15 @@ public final class Cache {
             rappel.run();
         }
         return nouveau;
+    }
+
+    // The page answers {"ok":false,...} when its handler fails: that is no catalogue, and must not
+    // replace the last good one, in memory or on disk.
+    private static boolean catalogueRecu(JsonObject reponse) {
+        JsonElement ok = reponse.get("ok");
+        boolean refuse = ok != null && !(ok.isJsonPrimitive() && ok.getAsJsonPrimitive().isBoolean() && ok.getAsBoolean());
+        JsonElement pokemon = reponse.get("pokemon");
+        return !refuse && pokemon != null && pokemon.isJsonArray();
     }
 
     // Only what the catalogue is read from: the answer's state text is derived again on reading.

@@ -221,8 +221,8 @@ class ExecuteurTest {
         "/hd pokemon pikachou|Pokémon|Pokémon introuvable : pikachou — tu voulais dire Pikachu ?",
         "/hd pokemon zzzz|Pokémon|Pokémon introuvable : zzzz",
         "/hd zone Zon|zone|Plusieurs zones pour « Zon » : Zone 1 · Zone 2 · Zone 3 · Zone 4 · Zone 5 · Zone 6 · Zone 7 · Zone 8",
-        "/hd dex type fe|type|TYPE inconnu : fe. Possibles : Feu, Eau, Fée, Électrik, Ténèbres",
-        "/hd dex rare Introuvable|rareté|RARETÉ inconnue : Introuvable. Possibles : Commun, Rare, Épique, Très Rare",
+        "/hd dex type fe|type|Type inconnu : fe. Possibles : Feu, Eau, Fée, Électrik, Ténèbres",
+        "/hd dex rare Introuvable|rareté|Rareté inconnue : Introuvable. Possibles : Commun, Rare, Épique, Très Rare",
         "/hd dex fe|valeur|« fe » n'est ni une zone, ni une rareté, ni un type, ni une génération. Précise-le : rare …, type …, generation …",
         "/hd dex sous-zone Grotte|sous-zone|Nomme d'abord la zone : /hd zone <zone> sous-zone <nom>",
         "/hd pikachu rare|commande|Rien trouvé pour « pikachu rare ». Tape /hd aide."})

@@ -94,6 +94,26 @@ class CacheTest {
     }
 
     @Test
+    void uneReponseSansCatalogueEstUnEchecQuiGardeLaDerniereBonneCopie() throws IOException {
+        Cache c = cache(4000);
+        Catalogue premier = c.obtenir(pont.decouverte(), false);
+        byte[] copie = Files.readAllBytes(disque);
+        horloge.avancer(10 * 60000L);
+        for (String corps : new String[] {
+            "{\"ok\":false,\"erreur\":\"boum\"}",
+            "{\"ok\":false,\"connecte\":true,\"pokemon\":[]}",
+            "{\"ok\":true,\"connecte\":true}",
+            "{\"ok\":true,\"pokemon\":{}}",
+            "pas du json"}) {
+            pont.repondre(r -> TestPont.json(200, corps));
+            assertThrows(IOException.class, () -> c.obtenir(pont.decouverte(), false), corps);
+            assertSame(premier, c.actuel(), corps);
+            assertFalse(c.frais(), corps);
+            assertTrue(java.util.Arrays.equals(copie, Files.readAllBytes(disque)), corps);
+        }
+    }
+
+    @Test
     void laLectureAttendAuMoinsTrenteSecondes() throws IOException {
         // A 200 ms setting does not cut short a page that takes a second to list its names.
         pont.repondre(r -> TestPont.json(200, TestCatalogue.texte(false)).apres(1000));
