@@ -24,8 +24,7 @@ const EXCEPTIONS = {
   // Rules waiting for a module still to come (the sheet, the searches, the
   // trades, the strategy page): each module takes its own off as it lands.
   reglesAVenir: [
-    'fiche-bloc-titre', 'select-groupe', 'jeu-stats-tete', 'cherche-ligne', 'cherche-nom', 'cherche-chez',
-    'cherche-oter', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
+    'fiche-bloc-titre', 'select-groupe', 'jeu-stats-tete', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
     'tres-rare', 'fiche-identite', 'en-plus', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
     'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace', 'jeu-stat', 'jeu-stat-nom', 'jeu-stat-base',
     'jeu-stat-total', 'jeu-stat-sans-boost', 'fil-ouvert',

@@ -15,14 +15,13 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
   'amiPossede', 'arreterCri', 'carteBlocPublic', 'chargerCadeaux', 'chargerLieux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerPlacePhotos', 'chargerQuiA', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison',
-  'dessinerChasses', 'dessinerDefi', 'dessinerObjectifs', 'dessinerRecherches', 'dessinerReproduction',
-  'dessinerStrategie', 'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie',
-  'majBarreComparaison', 'majBarreObjectif', 'majBoutonBlocages', 'majFicheActions', 'majPastilleMessages',
-  'messagerieDisponible', 'migrerChasse', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces',
-  'partiesSynchroniser', 'partiesToutDessiner', 'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir',
-  'pwSeauDeLaFiche', 'rangRarete', 'reinitCapture', 'remplirFiche', 'seauCapture', 'trocJeuNom', 'trocNom',
-  'verrouillePour',
+  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison', 'dessinerChasses',
+  'dessinerDefi', 'dessinerObjectifs', 'dessinerReproduction', 'dessinerStrategie', 'dessinerTransferts',
+  'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison', 'majBarreObjectif',
+  'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible', 'migrerChasse', 'ouvrirEchanges',
+  'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser', 'partiesToutDessiner',
+  'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche', 'rangRarete', 'reinitCapture',
+  'remplirFiche', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour',
 ];
 
 // What the web view itself may lack, guarded for that reason.
