@@ -1,115 +1,21 @@
-// The entry list built from the public Pokémon data API, with French and
-// English display names; used only when neither the cache nor the embedded
-// reserve holds it.
-
-// Species words of a slug are found from the longest prefix down, so that
-// "mr-mime-galar" is the species "mr-mime" with the suffix "galar".
-function resolveFrenchDisplay(slug, especeParSlug, nomParEspece, suffixes) {
-  const table = suffixes === undefined ? SUFFIX_FR : suffixes ?? {};
-  const morceaux = String(slug).split('-');
-  for (let n = morceaux.length; n >= 1; n -= 1) {
-    const prefixe = morceaux.slice(0, n).join('-');
-    if (!especeParSlug.has(prefixe)) continue;
-    const espece = especeParSlug.get(prefixe);
-    const base = nomParEspece.get(espece) || titleCase(prefixe);
-    const mots = morceaux.slice(n)
-      .map((mot) => (Object.hasOwn(table, mot) ? table[mot] : titleCase(mot)))
-      .filter((mot) => mot !== '');
-    return { display: mots.length ? `${base} (${mots.join(' ')})` : base, speciesId: espece };
-  }
-  return { display: titleCase(morceaux.join(' ')), speciesId: null };
-}
-
-async function lireJson(adresse) {
-  const reponse = await fetch(adresse);
-  if (!reponse.ok) throw new Error(`HTTP ${reponse.status}`);
-  return reponse.json();
-}
-
-function especesDeLApi(donnees) {
-  const parSlug = new Map();
-  for (const r of listeDe(donnees && donnees.results)) {
-    const id = extractId(r.url);
-    if (typeof r.name === 'string' && Number.isInteger(id)) parSlug.set(r.name, id);
-  }
-  return parSlug;
-}
-
-async function nomsDesEspeces() {
-  const texte = await (async () => {
-    const reponse = await fetch(`${CSV_DONNEES}pokemon_species_names.csv`);
-    if (!reponse.ok) throw new Error(`pokemon_species_names.csv : HTTP ${reponse.status}`);
-    return reponse.text();
-  })();
-  const [entete = [], ...lignes] = csvLignes(texte.replace(/^\uFEFF/, ''));
-  const [colEspece, colLangue, colNom] = ['pokemon_species_id', 'local_language_id', 'name'].map((n) => entete.indexOf(n));
-  if (Math.min(colEspece, colLangue, colNom) < 0) throw new Error('pokemon_species_names.csv : en-tête illisible');
-  const fr = new Map();
-  const en = new Map();
-  for (const cellules of lignes) {
-    if (cellules.length < 3) continue;
-    const espece = Number.parseInt(cellules[colEspece], 10);
-    const langue = cellules[colLangue];
-    if (langue === '5') fr.set(espece, cellules[colNom]);
-    else if (langue === '9') en.set(espece, cellules[colNom]);
-  }
-  return { fr, en };
-}
-
-// The names file failing alone keeps the species table of the data API:
-// entries then keep their species, named after their slugs.
-async function loadFrenchNames() {
-  const [especes, noms] = await Promise.allSettled([
-    lireJson(`${API_DONNEES}/api/v2/pokemon-species?limit=1500`).then(especesDeLApi),
-    nomsDesEspeces(),
-  ]);
-  const echec = [especes, noms].find((r) => r.status === 'rejected');
-  if (echec) console.warn('Noms indisponibles, identifiants de l’API utilisés à la place :', echec.reason);
-  return {
-    especeParSlug: especes.status === 'fulfilled' ? especes.value : new Map(),
-    fr: noms.status === 'fulfilled' ? noms.value.fr : new Map(),
-    en: noms.status === 'fulfilled' ? noms.value.en : new Map(),
-  };
-}
-
-async function construireEntrees() {
-  const [liste, noms] = await Promise.all([
-    fetch(`${API_DONNEES}/api/v2/pokemon?limit=2000`),
-    loadFrenchNames(),
-  ]);
-  if (!liste.ok) throw new Error('Réponse réseau invalide');
-  const donnees = await liste.json();
-  const entrees = [];
-  for (const r of listeDe(donnees && donnees.results)) {
-    const id = extractId(r.url);
-    if (!Number.isInteger(id) || typeof r.name !== 'string') continue;
-    const francais = resolveFrenchDisplay(r.name, noms.especeParSlug, noms.fr);
-    const anglais = resolveFrenchDisplay(r.name, noms.especeParSlug, noms.en, null);
-    const speciesId = francais.speciesId ?? id;
-    entrees.push({
-      id, speciesId, name: r.name, display: francais.display, displayEn: anglais.display, gen: getGeneration(speciesId),
-    });
-  }
-  return entrees;
-}
-
-// ---- Token search, filters and sorting ----
-// A typed word is a number, a generation, a region, a type, a collection
-// state or a keyword; anything else searches the name. Words never change a
-// menu: the menus and the words add up.
-
+// The dex page's logic, in three parts:
+//   1. entrées — the entry list built from the public Pokémon data API, with
+//      French and English display names; used only when neither the cache nor
+//      the embedded reserve holds it;
+//   2. recherche — the search words, the filters and the sorts of the grid;
+//   3. compteurs — the counters and the gauge of the open scope.
+// Offre : resolveFrenchDisplay, construireEntrees, sansAccents, suivreAlias, loadTypes, assurerTypes,
+//   entryHasType, obtentionDe, assurerLieux, analyserRecherche, getFiltered, trierEntrees, majJetonsRecherche,
+//   majJetonsEtFiltres, updateProgress, typesByPokemonId, jetonsCompris, ETATS_RECHERCHE, MOTS_CLES_RECHERCHE
+// Utilise : TYPES_FR, SUFFIX_FR, LEGENDAIRES, FABULEUX (donnees) · cacheLire, cacheEcrire (cache) · the element
+//   registry, the collection model, nomAffiche, titleCase, extractId, getGeneration, listeDe (noyau) ·
+//   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
+//   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
+//   updateHome (accueil) · renderList (grille) · majFiltresActifs (filtres) · syncSelects (menus) · rangRarete,
+//   verrouillePour, majBarreComparaison, pwRafraichir (modules still to come)
 // Entry id → its type ids in slot order (a Map), null until loaded.
 let typesByPokemonId = null;
 let jetonsCompris = [];
-
-// Every comparison of typed text folds both sides the same way.
-function sansAccents(s) {
-  return String(s ?? '').toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
-}
-
-const TYPES_PAR_NOM = Object.freeze(Object.assign(Object.create(null),
-  Object.fromEntries(Object.keys(TYPES_FR).map((id) => [sansAccents(TYPES_FR[id]), Number(id)])),
-  { electrique: 13, tenebre: 17 }));
 
 const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
   const DEBUTS_DE_LIGNEES_DE_DEPART = [1, 152, 252, 387, 495, 650, 722, 810, 906];
@@ -162,7 +68,120 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
   return [etats, motsCles];
 })();
 
+// ===================== Entrées =====================
 (() => {
+  'use strict';
+  // Species words of a slug are found from the longest prefix down, so that
+  // "mr-mime-galar" is the species "mr-mime" with the suffix "galar".
+  function resolveFrenchDisplay(slug, especeParSlug, nomParEspece, suffixes) {
+    const table = suffixes === undefined ? SUFFIX_FR : suffixes ?? {};
+    const morceaux = String(slug).split('-');
+    for (let n = morceaux.length; n >= 1; n -= 1) {
+      const prefixe = morceaux.slice(0, n).join('-');
+      if (!especeParSlug.has(prefixe)) continue;
+      const espece = especeParSlug.get(prefixe);
+      const base = nomParEspece.get(espece) || titleCase(prefixe);
+      const mots = morceaux.slice(n)
+        .map((mot) => (Object.hasOwn(table, mot) ? table[mot] : titleCase(mot)))
+        .filter((mot) => mot !== '');
+      return { display: mots.length ? `${base} (${mots.join(' ')})` : base, speciesId: espece };
+    }
+    return { display: titleCase(morceaux.join(' ')), speciesId: null };
+  }
+
+  async function lireJson(adresse) {
+    const reponse = await fetch(adresse);
+    if (!reponse.ok) throw new Error(`HTTP ${reponse.status}`);
+    return reponse.json();
+  }
+
+  function especesDeLApi(donnees) {
+    const parSlug = new Map();
+    for (const r of listeDe(donnees && donnees.results)) {
+      const id = extractId(r.url);
+      if (typeof r.name === 'string' && Number.isInteger(id)) parSlug.set(r.name, id);
+    }
+    return parSlug;
+  }
+
+  async function nomsDesEspeces() {
+    const texte = await (async () => {
+      const reponse = await fetch(`${CSV_DONNEES}pokemon_species_names.csv`);
+      if (!reponse.ok) throw new Error(`pokemon_species_names.csv : HTTP ${reponse.status}`);
+      return reponse.text();
+    })();
+    const [entete = [], ...lignes] = csvLignes(texte.replace(/^\uFEFF/, ''));
+    const [colEspece, colLangue, colNom] = ['pokemon_species_id', 'local_language_id', 'name'].map((n) => entete.indexOf(n));
+    if (Math.min(colEspece, colLangue, colNom) < 0) throw new Error('pokemon_species_names.csv : en-tête illisible');
+    const fr = new Map();
+    const en = new Map();
+    for (const cellules of lignes) {
+      if (cellules.length < 3) continue;
+      const espece = Number.parseInt(cellules[colEspece], 10);
+      const langue = cellules[colLangue];
+      if (langue === '5') fr.set(espece, cellules[colNom]);
+      else if (langue === '9') en.set(espece, cellules[colNom]);
+    }
+    return { fr, en };
+  }
+
+  // The names file failing alone keeps the species table of the data API:
+  // entries then keep their species, named after their slugs.
+  async function loadFrenchNames() {
+    const [especes, noms] = await Promise.allSettled([
+      lireJson(`${API_DONNEES}/api/v2/pokemon-species?limit=1500`).then(especesDeLApi),
+      nomsDesEspeces(),
+    ]);
+    const echec = [especes, noms].find((r) => r.status === 'rejected');
+    if (echec) console.warn('Noms indisponibles, identifiants de l’API utilisés à la place :', echec.reason);
+    return {
+      especeParSlug: especes.status === 'fulfilled' ? especes.value : new Map(),
+      fr: noms.status === 'fulfilled' ? noms.value.fr : new Map(),
+      en: noms.status === 'fulfilled' ? noms.value.en : new Map(),
+    };
+  }
+
+  async function construireEntrees() {
+    const [liste, noms] = await Promise.all([
+      fetch(`${API_DONNEES}/api/v2/pokemon?limit=2000`),
+      loadFrenchNames(),
+    ]);
+    if (!liste.ok) throw new Error('Réponse réseau invalide');
+    const donnees = await liste.json();
+    const entrees = [];
+    for (const r of listeDe(donnees && donnees.results)) {
+      const id = extractId(r.url);
+      if (!Number.isInteger(id) || typeof r.name !== 'string') continue;
+      const francais = resolveFrenchDisplay(r.name, noms.especeParSlug, noms.fr);
+      const anglais = resolveFrenchDisplay(r.name, noms.especeParSlug, noms.en, null);
+      const speciesId = francais.speciesId ?? id;
+      entrees.push({
+        id, speciesId, name: r.name, display: francais.display, displayEn: anglais.display, gen: getGeneration(speciesId),
+      });
+    }
+    return entrees;
+  }
+
+  // ---- Token search, filters and sorting ----
+  // A typed word is a number, a generation, a region, a type, a collection
+  // state or a keyword; anything else searches the name. Words never change a
+  // menu: the menus and the words add up.
+
+  Object.assign(window, { resolveFrenchDisplay, construireEntrees });
+})();
+
+// ===================== Recherche =====================
+(() => {
+  'use strict';
+  // Every comparison of typed text folds both sides the same way.
+  function sansAccents(s) {
+    return String(s ?? '').toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+  }
+
+  const TYPES_PAR_NOM = Object.freeze(Object.assign(Object.create(null),
+    Object.fromEntries(Object.keys(TYPES_FR).map((id) => [sansAccents(TYPES_FR[id]), Number(id)])),
+    { electrique: 13, tenebre: 17 }));
+
   const ALIAS_MAX = 4;
   // From Alola on, a region word means the regional forms (keywords below).
   const REGIONS_DE_GENERATION = Object.freeze(Object.assign(Object.create(null), {
@@ -529,36 +548,41 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
   }
   if (typeFilterEl) typeFilterEl.addEventListener('change', choisirType);
 
-  // The module's interface; the rest of this block stays private.
   Object.assign(window, {
-    suivreAlias, loadTypes, assurerTypes, entryHasType, obtentionDe, assurerLieux, analyserRecherche,
+    sansAccents, suivreAlias, loadTypes, assurerTypes, entryHasType, obtentionDe, assurerLieux, analyserRecherche,
     getFiltered, trierEntrees, majJetonsRecherche, majJetonsEtFiltres,
   });
 })();
-// ---------------------------------------------------------------------------
-// Counters of the open scope: the gauge follows the view, both lines share
-// one total.
 
-function updateProgress() {
-  const total = scopeEntries.length;
-  let caught = 0;
-  let shiny = 0;
-  for (const e of scopeEntries) {
-    if (caughtSet.has(e.name)) caught += 1;
-    if (shinySet.has(e.name)) shiny += 1;
+// ===================== Compteurs =====================
+(() => {
+  'use strict';
+  // Counters of the open scope: the gauge follows the view, both lines share
+  // one total.
+
+  function updateProgress() {
+    const total = scopeEntries.length;
+    let caught = 0;
+    let shiny = 0;
+    for (const e of scopeEntries) {
+      if (caughtSet.has(e.name)) caught += 1;
+      if (shinySet.has(e.name)) shiny += 1;
+    }
+    const fait = shinyView ? shiny : caught;
+    const pourcent = total > 0 ? Math.round((100 * fait) / total) : 0;
+    if (gaugeFill) gaugeFill.setAttribute('stroke-dashoffset', String(GAUGE_CIRCUMFERENCE * (1 - pourcent / 100)));
+    if (gaugeValue) gaugeValue.textContent = `${pourcent}%`;
+    if (caughtCountEl) caughtCountEl.textContent = String(caught);
+    if (shinyCountEl) shinyCountEl.textContent = String(shiny);
+    if (totalCountEl) totalCountEl.textContent = String(total);
+    if (totalCountShinyEl) totalCountShinyEl.textContent = String(total);
+    if (statLineNormal) statLineNormal.classList.toggle('active', !shinyView);
+    if (statLineShiny) statLineShiny.classList.toggle('active', shinyView);
+    const page = typeof currentPage !== 'undefined' ? currentPage : null;
+    if (page === 'home' && typeof updateHome === 'function') updateHome();
+    if (typeof majBarreComparaison === 'function') majBarreComparaison();
+    if (page === 'pixelmonworld' && typeof pwRafraichir === 'function') pwRafraichir();
   }
-  const fait = shinyView ? shiny : caught;
-  const pourcent = total > 0 ? Math.round((100 * fait) / total) : 0;
-  if (gaugeFill) gaugeFill.setAttribute('stroke-dashoffset', String(GAUGE_CIRCUMFERENCE * (1 - pourcent / 100)));
-  if (gaugeValue) gaugeValue.textContent = `${pourcent}%`;
-  if (caughtCountEl) caughtCountEl.textContent = String(caught);
-  if (shinyCountEl) shinyCountEl.textContent = String(shiny);
-  if (totalCountEl) totalCountEl.textContent = String(total);
-  if (totalCountShinyEl) totalCountShinyEl.textContent = String(total);
-  if (statLineNormal) statLineNormal.classList.toggle('active', !shinyView);
-  if (statLineShiny) statLineShiny.classList.toggle('active', shinyView);
-  const page = typeof currentPage !== 'undefined' ? currentPage : null;
-  if (page === 'home' && typeof updateHome === 'function') updateHome();
-  if (typeof majBarreComparaison === 'function') majBarreComparaison();
-  if (page === 'pixelmonworld' && typeof pwRafraichir === 'function') pwRafraichir();
-}
+
+  Object.assign(window, { updateProgress });
+})();

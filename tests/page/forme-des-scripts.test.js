@@ -17,7 +17,7 @@ const HORS_FORME = (nom) => nom === 'fiche' || (nom.startsWith('donnees-') && no
 
 // ======== Scripts still to reshape ========
 const A_REFORMER = [
-  'apparence', 'compte', 'dex', 'donnees', 'formes',
+  'apparence', 'compte', 'donnees', 'formes',
   'noyau', 'serveur',
 ];
 

@@ -13,7 +13,7 @@ const { doublons, gardesInconnues } = require('./sources');
 // Guards name these functions of scripts not written yet. A script that lands
 // takes its names off this list (the last test says which); it ends empty.
 const NOMS_A_VENIR = [
-  'amiPossede', 'arreterCri', 'carteBlocPublic', 'chargerCadeaux', 'chargerLieux', 'chargerMinecraftParametres',
+  'amiPossede', 'arreterCri', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison', 'dessinerChasses',
   'dessinerDefi', 'dessinerObjectifs', 'dessinerReproduction', 'dessinerStrategie', 'dessinerTransferts',

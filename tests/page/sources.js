@@ -110,6 +110,15 @@ function declarations(source) {
   const code = codeSeul(source);
   const p = profondeurs(code);
   const trouves = [];
+  // A destructuring declaration: the names of its pattern, not its keys.
+  for (const m of code.matchAll(/\b(let|const|var)\s*([[{])/g)) {
+    if (p[m.index] !== 0 || (m.index > 0 && /[\w$.]/.test(code[m.index - 1]))) continue;
+    const ouvre = m.index + m[0].length - 1;
+    let fin = ouvre + 1;
+    while (fin < code.length && p[fin] > 0) fin += 1;
+    const motif = code.slice(ouvre + 1, fin).replace(/[\w$]+\s*:/g, ' ').replace(/=[^,}\]]*/g, ' ');
+    for (const nom of motif.match(/[A-Za-z_$][\w$]*/g) ?? []) trouves.push({ nom, genre: m[1] });
+  }
   for (const m of code.matchAll(/\b(function\s*\*?|class|let|const|var)\s+(?=[A-Za-z_$])/g)) {
     if (p[m.index] !== 0 || (m.index > 0 && /[\w$.]/.test(code[m.index - 1]))) continue;
     const genre = m[1].startsWith('function') ? 'function' : m[1];
