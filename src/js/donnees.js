@@ -1,6 +1,11 @@
 // Game data shared by every page: the games catalogue, type and stat names,
 // counting modes, the HOME-box rule and the per-game form lists.
 // First script of the page: it only defines constants and small pure helpers.
+// It keeps the data shape, top-level constants and functions: the generator
+// reads it outside any page, where there is no window to hand names out to.
+// Offre : TYPES_FR, GEN_RANGES, STATS_NOMS, STATS_NOMS_LONGS, MODES_DEX, infoMode, modeCourant, LEGENDAIRES,
+//   FABULEUX, horsDeHome, SUFFIX_FR, SHOWDOWN_COMPRESSIONS, GAMES, SPINOFFS, lireGenre, GAME_FORMS_RAW
+// Utilise : profilCourant (compte), when it is loaded
 
 const TYPES_FR = {
   1: "Normal", 2: "Combat", 3: "Vol", 4: "Poison", 5: "Sol", 6: "Roche",

@@ -12,12 +12,13 @@ const { PAGE } = require('./harness');
 const { tete, horsDesFermetures, codeSeul, declarations, nomsDonnes } = require('./sources');
 
 // The sheet module is being given its shape by the one who builds it; the
-// generated data modules keep the generator's shape.
-const HORS_FORME = (nom) => nom === 'fiche' || (nom.startsWith('donnees-') && nom !== 'donnees-perso');
+// data modules keep their data shape (the game data is also read by the
+// generator, outside any page).
+const HORS_FORME = (nom) => nom === 'fiche' || nom === 'donnees' || (nom.startsWith('donnees-') && nom !== 'donnees-perso');
 
 // ======== Scripts still to reshape ========
 const A_REFORMER = [
-  'apparence', 'compte', 'donnees', 'formes',
+  'compte', 'formes',
   'noyau', 'serveur',
 ];
 

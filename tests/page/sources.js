@@ -300,23 +300,24 @@ function classesCherchees(source) {
   return noms;
 }
 
-// The head comment's lists: the names after "Offre :" and "Utilise :"
-// (a list may run on over the following comment lines).
+// The head comment's lists: the names after "Offre :" and "Utilise :".
 function tete(source) {
-  const lignes = [];
+  const brutes = [];
   for (const ligne of source.split('\n')) {
     if (!ligne.startsWith('//')) break;
-    lignes.push(ligne.slice(2).trim());
+    brutes.push(ligne);
   }
+  const lignes = brutes.map((l) => l.slice(2).trim());
+  // A list runs on over the comment lines indented under it.
   const liste = (cle) => {
-    const noms = [];
+    let texte = '';
     let dedans = false;
-    for (const l of lignes) {
+    for (const [i, l] of lignes.entries()) {
       if (l.startsWith(`${cle} :`)) dedans = true;
-      else if (/^[A-ZÀ-Ü][\wé]* :/.test(l) || l === '') dedans = false;
-      if (dedans) noms.push(...l.replace(`${cle} :`, '').replace(/\([^)]*\)/g, ' ').split(/[\s,·]+/).filter((n) => /^[A-Za-z_$][\w$]*$/.test(n)));
+      else if (!brutes[i].startsWith('//  ')) dedans = false;
+      if (dedans) texte += ` ${l.replace(`${cle} :`, '')}`;
     }
-    return noms;
+    return texte.replace(/\([^)]*\)/g, ' ').split(/[\s,·]+/).filter((n) => /^[A-Za-z_$][\w$]*$/.test(n));
   };
   return { lignes, offre: liste('Offre'), utilise: liste('Utilise') };
 }
