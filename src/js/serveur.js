@@ -1,437 +1,454 @@
 // The adventure save: the local copy under STORAGE_KEY, the debounced save,
 // and the online save read and written through the core. The service is the
 // authority; the local copy keeps what it has not acknowledged yet.
+// Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
+//   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert
+// Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
+//   storageGet, storageSet, saveTimer, playerName, exigeCompte (noyau) · demanderConfirmation, prevenirErreur
+//   (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
+//   (grille) · invoke, messageErreur, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
+//   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
+// The three save entry points are called by their global names: the account
+// module may put its own in their place.
 
-const DELAI_SAUVEGARDE = 400;
-const REPRISES_MS = [15000, 30000, 60000, 120000, 300000];
+(() => {
+  'use strict';
+  const DELAI_SAUVEGARDE = 400;
+  const REPRISES_MS = [15000, 30000, 60000, 120000, 300000];
 
-// What the page knows of the online save, so that nothing it holds can
-// replace an online save it has not read in this run.
-const synchro = {
-  luPour: null, // key (trainer, adventure) whose online save was read: writes go there only
-  base: null, // "exportedAt" of that online save as last read or written; null when it has none
-  proprietaire: { dresseur: null, profil: null }, // whose the model in memory is
-  enAttente: false, // the local copy holds changes the service has not acknowledged
-  version: 0, // counts the local writes, so that a late reply never clears a newer change
-  envois: Promise.resolve(), // one write to the service at a time
-  rapprochement: null, // a read and comparison in flight
-  reprise: null,
-  essais: 0,
-};
-
-function appelerCoeur(nom, args) {
-  if (typeof invoke === 'function') return invoke(nom, args);
-  const coeur = window.__HATCHERYDEN__ && window.__HATCHERYDEN__.core;
-  if (coeur && typeof coeur.invoke === 'function') return coeur.invoke(nom, args);
-  return Promise.reject('Pont vers le bureau absent.');
-}
-
-function texteEchec(e) {
-  if (typeof messageErreur === 'function') return messageErreur(e);
-  return String(e && e.message ? e.message : e ?? '');
-}
-
-function dresseurConnu() {
-  return typeof dresseurCourant !== 'undefined' && dresseurCourant ? dresseurCourant : null;
-}
-
-function profilOuvert() {
-  return typeof profilCourant !== 'undefined' && profilCourant ? profilCourant : null;
-}
-
-// The Discord id outlives a change of pseudo.
-function cleDresseur(dresseur) {
-  if (!dresseur) return null;
-  return String(dresseur.discordId || dresseur.pseudo || '') || null;
-}
-
-function cleAventure(dresseur, profil) {
-  return JSON.stringify([dresseur ?? null, profil ?? null]);
-}
-
-function aventureCourante() {
-  const profil = profilOuvert();
-  return { dresseur: cleDresseur(dresseurConnu()), profil: profil && profil.id !== undefined ? profil.id : null };
-}
-
-function cleCourante() {
-  const { dresseur, profil } = aventureCourante();
-  return cleAventure(dresseur, profil);
-}
-
-function buildSavePayload() {
-  const national = Object.hasOwn(allProgress, 'national') ? allProgress.national : null;
-  const details = typeof detailsCapture !== 'undefined' ? detailsCapture : null;
-  return {
-    exportedAt: new Date().toISOString(),
-    player: playerName,
-    dex: progressToJSON(),
-    caught: national ? [...national.caught] : [],
-    shiny: national ? [...national.shiny] : [],
-    chasses: typeof chasses !== 'undefined' ? listeDe(chasses) : [],
-    chassesFinies: typeof chassesFinies !== 'undefined' ? listeDe(chassesFinies) : [],
-    objectifs: typeof objectifs !== 'undefined' ? listeDe(objectifs) : [],
-    detailsCapture: details && typeof details === 'object' && !Array.isArray(details) ? details : {},
-    defis: typeof defis !== 'undefined' ? listeDe(defis) : [],
-    recherches: typeof recherches !== 'undefined' ? listeDe(recherches) : [],
-    // Whose copy this is and whether the service has it; never sent.
-    dresseur: synchro.proprietaire.dresseur,
-    profil: synchro.proprietaire.profil,
-    enLigne: synchro.base,
-    enAttente: synchro.enAttente,
+  // What the page knows of the online save, so that nothing it holds can
+  // replace an online save it has not read in this run.
+  const synchro = {
+    luPour: null, // key (trainer, adventure) whose online save was read: writes go there only
+    base: null, // "exportedAt" of that online save as last read or written; null when it has none
+    proprietaire: { dresseur: null, profil: null }, // whose the model in memory is
+    enAttente: false, // the local copy holds changes the service has not acknowledged
+    version: 0, // counts the local writes, so that a late reply never clears a newer change
+    envois: Promise.resolve(), // one write to the service at a time
+    rapprochement: null, // a read and comparison in flight
+    reprise: null,
+    essais: 0,
   };
-}
 
-function versEnvoi(copie) {
-  return {
-    version: 1,
-    player: copie.player,
-    exportedAt: copie.exportedAt,
-    dex: copie.dex,
-    captures: copie.caught,
-    shiny: copie.shiny,
-    chasses: copie.chasses,
-    chassesFinies: copie.chassesFinies,
-    objectifs: copie.objectifs,
-    detailsCapture: copie.detailsCapture,
-    defis: copie.defis,
-    recherches: copie.recherches,
-  };
-}
-
-function construireDex() {
-  return versEnvoi(buildSavePayload());
-}
-
-function ecrireCopieLocale() {
-  return storageSet(STORAGE_KEY, JSON.stringify(buildSavePayload()));
-}
-
-async function copieLocale() {
-  try {
-    const copie = JSON.parse(await storageGet(STORAGE_KEY));
-    return copie && typeof copie === 'object' ? copie : null;
-  } catch {
-    return null;
+  function appelerCoeur(nom, args) {
+    if (typeof invoke === 'function') return invoke(nom, args);
+    const coeur = window.__HATCHERYDEN__ && window.__HATCHERYDEN__.core;
+    if (coeur && typeof coeur.invoke === 'function') return coeur.invoke(nom, args);
+    return Promise.reject('Pont vers le bureau absent.');
   }
-}
 
-async function loadProgress() {
-  const texte = await storageGet(STORAGE_KEY);
-  if (texte === null) return;
-  try {
-    const copie = JSON.parse(texte);
-    progressFromJSON(copie);
-    playerName = copie && typeof copie.player === 'string' ? copie.player : '';
-    const source = copie && typeof copie === 'object' ? copie : {};
-    synchro.proprietaire = { dresseur: source.dresseur ?? null, profil: source.profil ?? null };
-    synchro.base = source.enLigne ?? null;
-    synchro.enAttente = source.enAttente === true;
-  } catch {
-    resetAllProgress();
+  function texteEchec(e) {
+    if (typeof messageErreur === 'function') return messageErreur(e);
+    return String(e && e.message ? e.message : e ?? '');
   }
-}
 
-function queueSave() {
-  if (!exigeCompte('enregistrer ta progression')) return;
-  if (!playerName) return;
-  if (saveTimer) window.clearTimeout(saveTimer);
-  saveTimer = window.setTimeout(sauverMaintenant, DELAI_SAUVEGARDE);
-}
-
-// The object is built now, so it holds every change made during the wait.
-async function sauverMaintenant() {
-  saveTimer = null;
-  synchro.version += 1;
-  synchro.enAttente = true;
-  await ecrireCopieLocale();
-  return writeServerSave();
-}
-
-// A save still waiting for its timer is written before anything replaces the model.
-async function viderSauvegardeEnAttente() {
-  if (!saveTimer) return;
-  window.clearTimeout(saveTimer);
-  await sauverMaintenant();
-}
-
-// The read of the open adventure's online save, in three outcomes: a failure
-// is never "no save".
-async function lireEnLigne(profil) {
-  try {
-    const save = await appelerCoeur('lire_dex', { profil });
-    return save && typeof save === 'object' ? { etat: 'trouve', save } : { etat: 'aucun', save: null };
-  } catch (e) {
-    const texte = texteEchec(e);
-    if (texte.includes('Aucun dex')) return { etat: 'aucun', save: null };
-    console.error('Lecture du dex :', e);
-    return { etat: 'echec', save: null, refusee: texte === 'SESSION_INVALIDE' };
+  function dresseurConnu() {
+    return typeof dresseurCourant !== 'undefined' && dresseurCourant ? dresseurCourant : null;
   }
-}
 
-function copieDeLAventure(copie, profil) {
-  const { dresseur } = aventureCourante();
-  if (!copie || copie.enAttente !== true || copie.dresseur !== dresseur) return false;
-  // A copy written before the service named its adventure went to the default one.
-  if (copie.profil === null || copie.profil === undefined) return !profil || profil.par_defaut === true;
-  return Boolean(profil) && copie.profil === profil.id;
-}
-
-async function demanderVersion() {
-  const profil = profilOuvert();
-  const nom = profil && profil.nom ? ` « ${profil.nom} »` : '';
-  const options = {
-    eyebrow: 'Synchronisation',
-    titre: 'Ton Pokédex a changé ailleurs',
-    note: `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
-      + 'mais elle a aussi été modifiée ailleurs entre-temps. Laquelle garder ? L’autre sera remplacée.',
-    libelleAction: 'Garder celle de cet ordinateur',
-    libelleAnnuler: 'Garder celle du compte',
-  };
-  const garderLocale = typeof demanderConfirmation === 'function'
-    ? await demanderConfirmation(options)
-    : window.confirm(`${options.titre}\n\n${options.note}`);
-  return garderLocale ? 'locale' : 'distante';
-}
-
-// Reads the open adventure's online save and decides which version holds:
-// 'distante' (the online one, or none), 'locale' (this computer's changes not
-// yet sent, when the online save has not moved since, or when the player
-// says so) or 'echec' (nothing known: the model stays, nothing is written).
-// `etranger` tells that the model was another trainer's.
-async function comparerAvecEnLigne(cle) {
-  const profil = profilOuvert();
-  const lecture = await lireEnLigne(profil ? profil.id : null);
-  if (lecture.etat === 'echec' || cleCourante() !== cle) {
-    // A refused session is not retried: the next write reports it.
-    if (!lecture.refusee) planifierReprise();
-    return { etat: 'echec', save: null };
+  function profilOuvert() {
+    return typeof profilCourant !== 'undefined' && profilCourant ? profilCourant : null;
   }
-  const baseEnLigne = lecture.save ? lecture.save.exportedAt ?? null : null;
-  const copie = await copieLocale();
-  let choix = 'distante';
-  if (copieDeLAventure(copie, profil)) {
-    choix = (copie.enLigne ?? null) === baseEnLigne ? 'locale' : await demanderVersion();
+
+  // The Discord id outlives a change of pseudo.
+  function cleDresseur(dresseur) {
+    if (!dresseur) return null;
+    return String(dresseur.discordId || dresseur.pseudo || '') || null;
   }
-  if (cleCourante() !== cle) return { etat: 'echec', save: null };
-  const avant = synchro.proprietaire.dresseur;
-  const etranger = Boolean(avant) && avant !== aventureCourante().dresseur;
-  synchro.luPour = cle;
-  synchro.base = baseEnLigne;
-  synchro.proprietaire = aventureCourante();
-  synchro.essais = 0;
-  synchro.enAttente = choix === 'locale';
-  if (choix === 'locale') progressFromJSON(copie);
-  return { etat: choix, save: lecture.save, etranger };
-}
 
-// One comparison per adventure at a time; one for another adventure waits its turn.
-function rapprocher() {
-  const cle = cleCourante();
-  const enCours = synchro.rapprochement;
-  if (enCours && enCours.cle === cle) return enCours.promesse;
-  const promesse = (enCours ? enCours.promesse : Promise.resolve())
-    .then(() => comparerAvecEnLigne(cle))
-    .catch((e) => {
-      console.error('Synchronisation :', e);
-      return { etat: 'echec', save: null };
-    });
-  synchro.rapprochement = { cle, promesse };
-  promesse.then(() => {
-    if (synchro.rapprochement && synchro.rapprochement.promesse === promesse) synchro.rapprochement = null;
-  });
-  return promesse;
-}
-
-function redessinerAventure() {
-  if (typeof majBoutonProfil === 'function') majBoutonProfil();
-  if (typeof updateProgress === 'function') updateProgress();
-  if (typeof renderList === 'function') renderList(true);
-}
-
-// A read that failed keeps what is shown and retries later; it never lets
-// the service be written from a model it has not seen.
-function planifierReprise() {
-  if (synchro.reprise) return;
-  const attente = REPRISES_MS[Math.min(synchro.essais, REPRISES_MS.length - 1)];
-  synchro.essais += 1;
-  synchro.reprise = window.setTimeout(() => {
-    synchro.reprise = null;
-    synchroniser();
-  }, attente);
-}
-
-async function synchroniser() {
-  if (!dresseurConnu()) {
-    await reprendreHorsLigne();
-    return;
+  function cleAventure(dresseur, profil) {
+    return JSON.stringify([dresseur ?? null, profil ?? null]);
   }
-  if (synchro.luPour !== cleCourante() || synchro.enAttente) await writeServerSave();
-}
 
-// Offline at start-up: once the service answers again, the trainer is
-// installed and the adventure of the local copy is opened, which sends what
-// was changed meanwhile.
-async function reprendreHorsLigne() {
-  if (typeof sessionOuverte === 'undefined' || !sessionOuverte || !synchro.enAttente) return;
-  if (typeof appliquerDresseur !== 'function') return;
-  let reponse;
-  try {
-    reponse = await appelerCoeur('moi', {});
-  } catch (e) {
-    if (texteEchec(e) === 'SESSION_INVALIDE') {
-      if (typeof perdreSession === 'function') perdreSession();
-    } else planifierReprise();
-    return;
+  function aventureCourante() {
+    const profil = profilOuvert();
+    return { dresseur: cleDresseur(dresseurConnu()), profil: profil && profil.id !== undefined ? profil.id : null };
   }
-  if (!reponse || !reponse.dresseur || dresseurConnu()) return;
-  appliquerDresseur(reponse.dresseur);
-  const liste = typeof readServerProfiles === 'function' ? await readServerProfiles() : [];
-  const profil = aventureAOuvrir(liste);
-  if (profil) await ouvrirProfil(profil);
-  else await writeServerSave();
-  if (typeof updateHome === 'function') updateHome();
-}
 
-// The adventure to open at start: the one whose changes wait in the local
-// copy, else the default one, else the first.
-function aventureAOuvrir(liste) {
-  const aventures = listeDe(liste);
-  const proprietaire = synchro.proprietaire;
-  const enAttente = synchro.enAttente && proprietaire.dresseur === cleDresseur(dresseurConnu())
-    ? aventures.find((p) => p.id === proprietaire.profil) : null;
-  return enAttente ?? aventures.find((p) => p.par_defaut === true) ?? aventures[0] ?? null;
-}
+  function cleCourante() {
+    const { dresseur, profil } = aventureCourante();
+    return cleAventure(dresseur, profil);
+  }
 
-async function envoyerMaintenant() {
-  if (!dresseurConnu() || synchro.luPour !== cleCourante()) return;
-  const version = synchro.version;
-  const donnees = construireDex();
-  const avant = profilOuvert();
-  let reponse;
-  try {
-    reponse = await appelerCoeur('ecrire_dex', { donnees, profil: avant ? avant.id : null });
-  } catch (e) {
-    if (texteEchec(e) === 'SESSION_INVALIDE') {
-      if (typeof perdreSession === 'function') perdreSession();
-      return;
+  function buildSavePayload() {
+    const national = Object.hasOwn(allProgress, 'national') ? allProgress.national : null;
+    const details = typeof detailsCapture !== 'undefined' ? detailsCapture : null;
+    return {
+      exportedAt: new Date().toISOString(),
+      player: playerName,
+      dex: progressToJSON(),
+      caught: national ? [...national.caught] : [],
+      shiny: national ? [...national.shiny] : [],
+      chasses: typeof chasses !== 'undefined' ? listeDe(chasses) : [],
+      chassesFinies: typeof chassesFinies !== 'undefined' ? listeDe(chassesFinies) : [],
+      objectifs: typeof objectifs !== 'undefined' ? listeDe(objectifs) : [],
+      detailsCapture: details && typeof details === 'object' && !Array.isArray(details) ? details : {},
+      defis: typeof defis !== 'undefined' ? listeDe(defis) : [],
+      recherches: typeof recherches !== 'undefined' ? listeDe(recherches) : [],
+      // Whose copy this is and whether the service has it; never sent.
+      dresseur: synchro.proprietaire.dresseur,
+      profil: synchro.proprietaire.profil,
+      enLigne: synchro.base,
+      enAttente: synchro.enAttente,
+    };
+  }
+
+  function versEnvoi(copie) {
+    return {
+      version: 1,
+      player: copie.player,
+      exportedAt: copie.exportedAt,
+      dex: copie.dex,
+      captures: copie.caught,
+      shiny: copie.shiny,
+      chasses: copie.chasses,
+      chassesFinies: copie.chassesFinies,
+      objectifs: copie.objectifs,
+      detailsCapture: copie.detailsCapture,
+      defis: copie.defis,
+      recherches: copie.recherches,
+    };
+  }
+
+  function construireDex() {
+    return versEnvoi(buildSavePayload());
+  }
+
+  function ecrireCopieLocale() {
+    return storageSet(STORAGE_KEY, JSON.stringify(buildSavePayload()));
+  }
+
+  async function copieLocale() {
+    try {
+      const copie = JSON.parse(await storageGet(STORAGE_KEY));
+      return copie && typeof copie === 'object' ? copie : null;
+    } catch {
+      return null;
     }
-    // Kept as not yet sent, also for the writes that bypass the local copy
-    // (a reset); the service may move while out of reach, so it is read again first.
+  }
+
+  async function loadProgress() {
+    const texte = await storageGet(STORAGE_KEY);
+    if (texte === null) return;
+    try {
+      const copie = JSON.parse(texte);
+      progressFromJSON(copie);
+      playerName = copie && typeof copie.player === 'string' ? copie.player : '';
+      const source = copie && typeof copie === 'object' ? copie : {};
+      synchro.proprietaire = { dresseur: source.dresseur ?? null, profil: source.profil ?? null };
+      synchro.base = source.enLigne ?? null;
+      synchro.enAttente = source.enAttente === true;
+    } catch {
+      resetAllProgress();
+    }
+  }
+
+  function queueSave() {
+    if (!exigeCompte('enregistrer ta progression')) return;
+    if (!playerName) return;
+    if (saveTimer) window.clearTimeout(saveTimer);
+    saveTimer = window.setTimeout(sauverMaintenant, DELAI_SAUVEGARDE);
+  }
+
+  // The object is built now, so it holds every change made during the wait.
+  async function sauverMaintenant() {
+    saveTimer = null;
+    synchro.version += 1;
     synchro.enAttente = true;
-    synchro.luPour = null;
-    if (!saveTimer) await ecrireCopieLocale();
-    planifierReprise();
-    return;
+    await ecrireCopieLocale();
+    return window.writeServerSave();
   }
-  const reponseLue = reponse && typeof reponse === 'object' ? reponse : {};
-  const ouvert = profilOuvert();
-  if (reponseLue.profilId !== undefined && reponseLue.profilId !== null
-    && (!ouvert || ouvert.id !== reponseLue.profilId)) {
-    const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
-    profilCourant = connus.find((p) => p.id === reponseLue.profilId) ?? { id: reponseLue.profilId, nom: 'Aventure' };
-  }
-  const courant = profilOuvert();
-  if (courant) {
-    if (reponseLue.captures !== undefined) courant.captures = reponseLue.captures;
-    if (reponseLue.shiny !== undefined) courant.shiny = reponseLue.shiny;
-  }
-  synchro.base = donnees.exportedAt;
-  synchro.luPour = cleCourante();
-  synchro.proprietaire = aventureCourante();
-  synchro.essais = 0;
-  if (synchro.version === version) {
-    synchro.enAttente = false;
-    if (!saveTimer) await ecrireCopieLocale();
-  }
-  if (typeof majBoutonProfil === 'function') majBoutonProfil();
-}
 
-function envoyer() {
-  synchro.envois = synchro.envois.then(envoyerMaintenant).catch((e) => console.error('Sauvegarde en ligne :', e));
-  return synchro.envois;
-}
-
-function sessionTenue() {
-  return typeof sessionOuverte !== 'undefined' && sessionOuverte === true;
-}
-
-async function writeServerSave() {
-  if (!dresseurConnu()) {
-    // Offline with a session: the changes wait in the local copy.
-    if (sessionTenue() && synchro.enAttente) planifierReprise();
-    return;
+  // A save still waiting for its timer is written before anything replaces the model.
+  async function viderSauvegardeEnAttente() {
+    if (!saveTimer) return;
+    window.clearTimeout(saveTimer);
+    await sauverMaintenant();
   }
-  if (synchro.luPour !== cleCourante()) {
-    const decision = await rapprocher();
-    if (decision.etat === 'echec') return;
-    if (decision.etat === 'distante') {
-      if (await adopterEnLigne(decision, false)) redessinerAventure();
+
+  // The read of the open adventure's online save, in three outcomes: a failure
+  // is never "no save".
+  async function lireEnLigne(profil) {
+    try {
+      const save = await appelerCoeur('lire_dex', { profil });
+      return save && typeof save === 'object' ? { etat: 'trouve', save } : { etat: 'aucun', save: null };
+    } catch (e) {
+      const texte = texteEchec(e);
+      if (texte.includes('Aucun dex')) return { etat: 'aucun', save: null };
+      console.error('Lecture du dex :', e);
+      return { etat: 'echec', save: null, refusee: texte === 'SESSION_INVALIDE' };
+    }
+  }
+
+  function copieDeLAventure(copie, profil) {
+    const { dresseur } = aventureCourante();
+    if (!copie || copie.enAttente !== true || copie.dresseur !== dresseur) return false;
+    // A copy written before the service named its adventure went to the default one.
+    if (copie.profil === null || copie.profil === undefined) return !profil || profil.par_defaut === true;
+    return Boolean(profil) && copie.profil === profil.id;
+  }
+
+  async function demanderVersion() {
+    const profil = profilOuvert();
+    const nom = profil && profil.nom ? ` « ${profil.nom} »` : '';
+    const options = {
+      eyebrow: 'Synchronisation',
+      titre: 'Ton Pokédex a changé ailleurs',
+      note: `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
+        + 'mais elle a aussi été modifiée ailleurs entre-temps. Laquelle garder ? L’autre sera remplacée.',
+      libelleAction: 'Garder celle de cet ordinateur',
+      libelleAnnuler: 'Garder celle du compte',
+    };
+    const garderLocale = typeof demanderConfirmation === 'function'
+      ? await demanderConfirmation(options)
+      : window.confirm(`${options.titre}\n\n${options.note}`);
+    return garderLocale ? 'locale' : 'distante';
+  }
+
+  // Reads the open adventure's online save and decides which version holds:
+  // 'distante' (the online one, or none), 'locale' (this computer's changes not
+  // yet sent, when the online save has not moved since, or when the player
+  // says so) or 'echec' (nothing known: the model stays, nothing is written).
+  // `etranger` tells that the model was another trainer's.
+  async function comparerAvecEnLigne(cle) {
+    const profil = profilOuvert();
+    const lecture = await lireEnLigne(profil ? profil.id : null);
+    if (lecture.etat === 'echec' || cleCourante() !== cle) {
+      // A refused session is not retried: the next write reports it.
+      if (!lecture.refusee) planifierReprise();
+      return { etat: 'echec', save: null };
+    }
+    const baseEnLigne = lecture.save ? lecture.save.exportedAt ?? null : null;
+    const copie = await copieLocale();
+    let choix = 'distante';
+    if (copieDeLAventure(copie, profil)) {
+      choix = (copie.enLigne ?? null) === baseEnLigne ? 'locale' : await demanderVersion();
+    }
+    if (cleCourante() !== cle) return { etat: 'echec', save: null };
+    const avant = synchro.proprietaire.dresseur;
+    const etranger = Boolean(avant) && avant !== aventureCourante().dresseur;
+    synchro.luPour = cle;
+    synchro.base = baseEnLigne;
+    synchro.proprietaire = aventureCourante();
+    synchro.essais = 0;
+    synchro.enAttente = choix === 'locale';
+    if (choix === 'locale') progressFromJSON(copie);
+    return { etat: choix, save: lecture.save, etranger };
+  }
+
+  // One comparison per adventure at a time; one for another adventure waits its turn.
+  function rapprocher() {
+    const cle = cleCourante();
+    const enCours = synchro.rapprochement;
+    if (enCours && enCours.cle === cle) return enCours.promesse;
+    const promesse = (enCours ? enCours.promesse : Promise.resolve())
+      .then(() => comparerAvecEnLigne(cle))
+      .catch((e) => {
+        console.error('Synchronisation :', e);
+        return { etat: 'echec', save: null };
+      });
+    synchro.rapprochement = { cle, promesse };
+    promesse.then(() => {
+      if (synchro.rapprochement && synchro.rapprochement.promesse === promesse) synchro.rapprochement = null;
+    });
+    return promesse;
+  }
+
+  function redessinerAventure() {
+    if (typeof majBoutonProfil === 'function') majBoutonProfil();
+    if (typeof updateProgress === 'function') updateProgress();
+    if (typeof renderList === 'function') renderList(true);
+  }
+
+  // A read that failed keeps what is shown and retries later; it never lets
+  // the service be written from a model it has not seen.
+  function planifierReprise() {
+    if (synchro.reprise) return;
+    const attente = REPRISES_MS[Math.min(synchro.essais, REPRISES_MS.length - 1)];
+    synchro.essais += 1;
+    synchro.reprise = window.setTimeout(() => {
+      synchro.reprise = null;
+      synchroniser();
+    }, attente);
+  }
+
+  async function synchroniser() {
+    if (!dresseurConnu()) {
+      await reprendreHorsLigne();
       return;
     }
+    if (synchro.luPour !== cleCourante() || synchro.enAttente) await window.writeServerSave();
   }
-  await envoyer();
-}
 
-// True once the open adventure's online save is known, reading it now when
-// need be: a gesture that replaces the whole dex waits for it, so that a late
-// read can never quietly undo what the gesture wrote.
-async function sauvegardeLue() {
-  if (!dresseurConnu() || synchro.luPour === cleCourante()) return true;
-  return (await rapprocher()).etat !== 'echec';
-}
-
-// The online save replaces the model; without one, the model is emptied when
-// `vider` says so, and a model of another trainer never stays under this one.
-async function adopterEnLigne(decision, vider) {
-  if (decision.save) progressFromJSON(decision.save);
-  else if (vider || decision.etranger) resetAllProgress();
-  else return false;
-  await ecrireCopieLocale();
-  return true;
-}
-
-// The save to adopt, or null: none online, a failed read, or this
-// computer's changes kept (and sent) instead.
-async function readServerSave() {
-  if (!dresseurConnu()) return null;
-  const decision = await rapprocher();
-  if (decision.etat === 'locale') {
-    await envoyer();
-    return null;
-  }
-  if (decision.etat === 'distante' && !decision.save) await adopterEnLigne(decision, false);
-  return decision.save;
-}
-
-async function readServerProfiles() {
-  return [];
-}
-
-async function ouvrirProfil(profil) {
-  await viderSauvegardeEnAttente();
-  const precedent = profilOuvert();
-  const modeleAvant = synchro.proprietaire;
-  profilCourant = profil;
-  await appliquerNiveauFormes(profil ? profil.niveau_formes : undefined, false);
-  const decision = dresseurConnu() ? await rapprocher() : { etat: 'echec', save: null };
-  if (decision.etat === 'echec') {
-    // What is shown stays; if it belongs to another adventure, that one stays open.
-    const cible = aventureCourante();
-    if (cleAventure(modeleAvant.dresseur, modeleAvant.profil) !== cleCourante()) {
-      profilCourant = precedent;
-      if (precedent) await appliquerNiveauFormes(precedent.niveau_formes, false);
+  // Offline at start-up: once the service answers again, the trainer is
+  // installed and the adventure of the local copy is opened, which sends what
+  // was changed meanwhile.
+  async function reprendreHorsLigne() {
+    if (typeof sessionOuverte === 'undefined' || !sessionOuverte || !synchro.enAttente) return;
+    if (typeof appliquerDresseur !== 'function') return;
+    let reponse;
+    try {
+      reponse = await appelerCoeur('moi', {});
+    } catch (e) {
+      if (texteEchec(e) === 'SESSION_INVALIDE') {
+        if (typeof perdreSession === 'function') perdreSession();
+      } else planifierReprise();
+      return;
     }
-    if (typeof prevenirErreur === 'function' && cible.dresseur) {
-      prevenirErreur('Aventure non chargée',
-        'Son Pokédex n’a pas pu être lu sur le serveur. Ce qui est affiché reste tel quel, '
-        + 'et rien ne sera enregistré en ligne avant que la lecture réussisse : HatcheryDen réessaie seul.');
+    if (!reponse || !reponse.dresseur || dresseurConnu()) return;
+    appliquerDresseur(reponse.dresseur);
+    const liste = typeof window.readServerProfiles === 'function' ? await window.readServerProfiles() : [];
+    const profil = aventureAOuvrir(liste);
+    if (profil) await ouvrirProfil(profil);
+    else await window.writeServerSave();
+    if (typeof updateHome === 'function') updateHome();
+  }
+
+  // The adventure to open at start: the one whose changes wait in the local
+  // copy, else the default one, else the first.
+  function aventureAOuvrir(liste) {
+    const aventures = listeDe(liste);
+    const proprietaire = synchro.proprietaire;
+    const enAttente = synchro.enAttente && proprietaire.dresseur === cleDresseur(dresseurConnu())
+      ? aventures.find((p) => p.id === proprietaire.profil) : null;
+    return enAttente ?? aventures.find((p) => p.par_defaut === true) ?? aventures[0] ?? null;
+  }
+
+  async function envoyerMaintenant() {
+    if (!dresseurConnu() || synchro.luPour !== cleCourante()) return;
+    const version = synchro.version;
+    const donnees = construireDex();
+    const avant = profilOuvert();
+    let reponse;
+    try {
+      reponse = await appelerCoeur('ecrire_dex', { donnees, profil: avant ? avant.id : null });
+    } catch (e) {
+      if (texteEchec(e) === 'SESSION_INVALIDE') {
+        if (typeof perdreSession === 'function') perdreSession();
+        return;
+      }
+      // Kept as not yet sent, also for the writes that bypass the local copy
+      // (a reset); the service may move while out of reach, so it is read again first.
+      synchro.enAttente = true;
+      synchro.luPour = null;
+      if (!saveTimer) await ecrireCopieLocale();
+      planifierReprise();
+      return;
     }
-  } else if (decision.etat === 'distante') {
-    await adopterEnLigne(decision, true);
-  } else {
+    const reponseLue = reponse && typeof reponse === 'object' ? reponse : {};
+    const ouvert = profilOuvert();
+    if (reponseLue.profilId !== undefined && reponseLue.profilId !== null
+      && (!ouvert || ouvert.id !== reponseLue.profilId)) {
+      const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
+      profilCourant = connus.find((p) => p.id === reponseLue.profilId) ?? { id: reponseLue.profilId, nom: 'Aventure' };
+    }
+    const courant = profilOuvert();
+    if (courant) {
+      if (reponseLue.captures !== undefined) courant.captures = reponseLue.captures;
+      if (reponseLue.shiny !== undefined) courant.shiny = reponseLue.shiny;
+    }
+    synchro.base = donnees.exportedAt;
+    synchro.luPour = cleCourante();
+    synchro.proprietaire = aventureCourante();
+    synchro.essais = 0;
+    if (synchro.version === version) {
+      synchro.enAttente = false;
+      if (!saveTimer) await ecrireCopieLocale();
+    }
+    if (typeof majBoutonProfil === 'function') majBoutonProfil();
+  }
+
+  function envoyer() {
+    synchro.envois = synchro.envois.then(envoyerMaintenant).catch((e) => console.error('Sauvegarde en ligne :', e));
+    return synchro.envois;
+  }
+
+  function sessionTenue() {
+    return typeof sessionOuverte !== 'undefined' && sessionOuverte === true;
+  }
+
+  async function writeServerSave() {
+    if (!dresseurConnu()) {
+      // Offline with a session: the changes wait in the local copy.
+      if (sessionTenue() && synchro.enAttente) planifierReprise();
+      return;
+    }
+    if (synchro.luPour !== cleCourante()) {
+      const decision = await rapprocher();
+      if (decision.etat === 'echec') return;
+      if (decision.etat === 'distante') {
+        if (await adopterEnLigne(decision, false)) redessinerAventure();
+        return;
+      }
+    }
     await envoyer();
   }
-  redessinerAventure();
-  if (typeof fermerProfilModal === 'function') fermerProfilModal();
-}
+
+  // True once the open adventure's online save is known, reading it now when
+  // need be: a gesture that replaces the whole dex waits for it, so that a late
+  // read can never quietly undo what the gesture wrote.
+  async function sauvegardeLue() {
+    if (!dresseurConnu() || synchro.luPour === cleCourante()) return true;
+    return (await rapprocher()).etat !== 'echec';
+  }
+
+  // The online save replaces the model; without one, the model is emptied when
+  // `vider` says so, and a model of another trainer never stays under this one.
+  async function adopterEnLigne(decision, vider) {
+    if (decision.save) progressFromJSON(decision.save);
+    else if (vider || decision.etranger) resetAllProgress();
+    else return false;
+    await ecrireCopieLocale();
+    return true;
+  }
+
+  // The save to adopt, or null: none online, a failed read, or this
+  // computer's changes kept (and sent) instead.
+  async function readServerSave() {
+    if (!dresseurConnu()) return null;
+    const decision = await rapprocher();
+    if (decision.etat === 'locale') {
+      await envoyer();
+      return null;
+    }
+    if (decision.etat === 'distante' && !decision.save) await adopterEnLigne(decision, false);
+    return decision.save;
+  }
+
+  async function readServerProfiles() {
+    return [];
+  }
+
+  async function ouvrirProfil(profil) {
+    await viderSauvegardeEnAttente();
+    const precedent = profilOuvert();
+    const modeleAvant = synchro.proprietaire;
+    profilCourant = profil;
+    await appliquerNiveauFormes(profil ? profil.niveau_formes : undefined, false);
+    const decision = dresseurConnu() ? await rapprocher() : { etat: 'echec', save: null };
+    if (decision.etat === 'echec') {
+      // What is shown stays; if it belongs to another adventure, that one stays open.
+      const cible = aventureCourante();
+      if (cleAventure(modeleAvant.dresseur, modeleAvant.profil) !== cleCourante()) {
+        profilCourant = precedent;
+        if (precedent) await appliquerNiveauFormes(precedent.niveau_formes, false);
+      }
+      if (typeof prevenirErreur === 'function' && cible.dresseur) {
+        prevenirErreur('Aventure non chargée',
+          'Son Pokédex n’a pas pu être lu sur le serveur. Ce qui est affiché reste tel quel, '
+          + 'et rien ne sera enregistré en ligne avant que la lecture réussisse : HatcheryDen réessaie seul.');
+      }
+    } else if (decision.etat === 'distante') {
+      await adopterEnLigne(decision, true);
+    } else {
+      await envoyer();
+    }
+    redessinerAventure();
+    if (typeof fermerProfilModal === 'function') fermerProfilModal();
+  }
+
+  Object.assign(window, {
+    queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
+    readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
+  });
+})();

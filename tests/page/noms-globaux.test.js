@@ -66,10 +66,10 @@ test('a planted clash and a planted misspelt guard are caught', () => {
   const scripts = scriptsDeJs();
   const plante = {
     nom: 'plante',
-    source: "(() => {\n  function local() {}\n})();\nfunction envoyer() {}\nconst a = 1, exigeCompte = 2;\n"
+    source: "(() => {\n  function local() {}\n})();\nfunction queueSave() {}\nconst a = 1, exigeCompte = 2;\n"
       + "if (typeof renderLsit === 'function') renderLsit();\nappelerSiPresent('majAcueil');\n",
   };
-  assert.deepStrictEqual(nonVoulus([...scripts, plante]), ['exigeCompte: noyau, compte, plante', 'envoyer: serveur, plante']);
+  assert.deepStrictEqual(nonVoulus([...scripts, plante]), ['exigeCompte: noyau, compte, plante', 'queueSave: serveur, plante']);
   assert.deepStrictEqual(gardesPerdues([...scripts, plante]), ['plante: renderLsit', 'plante: majAcueil']);
   const deuxFois = { nom: 'deux', source: 'function f() {}\nlet g;\nfunction f() {}\n' };
   assert.deepStrictEqual(nonVoulus([deuxFois]), ['f: deux, deux'], 'one script declaring a name twice');
