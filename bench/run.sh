@@ -8,3 +8,4 @@ build/bench/banc_page
 xvfb-run -a build/bench/banc_demarrage
 xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/accueil.js
 xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/grille.js
+xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/pont.js

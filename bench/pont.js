@@ -1,0 +1,84 @@
+'use strict';
+// Round trip of a game request relayed through the page, in the real window: the client's
+// request, the bridge's event to the page, the page's answer by command, the reply. One client
+// and eight at once, side by side. Run by hand: bench/run.sh
+const http = require('node:http');
+const fs = require('node:fs');
+const path = require('node:path');
+const { Session, creerMaison, attendre } = require('../tests/e2e/webdriver');
+
+const REQUETES = Number(process.env.REQUETES || 400);
+
+// The page's side of the relay, answering at once: what is measured is the road, not a handler.
+const ECOUTE = `const fin = arguments[arguments.length - 1];
+  const h = window.__HATCHERYDEN__;
+  h.event.listen('pont-minecraft', (e) => {
+    const p = e.payload;
+    const reponse = p.action === 'catalogue' ? { ok: true, pokemon: [] } : { ok: true, titre: 'Banc' };
+    h.core.invoke('pont_minecraft_reponse', { id: p.id, reponse });
+  }).then(() => h.core.invoke('pont_minecraft_pret')).then(() => fin(true), (e) => fin(String(e)));`;
+
+function demander(decouverte, methode, chemin, corps) {
+  return new Promise((resolve, reject) => {
+    const octets = corps ? Buffer.from(JSON.stringify(corps)) : null;
+    const en_tetes = { 'X-HatcheryDen-Jeton': decouverte.jeton, Accept: 'application/json' };
+    if (octets) Object.assign(en_tetes, { 'Content-Type': 'application/json; charset=utf-8', 'Content-Length': octets.length });
+    const debut = process.hrtime.bigint();
+    const req = http.request({ host: '127.0.0.1', port: decouverte.port, method: methode, path: chemin, headers: en_tetes, agent: false },
+      (res) => {
+        res.resume();
+        res.on('end', () => resolve({ statut: res.statusCode, ms: Number(process.hrtime.bigint() - debut) / 1e6 }));
+      });
+    req.on('error', reject);
+    if (octets) req.write(octets);
+    req.end();
+  });
+}
+
+// `clients` loops, each asking again as soon as it has its answer, REQUETES in all.
+async function serie(decouverte, clients, methode, chemin, corps) {
+  const durees = [];
+  const refus = {};
+  let restantes = REQUETES;
+  await Promise.all(Array.from({ length: clients }, async () => {
+    while (restantes-- > 0) {
+      const r = await demander(decouverte, methode, chemin, corps);
+      if (r.statut === 200) durees.push(r.ms);
+      else refus[r.statut] = (refus[r.statut] || 0) + 1;
+    }
+  }));
+  durees.sort((a, b) => a - b);
+  const rang = (q) => durees[Math.min(durees.length - 1, Math.floor(q * durees.length))];
+  return { mediane: rang(0.5), p99: rang(0.99), refus };
+}
+
+(async () => {
+  const maison = creerMaison();
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  try {
+    const pret = await s.executerAsync(ECOUTE);
+    if (pret !== true) throw new Error('la page n\'écoute pas le pont : ' + pret);
+    const fichier = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'pont-minecraft.json');
+    for (let i = 0; i < 100 && !fs.existsSync(fichier); i++) await attendre(50);
+    const decouverte = JSON.parse(fs.readFileSync(fichier, 'utf8'));
+    await serie(decouverte, 8, 'GET', '/minecraft/catalogue');  // warm-up
+    console.log(`relay through the page, ${REQUETES} requests per row       median      p99   refused`);
+    for (const [nom, methode, chemin, corps] of [
+      ['catalogue', 'GET', '/minecraft/catalogue'],
+      ['ouvrir (window to the front)', 'POST', '/minecraft/ouvrir', { cible: 'accueil' }],
+    ]) {
+      for (const clients of [1, 8]) {
+        const r = await serie(decouverte, clients, methode, chemin, corps);
+        const refus = Object.entries(r.refus).map(([k, v]) => `${v}×${k}`).join(' ') || '0';
+        console.log(`  ${(nom + ', ' + clients + (clients > 1 ? ' clients' : ' client')).padEnd(44)}`
+          + `${r.mediane.toFixed(2).padStart(7)} ms ${r.p99.toFixed(2).padStart(7)} ms   ${refus}`);
+      }
+    }
+  } finally {
+    await s.fermer();
+    await maison.effacer();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
