@@ -10,6 +10,7 @@ paquets=(
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev
   xvfb xauth webkit2gtk-driver dbus-x11
   librsvg2-bin
+  desktop-file-utils appstream x11-utils
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
 )
 # A machine may carry Node.js from elsewhere, whose npm conflicts with Debian's.

@@ -2,6 +2,7 @@
 // The real program in its window, driven through WebKitWebDriver.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const { Session, creerMaison } = require('./webdriver');
 
 test('la fenêtre, le canal et les permissions', async (t) => {
@@ -16,6 +17,14 @@ test('la fenêtre, le canal et les permissions', async (t) => {
     assert.equal(await s.titre(), 'HatcheryDen');
     assert.equal(await s.adresse(), 'hatcheryden://localhost/index.html');
     assert.deepEqual(await s.promesse("window.__HATCHERYDEN__.core.invoke('plugin:window|title')"), { ok: true, valeur: 'HatcheryDen' });
+  });
+
+  await t.test('la fenêtre se déclare comme son entrée de menu : nom de programme et classe', () => {
+    // xwininfo prints each window's WM_CLASS as ("name" "class").
+    const arbre = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+    const ligne = arbre.split('\n').find((l) => l.includes('"HatcheryDen": ('));
+    assert.ok(ligne, arbre);
+    assert.match(ligne, /\("fr\.ardenvel\.curioledger" "HatcheryDen"\)/);
   });
 
   await t.test('la fenêtre ne descend pas sous sa taille minimale', async () => {

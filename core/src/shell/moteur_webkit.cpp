@@ -133,7 +133,12 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   void au_chargement(std::function<void()> rappel) override { chargements_.push_back(std::move(rappel)); }
 
   std::optional<std::string> ouvrir() override {
+    // The desktop matches the window to its menu entry by these: the program name is the entry's
+    // id (the Wayland app id), the class is what the entry's StartupWMClass names.
+    g_set_prgname(contexte_.configuration.identifiant.c_str());
+    g_set_application_name(contexte_.configuration.nom_produit.c_str());
     if (!gtk_init_check(nullptr, nullptr)) return std::string("aucun affichage graphique n'est disponible");
+    gdk_set_program_class(contexte_.configuration.nom_produit.c_str());  // set by the init otherwise
     const ConfigFenetre& config = contexte_.configuration.fenetres.at(0);
     label_ = config.label;
     notificateur_ = std::make_unique<Notificateur>(contexte_.configuration.nom_produit, contexte_.icone);
