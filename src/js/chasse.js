@@ -1,0 +1,866 @@
+// Chasse : le modèle des taux, les chasses de l'aventure, leur page et l'overlay.
+//   Modèle des taux — tables et calculs purs, seule source des taux de la page.
+//   Page de chasse — cartes, tableau, création, conclusion, clavier, pas globaux, overlay.
+// Offre : tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour,
+//   jeuxChassables, probabiliteCumulee, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
+//   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
+//   compterAuClavier, pousserOverlay
+// Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement,
+//   pokeosHomeUrl, officialArtworkUrl, suivreChaine (noyau) · demanderConfirmation, prevenir,
+//   prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
+//   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
+//   invoke, exigeCompte, messageErreur (compte) · vignettePhoto (photos)
+
+// Both lists belong to the open adventure and travel in its save.
+let chasses = [];
+let chassesFinies = [];
+
+const SANS_CHROMATIQUES = ['rby', 'jaune'];
+const TAUX_ANCIEN = ['gsc', 'cristal', 'rse', 'emeraude', 'frlg', 'dp', 'pt', 'hgss', 'bw', 'b2w2'];
+
+const AVEC_REPRODUCTION = ['dp', 'pt', 'hgss', 'bw', 'b2w2', 'xy', 'oras', 'sm', 'usum', 'swsh', 'bdsp', 'sv'];
+const AVEC_CHARME = ['b2w2', 'xy', 'oras', 'sm', 'usum', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za'];
+
+// In menu order. A row adds rolls (`tirages`) or has a rate of its own (`taux`).
+const METHODES = {
+  rencontre: { nom: 'Rencontres sauvages', tirages: 0, jeux: '*' },
+  apparition: { nom: 'Apparition massive', tirages: 25, tiragesParJeu: { sv: 2 }, jeux: ['pla', 'sv'] },
+  megapparition: { nom: 'Mégapparition', tirages: 25, jeux: ['pla'] },
+  distorsion: { nom: 'Distorsion spatio-temporelle', taux: 128, jeux: ['pla'] },
+  masuda: { nom: 'Méthode Masuda', tirages: 5, jeux: AVEC_REPRODUCTION },
+  reproduction: { nom: 'Reproduction ordinaire', tirages: 0, jeux: AVEC_REPRODUCTION },
+  chaine: { nom: 'Combo Capture', taux: 315, jeux: ['letsgo'] },
+  peche: { nom: 'Pêche à la chaîne', taux: 100, jeux: ['xy'] },
+  fossile: {
+    nom: 'Machine à fossiles', taux: 100, jeux: ['cobblemon'],
+    aide: "Un Pokémon ressuscité d'un fossile. De loin la meilleure chance du mod.",
+  },
+  miel: {
+    nom: 'Rondin badigeonné de miel', taux: 4000, jeux: ['cobblemon'],
+    aide: 'Le miel appliqué sur un rondin attire, et améliore la chance.',
+  },
+  autre: { nom: 'Autre méthode', tirages: 0, jeux: '*' },
+};
+
+const BONUS = {
+  charme: {
+    nom: 'Charme Chroma', tirages: 2, tiragesParJeu: { pla: 3 }, jeux: AVEC_CHARME,
+    aide: 'Obtenu en complétant le Pokédex national.',
+  },
+  recherche: {
+    nom: 'Page de Pokédex complète', tirages: 3, jeux: ['pla'],
+    aide: "Niveau de recherche 10 sur l'espèce chassée.",
+  },
+  sandwich: {
+    nom: 'Sandwich Éclat (niveau 3)', tirages: 3, jeux: ['sv'],
+    aide: 'Puissance Éclat du type visé, au niveau maximum.',
+  },
+};
+
+// ===================== Modèle des taux =====================
+
+(() => {
+  'use strict';
+
+  const JEUX_SANS_CHASSE = [...SANS_CHROMATIQUES];
+
+  // Hunts saved before methods and bonuses were separated.
+  const METHODES_ANCIENNES = {
+    pleine: { methode: 'rencontre', bonus: [] },
+    charme: { methode: 'rencontre', bonus: ['charme'] },
+    'masuda-charme': { methode: 'masuda', bonus: ['charme'] },
+    sandwich: { methode: 'rencontre', bonus: ['sandwich'] },
+  };
+
+  const ligneDe = (table, cle) => (typeof cle === 'string' && Object.hasOwn(table, cle) ? table[cle] : null);
+  const methodeDe = (cle) => ligneDe(METHODES, cle) ?? METHODES.autre;
+
+  // ---- calculs ----
+
+  function tauxDeBase(cle) {
+    if (!cle || SANS_CHROMATIQUES.includes(cle)) return null;
+    if (cle === 'cobblemon' || TAUX_ANCIEN.includes(cle)) return 8192;
+    return 4096;
+  }
+
+  function estPourCeJeu(info, cleJeu) {
+    return Boolean(info) && (info.jeux === '*' || (Array.isArray(info.jeux) && info.jeux.includes(cleJeu)));
+  }
+
+  function tiragesDe(info, cleJeu) {
+    if (!info) return 0;
+    if (info.tiragesParJeu && Object.hasOwn(info.tiragesParJeu, cleJeu)) return info.tiragesParJeu[cleJeu];
+    return info.tirages ?? 0;
+  }
+
+  // The game's own roll, the method's, then each bonus valid in that game.
+  function tiragesDeChasse(cleMethode, bonus, cleJeu) {
+    let total = 1 + tiragesDe(methodeDe(cleMethode), cleJeu);
+    for (const cle of Array.isArray(bonus) ? bonus : []) {
+      const ligne = ligneDe(BONUS, cle);
+      if (estPourCeJeu(ligne, cleJeu)) total += tiragesDe(ligne, cleJeu);
+    }
+    return total;
+  }
+
+  function tauxDeChasse(cleMethode, cleJeu, bonus) {
+    const methode = methodeDe(cleMethode);
+    if (methode.taux) return methode.taux;
+    const base = tauxDeBase(cleJeu);
+    return base === null ? null : base / tiragesDeChasse(cleMethode, bonus, cleJeu);
+  }
+
+  function clesPour(table, cleJeu) {
+    if (SANS_CHROMATIQUES.includes(cleJeu)) return [];
+    return Object.keys(table).filter((cle) => estPourCeJeu(table[cle], cleJeu));
+  }
+
+  const methodesPour = (cleJeu) => clesPour(METHODES, cleJeu);
+  const bonusPour = (cleJeu) => clesPour(BONUS, cleJeu);
+
+  function jeuxChassables() {
+    return GAMES.filter((g) => !JEUX_SANS_CHASSE.includes(g.key));
+  }
+
+  function probabiliteCumulee(n, taux) {
+    if (!n || !taux) return 0;
+    return 1 - (1 - 1 / taux) ** n;
+  }
+
+  function migrerChasse(c) {
+    if (!c || typeof c !== 'object') return c;
+    const ancienne = ligneDe(METHODES_ANCIENNES, c.methode);
+    if (ancienne) {
+      c.methode = ancienne.methode;
+      c.bonus = [...ancienne.bonus];
+    }
+    if (!Array.isArray(c.bonus)) c.bonus = [];
+    return c;
+  }
+
+  // A key the table does not know is shown as it was saved.
+  function nomDeMethode(cle) {
+    const ligne = ligneDe(METHODES, cle);
+    return ligne ? ligne.nom : String(cle ?? '');
+  }
+
+  // ---- dessin : the menus and boxes that the hunt dialog and the calculator share ----
+
+  function remplirMenuJeux(menu) {
+    menu.replaceChildren(...jeuxChassables().map((g) => {
+      const option = creerElement('option', '', g.tab);
+      option.value = g.key;
+      return option;
+    }));
+  }
+
+  // Keeps the previous method when the game offers it; false when the game has none.
+  function remplirMenuMethodes(menu, cleJeu) {
+    const avant = menu.value;
+    const cles = methodesPour(cleJeu);
+    if (cles.length === 0) {
+      const aucune = creerElement('option', '', 'Aucune — pas de chromatiques dans ce jeu');
+      aucune.value = '';
+      aucune.disabled = true;
+      menu.replaceChildren(aucune);
+      return false;
+    }
+    menu.replaceChildren(...cles.map((cle) => {
+      const option = creerElement('option', '', METHODES[cle].nom);
+      option.value = cle;
+      return option;
+    }));
+    menu.value = cles.includes(avant) ? avant : cles[0];
+    return true;
+  }
+
+  // A box stays ticked only when it was and the game still has it.
+  function remplirBoitesBonus(boites, bloc, cleJeu) {
+    const avant = new Set(bonusCoches(boites));
+    const cles = bonusPour(cleJeu);
+    boites.replaceChildren(...cles.map((cle) => {
+      const ligne = BONUS[cle];
+      const n = tiragesDe(ligne, cleJeu);
+      const caseEl = creerElement('label', 'chasse-bonus-case');
+      if (ligne.aide) caseEl.title = ligne.aide;
+      const boite = creerElement('input');
+      boite.type = 'checkbox';
+      boite.value = cle;
+      boite.checked = avant.has(cle);
+      caseEl.append(boite, creerElement('span', 'chasse-bonus-nom', ligne.nom),
+        creerElement('span', 'chasse-bonus-gain', `+${n} ${n > 1 ? 'tirages' : 'tirage'}`));
+      return caseEl;
+    }));
+    bloc.hidden = cles.length === 0;
+  }
+
+  function bonusCoches(boites) {
+    return [...boites.querySelectorAll('input[type=checkbox]')].filter((b) => b.checked).map((b) => b.value);
+  }
+
+  Object.assign(window, {
+    tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour, jeuxChassables,
+    probabiliteCumulee, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
+    bonusCoches,
+  });
+})();
+
+// ===================== Page de chasse =====================
+
+(() => {
+  'use strict';
+
+  const TABLEAU_MIN_POUR_CHANCE = 3;
+  const TABLEAU_LIGNES = 8;
+  const DELAI_FOCUS = 10;
+  const SUGGESTIONS_MAX = 8;
+
+  // ---- éléments ----
+
+  const resumeEl = document.getElementById('chasseResume');
+  const clavierEl = document.getElementById('chasseClavier');
+  const listeEl = document.getElementById('chasseListe');
+  const tableauTitre = document.getElementById('tableauTitre');
+  const tableauEl = document.getElementById('chasseTableau');
+  const nouvelleBtn = document.getElementById('chasseNouvelle');
+  const overlayBtn = document.getElementById('overlayBtn');
+  const overlayEtat = document.getElementById('overlayEtat');
+  const fenetre = document.getElementById('chasseOverlay');
+  const rechercheEl = document.getElementById('chasseRecherche');
+  const suggestionsEl = document.getElementById('chasseSuggestions');
+  const choisiEl = document.getElementById('chasseChoisi');
+  const jeuEl = document.getElementById('chasseJeu');
+  const methodeEl = document.getElementById('chasseMethode');
+  const blocBonusEl = document.getElementById('chasseBlocBonus');
+  const bonusEl = document.getElementById('chasseBonus');
+  const tauxEl = document.getElementById('chasseTaux');
+  const erreurEl = document.getElementById('chasseErreur');
+  const annulerBtn = document.getElementById('chasseAnnuler');
+  const validerBtn = document.getElementById('chasseValider');
+
+  // ---- état ----
+
+  let chasseActive = null;
+  let chasseSelection = null;
+  let overlayAdresse = '';
+  let raccourcisGlobaux = false;
+  // The hunt each drawn card stands for.
+  let carteDe = new WeakMap();
+
+  // ---- calculs ----
+
+  const coeur = () => {
+    const global = window.__HATCHERYDEN__;
+    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
+  };
+  const commande = (nom, args) => (typeof invoke === 'function' ? invoke(nom, args) : Promise.reject(new Error('invoke absent')));
+  const texteErreur = (e) => (typeof messageErreur === 'function' ? messageErreur(e) : String(e));
+  const francais = (n) => Number(n).toLocaleString('fr-FR');
+  const pluriel = (n, un, plusieurs) => (n > 1 ? plusieurs : un);
+  const sauver = () => typeof queueSave === 'function' && queueSave();
+
+  // Records that are not objects stay in the save untouched but are never drawn.
+  const fiches = () => (Array.isArray(chasses) ? chasses : []).filter((c) => c && typeof c === 'object');
+  const finies = () => (Array.isArray(chassesFinies) ? chassesFinies : []).filter((c) => c && typeof c === 'object');
+
+  function jeuDe(cle) {
+    if (typeof gameByKey !== 'undefined') return gameByKey[cle] ?? null;
+    return GAMES.find((g) => g.key === cle) ?? null;
+  }
+  const etiquetteJeu = (cle) => jeuDe(cle)?.tab ?? '🏡 Pokémon HOME';
+  const titreJeu = (cle) => jeuDe(cle)?.title ?? 'Pokémon HOME';
+
+  function entreeDe(slug) {
+    const entrees = typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : [];
+    return entrees.find((e) => e.name === slug) ?? null;
+  }
+
+  function nomDeChasse(c) {
+    const entree = entreeDe(c?.pokemon);
+    return entree ? nomAffiche(entree) : String(c?.pokemon ?? '');
+  }
+
+  const compteDe = (c) => Math.max(0, Number(c.compteur) || 0);
+  const tauxDe = (c) => tauxDeChasse(c.methode, c.dex, c.bonus);
+
+  // Game, method, the valid ticked bonuses, the rate; the card adds the start.
+  function metaDeChasse(c) {
+    let meta = `${etiquetteJeu(c.dex)}  ·  ${nomDeMethode(c.methode)}`;
+    const bonus = (Array.isArray(c.bonus) ? c.bonus : [])
+      .filter((cle) => Object.hasOwn(BONUS, cle) && estPourCeJeu(BONUS[cle], c.dex))
+      .map((cle) => BONUS[cle].nom);
+    if (bonus.length > 0) meta += `  +  ${bonus.join(' + ')}`;
+    const taux = tauxDe(c);
+    if (taux) meta += `  ·  1/${Math.round(taux)}`;
+    return meta;
+  }
+
+  const cible = () => {
+    const liste = fiches();
+    return liste.includes(chasseActive) ? chasseActive : liste[0] ?? null;
+  };
+
+  // Spent encounters against expected ones: a hunt's mean length is its rate.
+  function chanceDuTableau(liste) {
+    const notees = liste.filter((c) => Number(c.taux) > 0);
+    const sommeTaux = notees.reduce((s, c) => s + Number(c.taux), 0);
+    if (notees.length < TABLEAU_MIN_POUR_CHANCE || !(sommeTaux > 0)) return null;
+    const somme = notees.reduce((s, c) => s + compteDe(c), 0);
+    return { ratio: somme / sommeTaux, nombre: notees.length };
+  }
+
+  // ---- dessin ----
+
+  const element = creerElement;
+
+  function rendu(entree, classe) {
+    const boite = element('div', classe);
+    if (!entree) return boite;
+    const img = element('img');
+    img.alt = '';
+    img.loading = 'lazy';
+    img.decoding = 'async';
+    suivreChaine(img, [pokeosHomeUrl(entree.id, true), officialArtworkUrl(entree.id, true)]);
+    boite.append(img);
+    return boite;
+  }
+
+  function bouton(classe, texte, geste, titre) {
+    const b = element('button', classe, texte);
+    b.type = 'button';
+    b.dataset.geste = geste;
+    if (titre) b.title = titre;
+    return b;
+  }
+
+  function carte(c, visee) {
+    const compte = compteDe(c);
+    const p = probabiliteCumulee(compte, tauxDe(c));
+    const el = element('div', visee ? 'chasse-carte visee' : 'chasse-carte');
+    carteDe.set(el, c);
+
+    const infos = element('div', 'chasse-infos');
+    let meta = metaDeChasse(c);
+    if (c.debut) meta += `  ·  commencée ${depuisQuand(c.debut)}`;
+    const barre = element('div', 'chasse-barre');
+    const remplissage = element('i');
+    remplissage.style.width = `${Math.min(100, p * 100)}%`;
+    barre.append(remplissage);
+    const cote = element('div', 'chasse-cote', `${Math.round(p * 100)} % des dresseurs l'auraient déjà trouvé`);
+    cote.title = `Probabilité d'avoir eu au moins un chromatique en ${compte} rencontres. `
+      + 'Chaque rencontre reste indépendante : le compteur ne te rapproche de rien.';
+    infos.append(element('div', 'chasse-nom', nomDeChasse(c)), element('div', 'chasse-meta', meta), barre, cote);
+
+    const compteur = element('div', 'chasse-compteur');
+    const boutons = element('div', 'chasse-boutons');
+    boutons.append(bouton('chasse-bouton principal', '+1', '+1'), bouton('chasse-bouton', '+10', '+10'),
+      bouton('chasse-bouton', '−1', '-1'));
+    compteur.append(element('div', 'chasse-valeur', String(compte)), boutons);
+
+    const actions = element('div', 'chasse-actions');
+    actions.append(
+      bouton('toggle-btn primary', '✨ Trouvé !', 'trouve', 'Coche le chromatique dans le Pokédex du jeu et clôt la chasse'),
+      bouton('toggle-btn', 'Abandonner', 'abandon'),
+    );
+    el.append(rendu(entreeDe(c.pokemon), 'chasse-sprite'), infos, compteur, actions);
+    return el;
+  }
+
+  function dessinerClavier(visee, nombre) {
+    clavierEl.hidden = !visee;
+    if (!visee) {
+      clavierEl.replaceChildren();
+      return;
+    }
+    const b = (t) => element('b', '', t);
+    clavierEl.replaceChildren(b('Espace'), ' +1  ·  ', b('Retour arrière'), ' −1  ·  ', b('Entrée'),
+      ' trouvé  —  sur ', b(nomDeChasse(visee)));
+    if (raccourcisGlobaux) {
+      clavierEl.append(element('br'), b('Ctrl+Alt+↑'), ' et ', b('Ctrl+Alt+↓'),
+        ' comptent même fenêtre en arrière-plan, pendant que tu joues.');
+    }
+    if (nombre > 1) clavierEl.append('  ', element('i', '', '(clique une autre carte pour la viser)'));
+  }
+
+  // The focused control of a card, to be given back once the card is redrawn.
+  function focusDesCartes() {
+    const actif = document.activeElement;
+    if (!actif || !listeEl.contains(actif)) return null;
+    const c = carteDe.get(actif.closest('.chasse-carte'));
+    return c ? { c, geste: actif.dataset.geste } : null;
+  }
+
+  function rendreFocus(garde) {
+    if (!garde) return;
+    for (const el of listeEl.children) {
+      if (carteDe.get(el) !== garde.c) continue;
+      const cible_ = el.querySelector(`[data-geste="${garde.geste}"]`);
+      if (cible_) cible_.focus();
+    }
+  }
+
+  function dessinerChasses() {
+    if (!listeEl) return;
+    const liste = fiches();
+    const visee = cible();
+    const total = liste.reduce((s, c) => s + compteDe(c), 0);
+    if (resumeEl) {
+      resumeEl.textContent = liste.length === 0 ? ''
+        : `${liste.length} ${pluriel(liste.length, 'chasse en cours', 'chasses en cours')}  ·  `
+          + `${total} ${pluriel(total, 'rencontre', 'rencontres')} au total`;
+    }
+    const garde = focusDesCartes();
+    carteDe = new WeakMap();
+    if (liste.length === 0) {
+      listeEl.replaceChildren(element('p', 'state-msg', 'Aucune chasse en cours. Clique sur « Créer une chasse » pour en '
+        + "commencer une — le compteur te suivra d'un ordinateur à l'autre."));
+    } else {
+      listeEl.replaceChildren(...liste.map((c) => carte(c, liste.length > 1 && c === visee)));
+      rendreFocus(garde);
+    }
+    if (clavierEl) dessinerClavier(visee, liste.length);
+    dessinerTableauChasse();
+    pousserOverlay();
+  }
+
+  function chiffre(valeur, label, titre, classe) {
+    const el = element('div', classe ? `tableau-chiffre ${classe}` : 'tableau-chiffre');
+    if (titre) el.title = titre;
+    el.append(element('span', 'tableau-valeur', valeur), element('span', 'tableau-label', label));
+    return el;
+  }
+
+  function ligneDuTableau(c) {
+    const ligne = element('div', 'tableau-ligne');
+    let meta = `${etiquetteJeu(c.dex)}  ·  ${nomDeMethode(c.methode)}`;
+    if (Number(c.taux) > 0) meta += `  ·  1/${Math.round(Number(c.taux))}`;
+    const rencontres = element('span', 'tableau-rencontres', francais(compteDe(c)));
+    rencontres.title = c.fin ? `Trouvé ${depuisQuand(c.fin)}` : '';
+    ligne.append(rendu(entreeDe(c.pokemon), 'tableau-sprite'), element('span', 'tableau-nom', nomDeChasse(c)),
+      element('span', 'tableau-meta', meta), rencontres);
+    if (typeof vignettePhoto === 'function') ligne.append(vignettePhoto(c, dessinerTableauChasse, 'chasse'));
+    return ligne;
+  }
+
+  function dessinerTableauChasse() {
+    if (!tableauEl) return;
+    const liste = finies();
+    const vide = liste.length === 0;
+    tableauEl.hidden = vide;
+    if (tableauTitre) tableauTitre.hidden = vide;
+    if (vide) {
+      tableauEl.replaceChildren();
+      return;
+    }
+    // Ties keep the earliest record.
+    let longue = liste[0];
+    let courte = liste[0];
+    for (const c of liste) {
+      if (compteDe(c) > compteDe(longue)) longue = c;
+      if (compteDe(c) < compteDe(courte)) courte = c;
+    }
+    const chiffres = element('div', 'tableau-chiffres');
+    chiffres.append(
+      chiffre(francais(liste.length), pluriel(liste.length, 'chromatique trouvé', 'chromatiques trouvés')),
+      chiffre(francais(liste.reduce((s, c) => s + compteDe(c), 0)), 'rencontres en tout'),
+      chiffre(francais(compteDe(longue)), 'la plus longue', nomDeChasse(longue)),
+    );
+    if (liste.length >= 2) chiffres.append(chiffre(francais(compteDe(courte)), 'la plus courte', nomDeChasse(courte)));
+    const chance = chanceDuTableau(liste);
+    if (chance) {
+      const chanceux = chance.ratio < 1;
+      chiffres.append(chiffre(`×${chance.ratio.toFixed(2).replace('.', ',')}`,
+        chanceux ? 'de la moyenne — chanceux' : 'de la moyenne',
+        'La somme de tes rencontres, divisée par la somme des taux. Une chasse demande en moyenne autant de '
+          + 'rencontres que son taux : sous 1, tu as mis moins que la moyenne. '
+          + `Calculé sur ${chance.nombre} chasses.`,
+        chanceux ? 'chanceux' : 'malchanceux'));
+    }
+    const lignes = element('div', 'tableau-liste');
+    lignes.append(...liste.slice(-TABLEAU_LIGNES).reverse().map(ligneDuTableau));
+    tableauEl.replaceChildren(chiffres, lignes);
+    if (liste.length > TABLEAU_LIGNES) {
+      tableauEl.append(element('p', 'chasse-resume', `et ${liste.length - TABLEAU_LIGNES} de plus, plus anciennes.`));
+    }
+  }
+
+  // ---- gestes ----
+
+  function changerCompte(c, pas) {
+    c.compteur = Math.max(0, compteDe(c) + pas);
+    dessinerChasses();
+    sauver();
+  }
+
+  function compterAuClavier(pas) {
+    const c = cible();
+    if (!c) return;
+    chasseActive = c;
+    changerCompte(c, pas);
+  }
+
+  function conclureChasse(c) {
+    const entree = entreeDe(c.pokemon);
+    if (!entree) {
+      prevenirErreur('Ce Pokémon est introuvable', "Il n'apparaît pas dans la liste des espèces. La chasse reste ouverte.");
+      return;
+    }
+    const seau = bucketFor(c.dex || 'national');
+    seau.shiny.add(c.pokemon);
+    seau.caught.add(c.pokemon);
+    const taux = tauxDe(c);
+    chassesFinies.push({
+      pokemon: c.pokemon,
+      dex: c.dex,
+      methode: c.methode,
+      bonus: Array.isArray(c.bonus) ? [...c.bonus] : [],
+      compteur: compteDe(c),
+      taux: taux ?? 0,
+      debut: c.debut ?? null,
+      fin: new Date().toISOString(),
+    });
+    chasses = chasses.filter((h) => h !== c);
+    dessinerChasses();
+    if (typeof updateProgress === 'function') updateProgress();
+    if (typeof renderList === 'function') renderList(true);
+    sauver();
+    prevenir({
+      eyebrow: 'Chasse terminée',
+      genre: 'succes',
+      titre: `✨ ${nomAffiche(entree)} est à toi`,
+      resume: [{ valeur: francais(compteDe(c)), cle: 'rencontres' }, { valeur: '🎮', cle: titreJeu(c.dex) }],
+      note: 'Il est coché en chromatique et en forme normale — un chromatique attrapé est aussi un Pokémon possédé.',
+      libelleAction: 'Parfait',
+    });
+  }
+
+  async function abandonnerChasse(c) {
+    const compte = compteDe(c);
+    const nom = nomDeChasse(c);
+    const ok = await demanderConfirmation({
+      eyebrow: 'Chasse en cours',
+      titre: `Abandonner la chasse de ${nom} ?`,
+      danger: true,
+      resume: [{ valeur: francais(compte), cle: 'rencontres' }, { valeur: '🎮', cle: titreJeu(c.dex) }],
+      pertes: ['Le compteur de rencontres', 'La méthode et les bonus enregistrés'],
+      note: compte === 0 ? "Cette chasse n'a pas encore commencé : il n'y a rien à perdre."
+        : 'Le compteur repart de zéro. Rien ne permet de le retrouver.',
+      libelleAction: 'Abandonner la chasse',
+      motAEcrire: compte >= 500 ? nom : undefined,
+    });
+    if (!ok || !chasses.includes(c)) return;
+    chasses = chasses.filter((h) => h !== c);
+    dessinerChasses();
+    sauver();
+  }
+
+  // ---- the creation dialog ----
+
+  const fenetreAffichee = () => Boolean(fenetre) && fenetre.style.display === 'flex';
+
+  function ecrireErreur(texte) {
+    erreurEl.textContent = texte;
+    erreurEl.hidden = texte === '';
+  }
+
+  function majTaux() {
+    const jeu = jeuEl.value;
+    const methode = methodeEl.value;
+    const taux = methode ? tauxDeChasse(methode, jeu, bonusCoches(bonusEl)) : null;
+    if (!taux) {
+      tauxEl.textContent = '';
+      return;
+    }
+    let ligne = `Taux estimé : 1/${Math.round(taux)}`;
+    if (METHODES[methode]?.taux) ligne += "  —  cette méthode a sa propre règle, les bonus ne s'y ajoutent pas.";
+    else {
+      const n = tiragesDeChasse(methode, bonusCoches(bonusEl), jeu);
+      ligne += `  —  ${n} ${pluriel(n, 'tirage', 'tirages')} sur 1/${tauxDeBase(jeu)}`;
+    }
+    if (jeu === 'cobblemon') ligne += "  —  valeurs d'origine du mod ; un serveur peut les régler autrement.";
+    tauxEl.textContent = ligne;
+  }
+
+  function majMethodes() {
+    const possible = remplirMenuMethodes(methodeEl, jeuEl.value);
+    validerBtn.disabled = !possible;
+    if (possible) ecrireErreur('');
+    remplirBoitesBonus(bonusEl, blocBonusEl, jeuEl.value);
+    if (typeof syncSelects === 'function') syncSelects();
+    majTaux();
+  }
+
+  function montrerChoix() {
+    const choisi = chasseSelection;
+    choisiEl.hidden = !choisi;
+    rechercheEl.hidden = Boolean(choisi);
+    if (!choisi) {
+      choisiEl.replaceChildren();
+      return;
+    }
+    const changer = element('button', 'chasse-changer', 'changer');
+    changer.type = 'button';
+    changer.addEventListener('click', () => {
+      chasseSelection = null;
+      montrerChoix();
+      rechercheEl.focus();
+    });
+    const img = element('img');
+    img.alt = '';
+    suivreChaine(img, [pokeosHomeUrl(choisi.id, true), officialArtworkUrl(choisi.id, true)]);
+    choisiEl.replaceChildren(img, element('span', 'chasse-choisi-nom', nomAffiche(choisi)), changer);
+  }
+
+  function choisir(entree) {
+    chasseSelection = entree;
+    rechercheEl.value = '';
+    suggestionsEl.hidden = true;
+    suggestionsEl.replaceChildren();
+    ecrireErreur('');
+    montrerChoix();
+    jeuEl.focus();
+  }
+
+  function suggerer() {
+    const q = rechercheEl.value.trim().toLowerCase();
+    const entrees = typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : [];
+    const trouvees = q.length < 2 ? []
+      : entrees.filter((e) => nomAffiche(e).toLowerCase().includes(q)).slice(0, SUGGESTIONS_MAX);
+    suggestionsEl.replaceChildren(...trouvees.map((e) => {
+      const b = element('button', '', nomAffiche(e));
+      b.type = 'button';
+      b.addEventListener('click', () => choisir(e));
+      return b;
+    }));
+    suggestionsEl.hidden = trouvees.length === 0;
+  }
+
+  function ouvrirCreation() {
+    chasseSelection = null;
+    rechercheEl.value = '';
+    suggestionsEl.hidden = true;
+    suggestionsEl.replaceChildren();
+    ecrireErreur('');
+    montrerChoix();
+    const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
+    const chassable = jeuxChassables().some((g) => g.key === onglet);
+    jeuEl.selectedIndex = 0;
+    if (chassable) jeuEl.value = onglet;
+    majMethodes();
+    fenetre.style.display = 'flex';
+    window.setTimeout(() => {
+      if (fenetreAffichee()) rechercheEl.focus();
+    }, DELAI_FOCUS);
+  }
+
+  function fermerCreation() {
+    if (!fenetreAffichee()) return;
+    fenetre.style.display = 'none';
+    if (nouvelleBtn) nouvelleBtn.focus();
+  }
+
+  function commencer() {
+    if (!chasseSelection) {
+      ecrireErreur('Choisis d\'abord un Pokémon.');
+      rechercheEl.focus();
+      return;
+    }
+    const jeu = jeuEl.value;
+    if (methodesPour(jeu).length === 0) {
+      ecrireErreur('Ce jeu ne contient pas de Pokémon chromatiques.');
+      return;
+    }
+    const slug = chasseSelection.name;
+    if (fiches().some((c) => c.pokemon === slug && c.dex === jeu)) {
+      ecrireErreur('Une chasse est déjà en cours pour ce Pokémon dans ce jeu.');
+      return;
+    }
+    if (typeof exigeCompte === 'function' && !exigeCompte('commencer une chasse')) return;
+    chasses = [{
+      pokemon: slug, dex: jeu, methode: methodeEl.value, bonus: bonusCoches(bonusEl), compteur: 0,
+      debut: new Date().toISOString(),
+    }, ...chasses];
+    fermerCreation();
+    dessinerChasses();
+    sauver();
+  }
+
+  // ---- the overlay for streaming software ----
+
+  function majBoutonOverlay() {
+    if (!overlayBtn) return;
+    overlayBtn.hidden = !coeur();
+    const enMarche = overlayAdresse !== '';
+    overlayBtn.textContent = enMarche ? "📺 Arrêter l'overlay" : '📺 Overlay OBS';
+    overlayBtn.setAttribute('aria-pressed', enMarche ? 'true' : 'false');
+    if (overlayEtat) overlayEtat.textContent = enMarche ? `Source navigateur dans OBS : ${overlayAdresse}` : '';
+  }
+
+  function pousserOverlay() {
+    if (!overlayAdresse || !coeur()) return;
+    const c = cible();
+    let etat = { actif: false };
+    if (c) {
+      const entree = entreeDe(c.pokemon);
+      const taux = tauxDe(c);
+      etat = {
+        actif: true,
+        nom: nomDeChasse(c),
+        sprite: entree ? pokeosHomeUrl(entree.id, true) : '',
+        compteur: compteDe(c),
+        meta: metaDeChasse(c),
+        chance: probabiliteCumulee(compteDe(c), taux),
+      };
+    }
+    commande('overlay_etat', { etat }).catch(() => {});
+  }
+
+  async function copier(texte) {
+    try {
+      await navigator.clipboard.writeText(texte);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  async function basculerOverlay() {
+    overlayBtn.disabled = true;
+    try {
+      if (overlayAdresse) {
+        await commande('overlay_arreter', {});
+        overlayAdresse = '';
+        majBoutonOverlay();
+        return;
+      }
+      const adresse = await commande('overlay_demarrer', {});
+      overlayAdresse = typeof adresse === 'string' ? adresse : '';
+      majBoutonOverlay();
+      pousserOverlay();
+      const copie = await copier(overlayAdresse);
+      prevenir({
+        eyebrow: 'Overlay OBS',
+        genre: 'succes',
+        titre: "L'overlay est en ligne",
+        resume: [{ valeur: overlayAdresse, cle: 'adresse' }],
+        note: `${copie ? 'Elle est déjà dans ton presse-papiers. ' : ''}Dans OBS : Sources → + → Navigateur, colle cette `
+          + 'adresse, et coche « Rafraîchir le navigateur quand la scène devient active ». Le fond est transparent, '
+          + "il n'y a rien à découper. Elle n'écoute que sur cette machine, et s'éteint quand tu fermes CurioLedger.",
+        libelleAction: 'Compris',
+      });
+    } catch (e) {
+      overlayAdresse = '';
+      majBoutonOverlay();
+      prevenirErreur("L'overlay n'a pas pu démarrer", texteErreur(e));
+    } finally {
+      overlayBtn.disabled = false;
+    }
+  }
+
+  // ---- branchement ----
+
+  const dialogueAffiche = () => [...document.querySelectorAll('.modal-overlay')]
+    .some((o) => (o.getAttribute('style') || '').includes('flex'));
+  const dansUnChamp = (el) => Boolean(el) && (el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName));
+  // Enter and Space belong to a focused button: after a click on "+1", Enter must not end the hunt.
+  const surUnBouton = (el) => Boolean(el) && Boolean(el.closest && el.closest('button, a[href], [role=button], summary'));
+
+  function auClavier(e) {
+    if (typeof currentPage === 'undefined' || currentPage !== 'chasse') return;
+    if (e.ctrlKey || e.altKey || e.metaKey || dansUnChamp(document.activeElement) || dialogueAffiche()) return;
+    const c = cible();
+    if (!c) return;
+    const espace = e.key === ' ' || e.code === 'Space';
+    if ((espace || e.key === 'Enter') && surUnBouton(document.activeElement)) return;
+    if (espace) compterAuClavier(1);
+    else if (e.key === 'Backspace') compterAuClavier(-1);
+    else if (e.key === 'Enter') conclureChasse(c);
+    else return;
+    e.preventDefault();
+  }
+
+  function surLaListe(e) {
+    const carteEl = e.target.closest('.chasse-carte');
+    const c = carteEl ? carteDe.get(carteEl) : null;
+    if (!c || !chasses.includes(c)) return;
+    const b = e.target.closest('button');
+    if (!b) {
+      if (chasseActive !== c) {
+        chasseActive = c;
+        dessinerChasses();
+      }
+      return;
+    }
+    const geste = b.dataset.geste;
+    if (geste === 'trouve') conclureChasse(c);
+    else if (geste === 'abandon') abandonnerChasse(c);
+    else if (geste) changerCompte(c, Number(geste));
+  }
+
+  function ecouterPasGlobaux() {
+    const evenements = window.__HATCHERYDEN__?.event;
+    if (!coeur() || !evenements || typeof evenements.listen !== 'function') return;
+    const echec = (e) => console.error('Raccourcis globaux indisponibles :', e);
+    try {
+      Promise.resolve(evenements.listen('chasse-pas', (ev) => {
+        const pas = Number(ev?.payload);
+        if (pas && !Number.isNaN(pas)) compterAuClavier(pas);
+      })).then(() => {
+        raccourcisGlobaux = true;
+        dessinerChasses();
+      }, echec);
+    } catch (e) {
+      echec(e);
+    }
+  }
+
+  // Once every script is in: `invoke` comes with the account module, after this one.
+  function apresChargement() {
+    majBoutonOverlay();
+    if (typeof invoke !== 'function') return;
+    invoke('overlay_adresse', {})
+      .then((a) => {
+        overlayAdresse = typeof a === 'string' ? a : '';
+      }, () => {})
+      .then(() => {
+        majBoutonOverlay();
+        pousserOverlay();
+      });
+  }
+
+  const complet = [listeEl, fenetre, rechercheEl, suggestionsEl, choisiEl, jeuEl, methodeEl, blocBonusEl, bonusEl,
+    tauxEl, erreurEl, annulerBtn, validerBtn].every(Boolean);
+  if (complet) {
+    remplirMenuJeux(jeuEl);
+    ecrireErreur('');
+    listeEl.addEventListener('click', surLaListe);
+    if (nouvelleBtn) nouvelleBtn.addEventListener('click', ouvrirCreation);
+    rechercheEl.addEventListener('input', suggerer);
+    rechercheEl.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      const premiere = suggestionsEl.querySelector('button');
+      if (premiere && !suggestionsEl.hidden) premiere.click();
+    });
+    jeuEl.addEventListener('change', majMethodes);
+    methodeEl.addEventListener('change', majTaux);
+    bonusEl.addEventListener('change', majTaux);
+    validerBtn.addEventListener('click', commencer);
+    annulerBtn.addEventListener('click', fermerCreation);
+    fenetre.addEventListener('click', (e) => {
+      if (e.target === fenetre) fermerCreation();
+    });
+    fenetre.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      fermerCreation();
+    });
+    document.addEventListener('keydown', auClavier);
+  }
+  if (overlayBtn) overlayBtn.addEventListener('click', basculerOverlay);
+  ecouterPasGlobaux();
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', apresChargement, { once: true });
+  else window.setTimeout(apresChargement, 0);
+
+  Object.assign(window, { nomDeChasse, dessinerChasses, dessinerTableauChasse, compterAuClavier, pousserOverlay });
+})();

@@ -1,0 +1,84 @@
+'use strict';
+// The odds model: every shiny rate the page shows comes from these functions.
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+const page = chargerPage({ scripts: ['js/donnees.js', 'js/noyau.js', 'js/chasse.js'] });
+const calcul = (code) => page.evaluer(code);
+
+// [what, expression, expected]; numbers are compared to 1e-9.
+const CAS = [
+  ['no game has no base rate', 'tauxDeBase("")', null],
+  ['Red/Blue has no shinies', 'tauxDeBase("rby")', null],
+  ['Yellow has no shinies', 'tauxDeBase("jaune")', null],
+  ['Cobblemon keeps the mod default', 'tauxDeBase("cobblemon")', 8192],
+  ['an old game', 'tauxDeBase("hgss")', 8192],
+  ['Black 2/White 2 is still old', 'tauxDeBase("b2w2")', 8192],
+  ['Legends Z-A is modern', 'tauxDeBase("za")', 4096],
+  ['the HOME collection', 'tauxDeBase("national")', 4096],
+  ['an unlisted key', 'tauxDeBase("demain")', 4096],
+  ['Masuda in Black 2/White 2', 'Math.round(tauxDeChasse("masuda", "b2w2", []))', 1365],
+  ['Masuda in Black 2/White 2 is 8192 / 6', 'tauxDeChasse("masuda", "b2w2", [])', 8192 / 6],
+  ['Masuda in Scarlet/Violet', 'tauxDeChasse("masuda", "sv", [])', 4096 / 6],
+  ['Masuda with the charm in Scarlet/Violet', 'tauxDeChasse("masuda", "sv", ["charme"])', 512],
+  ['Mass outbreak in Legends Arceus', 'tauxDeChasse("apparition", "pla", [])', 4096 / 26],
+  ['Mass outbreak with the charm and research', 'tauxDeChasse("apparition", "pla", ["charme", "recherche"])', 128],
+  ['Massive mass outbreak shown 1/158', 'Math.round(tauxDeChasse("megapparition", "pla", []))', 158],
+  ['the charm and research alone in Legends Arceus', 'Math.round(tauxDeChasse("rencontre", "pla", ["charme", "recherche"]))', 585],
+  ['Mass outbreak in Scarlet/Violet adds two rolls', 'tauxDeChasse("apparition", "sv", [])', 4096 / 3],
+  ['the charm adds 3 rolls in Legends Arceus', 'tiragesDeChasse("rencontre", ["charme"], "pla")', 4],
+  ['the charm adds 2 rolls elsewhere', 'tiragesDeChasse("rencontre", ["charme"], "swsh")', 3],
+  ['a sandwich adds nothing in Legends Arceus', 'tiragesDeChasse("rencontre", ["sandwich"], "pla")', 1],
+  ['unknown bonuses and a missing list add nothing', 'tiragesDeChasse("rencontre", ["x"], "sv") + tiragesDeChasse("rencontre", undefined, "sv")', 2],
+  ['Combo Capture ignores bonuses and base', 'tauxDeChasse("chaine", "letsgo", ["charme"])', 315],
+  ['an unknown method counts as another method', 'tauxDeChasse("inconnue", "sv", ["sandwich"])', 1024],
+  ['no rate without shinies', 'tauxDeChasse("rencontre", "rby", [])', null],
+  ['no encounter, no chance', 'probabiliteCumulee(0, 4096)', 0],
+  ['no rate, no chance', 'probabiliteCumulee(100, null)', 0],
+  ['as many encounters as the rate', 'probabiliteCumulee(4096, 4096)', 1 - (1 - 1 / 4096) ** 4096],
+];
+
+test('rates, rolls and chances from one table', () => {
+  for (const [quoi, code, attendu] of CAS) {
+    const obtenu = calcul(code);
+    if (typeof attendu === 'number') assert.ok(Math.abs(obtenu - attendu) < 1e-9, `${quoi}: ${obtenu} ≠ ${attendu}`);
+    else assert.strictEqual(obtenu, attendu, quoi);
+  }
+  assert.ok(Math.abs(calcul('probabiliteCumulee(4096, 4096)') - 0.632) < 0.001);
+});
+
+test('the methods and bonuses each game offers, in menu order', () => {
+  const OFFRES = {
+    rby: [[], []],
+    cristal: [['rencontre', 'autre'], []],
+    b2w2: [['rencontre', 'masuda', 'reproduction', 'autre'], ['charme']],
+    xy: [['rencontre', 'masuda', 'reproduction', 'peche', 'autre'], ['charme']],
+    letsgo: [['rencontre', 'chaine', 'autre'], ['charme']],
+    pla: [['rencontre', 'apparition', 'megapparition', 'distorsion', 'autre'], ['charme', 'recherche']],
+    sv: [['rencontre', 'apparition', 'masuda', 'reproduction', 'autre'], ['charme', 'sandwich']],
+    cobblemon: [['rencontre', 'fossile', 'miel', 'autre'], []],
+  };
+  for (const [jeu, [methodes, bonus]] of Object.entries(OFFRES)) {
+    assert.deepStrictEqual([...calcul(`methodesPour("${jeu}")`)], methodes, jeu);
+    assert.deepStrictEqual([...calcul(`bonusPour("${jeu}")`)], bonus, jeu);
+  }
+  const chassables = calcul('jeuxChassables().map((g) => g.key)');
+  assert.strictEqual(chassables.length, calcul('GAMES.length') - 2);
+  assert.ok(!chassables.includes('rby') && !chassables.includes('jaune'));
+});
+
+test('saved hunts of the older method table are translated in place', () => {
+  const CAS_MIGRATION = [
+    [{ methode: 'masuda-charme', bonus: ['sandwich'], compteur: 9 }, { methode: 'masuda', bonus: ['charme'], compteur: 9 }],
+    [{ methode: 'pleine', bonus: ['charme'] }, { methode: 'rencontre', bonus: [] }],
+    [{ methode: 'sandwich' }, { methode: 'rencontre', bonus: ['sandwich'] }],
+    [{ methode: 'rencontre' }, { methode: 'rencontre', bonus: [] }],
+    [{ methode: 'bizarre', bonus: 'charme' }, { methode: 'bizarre', bonus: [] }],
+  ];
+  for (const [avant, apres] of CAS_MIGRATION) {
+    const migre = calcul(`(() => { const c = ${JSON.stringify(avant)}; return [c, migrerChasse(c)]; })()`);
+    assert.strictEqual(migre[0], migre[1], 'the same record');
+    assert.deepStrictEqual(JSON.parse(JSON.stringify(migre[1])), apres);
+  }
+});
