@@ -6,7 +6,7 @@
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement,
-//   pokeosHomeUrl, officialArtworkUrl, suivreChaine (noyau) · demanderConfirmation, prevenir,
+//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre (noyau) · demanderConfirmation, prevenir,
 //   prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte, messageErreur (compte) · vignettePhoto (photos)
@@ -212,7 +212,6 @@ const BONUS = {
 
   const TABLEAU_MIN_POUR_CHANCE = 3;
   const TABLEAU_LIGNES = 8;
-  const DELAI_FOCUS = 10;
   const SUGGESTIONS_MAX = 8;
 
   // ---- éléments ----
@@ -237,6 +236,7 @@ const BONUS = {
   const erreurEl = document.getElementById('chasseErreur');
   const annulerBtn = document.getElementById('chasseAnnuler');
   const validerBtn = document.getElementById('chasseValider');
+  const fenetreCreation = fenetreModale(fenetre, { boutonFermer: annulerBtn, focus: rechercheEl });
 
   // ---- état ----
 
@@ -556,8 +556,6 @@ const BONUS = {
 
   // ---- the creation dialog ----
 
-  const fenetreAffichee = () => Boolean(fenetre) && fenetre.style.display === 'flex';
-
   function ecrireErreur(texte) {
     erreurEl.textContent = texte;
     erreurEl.hidden = texte === '';
@@ -647,16 +645,7 @@ const BONUS = {
     jeuEl.selectedIndex = 0;
     if (chassable) jeuEl.value = onglet;
     majMethodes();
-    fenetre.style.display = 'flex';
-    window.setTimeout(() => {
-      if (fenetreAffichee()) rechercheEl.focus();
-    }, DELAI_FOCUS);
-  }
-
-  function fermerCreation() {
-    if (!fenetreAffichee()) return;
-    fenetre.style.display = 'none';
-    if (nouvelleBtn) nouvelleBtn.focus();
+    fenetreCreation.ouvrir();
   }
 
   function commencer() {
@@ -680,7 +669,7 @@ const BONUS = {
       pokemon: slug, dex: jeu, methode: methodeEl.value, bonus: bonusCoches(bonusEl), compteur: 0,
       debut: new Date().toISOString(),
     }, ...chasses];
-    fermerCreation();
+    fenetreCreation.fermer();
     dessinerChasses();
     sauver();
   }
@@ -759,15 +748,13 @@ const BONUS = {
 
   // ---- branchement ----
 
-  const dialogueAffiche = () => [...document.querySelectorAll('.modal-overlay')]
-    .some((o) => (o.getAttribute('style') || '').includes('flex'));
   const dansUnChamp = (el) => Boolean(el) && (el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName));
   // Enter and Space belong to a focused button: after a click on "+1", Enter must not end the hunt.
   const surUnBouton = (el) => Boolean(el) && Boolean(el.closest && el.closest('button, a[href], [role=button], summary'));
 
   function auClavier(e) {
     if (typeof currentPage === 'undefined' || currentPage !== 'chasse') return;
-    if (e.ctrlKey || e.altKey || e.metaKey || dansUnChamp(document.activeElement) || dialogueAffiche()) return;
+    if (e.ctrlKey || e.altKey || e.metaKey || dansUnChamp(document.activeElement) || fenetreModaleAffichee()) return;
     const c = cible();
     if (!c) return;
     const espace = e.key === ' ' || e.code === 'Space';
@@ -793,7 +780,7 @@ const BONUS = {
     }
     const geste = b.dataset.geste;
     if (geste === 'trouve') conclureChasse(c);
-    else if (geste === 'abandon') abandonnerChasse(c);
+    else if (geste === 'abandon') sansAttendre(abandonnerChasse(c));
     else if (geste) changerCompte(c, Number(geste));
   }
 
@@ -846,18 +833,9 @@ const BONUS = {
     methodeEl.addEventListener('change', majTaux);
     bonusEl.addEventListener('change', majTaux);
     validerBtn.addEventListener('click', commencer);
-    annulerBtn.addEventListener('click', fermerCreation);
-    fenetre.addEventListener('click', (e) => {
-      if (e.target === fenetre) fermerCreation();
-    });
-    fenetre.addEventListener('keydown', (e) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      fermerCreation();
-    });
     document.addEventListener('keydown', auClavier);
   }
-  if (overlayBtn) overlayBtn.addEventListener('click', basculerOverlay);
+  if (overlayBtn) overlayBtn.addEventListener('click', () => sansAttendre(basculerOverlay()));
   ecouterPasGlobaux();
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', apresChargement, { once: true });
   else window.setTimeout(apresChargement, 0);

@@ -27,7 +27,7 @@ const EXCEPTIONS = {
     'fiche-bloc-titre', 'select-groupe', 'jeu-stats-tete', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
     'tres-rare', 'fiche-identite', 'en-plus', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
     'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace', 'jeu-stat', 'jeu-stat-nom', 'jeu-stat-base',
-    'jeu-stat-total', 'jeu-stat-sans-boost', 'fil-ouvert',
+    'jeu-stat-total', 'jeu-stat-sans-boost', 'fil-ouvert', 'tableau-defile', 'chasse-photo',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

@@ -15,13 +15,13 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
   'amiPossede', 'arreterCri', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison', 'dessinerChasses',
+  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison',
   'dessinerDefi', 'dessinerObjectifs', 'dessinerReproduction', 'dessinerStrategie', 'dessinerTransferts',
   'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison', 'majBarreObjectif',
-  'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible', 'migrerChasse', 'ouvrirEchanges',
+  'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible', 'ouvrirEchanges',
   'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser', 'partiesToutDessiner',
   'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche', 'rangRarete', 'reinitCapture',
-  'remplirFiche', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour',
+  'remplirFiche', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour', 'vignettePhoto',
 ];
 
 // What the web view itself may lack, guarded for that reason.
