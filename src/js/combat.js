@@ -1,14 +1,21 @@
 // Combat : les règles de calcul partagées par la page Stratégie, la fiche et la
-// fenêtre de réglage d'un Pokémon de combat.
+// fenêtre de réglage d'un Pokémon de combat, et cette fenêtre.
 //   1. règles — statistiques, paliers, natures, objets, talents, météo,
 //      terrains, dégâts fixes, efficacité avec talent, fourchette de dégâts.
+//   2. fenêtre — le réglage d'un Pokémon (niveau, nature, talent, objet,
+//      attaques, IV, EV, paliers) sur une copie, et le champ à pas.
 // Offre : MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS,
 //   TALENTS_COMBAT, METEOS, TERRAINS, DEGATS_FIXES, ATTAQUES_TERRESTRES, typesDe, efficaciteOffensive,
 //   efficaciteSubie, fractionBoost, statAvecBoost, libelleBoost, natureParCle, libelleNature, multNature,
 //   nomTalent, nouveauJeu, ficheDe, basesDe, calculerStat, statsCalculees, totalEV, effetTalent,
-//   effetObjet, estAuSol, unJetDegats, analyseDegats
-// Utilise : TYPES_FR, STATS_NOMS (donnees) · typesByPokemonId (dex) · relationsDeLEre, ficheEmbarquee,
-//   motDico (fiche)
+//   effetObjet, estAuSol, unJetDegats, analyseDegats (1) · reserveCapacites, ouvrirJeuModal, copierJeu,
+//   capacitesRetenues, resumeCapacite, capacitesOffensivesDe, champNombre (2)
+// Utilise : TYPES_FR, STATS_NOMS (donnees) · creerElement, fenetreModale, nomAffiche, pokeosHomeUrl
+//   (noyau) · typesByPokemonId, loadTypes (dex) · relationsDeLEre, puceType, ficheEmbarquee, motDico,
+//   messageVide, chargerAttaques, decoderBloc, nomCapacite (fiche) · syncSelects (menus)
+
+// The move reserve once loaded, shared with the Strategy page.
+let reserveCapacites = null;
 
 // ---------------------------------------------------------------------------
 // 1. règles
@@ -480,5 +487,432 @@
     fractionBoost, statAvecBoost, libelleBoost, natureParCle, libelleNature, multNature, nomTalent, nouveauJeu,
     ficheDe, basesDe, calculerStat, statsCalculees, totalEV, effetTalent, effetObjet, estAuSol, unJetDegats,
     analyseDegats,
+  });
+})();
+
+// ---------------------------------------------------------------------------
+// 2. fenêtre
+(() => {
+  'use strict';
+
+  // éléments
+  const overlay = document.getElementById('jeuOverlay');
+  const roleEl = document.getElementById('jeuRole');
+  const spriteEl = document.getElementById('jeuSprite');
+  const titreEl = document.getElementById('jeuTitre');
+  const typesEl = document.getElementById('jeuTypes');
+  const natureEl = document.getElementById('jeuNature');
+  const talentEl = document.getElementById('jeuTalent');
+  const objetEl = document.getElementById('jeuObjet');
+  const blocCapaciteEl = document.getElementById('jeuBlocCapacite');
+  const menusCapacite = [1, 2, 3, 4].map((n) => document.getElementById('jeuCapacite' + n)).filter(Boolean);
+  const statsEl = document.getElementById('jeuStats');
+  const evTotalEl = document.getElementById('jeuEvTotal');
+  const annulerEl = document.getElementById('jeuAnnuler');
+  const validerEl = document.getElementById('jeuValider');
+
+  // état — the copy being edited and what "Valider" calls; the opening
+  // number tells a late answer from the window it was asked for.
+  let jeuEnCours = null;
+  let jeuValide = null;
+  let ouverture = 0;
+  let lignes = [];
+
+  // calculs
+  function copierJeu(jeu) {
+    const six = (liste, defaut) => (Array.isArray(liste) ? liste.slice() : [defaut, defaut, defaut, defaut, defaut, defaut]);
+    return {
+      ...jeu,
+      ivs: six(jeu.ivs, 0),
+      evs: six(jeu.evs, 0),
+      boosts: six(jeu.boosts, 0),
+      capacites: Array.isArray(jeu.capacites) ? jeu.capacites.slice() : [null, null, null, null],
+    };
+  }
+
+  function capacitesRetenues(jeu) {
+    return (jeu && Array.isArray(jeu.capacites) ? jeu.capacites : []).filter((id) => id !== null && id !== undefined && id !== '');
+  }
+
+  function nomDeCapacite(reserve, id) {
+    if (typeof nomCapacite === 'function') return nomCapacite(reserve, id);
+    const c = reserve && reserve.capacites && reserve.capacites[id];
+    return (c && (c[0] || c[1])) || 'n°' + id;
+  }
+
+  function resumeCapacite(jeu) {
+    if (!reserveCapacites) return '';
+    return capacitesRetenues(jeu).map((id) => nomDeCapacite(reserveCapacites, id)).join(' / ');
+  }
+
+  // Every game at once: the calculator is tied to no game, and restricting
+  // it to the open one would hide half the options.
+  function capacitesOffensivesDe(entry, reserve) {
+    const parGroupe = entry && reserve && reserve.especes ? reserve.especes[entry.id] : null;
+    if (!parGroupe || typeof decoderBloc !== 'function') return [];
+    const vues = new Set();
+    for (const [groupe, index] of Object.entries(parGroupe)) {
+      const bloc = reserve.blocs ? reserve.blocs[index] : undefined;
+      if (typeof bloc !== 'string') continue;
+      for (const appris of decoderBloc(bloc, groupe, reserve)) vues.add(appris.capacite);
+    }
+    const offensive = (id) => {
+      const c = reserve.capacites ? reserve.capacites[id] : null;
+      return Boolean(c) && (c[3] === 2 || c[3] === 3) && (c[4] > 0 || Boolean(DEGATS_FIXES[id]));
+    };
+    const nom = (id) => nomDeCapacite(reserve, id);
+    return [...vues].filter(offensive).sort((a, b) => nom(a).localeCompare(nom(b), 'fr'));
+  }
+
+  function libelleCapacite(reserve, id) {
+    const c = reserve.capacites[id];
+    const genre = c[3] === 2 ? 'Phys.' : 'Spé.';
+    const fixe = DEGATS_FIXES[id];
+    return nomDeCapacite(reserve, id) + '  —  ' + (TYPES_FR[c[2]] || 'Type ' + c[2]) + ' ' + genre + ' ' + (fixe ? fixe.aide : c[4]);
+  }
+
+  function ligneEV(total) {
+    const reste = EV_MAX_TOTAL - total;
+    return total + ' / ' + EV_MAX_TOTAL + ' EV répartis  ·  ' + (reste >= 0 ? reste + ' restants' : -reste + ' de trop');
+  }
+
+  // dessin
+  const option = (texte, valeur) => {
+    const o = document.createElement('option');
+    o.value = valeur;
+    o.textContent = texte;
+    return o;
+  };
+
+  const resynchroniser = () => {
+    if (typeof syncSelects === 'function') syncSelects();
+  };
+
+  // A text field between two buttons that can be held down: 0 to 252 EV in
+  // steps of 4 would take 63 clicks.
+  function champNombre(opts) {
+    const o = { valeur: 0, min: 0, max: 100, pas: 1, ...opts };
+    const boite = creerElement('div', 'pas-a-pas' + (o.classe ? ' ' + o.classe : ''));
+    const moins = creerElement('button', '', '−');
+    const plus = creerElement('button', '', '+');
+    moins.type = 'button';
+    plus.type = 'button';
+    moins.title = 'Diminuer de ' + o.pas;
+    plus.title = 'Augmenter de ' + o.pas;
+    const champ = document.createElement('input');
+    champ.type = 'text';
+    champ.inputMode = 'numeric';
+    champ.autocomplete = 'off';
+    if (o.aria) champ.setAttribute('aria-label', o.aria);
+
+    const borner = (v) => {
+      const texte = String(v ?? '').trim().replace(/^\+/, '').replace('−', '-').replace(',', '.');
+      const n = Number(texte);
+      if (texte === '' || !Number.isFinite(n)) return o.min;
+      return Math.min(o.max, Math.max(o.min, Math.round(n)));
+    };
+    let valeur = borner(o.valeur);
+    const afficher = () => {
+      champ.value = (o.signe && valeur > 0 ? '+' : '') + valeur;
+    };
+    const changer = (v) => {
+      const avant = valeur;
+      valeur = borner(v);
+      afficher();
+      if (valeur !== avant && typeof o.onChange === 'function') o.onChange(valeur);
+    };
+    champ.addEventListener('change', () => changer(champ.value));
+    champ.addEventListener('blur', () => changer(champ.value));
+    champ.addEventListener('keydown', (e) => {
+      if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+        e.preventDefault();
+        changer(borner(champ.value) + (e.key === 'ArrowUp' ? o.pas : -o.pas));
+      }
+    });
+
+    for (const [bouton, sens] of [[moins, -1], [plus, 1]]) {
+      let attente = null;
+      let repetition = null;
+      let parPointeur = false;
+      const pas = () => changer(valeur + sens * o.pas);
+      const arreter = () => {
+        window.clearTimeout(attente);
+        window.clearInterval(repetition);
+        attente = null;
+        repetition = null;
+      };
+      // One step at once; held for 420 ms it repeats every 60 ms.
+      bouton.addEventListener('pointerdown', (e) => {
+        if (e.button !== 0) return;
+        parPointeur = true;
+        arreter();
+        pas();
+        attente = window.setTimeout(() => {
+          repetition = window.setInterval(pas, 60);
+        }, 420);
+      });
+      bouton.addEventListener('pointerup', arreter);
+      for (const nom of ['pointerleave', 'pointercancel', 'blur']) {
+        bouton.addEventListener(nom, () => {
+          arreter();
+          if (nom !== 'blur') parPointeur = false;
+        });
+      }
+      // The keyboard's press arrives as a click alone.
+      bouton.addEventListener('click', () => {
+        if (parPointeur) {
+          parPointeur = false;
+          return;
+        }
+        pas();
+      });
+    }
+    boite.append(moins, champ, plus);
+    boite.poser = (v) => {
+      valeur = borner(v);
+      afficher();
+    };
+    boite.valeur = () => valeur;
+    afficher();
+    return boite;
+  }
+
+  const niveauPas = (() => {
+    const ancien = document.getElementById('jeuNiveau');
+    if (!ancien) return null;
+    const pas = champNombre({
+      valeur: 50, min: 1, max: 100, pas: 1, aria: 'Niveau',
+      onChange: (v) => {
+        if (!jeuEnCours) return;
+        jeuEnCours.niveau = v;
+        majTotaux();
+      },
+    });
+    pas.querySelector('input').id = 'jeuNiveau';
+    ancien.replaceWith(pas);
+    return pas;
+  })();
+
+  function majTotaux() {
+    const stats = jeuEnCours ? statsCalculees(jeuEnCours) : null;
+    if (!stats) return;
+    lignes.forEach((total, i) => {
+      const palier = i === 0 ? 0 : jeuEnCours.boosts[i];
+      total.className = 'jeu-stat-total' + (palier > 0 ? ' booste' : palier < 0 ? ' baisse' : '');
+      total.textContent = palier ? stats[i] + ' → ' + statAvecBoost(stats[i], palier) : String(stats[i]);
+    });
+  }
+
+  function majEV() {
+    if (!evTotalEl || !jeuEnCours) return;
+    const total = totalEV(jeuEnCours);
+    evTotalEl.textContent = ligneEV(total);
+    evTotalEl.classList.toggle('depasse', total > EV_MAX_TOTAL);
+  }
+
+  // Redrawn at every change of nature: the + and − markers move.
+  function dessinerStats() {
+    if (!statsEl || !jeuEnCours) return;
+    statsEl.replaceChildren();
+    lignes = [];
+    const bases = basesDe(jeuEnCours.entry);
+    if (!bases) {
+      statsEl.append(creerElement('p', 'fiche-vide', 'Statistiques indisponibles pour cette forme.'));
+      if (evTotalEl) evTotalEl.textContent = '';
+      return;
+    }
+    const nature = natureParCle(jeuEnCours.nature);
+    bases.forEach((base, i) => {
+      const ligne = creerElement('div', 'jeu-stat');
+      const marque = i === nature.plus ? ' boost' : i === nature.moins ? ' malus' : '';
+      const nom = creerElement('span', 'jeu-stat-nom' + marque,
+        STATS_NOMS[i] + (i === nature.plus ? ' +' : i === nature.moins ? ' −' : ''));
+      const champ = (tableau, bornes, classe) => champNombre({
+        valeur: jeuEnCours[tableau][i], ...bornes, classe, aria: bornes.aria + ' ' + STATS_NOMS[i],
+        onChange: (v) => {
+          jeuEnCours[tableau][i] = v;
+          majTotaux();
+          if (tableau === 'evs') majEV();
+        },
+      });
+      const palier = i === 0
+        ? creerElement('span', 'jeu-stat-sans-boost', '—')
+        : champ('boosts', { min: BOOST_MIN, max: BOOST_MAX, pas: 1, signe: true, aria: 'Palier' }, 'court');
+      if (i === 0) palier.title = 'Les PV ne changent pas de palier';
+      const total = creerElement('span', 'jeu-stat-total');
+      lignes.push(total);
+      ligne.append(
+        nom,
+        creerElement('span', 'jeu-stat-base', String(base)),
+        champ('ivs', { min: 0, max: IV_MAX, pas: 1, aria: 'IV' }, 'court'),
+        champ('evs', { min: 0, max: EV_MAX_STAT, pas: 4, aria: 'EV' }, 'court'),
+        palier,
+        total,
+      );
+      statsEl.append(ligne);
+    });
+    majTotaux();
+    majEV();
+  }
+
+  function remplirNatures() {
+    if (!natureEl || natureEl.options.length) return;
+    for (const n of NATURES) natureEl.append(option(libelleNature(n), n.cle));
+  }
+
+  function remplirTalents() {
+    if (!talentEl) return;
+    talentEl.replaceChildren();
+    const fiche = ficheDe(jeuEnCours.entry);
+    const talents = fiche && Array.isArray(fiche.talents) ? fiche.talents.filter(Array.isArray) : [];
+    if (!talents.length) {
+      talentEl.append(option('Aucun talent répertorié', ''));
+      jeuEnCours.talent = null;
+      return;
+    }
+    for (const [id, cache] of talents) {
+      const effet = TALENTS_COMBAT[id];
+      talentEl.append(option(nomTalent(id) + (cache === 1 ? ' (caché)' : '') + (effet ? '  —  ' + effet.aide : ''), String(id)));
+    }
+    if (!talents.some(([id]) => id === jeuEnCours.talent)) jeuEnCours.talent = talents[0][0];
+    talentEl.value = String(jeuEnCours.talent);
+  }
+
+  function remplirObjets() {
+    if (!objetEl) return;
+    if (!objetEl.options.length) {
+      for (const o of OBJETS) objetEl.append(option(o.nom + (o.aide ? '  —  ' + o.aide : ''), o.cle));
+    }
+    if (!OBJETS.some((o) => o.cle === jeuEnCours.objet)) jeuEnCours.objet = '';
+    objetEl.value = jeuEnCours.objet;
+  }
+
+  const unSeulChoix = (texte) => {
+    for (const menu of menusCapacite) menu.replaceChildren(option(texte, ''));
+    resynchroniser();
+  };
+
+  // gestes
+  async function remplirCapacites(numero) {
+    unSeulChoix('Chargement…');
+    let reserve = null;
+    try {
+      if (typeof chargerAttaques !== 'function') throw new Error('réserve introuvable');
+      reserve = await chargerAttaques();
+    } catch {
+      if (numero === ouverture) unSeulChoix('Réserve des capacités indisponible');
+      return;
+    }
+    if (numero !== ouverture || !jeuEnCours) return;
+    reserveCapacites = reserve;
+    const offertes = capacitesOffensivesDe(jeuEnCours.entry, reserve);
+    menusCapacite.forEach((menu, i) => {
+      menu.replaceChildren(option('— emplacement ' + (i + 1) + ' libre —', ''));
+      if (!offertes.length) menu.append(option('Aucune capacité offensive répertoriée', ''));
+      for (const id of offertes) menu.append(option(libelleCapacite(reserve, id), String(id)));
+      // A move the entry no longer offers empties its slot.
+      const garde = offertes.includes(Number(jeuEnCours.capacites[i])) ? Number(jeuEnCours.capacites[i]) : null;
+      jeuEnCours.capacites[i] = garde;
+      menu.value = garde === null ? '' : String(garde);
+    });
+    resynchroniser();
+  }
+
+  async function dessinerTypes(numero, entry) {
+    typesEl.replaceChildren();
+    try {
+      if (typeof loadTypes === 'function') await loadTypes();
+    } catch {
+      // without the types map the window still works, only the badges wait
+    }
+    if (numero !== ouverture) return;
+    typesEl.replaceChildren(...typesDe(entry).map((id) => puceType(id)));
+  }
+
+  // branchement — the page core's window helper: backdrop, Escape and
+  // "Annuler" close and discard, the focus goes to the nature menu.
+  const focusNature = () => (natureEl && natureEl.closest('.select-wrap')?.querySelector('.select-btn')) || natureEl;
+  const fenetre = overlay && typeof fenetreModale === 'function'
+    ? fenetreModale(overlay, { boutonFermer: annulerEl, focus: focusNature, fermerPar: fermer })
+    : null;
+
+  function fermer() {
+    ouverture += 1;
+    jeuEnCours = null;
+    jeuValide = null;
+    if (fenetre) fenetre.fermer();
+    else if (overlay) overlay.style.display = 'none';
+  }
+
+  function ouvrirJeuModal(jeu, options, onValider) {
+    if (!overlay || !jeu || !jeu.entry) return;
+    const opts = options || {};
+    ouverture += 1;
+    const numero = ouverture;
+    jeuEnCours = copierJeu(jeu);
+    jeuValide = typeof onValider === 'function' ? onValider : null;
+    const entry = jeuEnCours.entry;
+    const nom = typeof nomAffiche === 'function' ? nomAffiche(entry) : entry.display || entry.name;
+    if (roleEl) roleEl.textContent = opts.role || 'Configuration';
+    if (titreEl) titreEl.textContent = nom;
+    if (spriteEl) {
+      spriteEl.alt = nom;
+      if (typeof pokeosHomeUrl === 'function') spriteEl.src = pokeosHomeUrl(entry.id, false);
+    }
+    if (typesEl && typeof puceType === 'function') sansAttendreIci(dessinerTypes(numero, entry));
+    if (niveauPas) {
+      niveauPas.poser(jeuEnCours.niveau);
+      jeuEnCours.niveau = niveauPas.valeur();
+    }
+    remplirNatures();
+    jeuEnCours.nature = natureParCle(jeuEnCours.nature).cle;
+    if (natureEl) natureEl.value = jeuEnCours.nature;
+    remplirTalents();
+    remplirObjets();
+    if (blocCapaciteEl) blocCapaciteEl.hidden = !opts.avecCapacite;
+    dessinerStats();
+    resynchroniser();
+    if (fenetre) fenetre.ouvrir();
+    else overlay.style.display = 'flex';
+    if (opts.avecCapacite) sansAttendreIci(remplirCapacites(numero));
+  }
+
+  function sansAttendreIci(promesse) {
+    if (typeof sansAttendre === 'function') sansAttendre(promesse, 'Combat :');
+  }
+
+  if (natureEl) {
+    natureEl.addEventListener('change', () => {
+      if (!jeuEnCours) return;
+      jeuEnCours.nature = natureParCle(natureEl.value).cle;
+      dessinerStats();
+    });
+  }
+  if (talentEl) {
+    talentEl.addEventListener('change', () => {
+      if (jeuEnCours) jeuEnCours.talent = talentEl.value === '' ? null : Number(talentEl.value);
+    });
+  }
+  if (objetEl) {
+    objetEl.addEventListener('change', () => {
+      if (jeuEnCours) jeuEnCours.objet = objetEl.value;
+    });
+  }
+  menusCapacite.forEach((menu, i) => {
+    menu.addEventListener('change', () => {
+      if (jeuEnCours) jeuEnCours.capacites[i] = menu.value === '' ? null : Number(menu.value);
+    });
+  });
+  if (validerEl) {
+    validerEl.addEventListener('click', () => {
+      const copie = jeuEnCours;
+      const rappel = jeuValide;
+      fermer();
+      if (copie && rappel) rappel(copie);
+    });
+  }
+
+  Object.assign(window, {
+    ouvrirJeuModal, copierJeu, capacitesRetenues, resumeCapacite, capacitesOffensivesDe, champNombre,
   });
 })();

@@ -24,10 +24,10 @@ const EXCEPTIONS = {
   // Rules waiting for a module still to come (the sheet, the searches, the
   // trades, the strategy page): each module takes its own off as it lands.
   reglesAVenir: [
-    'fiche-bloc-titre', 'select-groupe', 'jeu-stats-tete', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
+    'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
     'tres-rare', 'fiche-identite', 'en-plus', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
-    'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace', 'jeu-stat', 'jeu-stat-nom', 'jeu-stat-base',
-    'jeu-stat-total', 'jeu-stat-sans-boost', 'fil-ouvert', 'tableau-defile', 'chasse-photo',
+    'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace',
+    'fil-ouvert', 'tableau-defile', 'chasse-photo',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

@@ -4,58 +4,9 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { chargerPage, scriptsDeLaPage, lirePage, PAGE } = require('./harness');
+const { lirePage, PAGE } = require('./harness');
+const { ESPECES, RESERVE, pageCombat } = require('./fixtures/combat-donnees');
 const { genererDonneesDeCombat, ErreurDonnees } = require('../../tools/generer-donnees');
-
-// Real rows: base stats, types and abilities of a few species, the French
-// names of their abilities, and a few moves in the reserve's layout.
-const ESPECES = {
-  6: { nom: 'Dracaufeu', stats: [78, 84, 78, 109, 85, 100], types: [10, 3], talents: [[66, 0], [94, 1]] },
-  25: { nom: 'Pikachu', stats: [35, 55, 40, 50, 50, 90], types: [13], talents: [[9, 0], [31, 1]] },
-  50: { nom: 'Taupiqueur', stats: [10, 55, 25, 35, 45, 95], types: [5], talents: [[8, 0], [71, 0], [159, 1]] },
-  66: { nom: 'Machoc', stats: [70, 80, 50, 35, 35, 35], types: [2], talents: [[62, 0], [99, 0], [80, 1]] },
-  92: { nom: 'Fantominus', stats: [30, 35, 30, 100, 35, 80], types: [8, 4], talents: [[26, 0]] },
-  95: { nom: 'Onix', stats: [35, 45, 160, 30, 45, 70], types: [6, 5], talents: [[69, 0], [5, 0], [133, 1]] },
-  143: { nom: 'Ronflex', stats: [160, 110, 65, 65, 110, 30], types: [1], talents: [[17, 0], [47, 0], [82, 1]] },
-  228: { nom: 'Malosse', stats: [45, 60, 30, 80, 50, 65], types: [17, 10], talents: [[48, 0], [18, 0], [127, 1]] },
-  292: { nom: 'Munja', stats: [1, 90, 45, 30, 30, 40], types: [7, 8], talents: [[25, 0]] },
-  325: { nom: 'Spoink', stats: [60, 25, 35, 70, 80, 60], types: [14], talents: [[47, 0], [20, 0], [82, 1]] },
-  361: { nom: 'Stalgamin', stats: [50, 50, 50, 50, 50, 50], types: [15], talents: [[39, 0], [115, 0], [222, 1]] },
-};
-const TALENTS = {
-  25: 'Garde Mystik', 26: 'Lévitation', 47: 'Isograisse', 62: 'Cran', 74: 'Force Pure', 75: 'Coque Armure',
-  87: 'Peau Sèche', 91: 'Adaptabilité', 101: 'Technicien', 111: 'Filtre', 116: 'Solide Roc', 136: 'Multiécaille',
-};
-const RESERVE = {
-  capacites: {
-    12: ['Guillotine', 'Guillotine', 1, 2, null, 5, 30],
-    33: ['Charge', 'Tackle', 1, 2, 40, 35, 100],
-    53: ['Lance-Flammes', 'Flamethrower', 10, 3, 90, 15, 100],
-    57: ['Surf', 'Surf', 11, 3, 90, 15, 100],
-    69: ['Frappe Atlas', 'Seismic Toss', 2, 2, null, 20, 100],
-    82: ['Draco-Rage', 'Dragon Rage', 16, 3, null, 10, 100],
-    85: ['Tonnerre', 'Thunderbolt', 13, 3, 90, 15, 100],
-    89: ['Séisme', 'Earthquake', 5, 2, 100, 10, 100],
-    162: ['Croc Fatal', 'Super Fang', 1, 2, null, 10, 90],
-    283: ['Effort', 'Endeavor', 1, 2, null, 5, 100],
-    399: ['Vibrobscur', 'Dark Pulse', 17, 3, 80, 15, 100],
-    406: ['Draco-Choc', 'Dragon Pulse', 16, 3, 85, 10, 100],
-  },
-};
-
-// The model alone: the game data, the sheet's type chart and dictionary, and
-// a fixture in place of the embedded reserve and of the types map.
-function pageCombat() {
-  const especes = Object.fromEntries(Object.entries(ESPECES).map(([id, e]) => [id, { stats: e.stats, talents: e.talents }]));
-  const talents = Object.fromEntries(Object.entries(TALENTS).map(([id, fr]) => [id, { fr }]));
-  return chargerPage({
-    scripts: scriptsDeLaPage(['donnees', 'fiche', 'combat']),
-    avant(window) {
-      window.DONNEES_EMBARQUEES = { fiches: { dico: { talents }, especes } };
-      window.typesByPokemonId = new window.Map(Object.entries(ESPECES).map(([id, e]) => [Number(id), e.types]));
-    },
-  });
-}
 
 const page = pageCombat();
 const w = page.window;
