@@ -1,10 +1,11 @@
 'use strict';
-// The odds model: every shiny rate the page shows comes from these functions.
+// The odds model and the calculator's figures: every shiny rate the page
+// shows comes from these functions.
 const test = require('node:test');
 const assert = require('node:assert');
 const { chargerPage } = require('./harness');
 
-const page = chargerPage({ scripts: ['js/donnees.js', 'js/noyau.js', 'js/chasse.js'] });
+const page = chargerPage({ scripts: ['js/donnees.js', 'js/noyau.js', 'js/chasse.js', 'js/calculateur.js'] });
 const calcul = (code) => page.evaluer(code);
 
 // [what, expression, expected]; numbers are compared to 1e-9.
@@ -37,6 +38,19 @@ const CAS = [
   ['no encounter, no chance', 'probabiliteCumulee(0, 4096)', 0],
   ['no rate, no chance', 'probabiliteCumulee(100, null)', 0],
   ['as many encounters as the rate', 'probabiliteCumulee(4096, 4096)', 1 - (1 - 1 / 4096) ** 4096],
+  ['50 % at 1/4096', 'calcRencontresPour(0.5, 4096)', 2839],
+  ['90 % at 1/4096', 'calcRencontresPour(0.9, 4096)', 9431],
+  ['99 % at 1/4096', 'calcRencontresPour(0.99, 4096)', 18861],
+  ['50 % at 1/8192', 'calcRencontresPour(0.5, 8192)', 5678],
+  ['90 % at 1/8192', 'calcRencontresPour(0.9, 8192)', 18862],
+  ['99 % at 1/8192', 'calcRencontresPour(0.99, 8192)', 37724],
+  ['50, 90 and 99 % of Combo Capture', '[0.5, 0.9, 0.99].map((p) => calcRencontresPour(p, 315)).join()', '218,725,1449'],
+  ['no rate, no count', 'calcRencontresPour(0.5, null)', null],
+  ['groups of three by a narrow no-break space', 'calcNombre(4096) + "|" + calcNombre(12345) + "|" + calcNombre(999)', '4\u202f096|12\u202f345|999'],
+  ['the step follows the order of magnitude', '[99, 100, 999, 1000, 9999, 10000].map(calcPas).join()', '10,50,50,500,500,1000'],
+  ['the sum of rolls of a situation', 'JSON.stringify(calcDecomposition("masuda", "sv", ["sandwich", "charme"]))',
+    '[{"quoi":"De base","combien":1},{"quoi":"Méthode Masuda","combien":5},{"quoi":"Sandwich Éclat (niveau 3)","combien":3},{"quoi":"Charme Chroma","combien":2}]'],
+  ['an own rate has no sum', 'calcDecomposition("chaine", "letsgo", ["charme"])', null],
 ];
 
 test('rates, rolls and chances from one table', () => {

@@ -1,0 +1,180 @@
+// Calculateur de taux : le taux d'une situation (jeu, méthode, bonus), son détail, les rencontres qu'il faut
+// pour 50, 90 ou 99 % de chances, et la chance après un nombre de rencontres. Aucun taux à lui : tout vient
+// du modèle de la chasse.
+// Offre : calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur
+// Utilise : creerElement, enGras, fenetreModale (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
+//   estPourCeJeu, tauxDeChasse, probabiliteCumulee, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
+//   bonusCoches (chasse) · currentTab (formes) · syncSelects (menus)
+
+(() => {
+  'use strict';
+
+  // 100 % is never announced: each encounter is independent of the others.
+  const CALC_PALIERS = [0.5, 0.9, 0.99];
+  const ESPACE_FINE = '\u202f';
+  const ESPACE_INSECABLE = '\u00a0';
+
+  // ---- éléments ----
+
+  const fenetre = document.getElementById('calcOverlay');
+  const jeuEl = document.getElementById('calcJeu');
+  const methodeEl = document.getElementById('calcMethode');
+  const blocBonusEl = document.getElementById('calcBlocBonus');
+  const bonusEl = document.getElementById('calcBonus');
+  const tauxEl = document.getElementById('calcTaux');
+  const detailEl = document.getElementById('calcDetail');
+  const seuilsEl = document.getElementById('calcSeuils');
+  const champ = document.getElementById('calcRencontres');
+  const moinsBtn = document.getElementById('calcMoins');
+  const plusBtn = document.getElementById('calcPlus');
+  const probaEl = document.getElementById('calcProba');
+  const fermerBtn = document.getElementById('calcFermer');
+  const ouvrirBtn = document.getElementById('calcBtn');
+  const complet = [fenetre, jeuEl, methodeEl, blocBonusEl, bonusEl, tauxEl, detailEl, seuilsEl, champ, moinsBtn,
+    plusBtn, probaEl, fermerBtn].every(Boolean);
+  const fenetreCalc = fenetreModale(complet ? fenetre : null, { boutonFermer: fermerBtn });
+
+  // ---- calculs ----
+
+  function calcRencontresPour(probabilite, taux) {
+    if (!taux) return null;
+    return Math.ceil(Math.log(1 - probabilite) / Math.log(1 - 1 / taux));
+  }
+
+  function calcNombre(n) {
+    return String(Math.trunc(n)).replace(/\B(?=(\d{3})+(?!\d))/g, ESPACE_FINE);
+  }
+
+  function calcDecomposition(methode, jeu, bonus) {
+    const ligne = Object.hasOwn(METHODES, methode) ? METHODES[methode] : METHODES.autre;
+    if (ligne.taux) return null;
+    const termes = [{ quoi: 'De base', combien: 1 }];
+    const propres = tiragesDe(ligne, jeu);
+    if (propres !== 0) termes.push({ quoi: ligne.nom, combien: propres });
+    for (const cle of Array.isArray(bonus) ? bonus : []) {
+      const b = Object.hasOwn(BONUS, cle) ? BONUS[cle] : null;
+      const n = estPourCeJeu(b, jeu) ? tiragesDe(b, jeu) : 0;
+      if (n !== 0) termes.push({ quoi: b.nom, combien: n });
+    }
+    return termes;
+  }
+
+  // About a tenth of the value shown, so that one click always moves it visibly.
+  function calcPas(n) {
+    if (n < 100) return 10;
+    if (n < 1000) return 50;
+    if (n < 10000) return 500;
+    return 1000;
+  }
+
+  const lu = () => Number.parseInt(champ.value, 10);
+
+  function pourcentage(p) {
+    const x = p * 100;
+    return x < 10 ? x.toFixed(1).replace('.', ',') : String(Math.round(x));
+  }
+
+  // ---- dessin ----
+
+  const gras = enGras;
+
+  function tauxCourant() {
+    return tauxDeChasse(methodeEl.value, jeuEl.value, bonusCoches(bonusEl));
+  }
+
+  function dessinerProba() {
+    const n = lu();
+    const taux = tauxDeBase(jeuEl.value) === null ? null : tauxCourant();
+    moinsBtn.disabled = !(n > 0);
+    if (!(n > 0) || !taux) {
+      probaEl.replaceChildren();
+      return;
+    }
+    probaEl.replaceChildren(`Après ${calcNombre(n)} rencontres : `,
+      gras(`${pourcentage(probabiliteCumulee(n, taux))}${ESPACE_INSECABLE}%`), ' d’en avoir croisé au moins un.');
+  }
+
+  function dessinerDetail(base, taux) {
+    const termes = calcDecomposition(methodeEl.value, jeuEl.value, bonusCoches(bonusEl));
+    if (!termes) {
+      detailEl.textContent = 'Cette méthode a son propre taux : elle ne passe pas par les tirages, et aucun bonus ne s’y ajoute.';
+      return;
+    }
+    const total = termes.reduce((s, t) => s + t.combien, 0);
+    detailEl.replaceChildren(
+      `${termes.map((t) => `${t.combien} (${t.quoi.toLowerCase()})`).join('  +  ')}  =  `,
+      gras(`${total} ${total > 1 ? 'tirages' : 'tirage'}`),
+      creerElement('br'),
+      `${calcNombre(base)} ÷ ${total}  =  `,
+      gras(`1 sur ${calcNombre(Math.round(base / total))}`),
+    );
+  }
+
+  function dessinerChiffres() {
+    const base = tauxDeBase(jeuEl.value);
+    if (base === null) {
+      tauxEl.textContent = 'Aucun chromatique dans ce jeu.';
+      detailEl.textContent = 'Les Pokémon chromatiques n’existent qu’à partir de la deuxième génération.';
+      seuilsEl.replaceChildren();
+      probaEl.replaceChildren();
+      return;
+    }
+    const taux = tauxCourant();
+    tauxEl.replaceChildren('Un chromatique sur ', gras(calcNombre(Math.round(taux))));
+    dessinerDetail(base, taux);
+    seuilsEl.replaceChildren(...CALC_PALIERS.map((p) => {
+      const ligne = creerElement('div', 'calc-seuil');
+      ligne.append(creerElement('span', 'calc-seuil-part', `${Math.round(p * 100)}${ESPACE_INSECABLE}% de chances`),
+        creerElement('span', 'calc-seuil-nb', `après ${calcNombre(calcRencontresPour(p, taux))} rencontres`));
+      return ligne;
+    }));
+    dessinerProba();
+  }
+
+  function majMenus() {
+    remplirMenuMethodes(methodeEl, jeuEl.value);
+    remplirBoitesBonus(bonusEl, blocBonusEl, jeuEl.value);
+    if (typeof syncSelects === 'function') syncSelects();
+    dessinerChiffres();
+  }
+
+  // ---- gestes ----
+
+  // Rounds onto the step, so that two clicks up and two down come back to the start.
+  function pas(sens) {
+    const n = Math.max(0, lu() || 0);
+    const suivant = sens > 0
+      ? (Math.floor(n / calcPas(n)) + 1) * calcPas(n)
+      : (Math.ceil(n / calcPas(Math.max(0, n - 1))) - 1) * calcPas(Math.max(0, n - 1));
+    const valeur = Math.max(0, suivant);
+    champ.value = valeur === 0 ? '' : String(valeur);
+    dessinerProba();
+  }
+
+  function ouvrirCalculateur() {
+    if (!complet) return;
+    const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
+    if ([...jeuEl.options].some((o) => o.value === onglet)) jeuEl.value = onglet;
+    majMenus();
+    fenetreCalc.ouvrir();
+  }
+
+  function fermerCalculateur() {
+    fenetreCalc.fermer();
+  }
+
+  // ---- branchement ----
+
+  if (complet) {
+    remplirMenuJeux(jeuEl);
+    jeuEl.addEventListener('change', majMenus);
+    methodeEl.addEventListener('change', dessinerChiffres);
+    bonusEl.addEventListener('change', dessinerChiffres);
+    champ.addEventListener('input', dessinerProba);
+    plusBtn.addEventListener('click', () => pas(1));
+    moinsBtn.addEventListener('click', () => pas(-1));
+    if (ouvrirBtn) ouvrirBtn.addEventListener('click', ouvrirCalculateur);
+  }
+
+  Object.assign(window, { calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur });
+})();

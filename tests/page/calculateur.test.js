@@ -1,0 +1,114 @@
+'use strict';
+// The odds calculator's dialog: its lines for a situation, the thresholds,
+// the chance after a number of encounters and the step buttons.
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage } = require('./harness');
+
+const FINE = '\u202f';
+const INSECABLE = '\u00a0';
+
+function calculateur(onglet = 'home') {
+  const p = chargerPage({
+    html: 'page',
+    scripts: ['js/donnees.js', 'js/noyau.js', 'js/chasse.js', 'js/calculateur.js', 'js/menus.js'],
+    avant(w) {
+      w.currentTab = onglet;
+    },
+  });
+  const $ = (id) => p.document.getElementById(id);
+  const changer = (el, valeur) => {
+    el.value = valeur;
+    el.dispatchEvent(new p.window.Event('change', { bubbles: true }));
+  };
+  const cocher = (cle) => {
+    const boite = p.document.querySelector(`#calcBonus input[value="${cle}"]`);
+    boite.checked = !boite.checked;
+    boite.dispatchEvent(new p.window.Event('change', { bubbles: true }));
+  };
+  const saisir = (texte) => {
+    $('calcRencontres').value = texte;
+    $('calcRencontres').dispatchEvent(new p.window.Event('input'));
+  };
+  const lignes = () => ({
+    taux: $('calcTaux').innerHTML,
+    detail: $('calcDetail').innerHTML,
+    seuils: [...p.document.querySelectorAll('.calc-seuil')].map((l) => l.textContent),
+    proba: $('calcProba').innerHTML,
+  });
+  $('calcBtn').click();
+  return { ...p, $, changer, cocher, saisir, lignes };
+}
+
+test('the rate, how it is made up and the thresholds of a situation', () => {
+  const p = calculateur('pla');
+  assert.strictEqual(p.$('calcOverlay').style.display, 'flex');
+  assert.strictEqual(p.$('calcJeu').value, 'pla', 'the open game is chosen');
+  p.changer(p.$('calcMethode'), 'megapparition');
+  p.cocher('charme');
+  p.cocher('recherche');
+  assert.deepStrictEqual(p.lignes(), {
+    taux: 'Un chromatique sur <strong>128</strong>',
+    detail: '1 (de base)  +  25 (mégapparition)  +  3 (charme chroma)  +  3 (page de pokédex complète)  =  '
+      + `<strong>32 tirages</strong><br>4${FINE}096 ÷ 32  =  <strong>1 sur 128</strong>`,
+    seuils: [`50${INSECABLE}% de chancesaprès 89 rencontres`, `90${INSECABLE}% de chancesaprès 294 rencontres`,
+      `99${INSECABLE}% de chancesaprès 588 rencontres`],
+    proba: '',
+  });
+
+  // In sv the outbreak method is gone, the charm stays ticked and counts 2 rolls.
+  p.changer(p.$('calcJeu'), 'sv');
+  assert.strictEqual(p.$('calcMethode').value, 'rencontre');
+  assert.strictEqual(p.lignes().detail, `1 (de base)  +  2 (charme chroma)  =  <strong>3 tirages</strong><br>4${FINE}096 ÷ 3  =  <strong>1 sur 1${FINE}365</strong>`);
+
+  p.changer(p.$('calcJeu'), 'letsgo');
+  p.changer(p.$('calcMethode'), 'chaine');
+  assert.deepStrictEqual(p.lignes(), {
+    taux: 'Un chromatique sur <strong>315</strong>',
+    detail: 'Cette méthode a son propre taux : elle ne passe pas par les tirages, et aucun bonus ne s’y ajoute.',
+    seuils: [`50${INSECABLE}% de chancesaprès 218 rencontres`, `90${INSECABLE}% de chancesaprès 725 rencontres`,
+      `99${INSECABLE}% de chancesaprès 1${FINE}449 rencontres`],
+    proba: '',
+  });
+});
+
+test('a game without shinies has no figures', () => {
+  const p = calculateur();
+  const option = p.document.createElement('option');
+  option.value = 'rby';
+  p.$('calcJeu').append(option);
+  p.saisir('100');
+  p.changer(p.$('calcJeu'), 'rby');
+  assert.deepStrictEqual(p.lignes(), {
+    taux: 'Aucun chromatique dans ce jeu.',
+    detail: 'Les Pokémon chromatiques n’existent qu’à partir de la deuxième génération.',
+    seuils: [],
+    proba: '',
+  });
+});
+
+test('the chance after a number of encounters, and the step buttons', () => {
+  const p = calculateur();
+  p.changer(p.$('calcJeu'), 'swsh');
+  for (const [texte, attendu] of [['100', `Après 100 rencontres : <strong>2,4&nbsp;%</strong> d’en avoir croisé au moins un.`],
+    ['3000', `Après 3${FINE}000 rencontres : <strong>52&nbsp;%</strong> d’en avoir croisé au moins un.`],
+    ['-5', ''], ['0', ''], ['', '']]) {
+    p.saisir(texte);
+    assert.strictEqual(p.lignes().proba, attendu, texte);
+    assert.strictEqual(p.$('calcMoins').disabled, Number(texte) <= 0, texte);
+  }
+  const apres = (depart, bouton) => {
+    p.saisir(depart);
+    p.$(bouton).click();
+    return p.$('calcRencontres').value;
+  };
+  assert.deepStrictEqual(
+    [apres('1500', 'calcPlus'), apres('1512', 'calcPlus'), apres('2000', 'calcMoins'), apres('100', 'calcPlus'),
+      apres('100', 'calcMoins'), apres('10', 'calcMoins'), apres('10000', 'calcPlus'), apres('10000', 'calcMoins'),
+      apres('', 'calcPlus')],
+    ['2000', '2000', '1500', '150', '90', '', '11000', '9500', '10'],
+  );
+  assert.strictEqual(p.$('calcMoins').disabled, false);
+  p.$('calcRencontres').dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+  assert.strictEqual(p.$('calcOverlay').style.display, 'none');
+});
