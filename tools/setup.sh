@@ -11,6 +11,7 @@ paquets=(
   xvfb xauth webkit2gtk-driver dbus-x11
   librsvg2-bin
   desktop-file-utils appstream x11-utils
+  clang libclang-rt-14-dev
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
 )
 # A machine may carry Node.js from elsewhere, whose npm conflicts with Debian's.
