@@ -295,9 +295,10 @@ let amisNonLus = 0;
   function ligneAmi(a) {
     const pseudo = String(a.pseudo ?? '');
     const nom = creerElement('div', 'ami-nom');
+    // The adventure stays on the pseudo's line; the Discord name has a line of its own.
     nom.append(enGras(pseudo));
-    if (a.discord_nom) nom.append(creerElement('span', 'ami-discord', String(a.discord_nom)));
     if (a.aventure) nom.append(creerElement('span', 'ami-aventure', ` — ${a.aventure}`));
+    if (a.discord_nom) nom.append(creerElement('span', 'ami-discord', String(a.discord_nom)));
     const chiffres = creerElement('span', 'ami-chiffres', `⬤ ${a.captures ?? 0}   ✨ ${a.shiny ?? 0}`);
     const ligne = creerElement('div', 'ami');
     ligne.append(

@@ -1,5 +1,7 @@
 'use strict';
-// The fake web service as a program on 127.0.0.1, scripted through its "/__faux/" routes.
+// The fakes of the outside as programs: the web service on 127.0.0.1, scripted through its
+// "/__faux/" routes, and the desktop's notification server on the test's session bus.
+const fs = require('node:fs');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { echangeJson } = require('./webdriver');
@@ -7,6 +9,7 @@ const { echangeJson } = require('./webdriver');
 const CONSTRUCTION = path.join(__dirname, '..', '..', 'build', 'tests', 'faux_service');
 const PROGRAMME_SERVICE = process.env.FAUX_SERVICE || path.join(CONSTRUCTION, 'faux-service');
 const PROGRAMME_NAVIGATEUR = process.env.FAUX_NAVIGATEUR || path.join(CONSTRUCTION, 'faux-navigateur');
+const PROGRAMME_NOTIFICATIONS = process.env.FAUX_NOTIFICATIONS || path.join(CONSTRUCTION, 'faux-notifications');
 
 async function appeler(port, methode, chemin, corps) {
   const { statut, reponse } = await echangeJson(port, methode, chemin, corps);
@@ -14,20 +17,35 @@ async function appeler(port, methode, chemin, corps) {
   return reponse;
 }
 
+// Resolves with the process and the match once its output matches `signe`.
+function lancer(programme, args, signe) {
+  return new Promise((resolve, reject) => {
+    const processus = spawn(programme, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    let sortie = '';
+    processus.on('error', reject);
+    processus.on('exit', (code) => reject(new Error(`${path.basename(programme)} arrêté (${code}) : ${sortie}`)));
+    processus.stderr.on('data', (m) => (sortie += m));
+    processus.stdout.on('data', (m) => {
+      sortie += m;
+      const lu = signe.exec(sortie);
+      if (lu) resolve({ processus, lu });
+    });
+  });
+}
+
+async function arreterProcessus(processus) {
+  if (processus.exitCode !== null) return;
+  processus.removeAllListeners('exit');
+  const fin = new Promise((r) => processus.once('exit', r));
+  processus.kill('SIGTERM');
+  await fin;
+}
+
 class FauxService {
   // Resolves once the program prints the port it listens on.
-  static demarrer() {
-    return new Promise((resolve, reject) => {
-      const processus = spawn(PROGRAMME_SERVICE, [], { stdio: ['ignore', 'pipe', 'pipe'] });
-      let sortie = '';
-      processus.on('error', reject);
-      processus.on('exit', (code) => reject(new Error(`faux-service arrêté (${code}) : ${sortie}`)));
-      processus.stdout.on('data', (m) => {
-        sortie += m;
-        const lu = /port (\d+)/.exec(sortie);
-        if (lu) resolve(new FauxService(processus, Number(lu[1])));
-      });
-    });
+  static async demarrer() {
+    const { processus, lu } = await lancer(PROGRAMME_SERVICE, [], /port (\d+)/);
+    return new FauxService(processus, Number(lu[1]));
   }
 
   constructor(processus, port) {
@@ -45,13 +63,32 @@ class FauxService {
     return appeler(this.port, 'GET', '/__faux/requetes');
   }
 
-  async arreter() {
-    if (this.processus.exitCode !== null) return;
-    this.processus.removeAllListeners('exit');
-    const fin = new Promise((r) => this.processus.once('exit', r));
-    this.processus.kill('SIGTERM');
-    await fin;
+  arreter() {
+    return arreterProcessus(this.processus);
   }
 }
 
-module.exports = { FauxService, PROGRAMME_NAVIGATEUR };
+// Each bubble shown is one line of the journal: {application, titre, corps}.
+class FauxNotifications {
+  // Resolves once the server owns its name on the session bus.
+  static async demarrer(journal) {
+    const { processus } = await lancer(PROGRAMME_NOTIFICATIONS, [journal], /pret/);
+    return new FauxNotifications(processus, journal);
+  }
+
+  constructor(processus, journal) {
+    this.processus = processus;
+    this.journal = journal;
+  }
+
+  bulles() {
+    if (!fs.existsSync(this.journal)) return [];
+    return fs.readFileSync(this.journal, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  }
+
+  arreter() {
+    return arreterProcessus(this.processus);
+  }
+}
+
+module.exports = { FauxService, FauxNotifications, PROGRAMME_NAVIGATEUR };

@@ -186,7 +186,7 @@ test('the friends list draws one row per friend and knows who is followed, nobod
   await p.evaluer('chargerListeAmis()');
   const lignes = [...p.$('amisListe').querySelectorAll('.ami')];
   assert.strictEqual(lignes.length, 2);
-  assert.deepStrictEqual(p.textes('.ami-nom', lignes[0]), ['Ondineondine.eau — Kanto']);
+  assert.deepStrictEqual(p.textes('.ami-nom', lignes[0]), ['Ondine — Kantoondine.eau']);
   assert.strictEqual(lignes[0].querySelector('.ami-chiffres').textContent, '⬤ 120   ✨ 4');
   assert.strictEqual(lignes[1].querySelector('.ami-chiffres').textContent, '⬤ 0   ✨ 0');
   assert.strictEqual(lignes[0].querySelector('.ami-retirer').getAttribute('aria-label'), 'Ne plus suivre Ondine');

@@ -2,9 +2,40 @@
 
 #include <libnotify/notify.h>
 
+#include <cstring>
+
 #include "shell/gobjet.hpp"
 
 namespace hd {
+namespace {
+
+// Asked at each bubble: the notification server may have been replaced since the last one.
+bool serveur_lit_le_balisage() {
+  GList* capacites = notify_get_server_caps();
+  bool lit = false;
+  for (GList* c = capacites; c; c = c->next) {
+    if (c->data && std::strcmp(static_cast<const char*>(c->data), "body-markup") == 0) lit = true;
+  }
+  g_list_free_full(capacites, g_free);
+  return lit;
+}
+
+}  // namespace
+
+std::string corps_de_bulle(const std::string& corps, bool balisage) {
+  if (!balisage) return corps;
+  std::string sortie;
+  sortie.reserve(corps.size());
+  for (char c : corps) {
+    switch (c) {
+      case '&': sortie += "&amp;"; break;
+      case '<': sortie += "&lt;"; break;
+      case '>': sortie += "&gt;"; break;
+      default: sortie += c;
+    }
+  }
+  return sortie;
+}
 
 Notificateur::Notificateur(std::string nom_application, IconeFenetre icone)
     : nom_(std::move(nom_application)), icone_(icone) {}
@@ -46,8 +77,9 @@ void Notificateur::boucle() {
       demande.reponse->repondre(Reponse::echec("Notifications indisponibles sur ce bureau."));
       continue;
     }
+    const std::string corps = corps_de_bulle(demande.corps, !demande.corps.empty() && serveur_lit_le_balisage());
     Objet<NotifyNotification> n(notify_notification_new(
-        demande.titre.c_str(), demande.corps.empty() ? nullptr : demande.corps.c_str(), nullptr));
+        demande.titre.c_str(), corps.empty() ? nullptr : corps.c_str(), nullptr));
     notify_notification_set_app_name(n.get(), nom_.c_str());
     if (image) notify_notification_set_image_from_pixbuf(n.get(), image.get());
     GError* erreur = nullptr;

@@ -14,6 +14,11 @@
 
 namespace hd {
 
+// The body as the server must receive it: a server that reads markup in it gets "&", "<" and ">"
+// escaped, so that a pseudo or a service text with them shows as written instead of being read as
+// markup or breaking the bubble. The summary is plain text to every server: sent unchanged.
+std::string corps_de_bulle(const std::string& corps, bool balisage);
+
 class Notificateur {
  public:
   Notificateur(std::string nom_application, IconeFenetre icone);
