@@ -22,6 +22,8 @@ bool serveur_lit_le_balisage() {
 
 }  // namespace
 
+// Not the page's HTML escaping: quotes stay as they are, since some servers show a character
+// reference such as &#39; literally, and French text is full of apostrophes.
 std::string corps_de_bulle(const std::string& corps, bool balisage) {
   if (!balisage) return corps;
   std::string sortie;
