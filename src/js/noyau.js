@@ -1,13 +1,27 @@
-// Page core: the element registry, the grid's shared state, the names
-// language, the save copy's storage and the addresses of every Pokémon image;
-// the modal-window wiring and the small call helpers every module shares.
-// Loaded after the game data and the cache, before every module that draws.
+// Page core: what every module of the page shares, loaded after the game
+// data and the cache, before every module that draws. In seven parts:
+//   1. registre — the elements that several modules share, bound once at load;
+//   2. état — the grid's and the session's shared state, and the collection model's;
+//   3. textes — names, numbers and dates as text, the element builder, the default account check;
+//   4. préférences — the device preferences and the save copy's storage;
+//   5. images — the addresses of every Pokémon image and the chain that steps through them;
+//   6. collection — the collection model: buckets per dex, reset, save format;
+//   7. fenêtres modales, appels — the modal-window wiring and the small call helpers.
 // Shared helpers:
 //   fenetreModale(overlay, { boutonFermer, focus, fermerPar, echap, fond })
 //     → { ouvrir(), fermer(), affichee() }: every dialog's show, close and focus
 //   fenetreModaleAffichee() → whether any dialog shows (page key handlers wait)
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
+// Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, preferenceLue, preferenceEcrite, preferenceOtee,
+//   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
+//   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
+//   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
+//   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
+//   sansAttendre, appelerSiPresent
+// Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · the adventure lists of
+//   the modules that hold them, each only where it is loaded
 
 // Element registry: the elements that several modules share, bound once at load.
 const bulkBar = document.getElementById('bulkBar');
@@ -233,231 +247,9 @@ let currentFiltered = [];
 let lastGenHeader = null;
 let saveTimer = null;
 let gameTotals = {};
-let spritesLocauxTrouves = 0;
-let spritesLocauxEchecs = 0;
 
 const GAUGE_CIRCUMFERENCE = 2 * Math.PI * 31;
 const LANGUE_KEY = 'curioledger-langue-noms';
-const SPRITES_LOCAUX_ABANDON = 8;
-
-// Era sprite folders of the battle simulator; no row from X/Y on.
-const SPRITES_DE_JEU = {
-  rby: { normal: 'gen1rb', shiny: null },
-  jaune: { normal: 'gen1', shiny: null },
-  gsc: { normal: 'gen2g', shiny: 'gen2-shiny' },
-  cristal: { normal: 'gen2', shiny: 'gen2-shiny' },
-  rse: { normal: 'gen3rs', shiny: 'gen3-shiny' },
-  emeraude: { normal: 'gen3', shiny: 'gen3-shiny' },
-  frlg: { normal: 'gen3frlg', shiny: 'gen3-shiny' },
-  dp: { normal: 'gen4', shiny: 'gen4-shiny' },
-  pt: { normal: 'gen4', shiny: 'gen4-shiny' },
-  hgss: { normal: 'gen4', shiny: 'gen4-shiny' },
-  bw: { normal: 'gen5', shiny: 'gen5-shiny' },
-  b2w2: { normal: 'gen5', shiny: 'gen5-shiny' },
-};
-
-// The three image hosts; the page's security policy admits exactly these.
-const HOTE_RENDUS_HOME = 'https://s3.pokeos.com';
-const HOTE_FICHIERS_BRUTS = 'https://raw.githubusercontent.com';
-const HOTE_SPRITES_COMBAT = 'https://play.pokemonshowdown.com';
-
-function nomAffiche(entry) {
-  if (langueNoms === 'en' && entry.displayEn) return entry.displayEn;
-  return entry.display;
-}
-
-function titleCase(word) {
-  const texte = String(word);
-  return texte.charAt(0).toUpperCase() + texte.slice(1);
-}
-
-function getGeneration(speciesId) {
-  const ligne = GEN_RANGES.find((g) => g.min <= speciesId && speciesId <= g.max);
-  return ligne ? ligne.gen : 0;
-}
-
-function extractId(url) {
-  const segments = String(url).split('/').filter((s) => s !== '');
-  const dernier = segments[segments.length - 1];
-  return /^\d+$/.test(dernier ?? '') ? Number.parseInt(dernier, 10) : NaN;
-}
-
-function depuisQuand(iso) {
-  const moment = Date.parse(iso);
-  if (Number.isNaN(moment)) return '';
-  const jours = Math.floor((Date.now() - moment) / 86400000);
-  if (jours <= 0) return "aujourd'hui";
-  if (jours === 1) return 'hier';
-  if (jours <= 30) return `il y a ${jours} jours`;
-  return `il y a ${Math.floor(jours / 30)} mois`;
-}
-
-// Permissive default; the account module declares its own, which wins.
-function exigeCompte() {
-  return true;
-}
-
-// A new element with its classes and, when given, its text (always as text).
-function creerElement(balise, classe, texte) {
-  const el = document.createElement(balise);
-  if (classe) el.className = classe;
-  if (texte !== undefined) el.textContent = texte;
-  return el;
-}
-
-// A figure or a word in bold, as text.
-function enGras(texte) {
-  return creerElement('strong', '', String(texte));
-}
-
-// Device preferences (theme, language, colours, marks): read and written at
-// once; a refused or failed read is no preference, a refused write is ignored.
-function preferenceLue(cle) {
-  try {
-    return window.localStorage.getItem(cle);
-  } catch {
-    return null;
-  }
-}
-
-function preferenceEcrite(cle, valeur) {
-  try {
-    window.localStorage.setItem(cle, valeur);
-  } catch {
-    // kept for this run only
-  }
-}
-
-function preferenceOtee(cle) {
-  try {
-    window.localStorage.removeItem(cle);
-  } catch {
-    // kept for this run only
-  }
-}
-
-// Asynchronous although the storage is not, so that the save functions
-// would not change if the copy moved elsewhere.
-async function storageGet(key) {
-  try {
-    return window.localStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-async function storageSet(key, value) {
-  try {
-    window.localStorage.setItem(key, value);
-  } catch (e) {
-    console.error('Erreur de sauvegarde locale :', e);
-  }
-}
-
-function localSpriteUrl(name, shiny) {
-  return `Sprites/${shiny ? 'shiny/' : ''}${name}.png`;
-}
-
-function pokeosHomeUrl(id, shiny) {
-  return `${HOTE_RENDUS_HOME}/pokeos-uploads/assets/pokemon/home/render/${shiny ? 'shiny/' : ''}${id}.png?v=3`;
-}
-
-function homeAnimeUrl(id, shiny) {
-  return `${HOTE_RENDUS_HOME}/pokeos-uploads/assets/pokemon/home/animated/${shiny ? 'shiny/' : ''}${id}.gif`;
-}
-
-function officialArtworkUrl(id, shiny) {
-  return `${HOTE_FICHIERS_BRUTS}/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/${shiny ? 'shiny/' : ''}${id}.png`;
-}
-
-function showdownSpriteUrl(slug, shiny) {
-  return `${HOTE_SPRITES_COMBAT}/sprites/${shiny ? 'home-shiny/' : 'home/'}${slug}.png`;
-}
-
-function spritesDuJeu(cleJeu) {
-  return Object.hasOwn(SPRITES_DE_JEU, cleJeu) ? SPRITES_DE_JEU[cleJeu] : null;
-}
-
-function spriteEpoqueUrl(cleJeu, slug, shiny) {
-  const dossiers = spritesDuJeu(cleJeu);
-  if (!dossiers) return null;
-  const dossier = shiny && dossiers.shiny ? dossiers.shiny : dossiers.normal;
-  return `${HOTE_SPRITES_COMBAT}/sprites/${dossier}/${slug}.png`;
-}
-
-function spriteAnimeUrl(slug, shiny) {
-  return `${HOTE_SPRITES_COMBAT}/sprites/${shiny ? 'ani-shiny/' : 'ani/'}${slug}.gif`;
-}
-
-function noterSpriteLocal(trouve) {
-  if (trouve) spritesLocauxTrouves += 1;
-  else spritesLocauxEchecs += 1;
-}
-
-// One local file found keeps the local step: a partial set is legitimate.
-function spritesLocauxPossibles() {
-  return spritesLocauxTrouves > 0 || spritesLocauxEchecs < SPRITES_LOCAUX_ABANDON;
-}
-
-function toShowdownSlug(pokeApiName) {
-  let slug = String(pokeApiName);
-  for (const [de, vers] of SHOWDOWN_COMPRESSIONS) slug = slug.split(de).join(vers);
-  return slug.replace('mega-x', 'megax').replace('mega-y', 'megay').replace('-female', '-f');
-}
-
-// The simulator writes form suffixes as one word and sometimes draws only
-// part of one: the most precise slug first, the bare species last.
-function showdownFormCandidates(pokeApiName) {
-  const [tete, ...suite] = toShowdownSlug(pokeApiName).split('-');
-  const candidats = [];
-  for (let j = suite.length; j >= 1; j -= 1) candidats.push(`${tete}-${suite.slice(0, j).join('')}`);
-  candidats.push(tete);
-  return candidats;
-}
-
-// The full chain of a grid card; other views take a part of the same order.
-function adressesImage(entry, shiny) {
-  const adresses = [];
-  if (spritesLocauxPossibles()) adresses.push({ src: localSpriteUrl(entry.name, shiny), locale: true });
-  if (entry.spriteOnly) {
-    for (const slug of showdownFormCandidates(entry.name)) adresses.push({ src: showdownSpriteUrl(slug, shiny) });
-  } else {
-    adresses.push({ src: pokeosHomeUrl(entry.id, shiny) });
-    adresses.push({ src: officialArtworkUrl(entry.id, shiny) });
-    adresses.push({ src: showdownSpriteUrl(toShowdownSlug(entry.name), shiny) });
-  }
-  return adresses;
-}
-
-// Steps an image through its addresses on each load error (texts or
-// {src, locale}); counts the local finds and misses; once the list is
-// exhausted, hides the image (or hands it to quandEpuise).
-function suivreChaine(img, adresses, quandEpuise) {
-  const etapes = adresses.map((a) => (typeof a === 'string' ? { src: a } : a));
-  let rang = 0;
-  const essayer = () => {
-    if (rang >= etapes.length) {
-      img.onerror = null;
-      img.onload = null;
-      if (typeof quandEpuise === 'function') quandEpuise(img);
-      else img.hidden = true;
-      return;
-    }
-    const etape = etapes[rang];
-    img.onload = () => {
-      img.onload = null;
-      if (etape.locale) noterSpriteLocal(true);
-    };
-    img.onerror = () => {
-      if (etape.locale) noterSpriteLocal(false);
-      rang += 1;
-      essayer();
-    };
-    img.src = etape.src;
-  };
-  essayer();
-  return img;
-}
 
 // Collection model: per dex key, one bucket {caught, shiny} of entry slugs.
 // Sets, not arrays: every card asks `has` of one or two of them.
@@ -471,108 +263,363 @@ let allProgress = {};
 let caughtSet = new Set();
 let shinySet = new Set();
 
-// Defined rather than assigned, so that a key read from a save can never
-// reach the object's prototype.
-function bucketFor(key) {
-  if (!Object.hasOwn(allProgress, key)) {
-    Object.defineProperty(allProgress, key, {
-      value: { caught: new Set(), shiny: new Set() }, enumerable: true, writable: true, configurable: true,
-    });
+// ===================== Textes =====================
+(() => {
+  'use strict';
+  function nomAffiche(entry) {
+    if (langueNoms === 'en' && entry.displayEn) return entry.displayEn;
+    return entry.display;
   }
-  return allProgress[key];
-}
 
-function useDexProgress(key) {
-  const bucket = bucketFor(key === 'home' ? 'national' : key);
-  caughtSet = bucket.caught;
-  shinySet = bucket.shiny;
-}
-
-function ongletConnu() {
-  return typeof currentTab !== 'undefined' && currentTab ? currentTab : 'national';
-}
-
-function viderBuckets() {
-  allProgress = {};
-  for (const key of DEX_KEYS) bucketFor(key);
-}
-
-function listeDe(valeur) {
-  return Array.isArray(valeur) ? valeur : [];
-}
-
-function slugsDe(valeur) {
-  return new Set(listeDe(valeur).filter((slug) => typeof slug === 'string'));
-}
-
-// The adventure's other lists live in their own modules: each is filled
-// (from a save, or emptied when `data` is null) only where its module is loaded.
-function remplirListesAventure(data) {
-  const source = data && typeof data === 'object' ? data : {};
-  const migrer = (liste) => (typeof migrerChasse === 'function' ? liste.map((c) => migrerChasse(c)) : liste);
-  if (typeof chasses !== 'undefined') {
-    chasses = migrer(listeDe(source.chasses));
-    if (typeof chassesFinies !== 'undefined') chassesFinies = migrer(listeDe(source.chassesFinies));
-    if (typeof dessinerChasses === 'function') dessinerChasses();
+  function titleCase(word) {
+    const texte = String(word);
+    return texte.charAt(0).toUpperCase() + texte.slice(1);
   }
-  if (typeof objectifs !== 'undefined') {
-    objectifs = listeDe(source.objectifs);
-    if (typeof dessinerObjectifs === 'function') dessinerObjectifs();
-  }
-  if (typeof defis !== 'undefined') {
-    defis = listeDe(source.defis);
-    if (typeof dessinerDefi === 'function') dessinerDefi();
-  }
-  if (typeof recherches !== 'undefined') {
-    recherches = listeDe(source.recherches);
-    if (typeof dessinerRecherches === 'function') dessinerRecherches();
-  }
-  if (typeof detailsCapture !== 'undefined') {
-    const details = source.detailsCapture;
-    detailsCapture = details && typeof details === 'object' && !Array.isArray(details) ? details : {};
-  }
-}
 
-// Cannot fail part-way: the open dex never keeps pointing at a bucket of
-// the previous adventure.
-function resetAllProgress() {
-  viderBuckets();
-  try {
-    remplirListesAventure(null);
-  } finally {
-    useDexProgress(ongletConnu());
+  function getGeneration(speciesId) {
+    const ligne = GEN_RANGES.find((g) => g.min <= speciesId && speciesId <= g.max);
+    return ligne ? ligne.gen : 0;
   }
-}
 
-function progressToJSON() {
-  return Object.fromEntries(Object.keys(allProgress).map((key) => {
-    const bucket = allProgress[key];
-    return [key, { caught: [...bucket.caught], shiny: [...bucket.shiny] }];
-  }));
-}
+  function extractId(url) {
+    const segments = String(url).split('/').filter((s) => s !== '');
+    const dernier = segments[segments.length - 1];
+    return /^\d+$/.test(dernier ?? '') ? Number.parseInt(dernier, 10) : NaN;
+  }
 
-// Replaces the whole model, never merges. Keys outside DEX_KEYS are kept as
-// they are, so that they are written back unchanged.
-function progressFromJSON(data) {
-  viderBuckets();
-  try {
-    const objet = data && typeof data === 'object' ? data : {};
-    const remplir = (key, valeur) => {
-      const bucket = bucketFor(key);
-      if (!valeur || typeof valeur !== 'object') return;
-      bucket.caught = slugsDe(valeur.caught);
-      bucket.shiny = slugsDe(valeur.shiny);
-    };
-    if (objet.dex && typeof objet.dex === 'object') {
-      for (const key of Object.keys(objet.dex)) remplir(key, objet.dex[key]);
-    } else if ('caught' in objet || 'shiny' in objet) {
-      remplir('national', objet);
+  function depuisQuand(iso) {
+    const moment = Date.parse(iso);
+    if (Number.isNaN(moment)) return '';
+    const jours = Math.floor((Date.now() - moment) / 86400000);
+    if (jours <= 0) return "aujourd'hui";
+    if (jours === 1) return 'hier';
+    if (jours <= 30) return `il y a ${jours} jours`;
+    return `il y a ${Math.floor(jours / 30)} mois`;
+  }
+
+  // Permissive default; the account module declares its own, which wins.
+  function exigeCompte() {
+    return true;
+  }
+
+  // A new element with its classes and, when given, its text (always as text).
+  function creerElement(balise, classe, texte) {
+    const el = document.createElement(balise);
+    if (classe) el.className = classe;
+    if (texte !== undefined) el.textContent = texte;
+    return el;
+  }
+
+  // A figure or a word in bold, as text.
+  function enGras(texte) {
+    return creerElement('strong', '', String(texte));
+  }
+
+  Object.assign(window, {
+    nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras,
+  });
+})();
+
+// ===================== Préférences =====================
+(() => {
+  'use strict';
+  // Device preferences (theme, language, colours, marks): read and written at
+  // once; a refused or failed read is no preference, a refused write is ignored.
+  function preferenceLue(cle) {
+    try {
+      return window.localStorage.getItem(cle);
+    } catch {
+      return null;
     }
-    remplirListesAventure(objet);
-  } finally {
-    useDexProgress(ongletConnu());
   }
-}
+
+  function preferenceEcrite(cle, valeur) {
+    try {
+      window.localStorage.setItem(cle, valeur);
+    } catch {
+      // kept for this run only
+    }
+  }
+
+  function preferenceOtee(cle) {
+    try {
+      window.localStorage.removeItem(cle);
+    } catch {
+      // kept for this run only
+    }
+  }
+
+  // Asynchronous although the storage is not, so that the save functions
+  // would not change if the copy moved elsewhere.
+  async function storageGet(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch {
+      return null;
+    }
+  }
+
+  async function storageSet(key, value) {
+    try {
+      window.localStorage.setItem(key, value);
+    } catch (e) {
+      console.error('Erreur de sauvegarde locale :', e);
+    }
+  }
+
+  Object.assign(window, { preferenceLue, preferenceEcrite, preferenceOtee, storageGet, storageSet });
+})();
+
+// ===================== Images =====================
+(() => {
+  'use strict';
+  const SPRITES_LOCAUX_ABANDON = 8;
+  let spritesLocauxTrouves = 0;
+  let spritesLocauxEchecs = 0;
+
+  // Era sprite folders of the battle simulator; no row from X/Y on.
+  const SPRITES_DE_JEU = {
+    rby: { normal: 'gen1rb', shiny: null },
+    jaune: { normal: 'gen1', shiny: null },
+    gsc: { normal: 'gen2g', shiny: 'gen2-shiny' },
+    cristal: { normal: 'gen2', shiny: 'gen2-shiny' },
+    rse: { normal: 'gen3rs', shiny: 'gen3-shiny' },
+    emeraude: { normal: 'gen3', shiny: 'gen3-shiny' },
+    frlg: { normal: 'gen3frlg', shiny: 'gen3-shiny' },
+    dp: { normal: 'gen4', shiny: 'gen4-shiny' },
+    pt: { normal: 'gen4', shiny: 'gen4-shiny' },
+    hgss: { normal: 'gen4', shiny: 'gen4-shiny' },
+    bw: { normal: 'gen5', shiny: 'gen5-shiny' },
+    b2w2: { normal: 'gen5', shiny: 'gen5-shiny' },
+  };
+
+  // The three image hosts; the page's security policy admits exactly these.
+  const HOTE_RENDUS_HOME = 'https://s3.pokeos.com';
+  const HOTE_FICHIERS_BRUTS = 'https://raw.githubusercontent.com';
+  const HOTE_SPRITES_COMBAT = 'https://play.pokemonshowdown.com';
+
+  function localSpriteUrl(name, shiny) {
+    return `Sprites/${shiny ? 'shiny/' : ''}${name}.png`;
+  }
+
+  function pokeosHomeUrl(id, shiny) {
+    return `${HOTE_RENDUS_HOME}/pokeos-uploads/assets/pokemon/home/render/${shiny ? 'shiny/' : ''}${id}.png?v=3`;
+  }
+
+  function homeAnimeUrl(id, shiny) {
+    return `${HOTE_RENDUS_HOME}/pokeos-uploads/assets/pokemon/home/animated/${shiny ? 'shiny/' : ''}${id}.gif`;
+  }
+
+  function officialArtworkUrl(id, shiny) {
+    return `${HOTE_FICHIERS_BRUTS}/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/${shiny ? 'shiny/' : ''}${id}.png`;
+  }
+
+  function showdownSpriteUrl(slug, shiny) {
+    return `${HOTE_SPRITES_COMBAT}/sprites/${shiny ? 'home-shiny/' : 'home/'}${slug}.png`;
+  }
+
+  function spritesDuJeu(cleJeu) {
+    return Object.hasOwn(SPRITES_DE_JEU, cleJeu) ? SPRITES_DE_JEU[cleJeu] : null;
+  }
+
+  function spriteEpoqueUrl(cleJeu, slug, shiny) {
+    const dossiers = spritesDuJeu(cleJeu);
+    if (!dossiers) return null;
+    const dossier = shiny && dossiers.shiny ? dossiers.shiny : dossiers.normal;
+    return `${HOTE_SPRITES_COMBAT}/sprites/${dossier}/${slug}.png`;
+  }
+
+  function spriteAnimeUrl(slug, shiny) {
+    return `${HOTE_SPRITES_COMBAT}/sprites/${shiny ? 'ani-shiny/' : 'ani/'}${slug}.gif`;
+  }
+
+  function noterSpriteLocal(trouve) {
+    if (trouve) spritesLocauxTrouves += 1;
+    else spritesLocauxEchecs += 1;
+  }
+
+  // One local file found keeps the local step: a partial set is legitimate.
+  function spritesLocauxPossibles() {
+    return spritesLocauxTrouves > 0 || spritesLocauxEchecs < SPRITES_LOCAUX_ABANDON;
+  }
+
+  function toShowdownSlug(pokeApiName) {
+    let slug = String(pokeApiName);
+    for (const [de, vers] of SHOWDOWN_COMPRESSIONS) slug = slug.split(de).join(vers);
+    return slug.replace('mega-x', 'megax').replace('mega-y', 'megay').replace('-female', '-f');
+  }
+
+  // The simulator writes form suffixes as one word and sometimes draws only
+  // part of one: the most precise slug first, the bare species last.
+  function showdownFormCandidates(pokeApiName) {
+    const [tete, ...suite] = toShowdownSlug(pokeApiName).split('-');
+    const candidats = [];
+    for (let j = suite.length; j >= 1; j -= 1) candidats.push(`${tete}-${suite.slice(0, j).join('')}`);
+    candidats.push(tete);
+    return candidats;
+  }
+
+  // The full chain of a grid card; other views take a part of the same order.
+  function adressesImage(entry, shiny) {
+    const adresses = [];
+    if (spritesLocauxPossibles()) adresses.push({ src: localSpriteUrl(entry.name, shiny), locale: true });
+    if (entry.spriteOnly) {
+      for (const slug of showdownFormCandidates(entry.name)) adresses.push({ src: showdownSpriteUrl(slug, shiny) });
+    } else {
+      adresses.push({ src: pokeosHomeUrl(entry.id, shiny) });
+      adresses.push({ src: officialArtworkUrl(entry.id, shiny) });
+      adresses.push({ src: showdownSpriteUrl(toShowdownSlug(entry.name), shiny) });
+    }
+    return adresses;
+  }
+
+  // Steps an image through its addresses on each load error (texts or
+  // {src, locale}); counts the local finds and misses; once the list is
+  // exhausted, hides the image (or hands it to quandEpuise).
+  function suivreChaine(img, adresses, quandEpuise) {
+    const etapes = adresses.map((a) => (typeof a === 'string' ? { src: a } : a));
+    let rang = 0;
+    const essayer = () => {
+      if (rang >= etapes.length) {
+        img.onerror = null;
+        img.onload = null;
+        if (typeof quandEpuise === 'function') quandEpuise(img);
+        else img.hidden = true;
+        return;
+      }
+      const etape = etapes[rang];
+      img.onload = () => {
+        img.onload = null;
+        if (etape.locale) noterSpriteLocal(true);
+      };
+      img.onerror = () => {
+        if (etape.locale) noterSpriteLocal(false);
+        rang += 1;
+        essayer();
+      };
+      img.src = etape.src;
+    };
+    essayer();
+    return img;
+  }
+
+  Object.assign(window, {
+    localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl, spritesDuJeu, spriteEpoqueUrl,
+    spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug, showdownFormCandidates, adressesImage,
+    suivreChaine, HOTE_FICHIERS_BRUTS,
+  });
+})();
+
+// ===================== Collection =====================
+(() => {
+  'use strict';
+  // Defined rather than assigned, so that a key read from a save can never
+  // reach the object's prototype.
+  function bucketFor(key) {
+    if (!Object.hasOwn(allProgress, key)) {
+      Object.defineProperty(allProgress, key, {
+        value: { caught: new Set(), shiny: new Set() }, enumerable: true, writable: true, configurable: true,
+      });
+    }
+    return allProgress[key];
+  }
+
+  function useDexProgress(key) {
+    const bucket = bucketFor(key === 'home' ? 'national' : key);
+    caughtSet = bucket.caught;
+    shinySet = bucket.shiny;
+  }
+
+  function ongletConnu() {
+    return typeof currentTab !== 'undefined' && currentTab ? currentTab : 'national';
+  }
+
+  function viderBuckets() {
+    allProgress = {};
+    for (const key of DEX_KEYS) bucketFor(key);
+  }
+
+  function listeDe(valeur) {
+    return Array.isArray(valeur) ? valeur : [];
+  }
+
+  function slugsDe(valeur) {
+    return new Set(listeDe(valeur).filter((slug) => typeof slug === 'string'));
+  }
+
+  // The adventure's other lists live in their own modules: each is filled
+  // (from a save, or emptied when `data` is null) only where its module is loaded.
+  function remplirListesAventure(data) {
+    const source = data && typeof data === 'object' ? data : {};
+    const migrer = (liste) => (typeof migrerChasse === 'function' ? liste.map((c) => migrerChasse(c)) : liste);
+    if (typeof chasses !== 'undefined') {
+      chasses = migrer(listeDe(source.chasses));
+      if (typeof chassesFinies !== 'undefined') chassesFinies = migrer(listeDe(source.chassesFinies));
+      if (typeof dessinerChasses === 'function') dessinerChasses();
+    }
+    if (typeof objectifs !== 'undefined') {
+      objectifs = listeDe(source.objectifs);
+      if (typeof dessinerObjectifs === 'function') dessinerObjectifs();
+    }
+    if (typeof defis !== 'undefined') {
+      defis = listeDe(source.defis);
+      if (typeof dessinerDefi === 'function') dessinerDefi();
+    }
+    if (typeof recherches !== 'undefined') {
+      recherches = listeDe(source.recherches);
+      if (typeof dessinerRecherches === 'function') dessinerRecherches();
+    }
+    if (typeof detailsCapture !== 'undefined') {
+      const details = source.detailsCapture;
+      detailsCapture = details && typeof details === 'object' && !Array.isArray(details) ? details : {};
+    }
+  }
+
+  // Cannot fail part-way: the open dex never keeps pointing at a bucket of
+  // the previous adventure.
+  function resetAllProgress() {
+    viderBuckets();
+    try {
+      remplirListesAventure(null);
+    } finally {
+      useDexProgress(ongletConnu());
+    }
+  }
+
+  function progressToJSON() {
+    return Object.fromEntries(Object.keys(allProgress).map((key) => {
+      const bucket = allProgress[key];
+      return [key, { caught: [...bucket.caught], shiny: [...bucket.shiny] }];
+    }));
+  }
+
+  // Replaces the whole model, never merges. Keys outside DEX_KEYS are kept as
+  // they are, so that they are written back unchanged.
+  function progressFromJSON(data) {
+    viderBuckets();
+    try {
+      const objet = data && typeof data === 'object' ? data : {};
+      const remplir = (key, valeur) => {
+        const bucket = bucketFor(key);
+        if (!valeur || typeof valeur !== 'object') return;
+        bucket.caught = slugsDe(valeur.caught);
+        bucket.shiny = slugsDe(valeur.shiny);
+      };
+      if (objet.dex && typeof objet.dex === 'object') {
+        for (const key of Object.keys(objet.dex)) remplir(key, objet.dex[key]);
+      } else if ('caught' in objet || 'shiny' in objet) {
+        remplir('national', objet);
+      }
+      remplirListesAventure(objet);
+    } finally {
+      useDexProgress(ongletConnu());
+    }
+  }
+
+  Object.assign(window, {
+    bucketFor, useDexProgress, listeDe, resetAllProgress, progressToJSON, progressFromJSON,
+  });
+})();
 
 // ===================== Fenêtres modales =====================
 // One wiring for every dialog of class "modal-overlay": shown with an inline

@@ -17,7 +17,7 @@ const { tete, horsDesFermetures, codeSeul, declarations, nomsDonnes } = require(
 const HORS_FORME = (nom) => nom === 'fiche' || nom === 'donnees' || (nom.startsWith('donnees-') && nom !== 'donnees-perso');
 
 // ======== Scripts still to reshape ========
-const A_REFORMER = ['compte', 'noyau'];
+const A_REFORMER = ['compte'];
 
 const scripts = fs.readdirSync(path.join(PAGE, 'js')).filter((f) => f.endsWith('.js')).map((f) => f.slice(0, -3))
   .filter((nom) => !HORS_FORME(nom))
