@@ -7,9 +7,9 @@ const DOCUMENT = '<!DOCTYPE html><html><head></head><body><div id="ficheAffinite
   '<script src="js/donnees-embarquees.js"></script></body></html>';
 
 function page() {
-  const p = chargerPage({ html: DOCUMENT, scripts: ['js/donnees.js', 'js/fiche.js'] });
-  // The frame's element registry and the open tab, as the shell declares them.
-  p.evaluer('var ficheAffinites = document.getElementById("ficheAffinites"); var currentTab = "home";');
+  const p = chargerPage({ html: DOCUMENT, scripts: ['js/donnees.js', 'js/noyau.js', 'js/fiche.js'] });
+  // The open tab, as the dex declares it.
+  p.evaluer('var currentTab = "home";');
   return p;
 }
 const p = page();
