@@ -507,7 +507,7 @@
     let iciPlusLoin = false;
     trouves.forEach(([nom, numero], i) => {
       const puce = creerElement('span', 'dex-reg');
-      puce.append(creerElement('b', '', 'n° ' + numero), ' ' + (DEX_REGIONS_FR[nom] || nom));
+      puce.append(creerElement('b', 'dex-reg-no', 'n° ' + numero), ' ' + (DEX_REGIONS_FR[nom] || nom));
       if (ici.includes(nom)) {
         puce.classList.add('ici');
         if (i >= MONTRES) iciPlusLoin = true;
@@ -681,10 +681,6 @@
     }
   }
 
-  function crochet(nom, ...args) {
-    if (typeof window[nom] === 'function') etape(window[nom], ...args);
-  }
-
   async function remplirFiche(entry) {
     if (!entry) return;
     const detail = ficheEmbarquee(entry);
@@ -702,11 +698,11 @@
     } else {
       etape(viderObtention);
     }
-    crochet('dessinerSpawnsPW', entry);
+    if (typeof dessinerSpawnsPW === 'function') etape(dessinerSpawnsPW, entry);
     etape(dessinerAttaques, entry);
-    crochet('assurerRarete', entry);
-    crochet('dessinerBoutonRecherche');
-    crochet('dessinerRangement', entry);
+    if (typeof assurerRarete === 'function') etape(assurerRarete, entry);
+    if (typeof dessinerBoutonRecherche === 'function') etape(dessinerBoutonRecherche);
+    if (typeof dessinerRangement === 'function') etape(dessinerRangement, entry);
     etape(majVisibilite);
     etape(preparerCri, entry);
     if (!(await dessinerTypes(entry))) return;
@@ -1076,7 +1072,7 @@
       return;
     }
     const puces = creerElement('div', 'oeufs-groupes');
-    for (const g of groupes) puces.appendChild(creerElement('span', 'repro-puce g' + g, motDico('oeufs', g) || 'groupe ' + g));
+    for (const g of groupes) puces.appendChild(creerElement('span', `repro-puce g${g}`, motDico('oeufs', g) || 'groupe ' + g));
     const genre = lireGenre(fiche.genre);
     const ligne = creerElement('div', genre.asexue ? 'genre asexue' : 'genre');
     ligne.title = 'Taux de genre : ' + genre.texte;
@@ -1751,10 +1747,10 @@
     for (const l of lignes) {
       const ligne = creerElement('div', 'obt-ligne obt-releve');
       const tete = creerElement('div', 'obt-jeu', jeu ? '' : l.titre);
-      const cat = creerElement('span', 'obt-cat categorie-' + l.categorie, LIBELLES_CATEGORIE[l.categorie] || l.categorie);
+      const cat = creerElement('span', `obt-cat categorie-${l.categorie}`, LIBELLES_CATEGORIE[l.categorie] || l.categorie);
       cat.title = NUANCES_CATEGORIE[l.categorie] || l.categorie;
       tete.appendChild(cat);
-      for (const m of l.mentions) tete.appendChild(creerElement('span', 'obt-mention mention-' + m, LIBELLES_MENTION[m] || m));
+      for (const m of l.mentions) tete.appendChild(creerElement('span', `obt-mention mention-${m}`, LIBELLES_MENTION[m] || m));
       const lieu = creerElement('div', 'obt-lieu');
       poserTexteObtention(lieu, l.texte, entry.speciesId);
       ligne.append(tete, lieu);
@@ -1790,12 +1786,12 @@
   }
 
   function ligneSpawn(l) {
-    const ligne = creerElement('div', 'obt-ligne obt-releve obt-cobblemon ' + (DIMENSION_CLASSE[l.dimension] || 'dim-surface'));
+    const ligne = creerElement('div', `obt-ligne obt-releve obt-cobblemon ${DIMENSION_CLASSE[l.dimension] || 'dim-surface'}`);
     const ou = creerElement('div', 'obt-lieu');
     poserBiomes(ou, l);
     const puces = creerElement('div', 'obt-jeu');
-    if (DIMENSION_PUCE[l.dimension]) puces.appendChild(creerElement('span', 'obt-cat monde-' + MONDE_CLASSE[l.dimension], DIMENSION_PUCE[l.dimension]));
-    if (l.rarete) puces.appendChild(creerElement('span', 'obt-cat rarete-' + (RARETE_CLASSE[l.indiceRarete] || 'commun'), l.rarete));
+    if (DIMENSION_PUCE[l.dimension]) puces.appendChild(creerElement('span', `obt-cat monde-${MONDE_CLASSE[l.dimension]}`, DIMENSION_PUCE[l.dimension]));
+    if (l.rarete) puces.appendChild(creerElement('span', `obt-cat rarete-${RARETE_CLASSE[l.indiceRarete] || 'commun'}`, l.rarete));
     if (l.part !== null) {
       const part = creerElement('span', 'obt-mention mention-part', l.part + ' %');
       part.title = 'Sur les rencontres « ' + String(l.rarete || '').toLowerCase() + ' » de cette espèce, ' + l.part + ' % se font ici';
@@ -2013,8 +2009,8 @@
       const type = c[2] ? puceType(c[2]) : cellule('', '—');
       const ligne = creerElement('div', 'attaque-ligne');
       ligne.append(cellule('attaque-cle', item.etiquette), nomEl, type, cellule('attaque-cat col-cat ' + suffixe, libelle),
-        cellule('col-puis', tiret(c[4])), cellule('col-pp', tiret(c[5])),
-        cellule('col-prec', c[6] === null || c[6] === undefined ? '—' : c[6] + ' %'));
+        cellule('attaque-chiffre col-puis', tiret(c[4])), cellule('attaque-chiffre col-pp', tiret(c[5])),
+        cellule('attaque-chiffre col-prec', c[6] === null || c[6] === undefined ? '—' : c[6] + ' %'));
       bloc.appendChild(ligne);
     }
     return bloc;

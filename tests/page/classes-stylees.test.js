@@ -24,10 +24,15 @@ const EXCEPTIONS = {
   // Rules waiting for a module still to come (the sheet, the searches, the
   // trades, the strategy page): each module takes its own off as it lands.
   reglesAVenir: [
-    'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'jeu-puce', 'jeu-onglet', 'fiche-haut',
-    'tres-rare', 'fiche-identite', 'en-plus', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
-    'fiche-bloc', 'sans-jeux', 'fiche-oeufs-aller', 'tres-efficace',
+    'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'fiche-haut',
+    'fiche-identite', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
+    'fiche-bloc', 'tres-efficace',
     'fil-ouvert', 'tableau-defile', 'chasse-photo',
+    // the trainers' tables and the breeding page, whose families the sheet
+    // already sets (a count chip, the level table, the egg-group chips)
+    'compte-tete', 'tableau-chiffres', 'tableau-chiffre', 'tableau-valeur', 'tableau-label', 'tableau-liste',
+    'tableau-ligne', 'tableau-sprite', 'tableau-nom', 'tableau-meta', 'tableau-rencontres', 'repro-choisi-nom',
+    'repro-choisi-genre', 'repro-carte', 'repro-carte-nom', 'repro-carte-groupes', 'repro-groupe', 'repro-membres',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

@@ -13,16 +13,15 @@ const { doublons, gardesInconnues } = require('./sources');
 // Guards name these functions of scripts not written yet. A script that lands
 // takes its names off this list (the last test says which); it ends empty.
 const NOMS_A_VENIR = [
-  'amiPossede', 'arreterCri', 'carteBlocPublic', 'chargerCadeaux',
-  'decoderBloc', 'nomCapacite', 'chargerMinecraftParametres',
+  'amiPossede', 'assurerRarete', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison',
-  'dessinerDefi', 'dessinerObjectifs', 'dessinerReproduction', 'dessinerStrategie', 'dessinerTransferts',
-  'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison', 'majBarreObjectif',
-  'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible', 'ouvrirEchanges',
-  'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser', 'partiesToutDessiner',
-  'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche', 'rangRarete', 'reinitCapture',
-  'remplirFiche', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour', 'vignettePhoto',
+  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'decoderBloc', 'demarrerComparaison', 'dessinerDefi',
+  'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW', 'dessinerStrategie',
+  'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
+  'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible', 'nomCapacite',
+  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
+  'partiesToutDessiner', 'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche',
+  'rangRarete', 'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour', 'vignettePhoto',
 ];
 
 // What the web view itself may lack, guarded for that reason.
