@@ -27,12 +27,10 @@ const EXCEPTIONS = {
     'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'fiche-haut',
     'fiche-identite', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
     'fiche-bloc', 'tres-efficace',
-    'fil-ouvert', 'tableau-defile', 'chasse-photo',
-    // the trainers' tables and the breeding page, whose families the sheet
-    // already sets (a count chip, the level table, the egg-group chips)
-    'compte-tete', 'tableau-chiffres', 'tableau-chiffre', 'tableau-valeur', 'tableau-label', 'tableau-liste',
-    'tableau-ligne', 'tableau-sprite', 'tableau-nom', 'tableau-meta', 'tableau-rencontres', 'repro-choisi-nom',
-    'repro-choisi-genre', 'repro-carte', 'repro-carte-nom', 'repro-carte-groupes', 'repro-groupe', 'repro-membres',
+    'fil-ouvert', 'chasse-photo',
+    // the account head and the breeding page, whose families the sheet
+    // already sets (a count chip, the egg-group chips)
+    'compte-tete', 'repro-choisi-nom', 'repro-choisi-genre', 'repro-carte', 'repro-carte-nom', 'repro-carte-groupes', 'repro-groupe', 'repro-membres',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

@@ -15,11 +15,10 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
   'amiPossede', 'assurerRarete', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'decoderBloc', 'demarrerComparaison', 'dessinerDefi',
+  'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW', 'dessinerStrategie',
   'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
-  'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible', 'nomCapacite',
-  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
+  'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',   'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
   'partiesToutDessiner', 'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche',
   'rangRarete', 'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour', 'vignettePhoto',
 ];
