@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "lib/aiguillage.hpp"
-#include "lib/configuration.hpp"
+#include "commandes/aiguillage.hpp"
+#include "application/configuration.hpp"
 #include "shell/coquille.hpp"
 
 namespace {

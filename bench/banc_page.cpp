@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "lib/configuration.hpp"
+#include "application/configuration.hpp"
 
 int main() {
   hd::MagasinPage magasin(hd::tables_page_embarquees());

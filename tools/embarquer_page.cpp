@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/empreinte.hpp"
+#include "outils/empreinte.hpp"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream cpp;
     cpp << "// Generated from the page folder at build time.\n"
-        << "#include \"lib/fichiers_page.hpp\"\n\n"
+        << "#include \"application/fichiers_page.hpp\"\n\n"
         << "extern \"C\" const char hd_page_flux[];\n\n"
         << "namespace hd {\nnamespace {\nusing namespace std::string_view_literals;\n\n"
         << "const FichierPage kFichiers[] = {\n";

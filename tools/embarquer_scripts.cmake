@@ -2,7 +2,7 @@
 # Usage: cmake -DENTREE=<folder of .js> -DSORTIE=<file.cpp> -P embarquer_scripts.cmake
 file(GLOB scripts RELATIVE ${ENTREE} ${ENTREE}/*.js)
 list(SORT scripts)
-set(corps "// Generated from ${ENTREE}: do not edit.\n#include \"lib/scripts_globaux.hpp\"\n\nnamespace hd {\n\nstd::span<const ScriptPage> scripts_page_embarques() {\n  static constexpr ScriptPage kScripts[] = {\n")
+set(corps "// Generated from ${ENTREE}: do not edit.\n#include \"application/scripts_globaux.hpp\"\n\nnamespace hd {\n\nstd::span<const ScriptPage> scripts_page_embarques() {\n  static constexpr ScriptPage kScripts[] = {\n")
 foreach(script ${scripts})
   file(READ ${ENTREE}/${script} texte)
   if(texte MATCHES "\\)hd_js\"")

@@ -7,7 +7,7 @@ const path = require('node:path');
 const vm = require('node:vm');
 const { JSDOM } = require('jsdom');
 
-const SCRIPTS = path.join(__dirname, '..', '..', 'core', 'src', 'lib', 'scripts_globaux');
+const SCRIPTS = path.join(__dirname, '..', '..', 'core', 'src', 'application', 'scripts_globaux');
 const ORDRE = ['1-noyau.js', '2-raccourcis.js', '3-notification.js', '4-process.js', '5-updater.js', 'cale-notification.js'];
 
 // repondre(commande, args) gives {ok, valeur}, or a text that is not JSON.

@@ -1,5 +1,5 @@
 // The page's two commands of the game bridge, answered on the event-loop thread.
-#include "lib/table_commandes.hpp"
+#include "commandes/table_commandes.hpp"
 #include "minecraft/pont_serveur.hpp"
 
 namespace hd {

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/commande.hpp"
-#include "lib/envoi_socket.hpp"
-#include "lib/utf8.hpp"
+#include "commandes/commande.hpp"
+#include "outils/envoi_socket.hpp"
+#include "outils/utf8.hpp"
 #include "minecraft/pont_serveur.hpp"
 
 namespace hd {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "lib/http_local.hpp"
+#include "outils/http_local.hpp"
 
 namespace hd {
 namespace {

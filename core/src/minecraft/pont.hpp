@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/verrou.hpp"
+#include "outils/verrou.hpp"
 
 namespace hd {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <utility>
 
-#include "lib/dossiers.hpp"
-#include "lib/utf8.hpp"
+#include "outils/dossiers.hpp"
+#include "outils/utf8.hpp"
 
 namespace hd {
 namespace {

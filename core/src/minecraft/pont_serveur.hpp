@@ -12,8 +12,8 @@
 #include <utility>
 #include <variant>
 
-#include "lib/commande.hpp"
-#include "lib/http_local.hpp"
+#include "commandes/commande.hpp"
+#include "outils/http_local.hpp"
 #include "minecraft/pont.hpp"
 
 namespace hd {

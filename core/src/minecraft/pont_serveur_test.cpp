@@ -1,6 +1,6 @@
 #include "minecraft/pont_serveur.hpp"
 
-#include "lib/aiguillage.hpp"
+#include "commandes/aiguillage.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/client_http_factice_test.hpp"
-#include "lib/dossiers.hpp"
-#include "lib/environnement_test.hpp"
+#include "outils/client_http_factice_test.hpp"
+#include "outils/dossiers.hpp"
+#include "outils/environnement_test.hpp"
 
 namespace hd {
 namespace {

@@ -1,7 +1,7 @@
 // The command that installs, updates or removes the bridge mod in the launchers' instances.
 #include <string_view>
 
-#include "lib/table_commandes.hpp"
+#include "commandes/table_commandes.hpp"
 #include "minecraft_installation/installation_mod.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 

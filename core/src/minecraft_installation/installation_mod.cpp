@@ -9,7 +9,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "lib/empreinte.hpp"
+#include "outils/empreinte.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 
 namespace hd {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/commande.hpp"
+#include "commandes/commande.hpp"
 
 namespace hd {
 

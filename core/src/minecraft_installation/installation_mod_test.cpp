@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "lib/table_commandes.hpp"
+#include "commandes/table_commandes.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 
 namespace hd {

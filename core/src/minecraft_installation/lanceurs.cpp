@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/dossiers.hpp"
-#include "lib/utf8.hpp"
+#include "outils/dossiers.hpp"
+#include "outils/utf8.hpp"
 
 namespace hd {
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // The four overlay commands, answered on the event-loop thread.
-#include "lib/table_commandes.hpp"
+#include "commandes/table_commandes.hpp"
 #include "overlay/overlay.hpp"
 
 namespace hd {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "lib/commande.hpp"
-#include "lib/http_local.hpp"
-#include "lib/verrou.hpp"
+#include "commandes/commande.hpp"
+#include "outils/http_local.hpp"
+#include "outils/verrou.hpp"
 
 namespace hd {
 

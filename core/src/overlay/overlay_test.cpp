@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "lib/client_http_factice_test.hpp"
+#include "outils/client_http_factice_test.hpp"
 #include "overlay/page_overlay.hpp"
 
 namespace hd {

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "lib/http_local.hpp"
-#include "lib/verrou.hpp"
+#include "outils/http_local.hpp"
+#include "outils/verrou.hpp"
 
 namespace hd {
 

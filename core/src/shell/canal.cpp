@@ -1,6 +1,6 @@
 #include "shell/canal.hpp"
 
-#include "lib/aiguillage.hpp"
+#include "commandes/aiguillage.hpp"
 
 namespace hd {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "lib/commande.hpp"
-#include "lib/configuration.hpp"
+#include "commandes/commande.hpp"
+#include "application/configuration.hpp"
 
 namespace hd {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/aiguillage.hpp"
+#include "commandes/aiguillage.hpp"
 
 #include <thread>
 #include <vector>

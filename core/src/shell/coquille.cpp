@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/dossiers.hpp"
+#include "outils/dossiers.hpp"
 #include "shell/moteur_webkit.hpp"
 
 namespace hd {

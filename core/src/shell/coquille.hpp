@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/commande.hpp"
-#include "lib/configuration.hpp"
+#include "commandes/commande.hpp"
+#include "application/configuration.hpp"
 #include "shell/canal.hpp"
 
 namespace hd {

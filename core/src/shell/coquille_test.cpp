@@ -13,7 +13,7 @@
 
 #include <glib.h>
 
-#include "lib/aiguillage.hpp"
+#include "commandes/aiguillage.hpp"
 
 namespace hd {
 namespace {

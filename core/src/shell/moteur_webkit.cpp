@@ -12,11 +12,11 @@
 #include <map>
 #include <vector>
 
-#include "lib/dossiers.hpp"
-#include "lib/mise_a_jour.hpp"
-#include "lib/navigateur.hpp"
-#include "lib/scripts_globaux.hpp"
-#include "lib/telechargements.hpp"
+#include "outils/dossiers.hpp"
+#include "mise_a_jour/mise_a_jour.hpp"
+#include "outils/navigateur.hpp"
+#include "application/scripts_globaux.hpp"
+#include "shell/telechargements.hpp"
 #include "shell/gobjet.hpp"
 #include "shell/notifications.hpp"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "lib/commande.hpp"
-#include "lib/configuration.hpp"
+#include "commandes/commande.hpp"
+#include "application/configuration.hpp"
 
 namespace hd {
 

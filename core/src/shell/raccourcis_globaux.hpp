@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "lib/mise_en_place.hpp"
-#include "lib/resultat.hpp"
+#include "demarrage/mise_en_place.hpp"
+#include "outils/resultat.hpp"
 
 namespace hd {
 

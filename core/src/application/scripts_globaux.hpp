@@ -1,0 +1,23 @@
+// The shell's own scripts, injected into the page before its own scripts run.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+struct ScriptPage {
+  std::string_view nom;  // file name without ".js"
+  std::string_view texte;
+};
+
+// Generated at build time from application/scripts_globaux/, sorted by name.
+std::span<const ScriptPage> scripts_page_embarques();
+
+// The five scripts that build the page's global object, in injection order.
+std::vector<std::string_view> scripts_globaux();
+// The notification service's replacement of the page's Notification.
+std::string_view script_cale_notification();
+
+}  // namespace hd

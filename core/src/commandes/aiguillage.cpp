@@ -1,0 +1,135 @@
+#include "commandes/aiguillage.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "compte/etat_compte.hpp"
+#include "presence/presence.hpp"
+#include "minecraft/pont.hpp"
+#include "overlay/overlay.hpp"
+
+namespace hd {
+
+namespace {
+
+bool avant(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool cle_connue(std::string_view cle) {
+  return cle.empty() || cle == kEtatCompte || cle == kEtatOverlay || cle == kEtatPresence || cle == kEtatPont;
+}
+
+template <class T>
+bool chercher(const EtatsPartages& etats, std::shared_ptr<void>& etat, std::type_index& type) {
+  auto trouve = etats.trouver<T>();
+  if (!trouve) return false;
+  etat = std::move(trouve);
+  type = std::type_index(typeid(T));
+  return true;
+}
+
+// The shared state under its argument key; false when it was never created.
+bool trouver_etat(const AppelCommande& appel, std::string_view cle, std::shared_ptr<void>& etat,
+                  std::type_index& type) {
+  if (!appel.etats) return false;
+  if (cle == kEtatCompte) return chercher<EtatCompte>(*appel.etats, etat, type);
+  if (cle == kEtatOverlay) return chercher<Overlay>(*appel.etats, etat, type);
+  if (cle == kEtatPresence) return chercher<Presence>(*appel.etats, etat, type);
+  if (cle == kEtatPont) return chercher<Pont>(*appel.etats, etat, type);
+  return false;
+}
+
+Reponse lire_et_executer(const LigneCommande& ligne, const AppelCommande& appel) {
+  std::shared_ptr<void> etat;
+  std::type_index type = typeid(void);
+  auto lire_etat = [&]() -> bool { return ligne.etat.empty() || trouver_etat(appel, ligne.etat, etat, type); };
+
+  if (!ligne.arguments_avant_etat && !lire_etat())
+    return Reponse::echec(texte_etat_indisponible(ligne.etat, appel.nom));
+  ArgumentsLus arguments;
+  if (auto refus = lire_arguments(appel.nom, ligne.arguments, appel.arguments, arguments))
+    return Reponse::echec(std::move(*refus));
+  if (ligne.arguments_avant_etat && !lire_etat())
+    return Reponse::echec(texte_etat_indisponible(ligne.etat, appel.nom));
+
+  AppelLu lu(appel, std::move(etat), type);
+  lu.arguments() = std::move(arguments);
+  return ligne.corps(lu);
+}
+
+}  // namespace
+
+TableCommandes::TableCommandes(std::vector<LigneCommande> lignes) : lignes_(std::move(lignes)) {
+  std::sort(lignes_.begin(), lignes_.end(),
+            [](const LigneCommande& a, const LigneCommande& b) { return avant(a.nom, b.nom); });
+  for (std::size_t i = 0; i < lignes_.size(); ++i) {
+    const LigneCommande& l = lignes_[i];
+    if (i > 0 && lignes_[i - 1].nom == l.nom)
+      throw std::invalid_argument("commande déclarée deux fois : " + std::string(l.nom));
+    if (!cle_connue(l.etat))
+      throw std::invalid_argument("état partagé inconnu « " + std::string(l.etat) + " » pour " + std::string(l.nom));
+    if (!l.corps) throw std::invalid_argument("commande sans corps : " + std::string(l.nom));
+  }
+}
+
+const LigneCommande* TableCommandes::trouver(std::string_view nom) const noexcept {
+  auto it = std::lower_bound(lignes_.begin(), lignes_.end(), nom,
+                             [](const LigneCommande& l, std::string_view n) { return avant(l.nom, n); });
+  if (it == lignes_.end() || it->nom != nom) return nullptr;
+  return &*it;
+}
+
+std::string texte_commande_inconnue(std::string_view nom) {
+  return "Commande inconnue : « " + std::string(nom) + " »";
+}
+
+std::string texte_etat_indisponible(std::string_view cle, std::string_view commande) {
+  return "État « " + std::string(cle) + " » indisponible pour la commande « " + std::string(commande) + " »";
+}
+
+void executer_ligne(const LigneCommande& ligne, const AppelCommande& appel) {
+  Reponse reponse;
+  try {
+    reponse = lire_et_executer(ligne, appel);
+  } catch (const std::exception& e) {
+    reponse = Reponse::echec("Erreur interne de la commande « " + appel.nom + " » : " + e.what());
+  } catch (...) {
+    reponse = Reponse::echec("Erreur interne de la commande « " + appel.nom + " »");
+  }
+  if (appel.reponse && !reponse.differee) appel.reponse->repondre(reponse);
+}
+
+bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonnanceur& ordonnanceur) {
+  const LigneCommande* ligne = table.trouver(appel.nom);
+  if (!ligne) {
+    if (appel.reponse) appel.reponse->repondre(Reponse::echec(texte_commande_inconnue(appel.nom)));
+    return false;
+  }
+  if (ligne->route == Route::synchrone) {
+    executer_ligne(*ligne, appel);
+    return true;
+  }
+  std::string cle;
+  if (ligne->file) {
+    try {
+      cle = ligne->file(appel.arguments);
+    } catch (...) {
+      // Arguments that give no key are refused by the task itself; they still wait their turn.
+    }
+  }
+  auto tache = [ligne, appel = std::move(appel)] { executer_ligne(*ligne, appel); };
+  if (ligne->file)
+    ordonnanceur.lancer_en_file(std::string(ligne->nom) + "/" + cle, std::move(tache));
+  else
+    ordonnanceur.lancer(std::move(tache));
+  return true;
+}
+
+bool aiguiller_commande(AppelCommande appel) {
+  return aiguiller_commande(std::move(appel), table_commandes(), ordonnanceur_partage());
+}
+
+}  // namespace hd

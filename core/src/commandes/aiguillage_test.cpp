@@ -1,0 +1,452 @@
+#include "commandes/aiguillage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <latch>
+#include <set>
+#include <sstream>
+
+#include "outils/environnement_test.hpp"
+#include "compte/etat_compte.hpp"
+#include "service/file_ecritures.hpp"
+#include "presence/presence.hpp"
+#include "compte/session.hpp"
+#include "minecraft/pont.hpp"
+#include "overlay/overlay.hpp"
+
+namespace hd {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Collects the answers a call gets, as the command channel would.
+struct Reponses {
+  std::mutex verrou;
+  std::vector<Reponse> recues;
+  std::promise<void> premiere;
+
+  std::shared_ptr<PoigneeReponse> poignee() {
+    return std::make_shared<PoigneeReponse>([this](const Reponse& r) {
+      std::lock_guard<std::mutex> g(verrou);
+      recues.push_back(r);
+      if (recues.size() == 1) premiere.set_value();
+    });
+  }
+  Reponse attendre() {
+    EXPECT_EQ(premiere.get_future().wait_for(5s), std::future_status::ready);
+    std::lock_guard<std::mutex> g(verrou);
+    return recues.at(0);
+  }
+  std::size_t nombre() {
+    std::lock_guard<std::mutex> g(verrou);
+    return recues.size();
+  }
+};
+
+std::shared_ptr<EtatsPartages> tous_les_etats() {
+  auto etats = std::make_shared<EtatsPartages>();
+  etats->gerer(std::make_shared<EtatCompte>());
+  etats->gerer(std::make_shared<Overlay>());
+  etats->gerer(std::make_shared<Presence>(0));
+  etats->gerer(std::make_shared<Pont>(""));
+  return etats;
+}
+
+AppelCommande appel(std::string nom, Json arguments, Reponses& r,
+                    std::shared_ptr<const EtatsPartages> etats = tous_les_etats()) {
+  return {std::move(nom), std::move(arguments), r.poignee(), std::move(etats)};
+}
+
+bool refus_d_arguments(const Reponse& r) {
+  return !r.reussie && r.valeur.get<std::string>().rfind("Arguments invalides", 0) == 0;
+}
+
+const char* const kTypes[] = {"texte", "entier", "non_signe", "booleen", "valeur_json", "liste_textes", "octets", "etat"};
+
+// One line per command: name, route, state key, arguments in reading order ("?" = optional).
+std::string decrire(const LigneCommande& l) {
+  std::ostringstream s;
+  s << l.nom << '|' << (l.route == Route::synchrone ? "sync" : "async") << '|' << (l.etat.empty() ? "-" : l.etat)
+    << '|';
+  for (std::size_t i = 0; i < l.arguments.size(); ++i)
+    s << (i ? "," : "") << l.arguments[i].cle << ':' << kTypes[static_cast<int>(l.arguments[i].type)]
+      << (l.arguments[i].optionnel ? "?" : "");
+  return s.str();
+}
+
+TEST(TableCommandes, LesSoixanteQuinzeCommandesEtLeursArguments) {
+  const std::set<std::string> attendu = {
+      "changer_echanges_ouverts|async|etat|ouverts:booleen",
+      "changer_messages_de|async|etat|valeur:texte",
+      "changer_pseudo|async|etat|pseudo:texte",
+      "changer_visibilite|async|etat|visible:booleen",
+      "connexion|async|etat|",
+      "creer_profil|async|etat|nom:texte,mode:texte?",
+      "deconnexion|sync|etat|",
+      "dex_de|async|etat|pseudo:texte,profil:entier?",
+      "ecrire_dex|async|etat|donnees:valeur_json,profil:entier?",
+      "etat|sync|etat|",
+      "exporter|async|etat|",
+      "fermer_les_autres|async|etat|",
+      "fermer_session|async|etat|id:entier",
+      "historique|async|etat|id:entier,avant:entier?",
+      "importer|async|etat|contenu:valeur_json",
+      "journal|async|etat|avant:entier?",
+      "lire_dex|async|etat|profil:entier?",
+      "modifier_profil|async|etat|id:entier,nom:texte?,public:booleen?,parDefaut:booleen?,mode:texte?,niveauFormes:entier?,notes:texte?",
+      "moi|async|etat|",
+      "partage_creer|async|etat|profil:entier,jeu:texte",
+      "partage_revoquer|async|etat|code:texte",
+      "partages|async|etat|",
+      "profils|async|etat|",
+      "profils_de|async|etat|pseudo:texte",
+      "renommer_dresseur|async|etat|pseudo:texte,nouveau:texte",
+      "sessions|async|etat|",
+      "supprimer_profil|async|etat|id:entier",
+      "carte|async|etat|",
+      "carte_ecrire|async|etat|donnees:valeur_json",
+      "retrospective|async|etat|",
+      "succes_de|async|etat|pseudo:texte",
+      "rarete|async|etat|",
+      "amis|async|etat|",
+      "amis_fil|async|etat|avant:entier?",
+      "amis_nouveautes|async|etat|",
+      "amis_vu|async|etat|jusqua:entier",
+      "dresseurs|async|etat|recherche:texte?",
+      "echange_annuler|async|etat|id:entier",
+      "echange_ecrire|async|etat|id:entier,texte:texte",
+      "echange_fait|async|etat|id:entier",
+      "echange_messages|async|etat|id:entier",
+      "echange_proposer|async|etat|pseudo:texte,dex:texte,offert:texte,demande:texte,mot:texte?",
+      "echange_reponse|async|etat|id:entier,reponse:texte",
+      "echanges|async|etat|",
+      "messages_avec|async|etat|pseudo:texte",
+      "messages_chercher|async|etat|q:texte",
+      "messages_ecrire|async|etat|pseudo:texte,texte:texte,espece:texte?,image:entier?",
+      "messages_liste|async|etat|",
+      "ne_plus_suivre|async|etat|pseudo:texte",
+      "notifications|async|etat|",
+      "notifications_lues|async|etat|jusqua:entier?",
+      "qui_a|async|etat|noms:liste_textes",
+      "suivre|async|etat|pseudo:texte",
+      "veille|async|etat|",
+      "image_charger|async|etat|id:entier",
+      "image_envoyer|async|etat|profil:entier,sujet:texte,mime:texte,octets:octets",
+      "image_supprimer|async|etat|id:entier",
+      "images_place|async|etat|",
+      "overlay_adresse|sync|overlay|",
+      "overlay_arreter|sync|overlay|",
+      "overlay_demarrer|sync|overlay|",
+      "overlay_etat|sync|overlay|etat:valeur_json",
+      "photos_de|async|etat|pseudo:texte",
+      "presence_effacer|sync|presence|",
+      "presence_maj|sync|presence|etat:etat",
+      "pont_minecraft_mod|async|-|action:texte",
+      "pont_minecraft_pret|sync|pont|",
+      "pont_minecraft_reponse|sync|pont|id:non_signe,reponse:valeur_json",
+      "pw_acces|async|etat|",
+      "pw_acces_basculer|async|etat|id:entier,actif:booleen",
+      "pw_acces_dresseurs|async|etat|recherche:texte?",
+      "pw_acces_poser|async|etat|discordId:texte,libelle:texte?",
+      "pw_acces_retirer|async|etat|id:entier",
+      "pw_moi|async|etat|",
+      "pw_pokedex|async|etat|",
+  };
+  std::set<std::string> lu;
+  for (const LigneCommande& l : table_commandes().lignes()) lu.insert(decrire(l));
+  EXPECT_EQ(lu, attendu);
+  for (const char* nom : {"etat", "deconnexion", "presence_maj", "presence_effacer", "overlay_demarrer",
+                                 "overlay_arreter", "overlay_etat", "overlay_adresse", "pont_minecraft_pret",
+                                 "pont_minecraft_reponse"})
+    EXPECT_EQ(table_commandes().trouver(nom)->route, Route::synchrone) << nom;
+  EXPECT_TRUE(table_commandes().trouver("presence_maj")->arguments_avant_etat);
+}
+
+TEST(TableCommandes, UnNomEnDoubleEstUneErreurDeDemarrage) {
+  auto corps = [](const AppelLu&) { return Reponse::succes(nullptr); };
+  std::vector<LigneCommande> lignes = {{"moi", Route::tache, kEtatCompte, {}, GenreResultat::api_json, corps},
+                                       {"moi", Route::tache, kEtatCompte, {}, GenreResultat::api_json, corps}};
+  EXPECT_THROW(TableCommandes{lignes}, std::invalid_argument);
+  EXPECT_THROW(TableCommandes({{"x", Route::tache, "compte", {}, GenreResultat::nul, corps}}), std::invalid_argument);
+  EXPECT_THROW(TableCommandes({{"x", Route::tache, {}, {}, GenreResultat::nul, nullptr}}), std::invalid_argument);
+}
+
+TEST(Aiguillage, LeNomSeCompareOctetPourOctet) {
+  Ordonnanceur o(1);
+  for (std::string nom : {"Etat", "ETAT", "etat ", "", " etat", "eta"}) {
+    SCOPED_TRACE("«" + nom + "»");
+    Reponses r;
+    EXPECT_FALSE(aiguiller_commande(appel(nom, Json::object(), r), table_commandes(), o));
+    ASSERT_EQ(r.nombre(), 1u);
+    EXPECT_FALSE(r.recues[0].reussie);
+    EXPECT_EQ(r.recues[0].valeur, texte_commande_inconnue(nom));
+  }
+  std::string avec_nul("etat\0", 5);
+  Reponses r;
+  EXPECT_FALSE(aiguiller_commande(appel(avec_nul, Json::object(), r), table_commandes(), o));
+  Reponses r2;
+  EXPECT_TRUE(aiguiller_commande(appel("etat", Json::object(), r2), table_commandes(), o));
+}
+
+// Cases of the command table: the first refused or missing key in reading order is named.
+TEST(Aiguillage, ArgumentsInvalidesNommentLaCleEtLaCommande) {
+  struct Cas {
+    const char* commande;
+    const char* arguments;
+    const char* cle;  // nullptr: the arguments pass
+  };
+  const Cas cas[] = {
+      {"fermer_session", R"({"id":"12"})", "id"},
+      {"historique", R"({"id":2.5})", "id"},
+      {"historique", R"({"id":3,"avant":"3"})", "avant"},
+      {"pont_minecraft_reponse", R"({"id":-1,"reponse":true})", "id"},
+      {"pont_minecraft_reponse", R"({"id":1})", "reponse"},
+      {"qui_a", R"({"noms":["bulbizarre",1]})", "noms"},
+      {"image_envoyer", R"({"profil":1,"sujet":"s","mime":"image/png","octets":[1,256]})", "octets"},
+      {"ecrire_dex", R"({})", "donnees"},
+      {"echange_proposer", R"({"pseudo":"a","demande":"d"})", "dex"},
+      {"presence_maj", R"({"etat":{"quoi":"Chasse"}})", "etat"},
+      {"amis_vu", R"([])", "jusqua"},
+      {"ecrire_dex", R"({"donnees":null})", nullptr},
+      {"lire_dex", R"({"profil":null})", nullptr},
+      {"lire_dex", R"({})", nullptr},
+      {"modifier_profil", R"({"id":1})", nullptr},
+      {"moi", R"({"inconnu":1})", nullptr},
+      {"overlay_etat", R"({"etat":null})", nullptr},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.commande) + " " + c.arguments);
+    Reponses r;
+    executer_ligne(*table_commandes().trouver(c.commande), appel(c.commande, Json::parse(c.arguments), r));
+    ASSERT_EQ(r.nombre(), 1u);
+    const Reponse& rep = r.recues[0];
+    if (!c.cle) {
+      EXPECT_FALSE(refus_d_arguments(rep)) << rep.valeur;
+      continue;
+    }
+    ASSERT_TRUE(refus_d_arguments(rep)) << rep.valeur;
+    const std::string texte = rep.valeur.get<std::string>();
+    EXPECT_NE(texte.find(std::string("« ") + c.commande + " »"), std::string::npos) << texte;
+    EXPECT_NE(texte.find(std::string("clé « ") + c.cle + " »"), std::string::npos) << texte;
+  }
+}
+
+TEST(Aiguillage, UnEtatAbsentEstNommeEtRienNeCommence) {
+  bool commence = false;
+  TableCommandes table({{"moi", Route::synchrone, kEtatCompte, {}, GenreResultat::api_json, [&](const AppelLu&) {
+                           commence = true;
+                           return Reponse::succes(nullptr);
+                         }}});
+  Ordonnanceur o(1);
+  Reponses r;
+  EXPECT_TRUE(aiguiller_commande(appel("moi", Json::object(), r, std::make_shared<EtatsPartages>()), table, o));
+  EXPECT_FALSE(commence);
+  EXPECT_EQ(r.recues.at(0).valeur, texte_etat_indisponible("etat", "moi"));
+}
+
+TEST(Aiguillage, LaReponseDUneTacheVientPlusTardDUnOuvrier) {
+  std::latch laisser_finir(1);
+  std::thread::id fil_du_corps;
+  TableCommandes table({{"lire_dex", Route::tache, kEtatCompte, {optionnel("profil", TypeArgument::entier)},
+                         GenreResultat::api_json, [&](const AppelLu& a) {
+                           laisser_finir.wait();
+                           fil_du_corps = std::this_thread::get_id();
+                           a.etat<EtatCompte>();
+                           return Reponse::succes(a.arguments().entier_optionnel("profil").value_or(-1));
+                         }}});
+  Ordonnanceur o(2);
+  Reponses r;
+  EXPECT_TRUE(aiguiller_commande(appel("lire_dex", {{"profil", 4}}, r), table, o));
+  EXPECT_EQ(r.nombre(), 0u);
+  laisser_finir.count_down();
+  Reponse rep = r.attendre();
+  EXPECT_TRUE(rep.reussie);
+  EXPECT_EQ(rep.valeur, 4);
+  EXPECT_NE(fil_du_corps, std::this_thread::get_id());
+}
+
+TEST(Aiguillage, UnCorpsQuiLeveRepondUneSeuleFoisUnEchec) {
+  TableCommandes table({
+      {"moi", Route::tache, kEtatCompte, {}, GenreResultat::api_json,
+       [](const AppelLu&) -> Reponse { throw std::runtime_error("panne"); }},
+      {"carte", Route::synchrone, kEtatCompte, {}, GenreResultat::api_json,
+       [](const AppelLu& a) -> Reponse { return Reponse::succes(a.etat<Pont>().jeton); }},
+      {"etat", Route::synchrone, {}, {}, GenreResultat::api_json, [](const AppelLu&) -> Reponse { throw 7; }},
+  });
+  Ordonnanceur o(1);
+  Reponses tache, mauvais_type, sans_texte;
+  aiguiller_commande(appel("moi", Json::object(), tache), table, o);
+  aiguiller_commande(appel("carte", Json::object(), mauvais_type), table, o);
+  aiguiller_commande(appel("etat", Json::object(), sans_texte), table, o);
+  Reponse rep = tache.attendre();
+  EXPECT_FALSE(rep.reussie);
+  EXPECT_NE(rep.valeur.get<std::string>().find("panne"), std::string::npos);
+  for (Reponses* r : {&mauvais_type, &sans_texte}) {
+    ASSERT_EQ(r->nombre(), 1u);
+    EXPECT_FALSE(r->recues[0].reussie);
+  }
+  EXPECT_EQ(tache.nombre(), 1u);
+}
+
+TEST(Aiguillage, LesCommandesSansCorpsRepondentQuEllesArrivent) {
+  Ordonnanceur o(1);
+  Reponses r;
+  EXPECT_TRUE(aiguiller_commande(appel("rarete", Json::object(), r), table_commandes(), o));
+  Reponse rep = r.attendre();
+  EXPECT_FALSE(rep.reussie);
+  EXPECT_FALSE(rep.valeur.get<std::string>().empty());
+}
+
+// Two saves of one adventure reach the service in the order they were made, even when the
+// first one is slower; another adventure's save is not held up.
+TEST(Aiguillage, LesEcrituresDUneAventurePartentDansLOrdre) {
+  std::mutex verrou;
+  std::vector<std::string> envoyes;
+  std::latch autre_aventure_envoyee(1);
+  auto corps = [&](const AppelLu& a) {
+    const Json& donnees = a.arguments().valeur("donnees");
+    if (donnees == "lent") {
+      autre_aventure_envoyee.wait();
+      std::this_thread::sleep_for(80ms);
+    }
+    std::lock_guard<std::mutex> g(verrou);
+    envoyes.push_back(donnees.get<std::string>());
+    return Reponse::succes(nullptr);
+  };
+  TableCommandes table({{"ecrire_dex", Route::tache, kEtatCompte,
+                         {requis("donnees", TypeArgument::valeur_json), optionnel("profil", TypeArgument::entier)},
+                         GenreResultat::api_json, corps, file_ecriture_dex}});
+  std::vector<Reponses> r(4);
+  {
+    Ordonnanceur o(4);
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "lent"}, {"profil", 7}}, r[0]), table, o);
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "rapide"}, {"profil", 7}}, r[1]), table, o);
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "sans aventure"}}, r[2]), table, o);
+    r[2].attendre();
+    aiguiller_commande(appel("ecrire_dex", {{"donnees", "autre"}, {"profil", 8}}, r[3]), table, o);
+    r[3].attendre();
+    autre_aventure_envoyee.count_down();
+  }
+  EXPECT_EQ(envoyes, (std::vector<std::string>{"sans aventure", "autre", "lent", "rapide"}));
+  for (auto& une : r) EXPECT_EQ(une.nombre(), 1u);
+}
+
+TEST(Aiguillage, LesDeuxEcrituresDeSauvegardeSontMisesEnFile) {
+  EXPECT_EQ(table_commandes().trouver("ecrire_dex")->file, &file_ecriture_dex);
+  EXPECT_EQ(table_commandes().trouver("carte_ecrire")->file, &file_ecriture_carte);
+  EXPECT_EQ(file_ecriture_dex(Json::parse(R"({"profil":null})")), file_ecriture_dex(Json::object()));
+  EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::parse(R"({"profil":8})")));
+  EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::object()));
+}
+
+
+// A call of the account commands with only the account state, as after the setup hook.
+struct AppelCompte {
+  std::shared_ptr<EtatCompte> compte = std::make_shared<EtatCompte>();
+  std::shared_ptr<EtatsPartages> etats = std::make_shared<EtatsPartages>();
+  std::vector<Reponse> recues;
+
+  AppelCompte() { etats->gerer(compte); }
+
+  // Synchronous: the answer is in before the dispatcher returns.
+  Reponse executer(const std::string& nom) {
+    recues.clear();
+    Ordonnanceur aucun_fil(1);
+    AppelCommande un_appel{nom, Json::object(),
+                        std::make_shared<PoigneeReponse>([this](const Reponse& r) { recues.push_back(r); }), etats};
+    EXPECT_TRUE(aiguiller_commande(std::move(un_appel), table_commandes(), aucun_fil));
+    EXPECT_EQ(recues.size(), 1u);
+    return recues.empty() ? Reponse::echec("aucune réponse") : recues[0];
+  }
+  std::string etat() {
+    Reponse r = executer("etat");
+    EXPECT_TRUE(r.reussie);
+    return r.texte_json();
+  }
+  void connecter(std::string pseudo) { **compte->session.prendre() = Session{"jeton-secret", std::move(pseudo)}; }
+};
+
+std::string reponse_etat_attendue(bool connecte, const std::string& pseudo_json) {
+  return std::string(R"({"connecte":)") + (connecte ? "true" : "false") + R"(,"pseudo":)" + pseudo_json +
+         R"(,"api":)" + Json(url_api()).dump() + "}";
+}
+
+TEST(CommandeEtat, ChampsDansLeurOrdreEtPseudoEchappe) {
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> pseudo;  // nullopt: signed out
+    const char* pseudo_json;
+  };
+  const Cas cas[] = {
+      {"déconnecté", std::nullopt, R"("")"},
+      {"pseudo vide", "", R"("")"},
+      {"accents tels quels", "Éloïse", "\"Éloïse\""},
+      {"guillemet et barre", R"(a"b\c)", R"("a\"b\\c")"},
+      {"caractères de contrôle", std::string("\b\t\n\f\r\x01\x1f\x7f", 8), "\"\\b\\t\\n\\f\\r\\u0001\\u001f\x7f\""},
+      {"barre oblique", "a/b", R"("a/b")"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    AppelCompte a;
+    if (c.pseudo) a.connecter(*c.pseudo);
+    std::string texte = a.etat();
+    EXPECT_EQ(texte, reponse_etat_attendue(c.pseudo.has_value(), c.pseudo_json));
+    EXPECT_EQ(texte.find("jeton"), std::string::npos);
+  }
+}
+
+TEST(CommandeEtat, UnVerrouEmpoisonneSeLitCommeDeconnecte) {
+  AppelCompte a;
+  a.connecter("Sacha");
+  a.compte->session.empoisonner();
+  EXPECT_EQ(a.etat(), reponse_etat_attendue(false, R"("")"));
+}
+
+TEST(CommandeEtat, LAdresseDeLApiVientDuReglage) {
+  test::VariableTemporaire api("HATCHERYDEN_API", "http://127.0.0.1:8123");
+  AppelCompte a;
+  EXPECT_EQ(Json::parse(a.etat())["api"], "http://127.0.0.1:8123");
+}
+
+TEST(CommandeDeconnexion, OublieLaSessionEtLeFichierMemeDeuxFois) {
+  test::DossierTemporaire dossier;
+  AppelCompte a;
+  a.compte->fichier_session = dossier.chemin() / "session.json";
+  std::ofstream(a.compte->fichier_session) << R"({"jeton":"x","pseudo":"Sacha"})";
+  a.connecter("Sacha");
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    Reponse r = a.executer("deconnexion");
+    EXPECT_TRUE(r.reussie);
+    EXPECT_EQ(r.texte_json(), "null");
+    EXPECT_FALSE(std::filesystem::exists(a.compte->fichier_session));
+    EXPECT_EQ(**a.compte->session.prendre(), std::nullopt);
+  }
+  EXPECT_EQ(a.etat(), reponse_etat_attendue(false, R"("")"));
+}
+
+TEST(CommandeDeconnexion, UnVerrouEmpoisonneEchoueApresAvoirEffaceLeFichier) {
+  test::DossierTemporaire dossier;
+  AppelCompte a;
+  a.compte->fichier_session = dossier.chemin() / "session.json";
+  std::ofstream(a.compte->fichier_session) << R"({"jeton":"x","pseudo":"Sacha"})";
+  a.compte->session.empoisonner();
+  Reponse r = a.executer("deconnexion");
+  EXPECT_FALSE(r.reussie);
+  EXPECT_EQ(r.valeur, "état interne corrompu");
+  EXPECT_FALSE(std::filesystem::exists(a.compte->fichier_session));
+}
+
+TEST(CommandeDeconnexion, SansEtatDuCompte) {
+  AppelCompte a;
+  a.etats = std::make_shared<EtatsPartages>();
+  Reponse r = a.executer("deconnexion");
+  EXPECT_FALSE(r.reussie);
+  EXPECT_EQ(r.valeur, texte_etat_indisponible("etat", "deconnexion"));
+}
+
+}  // namespace
+}  // namespace hd

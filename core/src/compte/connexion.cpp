@@ -1,0 +1,238 @@
+#include "compte/connexion.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "outils/aleatoire.hpp"
+#include "outils/base64.hpp"
+#include "service/client_http.hpp"
+#include "outils/empreinte.hpp"
+#include "outils/navigateur.hpp"
+#include "service/requete_api.hpp"
+#include "compte/retour_navigateur.hpp"
+#include "compte/session.hpp"
+#include "commandes/table_commandes.hpp"
+
+namespace hd {
+namespace {
+
+// What the connection threads of one wait share with it.
+struct Attente {
+  std::mutex verrou;
+  std::condition_variable changement;
+  std::optional<Resultat<std::string>> issue;  // the first return that ends the wait
+  bool finie = false;                          // no connection is taken any more
+  std::list<std::shared_ptr<ConnexionHttp>> ouvertes;
+};
+
+void repondre_page(ConnexionHttp& connexion, const std::string& page) {
+  connexion.repondre(200, {{"Content-Type", "text/html; charset=utf-8"}}, page);
+}
+
+void servir_connexion(const std::shared_ptr<ConnexionHttp>& connexion, Attente& attente, const std::string& nonce) {
+  // A peer that sends no head in time is dropped unanswered; the wait goes on.
+  if (auto requete = connexion->lire_tete()) {
+    JugementRetour jugement = juger_retour(requete->cible, nonce);
+    repondre_page(*connexion, jugement.page);
+    if (jugement.issue != JugementRetour::Issue::attendre) {
+      std::lock_guard<std::mutex> garde(attente.verrou);
+      if (!attente.issue && !attente.finie) {
+        if (jugement.issue == JugementRetour::Issue::code) attente.issue.emplace(std::move(jugement.valeur));
+        else attente.issue.emplace(Echec{std::move(jugement.valeur)});
+      }
+    }
+  }
+  std::lock_guard<std::mutex> garde(attente.verrou);
+  attente.ouvertes.remove(connexion);
+  attente.changement.notify_all();
+}
+
+// Takes connections until the listener is closed, each served on a thread of its own; then
+// cuts the ones still open and joins their threads.
+void accueillir(EcouteurLoopback& ecouteur, Attente& attente, const std::string& nonce, std::size_t maximum) {
+  struct Fil {
+    std::thread fil;
+    std::shared_ptr<std::atomic<bool>> fini = std::make_shared<std::atomic<bool>>(false);
+  };
+  std::list<Fil> fils;
+  for (;;) {
+    std::unique_ptr<ConnexionHttp> connexion = ecouteur.accepter();
+    if (!connexion) {
+      std::string texte = "écoute de la connexion interrompue : " + std::string(std::strerror(errno));
+      std::lock_guard<std::mutex> garde(attente.verrou);
+      if (!attente.issue && !attente.finie) attente.issue.emplace(Echec{std::move(texte)});
+      attente.changement.notify_all();
+      break;
+    }
+    fils.remove_if([](Fil& f) {
+      if (!f.fini->load()) return false;
+      f.fil.join();
+      return true;
+    });
+    std::shared_ptr<ConnexionHttp> partagee(std::move(connexion));
+    {
+      std::lock_guard<std::mutex> garde(attente.verrou);
+      if (attente.ouvertes.size() >= maximum) continue;  // closed unanswered
+      attente.ouvertes.push_back(partagee);
+    }
+    Fil f;
+    try {
+      f.fil = std::thread([partagee, &attente, &nonce, fini = f.fini] {
+        servir_connexion(partagee, attente, nonce);
+        fini->store(true);
+      });
+      fils.push_back(std::move(f));
+    } catch (const std::system_error&) {
+      std::lock_guard<std::mutex> garde(attente.verrou);
+      attente.ouvertes.remove(partagee);
+    }
+  }
+  {
+    std::lock_guard<std::mutex> garde(attente.verrou);
+    for (auto& ouverte : attente.ouvertes) ouverte->couper();
+  }
+  for (auto& f : fils) f.fil.join();
+}
+
+Resultat<Json> echec(std::string_view texte) { return Echec{std::string(texte)}; }
+
+}  // namespace
+
+std::string texte_aucun_port_libre(std::uint16_t premier, std::uint16_t dernier) {
+  return "Aucun port libre entre " + std::to_string(premier) + " et " + std::to_string(dernier) +
+         ". Une autre instance tourne-t-elle ?";
+}
+
+Resultat<std::unique_ptr<EcouteurLoopback>> ouvrir_ecoute(const ReglagesConnexion& reglages) {
+  auto ecouteur = EcouteurLoopback::lier_premier_libre(reglages.premier_port, reglages.dernier_port, reglages.limites);
+  if (!ecouteur) return Echec{texte_aucun_port_libre(reglages.premier_port, reglages.dernier_port)};
+  return ecouteur;
+}
+
+std::string defi_de(std::string_view verifieur) { return encoder_base64url(sha256(verifieur)); }
+
+std::string url_connexion(std::string_view api, std::uint16_t port, std::string_view defi, std::string_view nonce) {
+  return std::string(api) + "/auth/discord?app=" + std::to_string(port) + "&defi=" + encoder_segment(defi) +
+         "&nonce=" + encoder_segment(nonce);
+}
+
+Resultat<std::string> attendre_retour(std::unique_ptr<EcouteurLoopback> ecouteur, std::string nonce,
+                                      const ReglagesConnexion& reglages) {
+  auto limite = std::chrono::steady_clock::now() + reglages.attente;
+  Attente attente;
+  std::thread accueil;
+  try {
+    accueil = std::thread(
+        [&] { accueillir(*ecouteur, attente, nonce, std::max<std::size_t>(1, reglages.connexions_max)); });
+  } catch (const std::system_error& e) {
+    return Echec{e.what()};
+  }
+  std::optional<Resultat<std::string>> issue;
+  {
+    std::unique_lock<std::mutex> garde(attente.verrou);
+    attente.changement.wait_until(garde, limite, [&] { return attente.issue.has_value(); });
+    attente.finie = true;
+    issue = std::move(attente.issue);
+  }
+  ecouteur->fermer();
+  accueil.join();
+  if (!issue) return Echec{std::string(kTexteDelaiConnexion)};
+  return std::move(*issue);
+}
+
+Resultat<Session> echanger_code(std::string_view code, std::string_view verifieur, std::chrono::milliseconds limite) {
+  nlohmann::ordered_json corps;
+  corps["code"] = code;
+  corps["verifieur"] = verifieur;
+  EnvoiHttp envoi;
+  envoi.methode = "POST";
+  envoi.url = url_api() + "/auth/echange";
+  envoi.en_tetes = {"Content-Type: application/json"};
+  envoi.corps = ecrire_json_compact(corps);
+  envoi.limite = limite;
+
+  RetourHttp retour = echanger_http(envoi);
+  switch (retour.issue) {
+    case RetourHttp::Issue::client_indisponible: return Echec{retour.erreur};
+    case RetourHttp::Issue::non_envoye: return Echec{std::string(kTexteEchangeInjoignable)};
+    case RetourHttp::Issue::corps_interrompu: retour.corps.clear(); break;
+    case RetourHttp::Issue::complet: break;
+  }
+  Json lu = Json::parse(retour.corps, nullptr, false);
+  if (lu.is_discarded()) lu = nullptr;
+  if (retour.statut < 200 || retour.statut >= 300) {
+    if (lu.is_object()) {
+      if (auto erreur = lu.find("erreur"); erreur != lu.end() && erreur->is_string())
+        return Echec{erreur->get<std::string>()};
+    }
+    return Echec{std::string(kTexteEchangeRefuse)};
+  }
+  if (!lu.is_object()) return Echec{std::string(kTexteJetonAbsent)};
+  auto jeton = lu.find("jeton");
+  if (jeton == lu.end() || !jeton->is_string() || jeton->get_ref<const std::string&>().empty())
+    return Echec{std::string(kTexteJetonAbsent)};
+  auto pseudo = lu.find("pseudo");
+  return Session{jeton->get<std::string>(),
+                 pseudo != lu.end() && pseudo->is_string() ? pseudo->get<std::string>() : std::string()};
+}
+
+Resultat<Json> connecter(EtatCompte& etat, const ReglagesConnexion& reglages) {
+  const std::uint64_t tentative = ++etat.derniere_connexion;
+
+  auto ecouteur = ouvrir_ecoute(reglages);
+  if (!ecouteur) return Echec{ecouteur.erreur()};
+  auto verifieur = aleatoire_base64(32);
+  if (!verifieur) return Echec{verifieur.erreur()};
+  auto nonce = aleatoire_base64(16);
+  if (!nonce) return Echec{nonce.erreur()};
+
+  std::uint16_t port = ecouteur.valeur()->port();
+  if (!ouvrir_navigateur(url_connexion(url_api(), port, defi_de(verifieur.valeur()), nonce.valeur())))
+    return echec(kTexteNavigateurIndisponible);
+
+  auto code = attendre_retour(std::move(ecouteur).valeur(), nonce.valeur(), reglages);
+  if (!code) return Echec{code.erreur()};
+
+  auto session = echanger_code(code.valeur(), verifieur.valeur(), reglages.limite_echange);
+  if (!session) return Echec{session.erreur()};
+  std::string pseudo = session.valeur().pseudo;
+
+  auto encore_la_derniere = [&]() -> std::optional<std::string> {
+    if (etat.derniere_connexion.load() != tentative) return std::string(kTexteConnexionRemplacee);
+    return std::nullopt;
+  };
+  if (auto refus = sauver_session(etat, std::move(session).valeur(), encore_la_derniere)) return Echec{*refus};
+  // The token never leaves the core.
+  return Json{{"pseudo", pseudo}};
+}
+
+LigneCommande ligne_connexion(ReglagesConnexion reglages, Ordonnanceur& ordonnanceur) {
+  CorpsCommande corps = [reglages, &ordonnanceur](const AppelLu& appel) {
+    // The wait lasts minutes: it runs on the blocking pool and answers from there.
+    auto compte = appel.appel().etats->trouver<EtatCompte>();
+    auto reponse = appel.appel().reponse;
+    ordonnanceur.lancer_bloquant([compte, reponse, reglages] {
+      Reponse fin = Reponse::echec("connexion interrompue");
+      try {
+        auto resultat = connecter(*compte, reglages);
+        fin = resultat ? Reponse::succes(std::move(resultat).valeur()) : Reponse::echec(resultat.erreur().texte);
+      } catch (const std::exception& e) {
+        fin = Reponse::echec(e.what());
+      }
+      if (reponse) reponse->repondre(fin);
+    });
+    return Reponse::plus_tard();
+  };
+  return {"connexion", Route::tache, kEtatCompte, {}, GenreResultat::session, std::move(corps)};
+}
+
+std::vector<LigneCommande> lignes_connexion() { return {ligne_connexion({}, ordonnanceur_partage())}; }
+
+}  // namespace hd

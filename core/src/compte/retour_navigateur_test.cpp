@@ -1,0 +1,85 @@
+#include "compte/retour_navigateur.hpp"
+
+#include <gtest/gtest.h>
+
+namespace hd {
+namespace {
+
+TEST(DecoderComposant, PlusPourcentsEtUtf8) {
+  struct Cas {
+    const char* nom;
+    std::string entree, attendu;
+  } cas[] = {
+      {"plus code", "a%2Bb", "a+b"},
+      {"plus brut", "a+b", "a b"},
+      {"pourcent en fin", "x%4", "x%4"},
+      {"pourcent seul", "%", "%"},
+      {"pas hexadecimal", "%zz", "%zz"},
+      {"minuscules", "%c3%a9", "é"},
+      {"majuscules", "%C3%A9", "é"},
+      {"utf8 incomplet", "%C3", "\xEF\xBF\xBD"},
+      {"octet brut invalide", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"pourcent puis plus", "%+41", "% 41"},
+      {"pourcent code", "%2541", "%41"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(decoder_composant(c.entree), c.attendu) << c.nom;
+}
+
+TEST(RequeteDeRetour, PremierPointDInterrogationMorceauxEtDoublons) {
+  using Carte = std::map<std::string, std::string>;
+  EXPECT_EQ(requete_de_retour("/"), Carte{});
+  EXPECT_EQ(requete_de_retour("/favicon.ico"), Carte{});
+  EXPECT_EQ(requete_de_retour("/?"), Carte{});
+  EXPECT_EQ(requete_de_retour("/?a=1?b=2"), (Carte{{"a", "1?b=2"}}));
+  EXPECT_EQ(requete_de_retour("/?seul&a=&=v&b=x=y"), (Carte{{"a", ""}, {"", "v"}, {"b", "x=y"}}));
+  EXPECT_EQ(requete_de_retour("/?code=1&code=2"), (Carte{{"code", "2"}}));
+  EXPECT_EQ(requete_de_retour("/?c%6Fde=a+b&&x=%C3%A9"), (Carte{{"code", "a b"}, {"x", "é"}}));
+}
+
+TEST(JugerRetour, ErreurDAbordPuisCodeAvecLeBonNonce) {
+  using Issue = JugementRetour::Issue;
+  struct Cas {
+    const char* cible;
+    Issue issue;
+    std::string valeur, titre;
+  } cas[] = {
+      {"/?erreur=refus", Issue::refus, "Tu as refusé l'autorisation Discord.", "Connexion refusée"},
+      {"/?erreur=REFUS", Issue::refus, "La connexion n'a pas abouti.", "Connexion refusée"},
+      {"/?erreur=", Issue::refus, "La connexion n'a pas abouti.", "Connexion refusée"},
+      {"/?erreur=etat", Issue::refus, "La connexion a expiré en route. Relance-la.", "Connexion refusée"},
+      {"/?erreur=discord", Issue::refus, "Discord n'a pas répondu correctement.", "Connexion refusée"},
+      {"/?erreur=obsolete", Issue::refus,
+       "Cette version de HatcheryDen est trop ancienne pour la connexion sécurisée. Mets-la à jour.",
+       "Connexion refusée"},
+      {"/?code=c&nonce=N0nce&erreur=refus", Issue::refus, "Tu as refusé l'autorisation Discord.", "Connexion refusée"},
+      {"/?code=c%2B1&nonce=N0nce", Issue::code, "c+1", "Presque fini"},
+      {"/autre?nonce=N0nce&code=", Issue::code, "", "Presque fini"},
+      {"/?code=c&nonce=n0nce", Issue::attendre, "", "Retour inattendu"},
+      {"/?code=c", Issue::attendre, "", "Retour inattendu"},
+      {"/?code=c&nonce=N0nce%20", Issue::attendre, "", "Retour inattendu"},
+      {"/favicon.ico", Issue::attendre, "", "En attente"},
+      {"/?nonce=N0nce", Issue::attendre, "", "En attente"},
+  };
+  for (const auto& c : cas) {
+    auto j = juger_retour(c.cible, "N0nce");
+    EXPECT_EQ(j.issue, c.issue) << c.cible;
+    EXPECT_EQ(j.valeur, c.valeur) << c.cible;
+    EXPECT_NE(j.page.find("<h1>" + c.titre + "</h1>"), std::string::npos) << c.cible;
+  }
+}
+
+TEST(PageRetour, MarquesRempliesEtValeursEchappees) {
+  std::string page = page_retour("#1d3b2b", "✓", "Titre <b>", "L'a & \"b\"");
+  EXPECT_TRUE(page.starts_with("<!doctype html>"));
+  EXPECT_NE(page.find("<html lang=\"fr\">"), std::string::npos);
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(page.find("<title>HatcheryDen</title>"), std::string::npos);
+  EXPECT_NE(page.find("background:#1d3b2b}"), std::string::npos);
+  EXPECT_NE(page.find("<div class=\"r\">✓</div>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Titre &lt;b&gt;</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<p>L&#39;a &amp; &quot;b&quot;</p>"), std::string::npos);
+  EXPECT_EQ(page.find("__"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hd

@@ -1,0 +1,48 @@
+// Who is signed in, kept in memory and in session.json, and where the service lives.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compte/etat_compte.hpp"
+
+namespace hd {
+
+inline constexpr std::string_view kApiParDefaut = "https://api.hatcheryden.fr";
+inline constexpr std::string_view kVariableApi = "HATCHERYDEN_API";
+
+// The service's base URL: built in, or HATCHERYDEN_API when it names an https origin, or an
+// http one on a loopback address (the token never travels in clear over a network).
+std::string url_api();
+
+// The origin without a trailing "/", or nullopt when it is refused as a base URL.
+std::optional<std::string> origine_api_acceptee(std::string_view texte);
+
+// session.json in the program's folder, or the bare name when that folder is unknown.
+std::filesystem::path chemin_fichier_session();
+
+// A session.json's text: an object with the texts "jeton" and "pseudo" (a key given twice
+// refuses it), or an array of two texts. A token that does not unseal is taken as it stands.
+std::optional<Session> lire_fichier_session(std::string_view texte, const std::filesystem::path& dossier_cle);
+
+// Missing, unreadable or refused: no session, silently.
+std::optional<Session> lire_session(const std::filesystem::path& fichier);
+
+// The account state at start: session.json's path and the session it holds, if any.
+std::shared_ptr<EtatCompte> ouvrir_etat_compte();
+
+// With a session: writes the file (token sealed), then holds it in memory. Without: deletes
+// the file (failures ignored) and forgets it. The failure text, or nullopt. `refus`, when given,
+// runs first under the write lock, so no other save slips between it and the write: a text it
+// returns is the failure, and nothing changes.
+std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session,
+                                          const std::function<std::optional<std::string>()>& refus = {});
+
+// The answer of `etat`: {"connecte","pseudo","api"} in that order, compact.
+std::string reponse_etat(EtatCompte& etat);
+
+}  // namespace hd

@@ -1,0 +1,83 @@
+// The program's entry: the application context built on a thread of its own, the
+// hand-off to a copy that already runs, then the shell with its setup hook.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "commandes/aiguillage.hpp"
+#include "application/configuration.hpp"
+#include "outils/dossiers.hpp"
+#include "mise_a_jour/mise_a_jour.hpp"
+#include "demarrage/mise_en_place.hpp"
+#include "minecraft/instance_ouverte.hpp"
+#include "shell/coquille.hpp"
+#include "shell/raccourcis_globaux.hpp"
+
+namespace {
+
+constexpr std::size_t kPileContexte = 8 * 1024 * 1024;
+
+// Built off the main thread, with a large stack, as the tables are big.
+std::optional<hd::ContexteApplication> construire_sur_son_fil() {
+  struct Travail {
+    std::optional<hd::ContexteApplication> contexte;
+  } travail;
+  pthread_attr_t attributs;
+  pthread_attr_init(&attributs);
+  pthread_attr_setstacksize(&attributs, kPileContexte);
+  pthread_t fil;
+  int erreur = pthread_create(
+      &fil, &attributs,
+      [](void* p) -> void* {
+        auto* t = static_cast<Travail*>(p);
+        try {
+          t->contexte.emplace(hd::construire_contexte(hd::MagasinPage(hd::tables_page_embarquees())));
+        } catch (const std::exception& e) {
+          std::cerr << "création du contexte de l'application impossible : " << e.what() << "\n";
+        }
+        return nullptr;
+      },
+      &travail);
+  pthread_attr_destroy(&attributs);
+  if (erreur != 0) {
+    std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(erreur) << "\n";
+    std::exit(101);
+  }
+  pthread_join(fil, nullptr);
+  return std::move(travail.contexte);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto contexte = construire_sur_son_fil();
+  if (!contexte) return 101;
+  if (auto dossier = hd::dossier_programme(); dossier && hd::instance_deja_ouverte(*dossier)) return 0;
+
+  auto reglages = hd::reglages_coquille(contexte->configuration, argc, argv);
+  auto mise_a_jour = std::make_shared<hd::MiseAJour>(hd::reglages_mise_a_jour(contexte->configuration));
+  std::string version = contexte->configuration.version;
+  hd::Coquille coquille(std::move(*contexte),
+                        [](hd::AppelCommande appel) { return hd::aiguiller_commande(std::move(appel)); },
+                        std::move(reglages));
+  coquille.mise_en_place([version](hd::Coquille& c) {
+    hd::ServicesMiseEnPlace services;
+    // The shell owns the registry; the hook only fills it.
+    services.etats = std::shared_ptr<hd::EtatsPartages>(std::shared_ptr<void>(), &c.etats());
+    services.emettre = c.emetteur();
+    services.mettre_au_premier_plan = [&c] { c.premier_plan(); };
+    services.ajouter_raccourcis = hd::ajouter_raccourcis_globaux;
+    services.version = version;
+    hd::mise_en_place(services);
+  });
+  coquille.installer_updater(hd::service_mise_a_jour(mise_a_jour, coquille.emetteur()));
+  if (auto erreur = coquille.ouvrir()) {
+    std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", erreur->c_str());
+    return 101;
+  }
+  coquille.executer();
+  return 0;
+}

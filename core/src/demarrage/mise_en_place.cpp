@@ -1,0 +1,84 @@
+#include "demarrage/mise_en_place.hpp"
+
+#include <chrono>
+#include <iostream>
+
+#include "outils/aleatoire.hpp"
+#include "outils/dossiers.hpp"
+#include "compte/etat_compte.hpp"
+#include "presence/presence.hpp"
+#include "compte/session.hpp"
+#include "minecraft/pont.hpp"
+#include "overlay/overlay.hpp"
+
+namespace hd {
+
+const std::vector<Raccourci>& raccourcis_chasse() {
+  static const std::vector<Raccourci> raccourcis{{ToucheRaccourci::haut, "Ctrl+Alt+Haut", 1},
+                                                 {ToucheRaccourci::bas, "Ctrl+Alt+Bas", -1}};
+  return raccourcis;
+}
+
+void sur_raccourci(const Raccourci& raccourci, bool presse,
+                   const std::function<bool(const std::string&, const Json&)>& emettre) {
+  if (!presse || !emettre) return;
+  for (const auto& connu : raccourcis_chasse()) {
+    if (connu == raccourci) {
+      emettre("chasse-pas", connu.pas);  // a failure to send is dropped
+      return;
+    }
+  }
+}
+
+std::uint64_t secondes_unix_maintenant() {
+  auto depuis = std::chrono::system_clock::now().time_since_epoch();
+  auto secondes = std::chrono::duration_cast<std::chrono::seconds>(depuis).count();
+  return secondes < 0 ? 0 : std::uint64_t(secondes);
+}
+
+namespace {
+
+void poser_raccourcis(ServicesMiseEnPlace& s, std::ostream& erreurs) {
+  if (!s.ajouter_raccourcis) return;
+  auto emettre = s.emettre;
+  auto service = s.ajouter_raccourcis(
+      [emettre](const Raccourci& r, bool presse) { sur_raccourci(r, presse, emettre); });
+  if (!service) {
+    erreurs << "raccourcis globaux indisponibles : " << service.erreur().texte << "\n";
+    return;
+  }
+  for (const auto& r : raccourcis_chasse()) {
+    if (auto refus = service.valeur()->enregistrer(r)) {
+      erreurs << "raccourci " << r.libelle << " deja pris : " << *refus << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+void mise_en_place(ServicesMiseEnPlace& s) {
+  std::ostream& erreurs = s.erreurs ? *s.erreurs : std::cerr;
+  try {
+    auto compte = ouvrir_etat_compte();
+    std::uint64_t debut = secondes_unix_maintenant();
+    s.etats->gerer(std::make_shared<Presence>(debut));
+    s.etats->gerer(std::make_shared<Overlay>());
+    auto jeton = aleatoire_base64(24);
+    auto pont = std::make_shared<Pont>(jeton ? jeton.valeur() : std::string());
+    s.etats->gerer(pont);
+    s.etats->gerer(compte);
+
+    poser_raccourcis(s, erreurs);
+
+    auto app = std::make_shared<ApplicationPont>();
+    app->emettre = s.emettre;
+    app->mettre_au_premier_plan = s.mettre_au_premier_plan;
+    app->version = s.version;
+    // Without a folder the bridge still serves; only its discovery file is missing.
+    demarrer_pont(pont, app, dossier_programme().value_or(std::filesystem::path()), erreurs, s.ports);
+  } catch (const std::exception& e) {
+    erreurs << "mise en place incomplète : " << e.what() << "\n";
+  }
+}
+
+}  // namespace hd

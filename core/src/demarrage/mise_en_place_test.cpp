@@ -1,0 +1,117 @@
+#include "demarrage/mise_en_place.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "compte/etat_compte.hpp"
+#include "presence/presence.hpp"
+#include "minecraft/pont.hpp"
+#include "overlay/overlay.hpp"
+
+namespace hd {
+namespace {
+namespace fs = std::filesystem;
+
+class ServiceRaccourcisFactice : public ServiceRaccourcis {
+ public:
+  std::vector<std::string> pris;  // labels another program holds
+  std::vector<std::string> poses;
+  std::optional<std::string> enregistrer(const Raccourci& r) override {
+    if (std::find(pris.begin(), pris.end(), r.libelle) != pris.end()) return "déjà enregistré";
+    poses.push_back(r.libelle);
+    return std::nullopt;
+  }
+};
+
+class MiseEnPlace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modele[] = "/tmp/hd-mise-XXXXXX";
+    racine_ = ::mkdtemp(modele);
+    ::setenv("APPDATA", racine_.c_str(), 1);
+    services_.etats = std::make_shared<EtatsPartages>();
+    services_.erreurs = &erreurs_;
+    services_.emettre = [this](const std::string& nom, const Json& charge) {
+      evenements_.push_back({nom, charge});
+      return true;
+    };
+    services_.ajouter_raccourcis = [this](std::function<void(const Raccourci&, bool)> t) {
+      traitant_ = std::move(t);
+      return Resultat<std::shared_ptr<ServiceRaccourcis>>(raccourcis_);
+    };
+    // A free port of its own, so the test never takes the real range.
+    auto libre = EcouteurLoopback::lier(0);
+    services_.ports = {libre->port(), libre->port()};
+  }
+  void TearDown() override { fs::remove_all(racine_); }
+
+  fs::path racine_;
+  std::ostringstream erreurs_;
+  ServicesMiseEnPlace services_;
+  std::shared_ptr<ServiceRaccourcisFactice> raccourcis_ = std::make_shared<ServiceRaccourcisFactice>();
+  std::function<void(const Raccourci&, bool)> traitant_;
+  std::vector<std::pair<std::string, Json>> evenements_;
+};
+
+TEST_F(MiseEnPlace, LesQuatreEtatsLesRaccourcisEtLePont) {
+  mise_en_place(services_);
+  EXPECT_EQ(erreurs_.str(), "");
+  auto pont = services_.etats->trouver<Pont>();
+  ASSERT_TRUE(pont);
+  EXPECT_EQ(pont->jeton.size(), 32u);
+  EXPECT_EQ(pont->jeton.find_first_of("+/="), std::string::npos);
+  auto compte = services_.etats->trouver<EtatCompte>();
+  ASSERT_TRUE(compte);
+  EXPECT_EQ(compte->fichier_session, racine_ / "fr.ardenvel.curioledger" / "session.json");
+  EXPECT_FALSE(**compte->session.lire());
+  ASSERT_TRUE(services_.etats->trouver<Overlay>());
+  auto presence = services_.etats->trouver<Presence>();
+  ASSERT_TRUE(presence);
+  EXPECT_NEAR(double(presence->debut), double(secondes_unix_maintenant()), 5.0);
+
+  EXPECT_EQ(raccourcis_->poses, (std::vector<std::string>{"Ctrl+Alt+Haut", "Ctrl+Alt+Bas"}));
+  Json decouverte = Json::parse(std::ifstream(racine_ / "fr.ardenvel.curioledger" / "pont-minecraft.json"));
+  EXPECT_EQ(decouverte["jeton"], pont->jeton);
+  EXPECT_EQ(decouverte["port"], services_.ports.premier);
+}
+
+TEST_F(MiseEnPlace, RaccourcisEnvoientLePasALaPressionSeulement) {
+  mise_en_place(services_);
+  const auto& haut = raccourcis_chasse()[0];
+  const auto& bas = raccourcis_chasse()[1];
+  for (int i = 0; i < 3; ++i) traitant_(haut, true);
+  traitant_(haut, false);
+  traitant_(bas, true);
+  ASSERT_EQ(evenements_.size(), 4u);
+  EXPECT_EQ(evenements_[0], (std::pair<std::string, Json>{"chasse-pas", 1}));
+  EXPECT_EQ(evenements_[3], (std::pair<std::string, Json>{"chasse-pas", -1}));
+}
+
+TEST_F(MiseEnPlace, LesEchecsDeviennentDesLignesSansArreter) {
+  raccourcis_->pris = {"Ctrl+Alt+Haut", "Ctrl+Alt+Bas"};
+  mise_en_place(services_);
+  EXPECT_EQ(erreurs_.str(),
+            "raccourci Ctrl+Alt+Haut deja pris : déjà enregistré\nraccourci Ctrl+Alt+Bas deja pris : déjà enregistré\n");
+
+  std::ostringstream sans_service;
+  ServicesMiseEnPlace autres = services_;
+  autres.etats = std::make_shared<EtatsPartages>();
+  autres.erreurs = &sans_service;
+  autres.ajouter_raccourcis = [](auto) { return Resultat<std::shared_ptr<ServiceRaccourcis>>(Echec{"pas de X11"}); };
+  mise_en_place(autres);
+  EXPECT_TRUE(sans_service.str().starts_with("raccourcis globaux indisponibles : pas de X11\n"));
+  EXPECT_TRUE(autres.etats->trouver<Pont>());
+}
+
+TEST_F(MiseEnPlace, LaSessionEnregistreeEstReprise) {
+  fs::create_directories(racine_ / "fr.ardenvel.curioledger");
+  std::ofstream(racine_ / "fr.ardenvel.curioledger" / "session.json") << R"({"jeton":"","pseudo":"x"})";
+  mise_en_place(services_);
+  EXPECT_FALSE(**services_.etats->trouver<EtatCompte>()->session.lire());
+}
+
+}  // namespace
+}  // namespace hd

@@ -1,0 +1,334 @@
+#include "mise_a_jour/mise_a_jour.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "service/client_http.hpp"
+#include "mise_a_jour/minisign.hpp"
+#include "commandes/ordonnanceur.hpp"
+#include "compte/session.hpp"
+
+namespace hd {
+namespace {
+
+constexpr std::string_view kSupprime = " (deleted)";
+
+std::string texte_errno(int numero) { return std::strerror(numero); }
+
+// The file beside the program while it is being downloaded: removed unless it took its place.
+class FichierPartiel {
+ public:
+  explicit FichierPartiel(std::filesystem::path chemin) : chemin_(std::move(chemin)) {
+    fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) erreur_ = errno;
+  }
+  ~FichierPartiel() {
+    fermer();
+    if (!place_) ::unlink(chemin_.c_str());
+  }
+  FichierPartiel(const FichierPartiel&) = delete;
+  FichierPartiel& operator=(const FichierPartiel&) = delete;
+
+  bool ouvert() const { return fd_ >= 0; }
+  int erreur() const { return erreur_; }
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+  bool ecrire(std::string_view octets) {
+    while (!octets.empty()) {
+      ssize_t n = ::write(fd_, octets.data(), octets.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        erreur_ = n < 0 ? errno : ENOSPC;
+        return false;
+      }
+      octets.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  // On disk, with the mode of the file it replaces.
+  bool terminer(mode_t mode) {
+    if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
+      erreur_ = errno;
+      return false;
+    }
+    return fermer();
+  }
+
+  // Renamed over `cible`: a reader sees the old program or the new one, never a part.
+  bool remplacer(const std::filesystem::path& cible) {
+    if (::rename(chemin_.c_str(), cible.c_str()) != 0) {
+      erreur_ = errno;
+      return false;
+    }
+    place_ = true;
+    int dossier = ::open(cible.parent_path().empty() ? "." : cible.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dossier >= 0) {
+      ::fsync(dossier);
+      ::close(dossier);
+    }
+    return true;
+  }
+
+ private:
+  bool fermer() {
+    if (fd_ < 0) return true;
+    int r = ::close(std::exchange(fd_, -1));
+    if (r != 0) erreur_ = errno;
+    return r == 0;
+  }
+
+  std::filesystem::path chemin_;
+  int fd_ = -1;
+  int erreur_ = 0;
+  bool place_ = false;
+};
+
+std::optional<std::string> texte_de(const Json& objet, const char* cle) {
+  auto it = objet.find(cle);
+  if (it == objet.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+Json progression(const char* nom, Json donnees) {
+  Json e{{"event", nom}};
+  if (!donnees.is_null()) e["data"] = std::move(donnees);
+  return e;
+}
+
+}  // namespace
+
+std::optional<std::string> adresse_mise_a_jour_acceptee(std::string_view adresse) {
+  auto schema = adresse.find("://");
+  if (schema == std::string_view::npos) return std::nullopt;
+  auto chemin = adresse.find('/', schema + 3);
+  if (chemin == std::string_view::npos) return std::nullopt;
+  // The origin obeys the service's own rule; the path travels as it stands, but never a control byte.
+  if (!origine_api_acceptee(adresse.substr(0, chemin))) return std::nullopt;
+  for (unsigned char c : adresse.substr(chemin))
+    if (c <= 0x20 || c == 0x7F) return std::nullopt;
+  return std::string(adresse);
+}
+
+ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration) {
+  ReglagesMiseAJour r;
+  r.version_courante = configuration.version;
+  if (const Json* updater = configuration.service("updater")) {
+    for (const auto& adresse : updater->value("endpoints", Json::array()))
+      if (adresse.is_string()) r.adresses.push_back(adresse.get<std::string>());
+    r.cle_publique = updater->value("pubkey", std::string());
+  }
+  if (const char* v = std::getenv(kVariableMisesAJour.data()); v && *v) {
+    if (auto adresse = adresse_mise_a_jour_acceptee(v)) {
+      r.adresses = {*adresse};
+      // Plain http is accepted only on a loopback address: a test's release server.
+      const char* cle = std::getenv(kVariableCleMisesAJour.data());
+      if (adresse->starts_with("http://") && cle && *cle) r.cle_publique = cle;
+    }
+  }
+  r.executable = chemin_programme();
+  return r;
+}
+
+std::filesystem::path chemin_programme(const std::filesystem::path& lien) {
+  std::error_code ec;
+  std::string cible = std::filesystem::read_symlink(lien, ec).string();
+  if (ec) return {};
+  if (std::string_view(cible).ends_with(kSupprime)) cible.resize(cible.size() - kSupprime.size());
+  return cible;
+}
+
+std::filesystem::path programme_a_relancer(const std::filesystem::path& lien) {
+  std::error_code ec;
+  std::string cible = std::filesystem::read_symlink(lien, ec).string();
+  if (!ec && std::string_view(cible).ends_with(kSupprime)) {
+    std::filesystem::path nouveau = cible.substr(0, cible.size() - kSupprime.size());
+    if (std::filesystem::exists(nouveau, ec)) return nouveau;
+  }
+  return lien;
+}
+
+Resultat<std::optional<MiseAJourPubliee>> lire_manifeste(std::string_view texte, std::string_view version_courante) {
+  Json manifeste = Json::parse(texte, nullptr, false);
+  if (manifeste.is_discarded() || !manifeste.is_object()) return Echec{"manifeste des versions illisible"};
+  auto version = texte_de(manifeste, "version");
+  if (!version) return Echec{"le manifeste des versions ne donne pas de « version »"};
+  std::string_view nue = *version;
+  if (nue.starts_with('v')) nue.remove_prefix(1);
+  auto publiee = lire_version(nue);
+  if (!publiee) return Echec{"version publiée illisible : " + *version};
+  auto courante = lire_version(version_courante);
+  if (courante && comparer_versions(*publiee, *courante) <= 0) return std::optional<MiseAJourPubliee>();
+
+  const Json plateformes = manifeste.value("platforms", Json::object());
+  const Json entree = plateformes.is_object() ? plateformes.value(kPlateforme, Json()) : Json();
+  auto url = entree.is_object() ? texte_de(entree, "url") : std::nullopt;
+  auto signature = entree.is_object() ? texte_de(entree, "signature") : std::nullopt;
+  if (!url || !signature || url->empty() || signature->empty()) {
+    return Echec{"le manifeste des versions n'a pas d'« url » ou de « signature » pour " + std::string(kPlateforme)};
+  }
+  if (!adresse_mise_a_jour_acceptee(*url)) return Echec{"adresse de téléchargement refusée : " + *url};
+  return std::optional<MiseAJourPubliee>(MiseAJourPubliee{std::string(nue), texte_de(manifeste, "notes").value_or(""),
+                                                          texte_de(manifeste, "pub_date").value_or(""), *url,
+                                                          *signature});
+}
+
+MiseAJour::MiseAJour(ReglagesMiseAJour reglages) : reglages_(std::move(reglages)) {}
+
+Resultat<Json> MiseAJour::verifier() {
+  std::string erreur = "aucune adresse de manifeste";
+  for (const auto& adresse : reglages_.adresses) {
+    EnvoiHttp envoi;
+    envoi.methode = "GET";
+    envoi.url = adresse;
+    envoi.en_tetes = {"Accept: application/json"};
+    envoi.limite = reglages_.limite_manifeste;
+    RetourHttp retour = echanger_http(envoi);
+    if (retour.issue != RetourHttp::Issue::complet) {
+      erreur = "serveur des versions injoignable : " + retour.erreur;
+      continue;
+    }
+    if (retour.statut != 200) {
+      erreur = "le serveur des versions répond Erreur " + std::to_string(retour.statut);
+      continue;
+    }
+    auto lu = lire_manifeste(retour.corps, reglages_.version_courante);
+    if (!lu) {
+      erreur = lu.erreur().texte;
+      continue;
+    }
+    std::lock_guard<std::mutex> garde(verrou_);
+    trouvee_ = lu.valeur();
+    if (!trouvee_) return Json(nullptr);
+    Json fiche{{"available", true},
+               {"body", trouvee_->notes},
+               {"currentVersion", reglages_.version_courante},
+               {"date", trouvee_->date.empty() ? Json(nullptr) : Json(trouvee_->date)},
+               {"version", trouvee_->version}};
+    return fiche;
+  }
+  return Echec{"La vérification des mises à jour a échoué : " + erreur + "."};
+}
+
+std::optional<std::string> MiseAJour::installer(const std::string& version,
+                                                const std::function<void(const Json&)>& etape) {
+  std::optional<MiseAJourPubliee> publiee;
+  {
+    std::lock_guard<std::mutex> garde(verrou_);
+    publiee = trouvee_;
+  }
+  if (!publiee || publiee->version != version) {
+    return "Aucune mise à jour vers la version " + version + " n'a été trouvée : vérifie d'abord.";
+  }
+  if (en_cours_.exchange(true)) return std::string("Une mise à jour est déjà en cours.");
+  auto erreur = telecharger_verifier_remplacer(*publiee, etape);
+  en_cours_.store(false);
+  return erreur;
+}
+
+std::optional<std::string> MiseAJour::telecharger_verifier_remplacer(const MiseAJourPubliee& publiee,
+                                                                    const std::function<void(const Json&)>& etape) {
+  const std::string rien = " Rien n'a été remplacé.";
+  auto cle = lire_cle_minisign_base64(reglages_.cle_publique);
+  if (!cle) return "Mise à jour impossible : " + cle.erreur().texte + "." + rien;
+  auto signature = lire_signature_minisign_base64(publiee.signature);
+  if (!signature) return "Mise à jour refusée : " + signature.erreur().texte + "." + rien;
+  const auto& cible = reglages_.executable;
+  if (cible.empty()) return "Mise à jour impossible : l'emplacement du programme est inconnu." + rien;
+
+  FichierPartiel partiel(cible.string() + ".partiel");
+  if (!partiel.ouvert()) {
+    return "Impossible d'écrire la nouvelle version dans " + cible.parent_path().string() + " : " +
+           texte_errno(partiel.erreur()) + "." + rien;
+  }
+
+  long statut = 0;
+  std::optional<std::uint64_t> annoncee;
+  std::uint64_t recue = 0;
+  bool trop_grande = false, ecriture_ratee = false;
+  EnvoiHttp envoi;
+  envoi.methode = "GET";
+  envoi.url = publiee.url;
+  envoi.en_tetes = {"Accept: application/octet-stream"};
+  envoi.limite = reglages_.limite_telechargement;
+  envoi.silence_max = reglages_.silence_max;
+  envoi.debut = [&](long s, std::optional<std::uint64_t> taille) {
+    statut = s;
+    annoncee = taille;
+    if (statut == 200) etape(progression("Started", taille ? Json{{"contentLength", *taille}} : Json::object()));
+  };
+  envoi.morceau = [&](std::string_view morceau) {
+    if (statut != 200) return false;
+    recue += morceau.size();
+    if (recue > reglages_.taille_max || (annoncee && *annoncee > reglages_.taille_max)) {
+      trop_grande = true;
+      return false;
+    }
+    if (!partiel.ecrire(morceau)) {
+      ecriture_ratee = true;
+      return false;
+    }
+    etape(progression("Progress", Json{{"chunkLength", morceau.size()}}));
+    return true;
+  };
+  RetourHttp retour = echanger_http(envoi);
+
+  if (ecriture_ratee) return "Impossible d'écrire la nouvelle version : " + texte_errno(partiel.erreur()) + "." + rien;
+  if (trop_grande) return "Le téléchargement de la mise à jour dépasse la taille permise." + rien;
+  if (retour.issue == RetourHttp::Issue::non_envoye && statut == 0) {
+    return "Serveur des versions injoignable : " + retour.erreur + "." + rien;
+  }
+  if (statut != 200) return "Le serveur des versions répond Erreur " + std::to_string(statut) + "." + rien;
+  if (retour.issue != RetourHttp::Issue::complet || (annoncee && *annoncee != recue)) {
+    return "Le téléchargement de la mise à jour s'est interrompu." + rien;
+  }
+  etape(progression("Finished", Json()));
+
+  struct stat infos {};
+  mode_t mode = ::stat(cible.c_str(), &infos) == 0 ? (infos.st_mode & 07777) : 0755;
+  if (!partiel.terminer(mode)) return "Impossible d'écrire la nouvelle version : " + texte_errno(partiel.erreur()) + "." + rien;
+  if (auto refus = verifier_fichier_minisign(cle.valeur(), signature.valeur(), partiel.chemin())) {
+    return "Mise à jour refusée : " + *refus + "." + rien;
+  }
+  if (!partiel.remplacer(cible)) {
+    return "Impossible de mettre la nouvelle version en place : " + texte_errno(partiel.erreur()) + "." + rien;
+  }
+  return std::nullopt;
+}
+
+std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> service_mise_a_jour(
+    std::shared_ptr<MiseAJour> mise_a_jour, std::function<bool(const std::string&, const Json&)> emettre) {
+  return [mise_a_jour, emettre](std::string commande, Json arguments, std::shared_ptr<PoigneeReponse> reponse) {
+    if (commande == "check") {
+      ordonnanceur_partage().lancer_bloquant([mise_a_jour, reponse] {
+        auto fiche = mise_a_jour->verifier();
+        reponse->repondre(fiche ? Reponse::succes(std::move(fiche).valeur()) : Reponse::echec(fiche.erreur().texte));
+      });
+      return;
+    }
+    if (commande == "download_and_install") {
+      const Json canal = arguments.is_object() ? arguments.value("canal", Json()) : Json();
+      const Json version = arguments.is_object() ? arguments.value("version", Json()) : Json();
+      if (!canal.is_string() || canal.get_ref<const std::string&>().empty() || !version.is_string()) {
+        return (void)reponse->repondre(Reponse::echec(
+            "Arguments invalides pour plugin:updater|download_and_install : « canal » et « version » doivent être des textes."));
+      }
+      ordonnanceur_partage().lancer_bloquant(
+          [mise_a_jour, emettre, reponse, canal = canal.get<std::string>(), version = version.get<std::string>()] {
+            auto erreur = mise_a_jour->installer(version, [&](const Json& e) {
+              if (emettre) emettre(canal, e);
+            });
+            reponse->repondre(erreur ? Reponse::echec(*erreur) : Reponse::succes(nullptr));
+          });
+      return;
+    }
+    reponse->repondre(Reponse::echec("Commande non prise en charge par HatcheryDen : plugin:updater|" + commande));
+  };
+}
+
+}  // namespace hd

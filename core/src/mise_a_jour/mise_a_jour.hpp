@@ -1,0 +1,86 @@
+// The updater: the release manifest, the version comparison, and an installation that
+// downloads the new executable beside the running one, checks its minisign signature with the
+// built-in key, then renames it over the program. The page drives it ("check",
+// "download_and_install") and restarts the program afterwards.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commandes/commande.hpp"
+#include "application/configuration.hpp"
+#include "outils/resultat.hpp"
+
+namespace hd {
+
+inline constexpr std::string_view kVariableMisesAJour = "HATCHERYDEN_UPDATES";
+// The key that signs the test releases; honoured only beside a loopback manifest address.
+inline constexpr std::string_view kVariableCleMisesAJour = "HATCHERYDEN_UPDATES_CLE";
+inline constexpr std::string_view kPlateforme = "linux-x86_64";
+
+struct ReglagesMiseAJour {
+  std::vector<std::string> adresses;  // of the manifest, tried in order
+  std::string cle_publique;           // Base64 of the minisign public key file
+  std::string version_courante;
+  std::filesystem::path executable;   // what an installation replaces
+  std::chrono::milliseconds limite_manifeste{20000};
+  std::chrono::milliseconds limite_telechargement{std::chrono::minutes(15)};
+  std::chrono::seconds silence_max{60};
+  std::uint64_t taille_max = 512ull << 20;
+};
+
+// An https address, or plain http on a loopback host; nullopt otherwise.
+std::optional<std::string> adresse_mise_a_jour_acceptee(std::string_view adresse);
+
+// From the configuration's "updater" settings; HATCHERYDEN_UPDATES replaces the endpoints, and
+// only then, on a loopback address, HATCHERYDEN_UPDATES_CLE the key.
+ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration);
+
+// The running program's file. Once an installation has renamed a new one over it, the link of
+// /proc/self/exe names the old, deleted file: this is the path the new one took.
+std::filesystem::path chemin_programme(const std::filesystem::path& lien = "/proc/self/exe");
+// What a restart executes: /proc/self/exe, or the new file once the program has been replaced.
+std::filesystem::path programme_a_relancer(const std::filesystem::path& lien = "/proc/self/exe");
+
+struct MiseAJourPubliee {
+  std::string version, notes, date, url, signature;
+};
+
+// The manifest's text: the update it offers above `version_courante`, or nullopt when it offers
+// none; a failure text when it cannot be read.
+Resultat<std::optional<MiseAJourPubliee>> lire_manifeste(std::string_view texte, std::string_view version_courante);
+
+class MiseAJour {
+ public:
+  explicit MiseAJour(ReglagesMiseAJour reglages);
+
+  // The update record the page reads ({available, body, currentVersion, date, version}), or null.
+  Resultat<Json> verifier();
+  // Installs the version the last check found. `etape` gets each progress event
+  // ({"event": "Started"|"Progress"|"Finished", "data": {...}}). nullopt once installed.
+  std::optional<std::string> installer(const std::string& version, const std::function<void(const Json&)>& etape);
+
+ private:
+  std::optional<std::string> telecharger_verifier_remplacer(const MiseAJourPubliee& publiee,
+                                                           const std::function<void(const Json&)>& etape);
+
+  const ReglagesMiseAJour reglages_;
+  std::mutex verrou_;
+  std::optional<MiseAJourPubliee> trouvee_;
+  std::atomic<bool> en_cours_{false};
+};
+
+// The shell's updater service: the page's commands on the blocking pool, the progress events
+// sent to the page under the channel name it gives.
+std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> service_mise_a_jour(
+    std::shared_ptr<MiseAJour> mise_a_jour, std::function<bool(const std::string&, const Json&)> emettre);
+
+}  // namespace hd

@@ -1,0 +1,329 @@
+#include "mise_a_jour/mise_a_jour.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "faux_service.hpp"
+#include "outils/environnement_test.hpp"
+#include "mise_a_jour/minisign_factice_test.hpp"
+
+namespace hd {
+namespace {
+
+using faux::ReponseScriptee;
+
+std::string lire(const std::filesystem::path& chemin) {
+  std::ifstream flux(chemin, std::ios::binary);
+  std::stringstream tout;
+  tout << flux.rdbuf();
+  return tout.str();
+}
+
+Json manifeste(const std::string& version, const Json& entree) {
+  return Json{{"version", version}, {"notes", "Des nouveautés <b>en gras</b>"}, {"pub_date", "2026-12-01T10:00:00Z"},
+              {"platforms", {{"linux-x86_64", entree}}}};
+}
+
+TEST(MiseAJour, LectureDuManifeste) {
+  const Json entree{{"url", "https://exemple.fr/hatcheryden"}, {"signature", "c2ln"}};
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    std::optional<std::string> offerte;  // the version offered; nullopt: none
+    std::optional<std::string> erreur;   // a part of the failure text
+  };
+  const Cas cas[] = {
+      {"plus récente", manifeste("0.48.0", entree).dump(), "0.48.0", std::nullopt},
+      {"préfixe v", manifeste("v0.47.1", entree).dump(), "0.47.1", std::nullopt},
+      {"la même", manifeste("0.47.0", entree).dump(), std::nullopt, std::nullopt},
+      {"plus ancienne", manifeste("0.9.9", entree).dump(), std::nullopt, std::nullopt},
+      {"pré-version de la même", manifeste("0.47.0-beta.1", entree).dump(), std::nullopt, std::nullopt},
+      {"pré-version suivante", manifeste("0.48.0-rc.1", entree).dump(), "0.48.0-rc.1", std::nullopt},
+      {"sans url", manifeste("0.48.0", {{"signature", "c2ln"}}).dump(), std::nullopt, "« url » ou de « signature »"},
+      {"sans signature", manifeste("0.48.0", {{"url", "https://exemple.fr/x"}}).dump(), std::nullopt, "« signature »"},
+      {"signature vide", manifeste("0.48.0", {{"url", "https://exemple.fr/x"}, {"signature", ""}}).dump(),
+       std::nullopt, "« signature »"},
+      {"autre plateforme seulement",
+       Json{{"version", "0.48.0"}, {"platforms", {{"windows-x86_64", entree}}}}.dump(), std::nullopt, "linux-x86_64"},
+      {"url en clair sur le réseau",
+       manifeste("0.48.0", {{"url", "http://exemple.fr/x"}, {"signature", "c2ln"}}).dump(), std::nullopt,
+       "adresse de téléchargement refusée"},
+      {"version illisible", manifeste("quarante-huit", entree).dump(), std::nullopt, "version publiée illisible"},
+      {"sans version", Json{{"platforms", Json::object()}}.dump(), std::nullopt, "« version »"},
+      {"pas du JSON", "<html>", std::nullopt, "illisible"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto lu = lire_manifeste(c.texte, "0.47.0");
+    if (c.erreur) {
+      ASSERT_FALSE(lu);
+      EXPECT_THAT(lu.erreur().texte, testing::HasSubstr(*c.erreur));
+      continue;
+    }
+    ASSERT_TRUE(lu) << lu.erreur().texte;
+    ASSERT_EQ(lu.valeur().has_value(), c.offerte.has_value());
+    if (c.offerte) {
+      EXPECT_EQ(lu.valeur()->version, *c.offerte);
+      EXPECT_EQ(lu.valeur()->notes, "Des nouveautés <b>en gras</b>");
+      EXPECT_EQ(lu.valeur()->date, "2026-12-01T10:00:00Z");
+    }
+  }
+}
+
+TEST(MiseAJour, AdressesEtReglages) {
+  for (const char* bonne : {"https://github.com/a/b/releases/latest/download/latest.json",
+                            "http://127.0.0.1:8123/latest.json", "http://localhost/x"}) {
+    EXPECT_TRUE(adresse_mise_a_jour_acceptee(bonne)) << bonne;
+  }
+  for (const char* refusee : {"http://exemple.fr/latest.json", "https://exemple.fr", "ftp://exemple.fr/x",
+                              "https://exemple.fr/a b", "file:///etc/passwd", "latest.json"}) {
+    EXPECT_FALSE(adresse_mise_a_jour_acceptee(refusee)) << refusee;
+  }
+
+  Configuration configuration;
+  configuration.version = "0.47.0";
+  configuration.services["updater"] = reglages_updater();
+  const std::string integree = configuration.service("updater")->at("pubkey");
+  {
+    test::VariableTemporaire adresse(std::string(kVariableMisesAJour), std::nullopt);
+    test::VariableTemporaire cle(std::string(kVariableCleMisesAJour), "Y2xlIGRlIHRlc3Q=");
+    auto r = reglages_mise_a_jour(configuration);
+    EXPECT_THAT(r.adresses, testing::ElementsAre(testing::EndsWith("/releases/latest/download/latest.json")));
+    EXPECT_EQ(r.cle_publique, integree) << "the key alone changes nothing";
+    EXPECT_EQ(r.version_courante, "0.47.0");
+    EXPECT_FALSE(r.executable.empty());
+  }
+  struct Cas {
+    const char* adresse;
+    std::string adresse_prise;
+    bool cle_de_test;
+  };
+  const Cas cas[] = {
+      {"http://127.0.0.1:9/latest.json", "http://127.0.0.1:9/latest.json", true},
+      {"https://miroir.exemple.fr/latest.json", "https://miroir.exemple.fr/latest.json", false},
+      {"http://miroir.exemple.fr/latest.json", "https://github.com", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.adresse);
+    test::VariableTemporaire adresse(std::string(kVariableMisesAJour), c.adresse);
+    test::VariableTemporaire cle(std::string(kVariableCleMisesAJour), "Y2xlIGRlIHRlc3Q=");
+    auto r = reglages_mise_a_jour(configuration);
+    ASSERT_EQ(r.adresses.size(), 1u);
+    EXPECT_THAT(r.adresses[0], testing::StartsWith(c.adresse_prise));
+    EXPECT_EQ(r.cle_publique, c.cle_de_test ? "Y2xlIGRlIHRlc3Q=" : integree);
+  }
+}
+
+// A program file in a temporary folder and a release server on 127.0.0.1 with a key of the test.
+class MiseAJourInstallee : public testing::Test {
+ protected:
+  void SetUp() override {
+    programme_ = dossier_.chemin() / "hatcheryden";
+    std::ofstream(programme_, std::ios::binary) << ancien_;
+    ::chmod(programme_.c_str(), 0751);
+  }
+
+  ReglagesMiseAJour reglages(std::optional<std::string> adresse = std::nullopt) const {
+    ReglagesMiseAJour r;
+    r.adresses = {adresse.value_or(serveur_.origine() + "/latest.json")};
+    r.cle_publique = cle_.cle_publique_base64();
+    r.version_courante = "0.47.0";
+    r.executable = programme_;
+    r.silence_max = std::chrono::seconds(5);
+    return r;
+  }
+
+  void publier(const std::string& version, const std::string& signature,
+               ReponseScriptee::Mode mode = ReponseScriptee::Mode::normale) {
+    Json entree{{"url", serveur_.origine() + "/telechargement/hatcheryden"}, {"signature", signature}};
+    serveur_.sur("GET", "/latest.json", ReponseScriptee::json(200, manifeste(version, entree)));
+    auto binaire = ReponseScriptee::brute(200, nouveau_, "application/octet-stream");
+    binaire.mode = mode;
+    serveur_.sur("GET", "/telechargement/hatcheryden", binaire);
+  }
+
+  // Installs and collects the progress events.
+  std::optional<std::string> installer(MiseAJour& maj, std::vector<Json>& etapes, const std::string& version = "0.48.0") {
+    return maj.installer(version, [&](const Json& e) { etapes.push_back(e); });
+  }
+
+  void rien_n_a_change() const {
+    EXPECT_EQ(lire(programme_), ancien_);
+    EXPECT_FALSE(std::filesystem::exists(programme_.string() + ".partiel"));
+  }
+
+  test::DossierTemporaire dossier_;
+  std::filesystem::path programme_;
+  test::CleMinisignFactice cle_;
+  faux::ServiceFactice serveur_;
+  const std::string ancien_ = "#!/bin/sh\necho ancienne\n";
+  // Large enough to arrive in several pieces.
+  const std::string nouveau_ = "#!/bin/sh\necho nouvelle\n" + std::string(300000, '#') + "\n";
+};
+
+TEST_F(MiseAJourInstallee, UneVersionPublieeSeTelechargeSeVerifieEtRemplaceLeProgramme) {
+  publier("0.48.0", cle_.signature_base64(nouveau_));
+  MiseAJour maj(reglages());
+  auto fiche = maj.verifier();
+  ASSERT_TRUE(fiche) << fiche.erreur().texte;
+  EXPECT_EQ(fiche.valeur(), (Json{{"available", true}, {"body", "Des nouveautés <b>en gras</b>"},
+                                  {"currentVersion", "0.47.0"}, {"date", "2026-12-01T10:00:00Z"},
+                                  {"version", "0.48.0"}}));
+
+  std::vector<Json> etapes;
+  ASSERT_EQ(installer(maj, etapes), std::nullopt);
+  EXPECT_EQ(lire(programme_), nouveau_);
+  struct stat infos {};
+  ASSERT_EQ(::stat(programme_.c_str(), &infos), 0);
+  EXPECT_EQ(infos.st_mode & 07777, 0751u) << "the new program keeps the old one's mode";
+  EXPECT_FALSE(std::filesystem::exists(programme_.string() + ".partiel"));
+
+  ASSERT_GE(etapes.size(), 3u);
+  EXPECT_EQ(etapes.front(), (Json{{"event", "Started"}, {"data", {{"contentLength", nouveau_.size()}}}}));
+  EXPECT_EQ(etapes.back(), (Json{{"event", "Finished"}}));
+  std::size_t recus = 0;
+  for (std::size_t i = 1; i + 1 < etapes.size(); ++i) {
+    ASSERT_EQ(etapes[i]["event"], "Progress");
+    recus += etapes[i]["data"]["chunkLength"].get<std::size_t>();
+  }
+  EXPECT_EQ(recus, nouveau_.size());
+}
+
+TEST_F(MiseAJourInstallee, LaFormeAncienneDeLaSignatureEstAcceptee) {
+  publier("0.48.0", cle_.signature_base64(nouveau_, false));
+  MiseAJour maj(reglages());
+  ASSERT_TRUE(maj.verifier());
+  std::vector<Json> etapes;
+  EXPECT_EQ(installer(maj, etapes), std::nullopt);
+  EXPECT_EQ(lire(programme_), nouveau_);
+}
+
+TEST_F(MiseAJourInstallee, RienNEstRemplaceQuandLeTelechargementNeSeVerifiePas) {
+  test::CleMinisignFactice autre;
+  struct Cas {
+    const char* nom;
+    std::string signature;
+    ReponseScriptee::Mode mode;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"signature d'un autre contenu", cle_.signature_base64(nouveau_ + "x"), ReponseScriptee::Mode::normale,
+       "la signature de la mise à jour ne correspond pas"},
+      {"signée par une autre clé", autre.signature_base64(nouveau_), ReponseScriptee::Mode::normale,
+       "signée par une autre clé"},
+      {"signature illisible", "pas une signature", ReponseScriptee::Mode::normale, "signature de la mise à jour illisible"},
+      {"téléchargement coupé", cle_.signature_base64(nouveau_), ReponseScriptee::Mode::tronquee, "s'est interrompu"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    publier("0.48.0", c.signature, c.mode);
+    MiseAJour maj(reglages());
+    ASSERT_TRUE(maj.verifier());
+    std::vector<Json> etapes;
+    auto erreur = installer(maj, etapes);
+    ASSERT_TRUE(erreur);
+    EXPECT_THAT(*erreur, testing::HasSubstr(c.attendu));
+    EXPECT_THAT(*erreur, testing::EndsWith("Rien n'a été remplacé."));
+    rien_n_a_change();
+  }
+}
+
+TEST_F(MiseAJourInstallee, LesRefusAvantLeTelechargement) {
+  publier("0.48.0", cle_.signature_base64(nouveau_));
+  MiseAJour maj(reglages());
+  std::vector<Json> etapes;
+  EXPECT_THAT(installer(maj, etapes).value_or(""), testing::HasSubstr("vérifie d'abord"));
+  ASSERT_TRUE(maj.verifier());
+  EXPECT_THAT(installer(maj, etapes, "0.49.0").value_or(""), testing::HasSubstr("version 0.49.0"));
+
+  serveur_.sur("GET", "/telechargement/hatcheryden", ReponseScriptee::brute(404, "absent", "text/plain"));
+  EXPECT_THAT(installer(maj, etapes).value_or(""), testing::HasSubstr("Erreur 404"));
+  EXPECT_TRUE(etapes.empty()) << "nothing started";
+  rien_n_a_change();
+}
+
+TEST_F(MiseAJourInstallee, RienDePlusRecentOuServeurInjoignable) {
+  publier("0.47.0", cle_.signature_base64(nouveau_));
+  MiseAJour maj(reglages());
+  auto fiche = maj.verifier();
+  ASSERT_TRUE(fiche);
+  EXPECT_TRUE(fiche.valeur().is_null());
+
+  serveur_.sur("GET", "/latest.json", ReponseScriptee::brute(404, "Not Found", "text/plain"));
+  EXPECT_THAT(maj.verifier().erreur().texte, testing::HasSubstr("Erreur 404"));
+
+  MiseAJour injoignable(reglages("http://127.0.0.1:9/latest.json"));
+  auto echec = injoignable.verifier();
+  ASSERT_FALSE(echec);
+  EXPECT_THAT(echec.erreur().texte, testing::StartsWith("La vérification des mises à jour a échoué : serveur des versions injoignable"));
+  rien_n_a_change();
+}
+
+TEST_F(MiseAJourInstallee, LeServiceRepondAuxCommandesEtEmetSurLeCanalDeLaPage) {
+  publier("0.48.0", cle_.signature_base64(nouveau_));
+  std::mutex verrou;
+  std::vector<std::pair<std::string, std::string>> emis;
+  auto service = service_mise_a_jour(std::make_shared<MiseAJour>(reglages()), [&](const std::string& e, const Json& c) {
+    std::lock_guard<std::mutex> garde(verrou);
+    emis.emplace_back(e, c.value("event", ""));
+    return true;
+  });
+  auto appeler = [&](std::string commande, Json arguments) {
+    auto promesse = std::make_shared<std::promise<Reponse>>();
+    auto futur = promesse->get_future();
+    service(std::move(commande), std::move(arguments),
+            std::make_shared<PoigneeReponse>([promesse](const Reponse& r) { promesse->set_value(r); }));
+    return futur.get();
+  };
+
+  EXPECT_EQ(appeler("check", Json::object()).valeur["version"], "0.48.0");
+  auto invalide = appeler("download_and_install", Json{{"version", "0.48.0"}});
+  EXPECT_FALSE(invalide.reussie);
+  EXPECT_THAT(invalide.valeur.get<std::string>(), testing::HasSubstr("« canal »"));
+  auto inconnue = appeler("install", Json::object());
+  EXPECT_EQ(inconnue.valeur, "Commande non prise en charge par HatcheryDen : plugin:updater|install");
+
+  auto installee = appeler("download_and_install", Json{{"canal", "hatcheryden://maj-progression/1"}, {"version", "0.48.0"}});
+  EXPECT_TRUE(installee.reussie) << installee.valeur;
+  EXPECT_EQ(lire(programme_), nouveau_);
+  std::lock_guard<std::mutex> garde(verrou);
+  ASSERT_FALSE(emis.empty());
+  EXPECT_EQ(emis.front(), (std::pair<std::string, std::string>{"hatcheryden://maj-progression/1", "Started"}));
+  EXPECT_EQ(emis.back().second, "Finished");
+}
+
+TEST(MiseAJour, LeProgrammeARelancerEstLeFichierEnPlace) {
+  // Not replaced: the running image itself.
+  EXPECT_EQ(programme_a_relancer(), "/proc/self/exe");
+  EXPECT_EQ(chemin_programme(), std::filesystem::read_symlink("/proc/self/exe"));
+
+  // A running program whose file was replaced by a rename: the new file is what restarts.
+  test::DossierTemporaire dossier;
+  auto programme = dossier.chemin() / "hatcheryden";
+  std::filesystem::copy_file("/bin/sleep", programme);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(programme.c_str(), "hatcheryden", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string lien = "/proc/" + std::to_string(pid) + "/exe";
+  for (int i = 0; i < 200 && std::filesystem::read_symlink(lien) != programme; ++i) ::usleep(10000);
+  std::filesystem::copy_file("/bin/true", dossier.chemin() / "nouveau");
+  std::filesystem::rename(dossier.chemin() / "nouveau", programme);
+  EXPECT_EQ(chemin_programme(lien), programme);
+  EXPECT_EQ(programme_a_relancer(lien), programme);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace hd

@@ -1,0 +1,107 @@
+#include "outils/dossiers.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace hd {
+namespace {
+
+// A folder variable counts only when it holds an absolute path: a relative one would name a different
+// folder for every working folder, and the game-side mod, which looks for our files by the same rule,
+// would not find them.
+const char* variable(const char* nom) {
+  const char* v = std::getenv(nom);
+  return v && *v == '/' ? v : nullptr;
+}
+
+std::string texte_errno(int code) { return std::strerror(code); }
+
+}  // namespace
+
+std::optional<std::filesystem::path> dossier_donnees_itinerantes() {
+  if (const char* appdata = variable("APPDATA")) return std::filesystem::path(appdata);
+  if (const char* xdg = variable("XDG_CONFIG_HOME")) return std::filesystem::path(xdg);
+  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".config";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> dossier_donnees_locales() {
+  if (const char* xdg = variable("XDG_DATA_HOME")) return std::filesystem::path(xdg);
+  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".local" / "share";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> dossier_programme() {
+  auto base = dossier_donnees_itinerantes();
+  if (!base) return std::nullopt;
+  return *base / std::string(kIdentifiantProgramme);
+}
+
+std::optional<std::filesystem::path> dossier_local() {
+  if (const char* xdg = variable("XDG_DATA_HOME")) return std::filesystem::path(xdg);
+  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".local" / "share";
+  return std::nullopt;
+}
+
+std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier) {
+  if (dossier.empty()) return std::nullopt;
+  // From the top down, so every folder we add is private from the moment it exists.
+  std::vector<std::filesystem::path> a_creer;
+  for (auto p = dossier; !p.empty(); p = p.parent_path()) {
+    struct stat info {};
+    if (::stat(p.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return texte_errno(ENOTDIR);
+      break;
+    }
+    a_creer.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = a_creer.rbegin(); it != a_creer.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return texte_errno(errno);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,
+                                                   mode_t mode) {
+  std::filesystem::path temporaire = fichier;
+  temporaire += ".tmp";
+  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return texte_errno(errno);
+  auto echouer = [&](int code) {
+    ::close(fd);
+    ::unlink(temporaire.c_str());
+    return std::optional<std::string>(texte_errno(code));
+  };
+  // A temporary left by an earlier run may carry a looser mode.
+  if (::fchmod(fd, mode) != 0) return echouer(errno);
+  std::size_t ecrits = 0;
+  while (ecrits < octets.size()) {
+    ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return echouer(errno);
+    }
+    ecrits += std::size_t(n);
+  }
+  if (::fsync(fd) != 0) return echouer(errno);
+  if (::close(fd) != 0) {
+    int code = errno;
+    ::unlink(temporaire.c_str());
+    return texte_errno(code);
+  }
+  if (::rename(temporaire.c_str(), fichier.c_str()) != 0) {
+    int code = errno;
+    ::unlink(temporaire.c_str());
+    return texte_errno(code);
+  }
+  return std::nullopt;
+}
+
+}  // namespace hd

@@ -1,0 +1,330 @@
+#include "outils/http_local.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "outils/envoi_socket.hpp"
+
+namespace hd {
+namespace {
+
+char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool egal_sans_casse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (minuscule(a[i]) != minuscule(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view rogner(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool jeton_http(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c <= ' ' || c == 127 || std::strchr("()<>@,;:\\\"/[]?={}", c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view RequeteHttp::chemin() const {
+  std::string_view c = cible;
+  return c.substr(0, c.find('?'));
+}
+
+const std::string* RequeteHttp::en_tete(std::string_view nom) const {
+  for (const auto& e : en_tetes) {
+    if (egal_sans_casse(e.nom, nom)) return &e.valeur;
+  }
+  return nullptr;
+}
+
+std::optional<RequeteHttp> lire_tete_http(std::string_view tete) {
+  RequeteHttp requete;
+  auto fin_ligne = tete.find("\r\n");
+  std::string_view ligne = tete.substr(0, fin_ligne);
+  auto espace1 = ligne.find(' ');
+  auto espace2 = espace1 == std::string_view::npos ? espace1 : ligne.find(' ', espace1 + 1);
+  if (espace2 == std::string_view::npos || ligne.find(' ', espace2 + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  requete.methode = std::string(ligne.substr(0, espace1));
+  requete.cible = std::string(ligne.substr(espace1 + 1, espace2 - espace1 - 1));
+  auto version = ligne.substr(espace2 + 1);
+  if (!jeton_http(requete.methode) || requete.cible.empty() || !version.starts_with("HTTP/1.")) {
+    return std::nullopt;
+  }
+  std::size_t pos = fin_ligne == std::string_view::npos ? tete.size() : fin_ligne + 2;
+  while (pos < tete.size()) {
+    auto fin = tete.find("\r\n", pos);
+    if (fin == std::string_view::npos) fin = tete.size();
+    auto l = tete.substr(pos, fin - pos);
+    pos = fin + 2;
+    if (l.empty()) break;
+    auto deux_points = l.find(':');
+    if (deux_points == std::string_view::npos || !jeton_http(l.substr(0, deux_points))) return std::nullopt;
+    requete.en_tetes.push_back(
+        {std::string(l.substr(0, deux_points)), std::string(rogner(l.substr(deux_points + 1)))});
+  }
+  return requete;
+}
+
+std::optional<std::string_view> phrase_statut_connue(int s) {
+  switch (s) {
+    case 100: return "Continue";
+    case 101: return "Switching Protocols";
+    case 102: return "Processing";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 203: return "Non Authoritative Information";
+    case 204: return "No Content";
+    case 205: return "Reset Content";
+    case 206: return "Partial Content";
+    case 207: return "Multi-Status";
+    case 208: return "Already Reported";
+    case 226: return "IM Used";
+    case 300: return "Multiple Choices";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 305: return "Use Proxy";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 402: return "Payment Required";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 406: return "Not Acceptable";
+    case 407: return "Proxy Authentication Required";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 411: return "Length Required";
+    case 412: return "Precondition Failed";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 416: return "Range Not Satisfiable";
+    case 417: return "Expectation Failed";
+    case 418: return "I'm a teapot";
+    case 421: return "Misdirected Request";
+    case 422: return "Unprocessable Entity";
+    case 423: return "Locked";
+    case 424: return "Failed Dependency";
+    case 426: return "Upgrade Required";
+    case 428: return "Precondition Required";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 451: return "Unavailable For Legal Reasons";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    case 505: return "HTTP Version Not Supported";
+    case 506: return "Variant Also Negotiates";
+    case 507: return "Insufficient Storage";
+    case 508: return "Loop Detected";
+    case 510: return "Not Extended";
+    case 511: return "Network Authentication Required";
+    default: return std::nullopt;
+  }
+}
+
+std::string_view phrase_statut(int statut) { return phrase_statut_connue(statut).value_or("Unknown"); }
+
+bool pair_loopback(const sockaddr_storage& pair) {
+  if (pair.ss_family == AF_INET) {
+    auto* a = reinterpret_cast<const sockaddr_in*>(&pair);
+    return (ntohl(a->sin_addr.s_addr) >> 24) == 127;
+  }
+  if (pair.ss_family == AF_INET6) {
+    auto* a = reinterpret_cast<const sockaddr_in6*>(&pair);
+    return IN6_IS_ADDR_LOOPBACK(&a->sin6_addr);
+  }
+  return false;
+}
+
+ConnexionHttp::ConnexionHttp(int fd, const sockaddr_storage& pair, LimitesHttp limites)
+    : fd_(fd), pair_(pair), limites_(limites) {
+  timeval lecture{long(limites.lecture.count() / 1000), long(limites.lecture.count() % 1000 * 1000)};
+  timeval ecriture{long(limites.ecriture.count() / 1000), long(limites.ecriture.count() % 1000 * 1000)};
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &lecture, sizeof lecture);
+  setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &ecriture, sizeof ecriture);
+}
+
+ConnexionHttp::~ConnexionHttp() { ::close(fd_); }
+
+bool ConnexionHttp::lire_plus() {
+  char bloc[4096];
+  for (;;) {
+    ssize_t n = ::recv(fd_, bloc, sizeof bloc, 0);
+    if (n > 0) {
+      tampon_.append(bloc, std::size_t(n));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return false;  // closed, error or time-out
+  }
+}
+
+std::optional<RequeteHttp> ConnexionHttp::lire_tete() {
+  auto limite = std::chrono::steady_clock::now() + limites_.tete_totale;
+  for (;;) {
+    auto fin = tampon_.find("\r\n\r\n");
+    if (fin != std::string::npos) {
+      auto requete = lire_tete_http(std::string_view(tampon_).substr(0, fin));
+      tampon_.erase(0, fin + 4);
+      tete_seule_ = requete && requete->methode == "HEAD";
+      return requete;
+    }
+    if (tampon_.size() > limites_.tete_max) return std::nullopt;
+    auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    if (reste.count() <= 0) return std::nullopt;
+    pollfd attente{fd_, POLLIN, 0};
+    int pret = ::poll(&attente, 1, int(std::min(reste, limites_.lecture).count()));
+    if (pret < 0 && errno == EINTR) continue;
+    if (pret <= 0 || !lire_plus()) return std::nullopt;
+  }
+}
+
+std::optional<std::string> ConnexionHttp::lire_corps(const RequeteHttp& requete, std::size_t maximum) {
+  const std::string* transfert = requete.en_tete("Transfer-Encoding");
+  if (transfert && egal_sans_casse(rogner(*transfert), "chunked")) {
+    std::string corps;
+    for (;;) {
+      std::size_t fin;
+      while ((fin = tampon_.find("\r\n")) == std::string::npos) {
+        if (tampon_.size() > 1024 || !lire_plus()) return std::nullopt;
+      }
+      std::string_view taille_txt = std::string_view(tampon_).substr(0, fin);
+      taille_txt = taille_txt.substr(0, taille_txt.find(';'));
+      std::size_t taille = 0;
+      auto [p, err] = std::from_chars(taille_txt.data(), taille_txt.data() + taille_txt.size(), taille, 16);
+      if (err != std::errc() || p != taille_txt.data() + taille_txt.size()) return std::nullopt;
+      tampon_.erase(0, fin + 2);
+      if (taille == 0) return corps;
+      for (std::size_t reste = taille; reste > 0;) {
+        if (tampon_.empty() && !lire_plus()) return std::nullopt;
+        std::size_t n = std::min(reste, tampon_.size());
+        corps.append(tampon_, 0, n);
+        tampon_.erase(0, n);
+        reste -= n;
+        if (corps.size() >= maximum) {
+          corps.resize(maximum);
+          return corps;
+        }
+      }
+      while (tampon_.size() < 2) {
+        if (!lire_plus()) return std::nullopt;
+      }
+      if (tampon_.compare(0, 2, "\r\n") != 0) return std::nullopt;
+      tampon_.erase(0, 2);
+    }
+  }
+  std::size_t annonce = 0;
+  if (const std::string* longueur = requete.en_tete("Content-Length")) {
+    auto [p, err] = std::from_chars(longueur->data(), longueur->data() + longueur->size(), annonce);
+    if (err != std::errc() || p != longueur->data() + longueur->size()) return std::nullopt;
+  }
+  std::size_t voulu = std::min(annonce, maximum);
+  while (tampon_.size() < voulu) {
+    if (!lire_plus()) return std::nullopt;
+  }
+  std::string corps = tampon_.substr(0, voulu);
+  tampon_.erase(0, voulu);
+  return corps;
+}
+
+bool ConnexionHttp::envoyer(std::string_view octets) { return envoyer_tout(fd_, octets); }
+
+bool ConnexionHttp::envoyer_continuer() { return envoyer("HTTP/1.1 100 Continue\r\n\r\n"); }
+
+bool ConnexionHttp::repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps) {
+  std::string tete = "HTTP/1.1 " + std::to_string(statut) + " " + std::string(phrase_statut(statut)) + "\r\n";
+  for (const auto& e : en_tetes) tete += e.nom + ": " + e.valeur + "\r\n";
+  tete += "Content-Length: " + std::to_string(corps.size()) + "\r\nConnection: close\r\n\r\n";
+  // A reply to HEAD announces its length but never carries the body.
+  bool envoye = envoyer(tete) && (tete_seule_ || envoyer(corps));
+  ::shutdown(fd_, SHUT_WR);
+  vider_sans_attendre();
+  return envoye;
+}
+
+void ConnexionHttp::vider_sans_attendre() {
+  char bloc[4096];
+  while (::recv(fd_, bloc, sizeof bloc, MSG_DONTWAIT) > 0) {
+  }
+}
+
+void ConnexionHttp::couper() { ::shutdown(fd_, SHUT_RDWR); }
+
+std::unique_ptr<EcouteurLoopback> EcouteurLoopback::lier(std::uint16_t port, LimitesHttp limites) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  // Connections we closed linger in TIME_WAIT; without this a restart would move to the next
+  // port. A port another socket listens on still refuses the bind.
+  int oui = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(port);
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(fd, 32) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  socklen_t taille = sizeof adresse;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &taille);
+  return std::unique_ptr<EcouteurLoopback>(new EcouteurLoopback(fd, ntohs(adresse.sin_port), limites));
+}
+
+std::unique_ptr<EcouteurLoopback> EcouteurLoopback::lier_premier_libre(std::uint16_t premier, std::uint16_t dernier,
+                                                                      LimitesHttp limites) {
+  for (std::uint32_t port = premier; port <= dernier; ++port) {
+    if (auto e = lier(std::uint16_t(port), limites)) return e;
+  }
+  return nullptr;
+}
+
+EcouteurLoopback::~EcouteurLoopback() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void EcouteurLoopback::fermer() {
+  if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
+std::unique_ptr<ConnexionHttp> EcouteurLoopback::accepter() {
+  for (;;) {
+    sockaddr_storage pair{};
+    socklen_t taille = sizeof pair;
+    int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&pair), &taille, SOCK_CLOEXEC);
+    if (fd >= 0) return std::make_unique<ConnexionHttp>(fd, pair, limites_);
+    if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
+      if (errno == EMFILE || errno == ENFILE) ::poll(nullptr, 0, 50);  // let descriptors free up
+      continue;
+    }
+    return nullptr;
+  }
+}
+
+}  // namespace hd
