@@ -18,6 +18,12 @@ std::string minuscules(std::string t) {
 
 std::string sans_requete(const std::string& cible) { return cible.substr(0, cible.find('?')); }
 
+struct sigaction sigpipe_actuel() {
+  struct sigaction actuel {};
+  ::sigaction(SIGPIPE, nullptr, &actuel);
+  return actuel;
+}
+
 void ecrire(const ReponseScriptee& r, httplib::Response& res) {
   res.status = r.statut;
   for (const auto& [nom, valeur] : r.en_tetes) res.set_header(nom.c_str(), valeur);
@@ -105,7 +111,7 @@ ReponseScriptee ReponseScriptee::depuis_json(const nlohmann::json& s) {
 }
 
 ServiceFactice::ServiceFactice(int port, bool pilotage)
-    : serveur_(std::make_unique<httplib::Server>()), pilotage_(pilotage), defaut_(ReponseScriptee::json(200, {})) {
+    : sigpipe_avant_(sigpipe_actuel()), serveur_(std::make_unique<httplib::Server>()), pilotage_(pilotage), defaut_(ReponseScriptee::json(200, {})) {
   defaut_.corps = "{}";
   auto traiter = [this](const httplib::Request& req, httplib::Response& res) {
     RequeteRecue recue{req.method, req.target, {}, req.body};
@@ -148,11 +154,17 @@ ServiceFactice::ServiceFactice(int port, bool pilotage)
   } else if (serveur_->bind_to_port("127.0.0.1", port)) {
     port_ = port;
   }
-  if (port_ <= 0) throw std::runtime_error("faux service : port indisponible");
+  if (port_ <= 0) {
+    ::sigaction(SIGPIPE, &sigpipe_avant_, nullptr);
+    throw std::runtime_error("faux service : port indisponible");
+  }
   fil_ = std::thread([this] { serveur_->listen_after_bind(); });
 }
 
-ServiceFactice::~ServiceFactice() { arreter(); }
+ServiceFactice::~ServiceFactice() {
+  arreter();
+  ::sigaction(SIGPIPE, &sigpipe_avant_, nullptr);
+}
 
 void ServiceFactice::arreter() {
   {

@@ -3,6 +3,8 @@
 // end-to-end and page lanes.
 #pragma once
 
+#include <signal.h>
+
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -95,6 +97,9 @@ class ServiceFactice {
   void piloter(const std::string& methode, const std::string& chemin, const std::string& corps, std::string& sortie,
                int& statut);
 
+  // The server ignores SIGPIPE for the whole process when it is made; the service gives the
+  // process back as it found it when it ends. Declared first: taken before the server exists.
+  struct sigaction sigpipe_avant_;
   std::unique_ptr<httplib::Server> serveur_;
   std::thread fil_;
   int port_ = 0;
