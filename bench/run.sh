@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark, one after the other, in one run.
+# Builds and runs every benchmark, one after the other, in one run. Release build in
+# build-bench/, apart from the build/ that tools/build.sh keeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target benchmarks hatcheryden faux-service faux-navigateur
-build/bench/banc_page
-xvfb-run -a build/bench/banc_demarrage
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/accueil.js
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/grille.js
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/pont.js
+sortie=build-bench
+cmake -S . -B "$sortie" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$sortie" --target benchmarks hatcheryden faux-service faux-navigateur
+# The page benchmarks take the program and the fakes from that folder too.
+export HATCHERYDEN_EXE="$PWD/$sortie/core/hatcheryden"
+export FAUX_SERVICE="$PWD/$sortie/tests/faux_service/faux-service"
+export FAUX_NAVIGATEUR="$PWD/$sortie/tests/faux_service/faux-navigateur"
+"$sortie"/bench/banc_page
+xvfb-run -a "$sortie"/bench/banc_demarrage
+xvfb-run -a dbus-run-session -- node bench/accueil.js
+xvfb-run -a dbus-run-session -- node bench/grille.js
+xvfb-run -a dbus-run-session -- node bench/pont.js
