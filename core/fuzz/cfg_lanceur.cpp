@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "minecraft_installation/lanceurs.hpp"
+#include "lanceurs.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   std::string_view texte(reinterpret_cast<const char*>(octets), taille);

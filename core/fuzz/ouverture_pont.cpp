@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "minecraft/pont_serveur.hpp"
+#include "pont_serveur.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   hd::Validation v = hd::valider_ouverture(std::string_view(reinterpret_cast<const char*>(octets), taille));

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lib/http_local.hpp"
+#include "http_local.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   if (taille > 64 * 1024) return 0;  // stays within the socket's buffer

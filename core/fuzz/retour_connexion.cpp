@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lib/retour_navigateur.hpp"
+#include "retour_navigateur.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   std::string_view cible(reinterpret_cast<const char*>(octets), taille);
