@@ -18,8 +18,9 @@ const NOMS_A_VENIR = [
   'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW', 'dessinerStrategie',
   'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
-  'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',   'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
-  'partiesToutDessiner', 'peindreTemoinComparaison', 'presenceEffacer', 'pwRafraichir', 'pwSeauDeLaFiche',
+  'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',
+  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
+  'partiesToutDessiner', 'peindreTemoinComparaison', 'pwRafraichir', 'pwSeauDeLaFiche',
   'rangRarete', 'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour', 'vignettePhoto',
 ];
 
@@ -27,13 +28,15 @@ const NOMS_A_VENIR = [
 const NOMS_DU_NAVIGATEUR = ['EyeDropper', 'requestIdleCallback'];
 
 // The replacements the page relies on: the account module's own sign-in
-// check and save entry points, and the appearance settings' wrapped theme.
+// check and save entry points, the appearance settings' wrapped theme and the
+// Discord presence's wrapped navigation.
 const REMPLACEMENTS = {
   exigeCompte: ['noyau', 'compte'],
   readServerProfiles: ['serveur', 'compte'],
   readServerSave: ['serveur', 'compte'],
   writeServerSave: ['serveur', 'compte'],
   applyTheme: ['app', 'apparence'],
+  showPage: ['accueil', 'presence'],
 };
 
 // Every script of js/, the document's in its order, those loaded on demand after.
