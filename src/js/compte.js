@@ -1,6 +1,30 @@
-// The account: the page's access to the core, the three session states, the
-// sign-in window, the account menu, and the trainer's adventures. The token
-// never reaches the page: it only learns whether a session is held, and who.
+// The account, in five parts:
+//   1. session — the page's access to the core, the three session states, the
+//      sign-in window and the account menu. The token never reaches the page:
+//      it only learns whether a session is held, and who;
+//   2. aventures — the trainer's adventures: the window, the Profile page's
+//      section and the home banner;
+//   3. dresseurs — the trainers' leaderboard, search and visits, the picker of
+//      the comparison;
+//   4. journal — the capture journal (in the trainers' closure, whose small
+//      helpers it shares);
+//   5. identité — the pseudo shown to other trainers.
+// Offre : invoke, sessionRefusee, messageErreur, avatarDiscord, dateDe, jourLisible, dateLisible, ecrireLigne,
+//   ecrirePseudo, appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection,
+//   seDeconnecter, ouvrirAuthModal, fermerAuthModal, fermerCompteMenu, readServerProfiles, demarrerProfils,
+//   majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil, ouvrirProfilModal,
+//   fermerProfilModal, chargerProfil, confirmerSuppression, confirmerVidage, chargerDresseurs, visiterDresseur,
+//   voirPokedexDe, comparerAvec, ouvrirComparerModal, lancerComparaison, chargerJournal, chargerDernieresCaptures,
+//   lireHistorique, nomJournal, libelleDex, dessinerIdentite, changerMonPseudo, SESSION_CONNECTE,
+//   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, SESSION_INVALIDE, TEXTE_SESSION_EXPIREE, dresseurCourant,
+//   sessionOuverte, authTentative, profilCourant, profilsConnus
+// Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
+//   storageSet, playerName, nomAffiche, depuisQuand, listeDe, creerElement, fenetreModale (noyau) · iconeHtml,
+//   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenirErreur (confirmer) · readServerSave,
+//   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
+//   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
+//   remplirJaquette (accueil) · updateProgress (dex) · renderList, openPreview, updatePlayerBadge (grille) ·
+//   peutEtrePremierLancement (depart) · the shell's core
 
 // ===================== État du compte =====================
 
@@ -18,391 +42,403 @@ let authTentative = 0;
 let profilCourant = null;
 let profilsConnus = [];
 
-const btnConnexion = document.getElementById('btnConnexion');
-const avatar = document.getElementById('avatar');
-const authAnnuler = document.getElementById('authAnnuler');
-const menuAventures = document.getElementById('menuAventures');
-const menuDresseurs = document.getElementById('menuDresseurs');
-const menuParametres = document.getElementById('menuParametres');
-const menuReset = document.getElementById('menuReset');
-const quitter = document.getElementById('quitter');
-const majBtn = document.getElementById('majBtn');
-
-// ===================== Accès au cœur =====================
-
-const coeurDuBureau = (() => {
-  const global = window.__HATCHERYDEN__;
-  return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
-})();
-
-// Without the shell's global object nothing of the account can work: say so
-// in place of the page, and stop this script here.
-if (!coeurDuBureau) {
-  const ligne = document.createElement('p');
-  ligne.style.cssText = 'color:#e4665a;margin:40px;text-align:center;';
-  ligne.textContent = 'Le pont vers le bureau est absent : la coquille doit exposer son objet global '
-    + '(__HATCHERYDEN__, réglage « scripts_globaux » de sa configuration).';
-  document.body.replaceChildren(ligne);
-  throw new Error('HatcheryDen : pont vers le bureau absent');
-}
-
-// Every command of the page goes through here. A refused session signs out
-// once, whichever command met it; the caller still gets the rejection and
-// ends its gesture silently (`sessionRefusee`).
-function invoke(nom, args) {
-  return Promise.resolve()
-    .then(() => coeurDuBureau.invoke(nom, args ?? {}))
-    .catch((e) => {
-      if (sessionRefusee(e)) perdreSession();
-      throw e;
-    });
-}
-
-function sessionRefusee(e) {
-  return messageErreur(e) === SESSION_INVALIDE;
-}
-
-// ===================== Affichage =====================
-
-const HOTE_IMAGES_DISCORD = 'https://cdn.discordapp.com';
-
-const POKE_BALL_SVG = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">'
-  + '<circle cx="32" cy="32" r="30" fill="#e8e9f0"/>'
-  + '<path d="M2 32a30 30 0 0 1 60 0z" fill="#b5211f"/>'
-  + '<rect x="2" y="29" width="60" height="6" fill="#1c1e29"/>'
-  + '<circle cx="32" cy="32" r="10" fill="#1c1e29"/>'
-  + '<circle cx="32" cy="32" r="6" fill="#f6f5f0"/></svg>';
-const AVATAR_SANS_DISCORD = `data:image/svg+xml;utf8,${encodeURIComponent(POKE_BALL_SVG)}`;
-
-// A core failure is a bare text; a page error object reads "TypeError: …" in
-// the web view: both come out as the text alone.
-function messageErreur(e) {
-  let texte = '';
-  if (e !== null && e !== undefined) {
-    texte = typeof e === 'object' && typeof e.message === 'string' ? e.message : String(e);
-  }
-  return texte.replace(/^[A-Za-z]*Error\s*:\s*/, '').trim();
-}
-
-// A trainer without Discord gets the built-in ball: no request leaves for them.
-function avatarDiscord(discordId, hash, taille) {
-  const cote = taille ?? 64;
-  const id = discordId === null || discordId === undefined ? '' : String(discordId);
-  if (id === '') return AVATAR_SANS_DISCORD;
-  if (hash) {
-    const format = String(hash).startsWith('a_') ? 'gif' : 'png';
-    return `${HOTE_IMAGES_DISCORD}/avatars/${encodeURIComponent(id)}/${encodeURIComponent(hash)}.${format}?size=${cote}`;
-  }
-  const n = /^\d+$/.test(id) ? Number((BigInt(id) >> 22n) % 6n) : 0;
-  return `${HOTE_IMAGES_DISCORD}/embed/avatars/${n}.png`;
-}
-
-// A bare day is that calendar day wherever the player is, not midnight UTC.
-function dateDe(iso) {
-  if (iso === null || iso === undefined || iso === '') return null;
-  const jour = /^(\d{4})-(\d{2})-(\d{2})$/.exec(String(iso));
-  const date = jour ? new Date(Number(jour[1]), Number(jour[2]) - 1, Number(jour[3])) : new Date(iso);
-  return Number.isNaN(date.getTime()) ? null : date;
-}
-
-function jourLisible(iso) {
-  if (iso === null || iso === undefined || iso === '') return 'date inconnue';
-  const date = dateDe(iso);
-  if (!date) return String(iso);
-  return date.toLocaleDateString('fr-FR', { day: 'numeric', month: 'long', year: 'numeric' });
-}
-
-function dateLisible(iso) {
-  const date = dateDe(iso);
-  if (!date) return jourLisible(iso);
-  const deux = (n) => String(n).padStart(2, '0');
-  return `${jourLisible(iso)} à ${deux(date.getHours())}:${deux(date.getMinutes())}`;
-}
-
-// A status or error line: shown only while it holds a text.
-function ecrireLigne(el, texte) {
-  if (!el) return;
-  el.textContent = texte ?? '';
-  el.classList.toggle('visible', Boolean(texte));
-}
-
 // ===================== Session =====================
+(() => {
+  'use strict';
+  const btnConnexion = document.getElementById('btnConnexion');
+  const avatar = document.getElementById('avatar');
+  const authAnnuler = document.getElementById('authAnnuler');
+  const menuDresseurs = document.getElementById('menuDresseurs');
+  const menuParametres = document.getElementById('menuParametres');
+  const quitter = document.getElementById('quitter');
+  const majBtn = document.getElementById('majBtn');
 
-function marquerSansCompte() {
-  document.body.classList.toggle('sans-compte', !sessionOuverte);
-}
+  // ---- Accès au cœur ----
 
-// The account menu and the sign-in button share one place in the header.
-function afficherEtatCompte(connecte) {
-  if (compteMenu) compteMenu.hidden = !connecte;
-  if (btnConnexion) btnConnexion.hidden = Boolean(connecte);
-}
+  const coeurDuBureau = (() => {
+    const global = window.__HATCHERYDEN__;
+    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
+  })();
 
-function ecrirePseudo(pseudo) {
-  if (playerNameText) playerNameText.textContent = pseudo;
-  if (comptePseudo) comptePseudo.textContent = pseudo;
-}
-
-function appliquerDresseur(d) {
-  dresseurCourant = d;
-  sessionOuverte = true;
-  marquerSansCompte();
-  playerName = typeof d.pseudo === 'string' ? d.pseudo : '';
-  fermerAuthModal();
-  ecrirePseudo(playerName);
-  if (avatar) {
-    avatar.src = avatarDiscord(d.discordId, d.avatar, 64);
-    avatar.alt = `Avatar de ${playerName}`;
+  // Without the shell's global object nothing of the account can work: say so
+  // in place of the page, and stop this script here.
+  if (!coeurDuBureau) {
+    const ligne = document.createElement('p');
+    ligne.style.cssText = 'color:#e4665a;margin:40px;text-align:center;';
+    ligne.textContent = 'Le pont vers le bureau est absent : la coquille doit exposer son objet global '
+      + '(__HATCHERYDEN__, réglage « scripts_globaux » de sa configuration).';
+    document.body.replaceChildren(ligne);
+    throw new Error('HatcheryDen : pont vers le bureau absent');
   }
-  afficherEtatCompte(true);
-  if (typeof partiesSynchroniser === 'function') partiesSynchroniser();
-  if (typeof chargerDresseurs === 'function') chargerDresseurs();
-  // A session lost and signed in again resumes the friends' poll.
-  if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
-}
 
-async function ouvrirSession() {
-  let etat = null;
-  try {
-    etat = await coeurDuBureau.invoke('etat', {});
-  } catch {
-    etat = null;
+  // Every command of the page goes through here. A refused session signs out
+  // once, whichever command met it; the caller still gets the rejection and
+  // ends its gesture silently (`sessionRefusee`).
+  function invoke(nom, args) {
+    return Promise.resolve()
+      .then(() => coeurDuBureau.invoke(nom, args ?? {}))
+      .catch((e) => {
+        if (sessionRefusee(e)) perdreSession();
+        throw e;
+      });
   }
-  sessionOuverte = Boolean(etat && etat.connecte === true);
-  if (!sessionOuverte) {
-    ouvrirAuthModal();
-    marquerSansCompte();
-    afficherEtatCompte(false);
-    return SESSION_SANS_COMPTE;
+
+  function sessionRefusee(e) {
+    return messageErreur(e) === SESSION_INVALIDE;
   }
-  marquerSansCompte();
-  try {
-    const reponse = await invoke('moi', {});
-    if (!reponse || !reponse.dresseur || typeof reponse.dresseur !== 'object') {
-      throw new Error('réponse de moi illisible');
+
+  // ---- Affichage ----
+
+  const HOTE_IMAGES_DISCORD = 'https://cdn.discordapp.com';
+
+  const POKE_BALL_SVG = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">'
+    + '<circle cx="32" cy="32" r="30" fill="#e8e9f0"/>'
+    + '<path d="M2 32a30 30 0 0 1 60 0z" fill="#b5211f"/>'
+    + '<rect x="2" y="29" width="60" height="6" fill="#1c1e29"/>'
+    + '<circle cx="32" cy="32" r="10" fill="#1c1e29"/>'
+    + '<circle cx="32" cy="32" r="6" fill="#f6f5f0"/></svg>';
+  const AVATAR_SANS_DISCORD = `data:image/svg+xml;utf8,${encodeURIComponent(POKE_BALL_SVG)}`;
+
+  // A core failure is a bare text; a page error object reads "TypeError: …" in
+  // the web view: both come out as the text alone.
+  function messageErreur(e) {
+    let texte = '';
+    if (e !== null && e !== undefined) {
+      texte = typeof e === 'object' && typeof e.message === 'string' ? e.message : String(e);
     }
-    appliquerDresseur(reponse.dresseur);
-    return SESSION_CONNECTE;
-  } catch (e) {
-    if (sessionRefusee(e)) {
-      await perdreSession();
+    return texte.replace(/^[A-Za-z]*Error\s*:\s*/, '').trim();
+  }
+
+  // A trainer without Discord gets the built-in ball: no request leaves for them.
+  function avatarDiscord(discordId, hash, taille) {
+    const cote = taille ?? 64;
+    const id = discordId === null || discordId === undefined ? '' : String(discordId);
+    if (id === '') return AVATAR_SANS_DISCORD;
+    if (hash) {
+      const format = String(hash).startsWith('a_') ? 'gif' : 'png';
+      return `${HOTE_IMAGES_DISCORD}/avatars/${encodeURIComponent(id)}/${encodeURIComponent(hash)}.${format}?size=${cote}`;
+    }
+    const n = /^\d+$/.test(id) ? Number((BigInt(id) >> 22n) % 6n) : 0;
+    return `${HOTE_IMAGES_DISCORD}/embed/avatars/${n}.png`;
+  }
+
+  // A bare day is that calendar day wherever the player is, not midnight UTC.
+  function dateDe(iso) {
+    if (iso === null || iso === undefined || iso === '') return null;
+    const jour = /^(\d{4})-(\d{2})-(\d{2})$/.exec(String(iso));
+    const date = jour ? new Date(Number(jour[1]), Number(jour[2]) - 1, Number(jour[3])) : new Date(iso);
+    return Number.isNaN(date.getTime()) ? null : date;
+  }
+
+  function jourLisible(iso) {
+    if (iso === null || iso === undefined || iso === '') return 'date inconnue';
+    const date = dateDe(iso);
+    if (!date) return String(iso);
+    return date.toLocaleDateString('fr-FR', { day: 'numeric', month: 'long', year: 'numeric' });
+  }
+
+  function dateLisible(iso) {
+    const date = dateDe(iso);
+    if (!date) return jourLisible(iso);
+    const deux = (n) => String(n).padStart(2, '0');
+    return `${jourLisible(iso)} à ${deux(date.getHours())}:${deux(date.getMinutes())}`;
+  }
+
+  // A status or error line: shown only while it holds a text.
+  function ecrireLigne(el, texte) {
+    if (!el) return;
+    el.textContent = texte ?? '';
+    el.classList.toggle('visible', Boolean(texte));
+  }
+
+  // ---- Session ----
+
+  function marquerSansCompte() {
+    document.body.classList.toggle('sans-compte', !sessionOuverte);
+  }
+
+  // The account menu and the sign-in button share one place in the header.
+  function afficherEtatCompte(connecte) {
+    if (compteMenu) compteMenu.hidden = !connecte;
+    if (btnConnexion) btnConnexion.hidden = Boolean(connecte);
+  }
+
+  function ecrirePseudo(pseudo) {
+    if (playerNameText) playerNameText.textContent = pseudo;
+    if (comptePseudo) comptePseudo.textContent = pseudo;
+  }
+
+  function appliquerDresseur(d) {
+    dresseurCourant = d;
+    sessionOuverte = true;
+    marquerSansCompte();
+    playerName = typeof d.pseudo === 'string' ? d.pseudo : '';
+    fermerAuthModal();
+    ecrirePseudo(playerName);
+    if (avatar) {
+      avatar.src = avatarDiscord(d.discordId, d.avatar, 64);
+      avatar.alt = `Avatar de ${playerName}`;
+    }
+    afficherEtatCompte(true);
+    if (typeof partiesSynchroniser === 'function') partiesSynchroniser();
+    if (typeof chargerDresseurs === 'function') chargerDresseurs();
+    // A session lost and signed in again resumes the friends' poll.
+    if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
+  }
+
+  async function ouvrirSession() {
+    let etat = null;
+    try {
+      etat = await coeurDuBureau.invoke('etat', {});
+    } catch {
+      etat = null;
+    }
+    sessionOuverte = Boolean(etat && etat.connecte === true);
+    if (!sessionOuverte) {
+      ouvrirAuthModal();
+      marquerSansCompte();
+      afficherEtatCompte(false);
       return SESSION_SANS_COMPTE;
     }
-    // The service did not answer: the session is kept, the local copy stays shown.
-    afficherEtatCompte(true);
-    ecrirePseudo(playerName || 'Dresseur');
-    if (avatar) {
-      avatar.src = avatarDiscord(null);
-      avatar.alt = '';
-    }
-    return SESSION_HORS_LIGNE;
-  }
-}
-
-function exigeCompte(geste) {
-  if (sessionOuverte) return true;
-  ouvrirAuthModal(`Connecte-toi pour ${geste || 'enregistrer quoi que ce soit'}.`);
-  return false;
-}
-
-// Signed out: nothing of the account is known any more.
-function oublierCompte() {
-  dresseurCourant = null;
-  sessionOuverte = false;
-  marquerSansCompte();
-  profilCourant = null;
-  profilsConnus = [];
-  playerName = '';
-  if (typeof majBoutonProfil === 'function') majBoutonProfil();
-}
-
-function arreterLiensDuCompte() {
-  if (typeof arreterSondages === 'function') arreterSondages();
-  if (typeof presenceEffacer === 'function') presenceEffacer();
-}
-
-async function oublierSessionDuCoeur() {
-  try {
-    await coeurDuBureau.invoke('deconnexion', {});
-  } catch {
-    // the page signs out all the same
-  }
-}
-
-let perteEnCours = null;
-
-// Closes a session the service refused. Several commands may meet the refusal
-// at once: the session is closed once. The progress shown stays in memory.
-function perdreSession() {
-  if (perteEnCours) return perteEnCours;
-  if (!sessionOuverte && !dresseurCourant) return Promise.resolve();
-  perteEnCours = (async () => {
+    marquerSansCompte();
     try {
-      await oublierSessionDuCoeur();
-      arreterLiensDuCompte();
-      oublierCompte();
-      afficherEtatCompte(false);
-      fermerCompteMenu();
-      ouvrirAuthModal(TEXTE_SESSION_EXPIREE);
-    } finally {
-      perteEnCours = null;
+      const reponse = await invoke('moi', {});
+      if (!reponse || !reponse.dresseur || typeof reponse.dresseur !== 'object') {
+        throw new Error('réponse de moi illisible');
+      }
+      appliquerDresseur(reponse.dresseur);
+      return SESSION_CONNECTE;
+    } catch (e) {
+      if (sessionRefusee(e)) {
+        await perdreSession();
+        return SESSION_SANS_COMPTE;
+      }
+      // The service did not answer: the session is kept, the local copy stays shown.
+      afficherEtatCompte(true);
+      ecrirePseudo(playerName || 'Dresseur');
+      if (avatar) {
+        avatar.src = avatarDiscord(null);
+        avatar.alt = '';
+      }
+      return SESSION_HORS_LIGNE;
     }
-  })();
-  return perteEnCours;
-}
+  }
 
-function redessinerCollection() {
-  if (typeof updateProgress === 'function') updateProgress();
-  if (typeof renderList === 'function') renderList(true);
-}
+  function exigeCompte(geste) {
+    if (sessionOuverte) return true;
+    ouvrirAuthModal(`Connecte-toi pour ${geste || 'enregistrer quoi que ce soit'}.`);
+    return false;
+  }
 
-async function seDeconnecter() {
-  const confirme = await demanderConfirmation({
-    eyebrow: 'Ton compte',
-    titre: 'Te déconnecter ?',
-    note: "Ta progression reste enregistrée sur ton compte. Tu la retrouveras intacte à la prochaine connexion, sur n'importe quel ordinateur.",
-    libelleAction: 'Se déconnecter',
-  });
-  if (!confirme) return;
-  await oublierSessionDuCoeur();
-  if (typeof presenceEffacer === 'function') presenceEffacer();
-  if (typeof arreterSondages === 'function') arreterSondages();
-  resetAllProgress();
-  oublierCompte();
-  redessinerCollection();
-  if (typeof updateHome === 'function') updateHome();
-  afficherEtatCompte(false);
-  fermerCompteMenu();
-  ouvrirAuthModal();
-}
+  // Signed out: nothing of the account is known any more.
+  function oublierCompte() {
+    dresseurCourant = null;
+    sessionOuverte = false;
+    marquerSansCompte();
+    profilCourant = null;
+    profilsConnus = [];
+    playerName = '';
+    if (typeof majBoutonProfil === 'function') majBoutonProfil();
+  }
 
-// ===================== Fenêtre de connexion =====================
+  function arreterLiensDuCompte() {
+    if (typeof arreterSondages === 'function') arreterSondages();
+    if (typeof presenceEffacer === 'function') presenceEffacer();
+  }
 
-const LIBELLE_CONNEXION = 'Se connecter avec Discord';
-const TEXTE_ATTENTE_NAVIGATEUR = 'Discord peut te demander de te connecter d’abord : prends le temps qu’il faut, '
-  + 'HatcheryDen attend dix minutes. Reviens ici une fois l’autorisation donnée.';
-
-function remettreBoutonConnexion(libelle) {
-  if (authErreur) authErreur.classList.remove('patiente');
-  if (authConnexion) authConnexion.disabled = false;
-  if (authLibelle) authLibelle.textContent = libelle;
-}
-
-// Giving up stops the attempt running, whichever gesture closes the window.
-const fenetreConnexion = fenetreModale(authOverlay, {
-  boutonFermer: authAnnuler, fermerPar: () => annulerConnexion(),
-});
-
-// Always from a clean state: an attempt still running becomes stale.
-function ouvrirAuthModal(message) {
-  authTentative += 1;
-  ecrireLigne(authErreur, message || '');
-  remettreBoutonConnexion(LIBELLE_CONNEXION);
-  fenetreConnexion.ouvrir();
-}
-
-function fermerAuthModal() {
-  fenetreConnexion.fermer();
-}
-
-function annulerConnexion() {
-  authTentative += 1;
-  fermerAuthModal();
-  remettreBoutonConnexion(LIBELLE_CONNEXION);
-}
-
-// The save of the default adventure, read without opening it: a save found
-// replaces the model, none leaves it as it was.
-async function reprendreSauvegardeParDefaut() {
-  const save = typeof readServerSave === 'function' ? await readServerSave() : null;
-  if (!save) return;
-  progressFromJSON(save);
-  await storageSet(STORAGE_KEY, JSON.stringify(buildSavePayload()));
-}
-
-async function connecterAvecDiscord() {
-  authTentative += 1;
-  const tentative = authTentative;
-  const perimee = () => tentative !== authTentative;
-  if (authConnexion) authConnexion.disabled = true;
-  if (authLibelle) authLibelle.textContent = 'Validation dans ton navigateur…';
-  ecrireLigne(authErreur, TEXTE_ATTENTE_NAVIGATEUR);
-  if (authErreur) authErreur.classList.add('patiente');
-  try {
-    await invoke('connexion', {});
-    if (perimee()) return;
-    if (authErreur) authErreur.classList.remove('patiente');
-    const reponse = await invoke('moi', {});
-    if (perimee()) return;
-    if (!reponse || !reponse.dresseur || typeof reponse.dresseur !== 'object') {
-      throw new Error('Réponse du serveur illisible.');
+  async function oublierSessionDuCoeur() {
+    try {
+      await coeurDuBureau.invoke('deconnexion', {});
+    } catch {
+      // the page signs out all the same
     }
-    appliquerDresseur(reponse.dresseur);
-    await reprendreSauvegardeParDefaut();
+  }
+
+  let perteEnCours = null;
+
+  // Closes a session the service refused. Several commands may meet the refusal
+  // at once: the session is closed once. The progress shown stays in memory.
+  function perdreSession() {
+    if (perteEnCours) return perteEnCours;
+    if (!sessionOuverte && !dresseurCourant) return Promise.resolve();
+    perteEnCours = (async () => {
+      try {
+        await oublierSessionDuCoeur();
+        arreterLiensDuCompte();
+        oublierCompte();
+        afficherEtatCompte(false);
+        fermerCompteMenu();
+        ouvrirAuthModal(TEXTE_SESSION_EXPIREE);
+      } finally {
+        perteEnCours = null;
+      }
+    })();
+    return perteEnCours;
+  }
+
+  function redessinerCollection() {
+    if (typeof updateProgress === 'function') updateProgress();
+    if (typeof renderList === 'function') renderList(true);
+  }
+
+  async function seDeconnecter() {
+    const confirme = await demanderConfirmation({
+      eyebrow: 'Ton compte',
+      titre: 'Te déconnecter ?',
+      note: "Ta progression reste enregistrée sur ton compte. Tu la retrouveras intacte à la prochaine connexion, sur n'importe quel ordinateur.",
+      libelleAction: 'Se déconnecter',
+    });
+    if (!confirme) return;
+    await oublierSessionDuCoeur();
+    if (typeof presenceEffacer === 'function') presenceEffacer();
+    if (typeof arreterSondages === 'function') arreterSondages();
+    resetAllProgress();
+    oublierCompte();
     redessinerCollection();
     if (typeof updateHome === 'function') updateHome();
-  } catch (e) {
-    if (perimee()) return;
-    ecrireLigne(authErreur, messageErreur(e) || 'Connexion impossible.');
-    remettreBoutonConnexion('Réessayer avec Discord');
+    afficherEtatCompte(false);
+    fermerCompteMenu();
+    ouvrirAuthModal();
   }
-}
 
-// ===================== Menu du compte =====================
+  // ---- Fenêtre de connexion ----
 
-function compteMenuOuvert() {
-  return Boolean(comptePanneau && comptePanneau.classList.contains('ouvert'));
-}
+  const LIBELLE_CONNEXION = 'Se connecter avec Discord';
+  const TEXTE_ATTENTE_NAVIGATEUR = 'Discord peut te demander de te connecter d’abord : prends le temps qu’il faut, '
+    + 'HatcheryDen attend dix minutes. Reviens ici une fois l’autorisation donnée.';
 
-function ouvrirCompteMenu() {
-  if (!comptePanneau) return;
-  comptePanneau.classList.add('ouvert');
-  if (playerBadge) playerBadge.setAttribute('aria-expanded', 'true');
-}
-
-function fermerCompteMenu() {
-  if (comptePanneau) comptePanneau.classList.remove('ouvert');
-  if (playerBadge) playerBadge.setAttribute('aria-expanded', 'false');
-}
-
-// Wiring of the sign-in window, the header place and the account menu.
-(() => {
-  if (authConnexion) authConnexion.addEventListener('click', connecterAvecDiscord);
-  if (btnConnexion) btnConnexion.addEventListener('click', () => ouvrirAuthModal());
-
-  if (playerBadge) {
-    playerBadge.addEventListener('click', () => (compteMenuOuvert() ? fermerCompteMenu() : ouvrirCompteMenu()));
+  function remettreBoutonConnexion(libelle) {
+    if (authErreur) authErreur.classList.remove('patiente');
+    if (authConnexion) authConnexion.disabled = false;
+    if (authLibelle) authLibelle.textContent = libelle;
   }
-  // In the capture phase, so that a click another handler stops still closes the panel.
-  document.addEventListener('click', (e) => {
-    if (compteMenuOuvert() && compteMenu && !compteMenu.contains(e.target)) fermerCompteMenu();
-  }, true);
-  document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && compteMenuOuvert()) fermerCompteMenu();
+
+  // Giving up stops the attempt running, whichever gesture closes the window.
+  const fenetreConnexion = fenetreModale(authOverlay, {
+    boutonFermer: authAnnuler, fermerPar: () => annulerConnexion(),
   });
-  if (comptePanneau) {
-    // Every item closes the panel once its own action ran, but those whose label carries their result.
-    comptePanneau.addEventListener('click', (e) => {
-      const item = e.target instanceof Element ? e.target.closest('.compte-item') : null;
-      if (!item || item === majBtn || item === themeBtn) return;
-      fermerCompteMenu();
-    });
+
+  // Always from a clean state: an attempt still running becomes stale.
+  function ouvrirAuthModal(message) {
+    authTentative += 1;
+    ecrireLigne(authErreur, message || '');
+    remettreBoutonConnexion(LIBELLE_CONNEXION);
+    fenetreConnexion.ouvrir();
   }
-  const allerA = (page) => () => typeof showPage === 'function' && showPage(page);
-  if (menuDresseurs) menuDresseurs.addEventListener('click', allerA('dresseurs'));
-  if (menuParametres) menuParametres.addEventListener('click', allerA('parametres'));
-  if (quitter) {
-    quitter.addEventListener('click', (e) => {
-      e.stopPropagation();
-      fermerCompteMenu();
-      seDeconnecter();
-    });
+
+  function fermerAuthModal() {
+    fenetreConnexion.fermer();
   }
+
+  function annulerConnexion() {
+    authTentative += 1;
+    fermerAuthModal();
+    remettreBoutonConnexion(LIBELLE_CONNEXION);
+  }
+
+  // The save of the default adventure, read without opening it: a save found
+  // replaces the model, none leaves it as it was.
+  async function reprendreSauvegardeParDefaut() {
+    const save = typeof readServerSave === 'function' ? await readServerSave() : null;
+    if (!save) return;
+    progressFromJSON(save);
+    await storageSet(STORAGE_KEY, JSON.stringify(buildSavePayload()));
+  }
+
+  async function connecterAvecDiscord() {
+    authTentative += 1;
+    const tentative = authTentative;
+    const perimee = () => tentative !== authTentative;
+    if (authConnexion) authConnexion.disabled = true;
+    if (authLibelle) authLibelle.textContent = 'Validation dans ton navigateur…';
+    ecrireLigne(authErreur, TEXTE_ATTENTE_NAVIGATEUR);
+    if (authErreur) authErreur.classList.add('patiente');
+    try {
+      await invoke('connexion', {});
+      if (perimee()) return;
+      if (authErreur) authErreur.classList.remove('patiente');
+      const reponse = await invoke('moi', {});
+      if (perimee()) return;
+      if (!reponse || !reponse.dresseur || typeof reponse.dresseur !== 'object') {
+        throw new Error('Réponse du serveur illisible.');
+      }
+      appliquerDresseur(reponse.dresseur);
+      await reprendreSauvegardeParDefaut();
+      redessinerCollection();
+      if (typeof updateHome === 'function') updateHome();
+    } catch (e) {
+      if (perimee()) return;
+      ecrireLigne(authErreur, messageErreur(e) || 'Connexion impossible.');
+      remettreBoutonConnexion('Réessayer avec Discord');
+    }
+  }
+
+  // ---- Menu du compte ----
+
+  function compteMenuOuvert() {
+    return Boolean(comptePanneau && comptePanneau.classList.contains('ouvert'));
+  }
+
+  function ouvrirCompteMenu() {
+    if (!comptePanneau) return;
+    comptePanneau.classList.add('ouvert');
+    if (playerBadge) playerBadge.setAttribute('aria-expanded', 'true');
+  }
+
+  function fermerCompteMenu() {
+    if (comptePanneau) comptePanneau.classList.remove('ouvert');
+    if (playerBadge) playerBadge.setAttribute('aria-expanded', 'false');
+  }
+
+  // Wiring of the sign-in window, the header place and the account menu.
+  function brancher() {
+    if (authConnexion) authConnexion.addEventListener('click', connecterAvecDiscord);
+    if (btnConnexion) btnConnexion.addEventListener('click', () => ouvrirAuthModal());
+
+    if (playerBadge) {
+      playerBadge.addEventListener('click', () => (compteMenuOuvert() ? fermerCompteMenu() : ouvrirCompteMenu()));
+    }
+    // In the capture phase, so that a click another handler stops still closes the panel.
+    document.addEventListener('click', (e) => {
+      if (compteMenuOuvert() && compteMenu && !compteMenu.contains(e.target)) fermerCompteMenu();
+    }, true);
+    document.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape' && compteMenuOuvert()) fermerCompteMenu();
+    });
+    if (comptePanneau) {
+      // Every item closes the panel once its own action ran, but those whose label carries their result.
+      comptePanneau.addEventListener('click', (e) => {
+        const item = e.target instanceof Element ? e.target.closest('.compte-item') : null;
+        if (!item || item === majBtn || item === themeBtn) return;
+        fermerCompteMenu();
+      });
+    }
+    const allerA = (page) => () => typeof showPage === 'function' && showPage(page);
+    if (menuDresseurs) menuDresseurs.addEventListener('click', allerA('dresseurs'));
+    if (menuParametres) menuParametres.addEventListener('click', allerA('parametres'));
+    if (quitter) {
+      quitter.addEventListener('click', (e) => {
+        e.stopPropagation();
+        fermerCompteMenu();
+        seDeconnecter();
+      });
+    }
+  }
+
+  Object.assign(window, {
+    invoke, sessionRefusee, messageErreur, avatarDiscord, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
+    appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection, seDeconnecter,
+    ouvrirAuthModal, fermerAuthModal, fermerCompteMenu,
+  });
+  brancher();
 })();
 
 // ===================== Aventures =====================
 
 (() => {
+  'use strict';
+  const menuAventures = document.getElementById('menuAventures');
+  const menuReset = document.getElementById('menuReset');
   const profilOverlay = document.getElementById('profilOverlay');
   const profilListe = document.getElementById('profilListe');
   const profilErreur = document.getElementById('profilErreur');
@@ -894,12 +930,6 @@ function fermerCompteMenu() {
     });
   }
 
-  // The module's interface; the rest of this section stays private.
-  Object.assign(window, {
-    readServerProfiles, demarrerProfils, majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil,
-    ouvrirProfilModal, fermerProfilModal, chargerProfil, confirmerSuppression, confirmerVidage,
-  });
-
   // ---- Wiring ----
 
   const surEntree = (champ, faire) => {
@@ -924,6 +954,12 @@ function fermerCompteMenu() {
   surEntree(profilNouveauNom, creerDepuisFenetre);
   if (profilPageCreer) profilPageCreer.addEventListener('click', creerDepuisPage);
   surEntree(profilPageNom, creerDepuisPage);
+
+  // The account module's own entry point replaces the save module's.
+  Object.assign(window, {
+    readServerProfiles, demarrerProfils, majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil,
+    ouvrirProfilModal, fermerProfilModal, chargerProfil, confirmerSuppression, confirmerVidage,
+  });
 })();
 
 // ===================== Dresseurs =====================
@@ -932,6 +968,7 @@ function fermerCompteMenu() {
 // journal. One scope for both, which share their small helpers.
 
 (() => {
+  'use strict';
   const listeEl = document.getElementById('listeDresseurs');
   const visiteEl = document.getElementById('dresseurVisite');
   const rechercheEl = document.getElementById('dresseurQ');
@@ -1753,6 +1790,7 @@ function fermerCompteMenu() {
 // The pseudo shown to other trainers, independent of the Discord name. The
 // Settings page's blocks of the account are in donnees-perso.js.
 (() => {
+  'use strict';
   const profilIdentite = document.getElementById('profilIdentite');
   const profilPageErreur = document.getElementById('profilPageErreur');
 

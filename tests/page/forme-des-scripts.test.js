@@ -16,9 +16,6 @@ const { tete, horsDesFermetures, codeSeul, declarations, nomsDonnes } = require(
 // generator, outside any page).
 const HORS_FORME = (nom) => nom === 'fiche' || nom === 'donnees' || (nom.startsWith('donnees-') && nom !== 'donnees-perso');
 
-// ======== Scripts still to reshape ========
-const A_REFORMER = ['compte'];
-
 const scripts = fs.readdirSync(path.join(PAGE, 'js')).filter((f) => f.endsWith('.js')).map((f) => f.slice(0, -3))
   .filter((nom) => !HORS_FORME(nom))
   .map((nom) => ({ nom, source: fs.readFileSync(path.join(PAGE, 'js', `${nom}.js`), 'utf8') }));
@@ -50,8 +47,7 @@ function fautes(source) {
 }
 
 test('every page script has the one shape', () => {
-  const mal = scripts.filter((s) => !A_REFORMER.includes(s.nom))
-    .flatMap((s) => fautes(s.source).map((faute) => `${s.nom}: ${faute}`));
+  const mal = scripts.flatMap((s) => fautes(s.source).map((faute) => `${s.nom}: ${faute}`));
   assert.deepStrictEqual(mal, []);
 });
 
@@ -62,9 +58,4 @@ test('a script out of shape is told what is wrong', () => {
     'no "Utilise :" line', 'offers perdu, which it does not define', 'hands out donne without saying so',
     'top level: function garder() {}', 'Object.assign(window, …) is not the last statement of its closure',
   ]);
-});
-
-test('the scripts still to reshape are out of shape yet: one reshaped comes off the list', () => {
-  const faits = scripts.filter((s) => A_REFORMER.includes(s.nom) && fautes(s.source).length === 0).map((s) => s.nom);
-  assert.deepStrictEqual(faits, []);
 });
