@@ -477,7 +477,9 @@ let reserveCapacites = null;
     if (coups > 1) notes.push(coups + ' coups');
     return {
       capacite, physique, puissance, A, D, PV, typesD, eff, stab, crit, brulure,
-      min: jets[0] * coups, max: jets[15] * coups, jets, coups, fixe: null, notes,
+      min: jets[0] * coups, max: jets[15] * coups, jets, coups, fixe: null,
+      // A hit that does nothing says only why.
+      notes: eff === 0 ? efficacite.notes : notes,
     };
   }
 

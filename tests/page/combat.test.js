@@ -161,12 +161,12 @@ test('the damage range of one move, case by case', () => {
     {
       nom: 'Sol sur un Vol : aucun effet, et le Champ Herbu ne s\'en mêle pas',
       att: jeu(50), def: jeu(6), capacite: 89, options: { terrain: 'herbu' },
-      attendu: { eff: 0, min: 0, max: 0, puissance: 100, notes: ['STAB ×1,5'] },
+      attendu: { eff: 0, min: 0, max: 0, puissance: 100, notes: [] },
     },
     {
       nom: 'Sol sur Lévitation',
       att: jeu(50), def: jeu(92), capacite: 89,
-      attendu: { eff: 0, min: 0, max: 0, notes: ['Lévitation : immunisé', 'STAB ×1,5'] },
+      attendu: { eff: 0, min: 0, max: 0, notes: ['Lévitation : immunisé'] },
     },
     {
       nom: 'Champ Herbu adoucit Séisme sur un Pokémon au sol',
