@@ -30,7 +30,7 @@ const EXCEPTIONS = {
     'fil-ouvert', 'chasse-photo',
     // the account head and the breeding page, whose families the sheet
     // already sets (a count chip, the egg-group chips)
-    'compte-tete', 'repro-choisi-nom', 'repro-choisi-genre', 'repro-carte', 'repro-carte-nom', 'repro-carte-groupes', 'repro-groupe', 'repro-membres',
+    'compte-tete', 'repro-choisi-nom', 'repro-choisi-genre', 'repro-groupe', 'repro-membres',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

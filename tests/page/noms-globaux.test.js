@@ -13,8 +13,8 @@ const { doublons, gardesInconnues } = require('./sources');
 // Guards name these functions of scripts not written yet. A script that lands
 // takes its names off this list (the last test says which); it ends empty.
 const NOMS_A_VENIR = [
-  'nomCapacite',
-  'decoderBloc',
+ 
+ 
   'amiPossede', 'assurerRarete', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerPlacePhotos', 'chargerRetrospective', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
