@@ -4,11 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "compte/etat_compte.hpp"
-#include "presence/presence.hpp"
-#include "minecraft/pont.hpp"
-#include "overlay/overlay.hpp"
-
 namespace hd {
 
 namespace {
@@ -18,44 +13,23 @@ bool avant(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-bool cle_connue(std::string_view cle) {
-  return cle.empty() || cle == kEtatCompte || cle == kEtatOverlay || cle == kEtatPresence || cle == kEtatPont;
-}
-
-template <class T>
-bool chercher(const EtatsPartages& etats, std::shared_ptr<void>& etat, std::type_index& type) {
-  auto trouve = etats.trouver<T>();
-  if (!trouve) return false;
-  etat = std::move(trouve);
-  type = std::type_index(typeid(T));
-  return true;
-}
-
-// The shared state under its argument key; false when it was never created.
-bool trouver_etat(const AppelCommande& appel, std::string_view cle, std::shared_ptr<void>& etat,
-                  std::type_index& type) {
-  if (!appel.etats) return false;
-  if (cle == kEtatCompte) return chercher<EtatCompte>(*appel.etats, etat, type);
-  if (cle == kEtatOverlay) return chercher<Overlay>(*appel.etats, etat, type);
-  if (cle == kEtatPresence) return chercher<Presence>(*appel.etats, etat, type);
-  if (cle == kEtatPont) return chercher<Pont>(*appel.etats, etat, type);
-  return false;
-}
-
 Reponse lire_et_executer(const LigneCommande& ligne, const AppelCommande& appel) {
   std::shared_ptr<void> etat;
-  std::type_index type = typeid(void);
-  auto lire_etat = [&]() -> bool { return ligne.etat.empty() || trouver_etat(appel, ligne.etat, etat, type); };
+  auto lire_etat = [&]() -> bool {
+    if (!ligne.etat.trouver) return true;
+    if (appel.etats) etat = ligne.etat.trouver(*appel.etats);
+    return etat != nullptr;
+  };
 
   if (!ligne.arguments_avant_etat && !lire_etat())
-    return Reponse::echec(texte_etat_indisponible(ligne.etat, appel.nom));
+    return Reponse::echec(texte_etat_indisponible(ligne.etat.cle, appel.nom));
   ArgumentsLus arguments;
   if (auto refus = lire_arguments(appel.nom, ligne.arguments, appel.arguments, arguments))
     return Reponse::echec(std::move(*refus));
   if (ligne.arguments_avant_etat && !lire_etat())
-    return Reponse::echec(texte_etat_indisponible(ligne.etat, appel.nom));
+    return Reponse::echec(texte_etat_indisponible(ligne.etat.cle, appel.nom));
 
-  AppelLu lu(appel, std::move(etat), type);
+  AppelLu lu(appel, std::move(etat), ligne.etat.type);
   lu.arguments() = std::move(arguments);
   return ligne.corps(lu);
 }
@@ -69,8 +43,8 @@ TableCommandes::TableCommandes(std::vector<LigneCommande> lignes) : lignes_(std:
     const LigneCommande& l = lignes_[i];
     if (i > 0 && lignes_[i - 1].nom == l.nom)
       throw std::invalid_argument("commande déclarée deux fois : " + std::string(l.nom));
-    if (!cle_connue(l.etat))
-      throw std::invalid_argument("état partagé inconnu « " + std::string(l.etat) + " » pour " + std::string(l.nom));
+    if (l.etat.cle.empty() != (l.etat.trouver == nullptr))
+      throw std::invalid_argument("état partagé sans sa clé pour " + std::string(l.nom));
     if (!l.corps) throw std::invalid_argument("commande sans corps : " + std::string(l.nom));
   }
 }

@@ -30,25 +30,18 @@ enum class Route {
   tache,      // a task of its own on the asynchronous runtime
 };
 
-// What a successful answer holds (the table's documentation; the body builds it).
-enum class GenreResultat {
-  api_json,            // the service's answer, null when empty
-  api_json_direct,     // the same, an empty or unreadable answer being a failure
-  reponse_etat,
-  nul,
-  vrai,
-  booleen,
-  texte,
-  session,             // {"pseudo"} of the new session; its token stays in the core
-  adresse_donnees,     // a data: URL
-  rapport_installation,
+// The shared state a row reads: named by its type, and reported under its argument key when
+// it is missing. Rows build it with etat_de<T>(cle); a new state needs nothing here.
+struct EtatDeLigne {
+  std::string_view cle;  // empty: the row reads none
+  std::type_index type = typeid(void);
+  std::shared_ptr<void> (*trouver)(const EtatsPartages&) = nullptr;
 };
 
-// The argument keys under which the shared states are reached.
-inline constexpr std::string_view kEtatCompte = "etat";
-inline constexpr std::string_view kEtatOverlay = "overlay";
-inline constexpr std::string_view kEtatPresence = "presence";
-inline constexpr std::string_view kEtatPont = "pont";
+template <class T>
+EtatDeLigne etat_de(std::string_view cle) {
+  return {cle, typeid(T), [](const EtatsPartages& etats) -> std::shared_ptr<void> { return etats.trouver<T>(); }};
+}
 
 // One call once its state and its arguments have been read.
 class AppelLu {
@@ -68,6 +61,12 @@ class AppelLu {
       throw std::logic_error("état partagé d'un autre type demandé par « " + appel_.nom + " »");
     return *static_cast<T*>(etat_.get());
   }
+  // The same, shared, for work that outlives the call.
+  template <class T>
+  std::shared_ptr<T> etat_partage() const {
+    etat<T>();
+    return std::static_pointer_cast<T>(etat_);
+  }
 
  private:
   const AppelCommande& appel_;
@@ -81,9 +80,8 @@ using CorpsCommande = std::function<Reponse(const AppelLu&)>;
 struct LigneCommande {
   std::string_view nom;
   Route route = Route::tache;
-  std::string_view etat;                // one of the keys above, or empty for none
+  EtatDeLigne etat;
   std::vector<SpecArgument> arguments;  // in reading order
-  GenreResultat resultat = GenreResultat::api_json;
   CorpsCommande corps;
   // For writes that must reach the service in the order they were made: calls of this row
   // whose arguments give the same key run one after another (first in, first sent).
@@ -94,7 +92,7 @@ struct LigneCommande {
 
 class TableCommandes {
  public:
-  // Throws std::invalid_argument on a duplicate name, an unknown state key or a row without body.
+  // Throws std::invalid_argument on a duplicate name, a state without its key or a row without body.
   explicit TableCommandes(std::vector<LigneCommande> lignes);
 
   // Compares by length, then bytes: nothing is allocated. nullptr for any other name.

@@ -7,10 +7,11 @@
 #include <future>
 #include <latch>
 #include <set>
-#include <sstream>
 
 #include "outils/environnement_test.hpp"
+#include "commandes/table_commandes.hpp"
 #include "compte/etat_compte.hpp"
+#include "service/famille.hpp"
 #include "service/file_ecritures.hpp"
 #include "presence/presence.hpp"
 #include "compte/session.hpp"
@@ -64,114 +65,72 @@ bool refus_d_arguments(const Reponse& r) {
   return !r.reussie && r.valeur.get<std::string>().rfind("Arguments invalides", 0) == 0;
 }
 
-const char* const kTypes[] = {"texte", "entier", "non_signe", "booleen", "valeur_json", "liste_textes", "octets", "etat"};
+const EtatDeLigne kCompte = etat_de<EtatCompte>(kCleEtatCompte);
 
-// One line per command: name, route, state key, arguments in reading order ("?" = optional).
-std::string decrire(const LigneCommande& l) {
-  std::ostringstream s;
-  s << l.nom << '|' << (l.route == Route::synchrone ? "sync" : "async") << '|' << (l.etat.empty() ? "-" : l.etat)
-    << '|';
-  for (std::size_t i = 0; i < l.arguments.size(); ++i)
-    s << (i ? "," : "") << l.arguments[i].cle << ':' << kTypes[static_cast<int>(l.arguments[i].type)]
-      << (l.arguments[i].optionnel ? "?" : "");
-  return s.str();
+// A key of two words in camel case, every other key one lower-case word.
+bool cle_de_la_page(std::string_view cle) {
+  std::size_t majuscules = 0;
+  for (std::size_t i = 0; i < cle.size(); ++i) {
+    char c = cle[i];
+    if (c >= 'A' && c <= 'Z' && i > 0) ++majuscules;
+    else if (c < 'a' || c > 'z') return false;
+  }
+  return !cle.empty() && majuscules <= 1;
 }
 
-TEST(TableCommandes, LesSoixanteQuinzeCommandesEtLeursArguments) {
-  const std::set<std::string> attendu = {
-      "changer_echanges_ouverts|async|etat|ouverts:booleen",
-      "changer_messages_de|async|etat|valeur:texte",
-      "changer_pseudo|async|etat|pseudo:texte",
-      "changer_visibilite|async|etat|visible:booleen",
-      "connexion|async|etat|",
-      "creer_profil|async|etat|nom:texte,mode:texte?",
-      "deconnexion|sync|etat|",
-      "dex_de|async|etat|pseudo:texte,profil:entier?",
-      "ecrire_dex|async|etat|donnees:valeur_json,profil:entier?",
-      "etat|sync|etat|",
-      "exporter|async|etat|",
-      "fermer_les_autres|async|etat|",
-      "fermer_session|async|etat|id:entier",
-      "historique|async|etat|id:entier,avant:entier?",
-      "importer|async|etat|contenu:valeur_json",
-      "journal|async|etat|avant:entier?",
-      "lire_dex|async|etat|profil:entier?",
-      "modifier_profil|async|etat|id:entier,nom:texte?,public:booleen?,parDefaut:booleen?,mode:texte?,niveauFormes:entier?,notes:texte?",
-      "moi|async|etat|",
-      "partage_creer|async|etat|profil:entier,jeu:texte",
-      "partage_revoquer|async|etat|code:texte",
-      "partages|async|etat|",
-      "profils|async|etat|",
-      "profils_de|async|etat|pseudo:texte",
-      "renommer_dresseur|async|etat|pseudo:texte,nouveau:texte",
-      "sessions|async|etat|",
-      "supprimer_profil|async|etat|id:entier",
-      "carte|async|etat|",
-      "carte_ecrire|async|etat|donnees:valeur_json",
-      "retrospective|async|etat|",
-      "succes_de|async|etat|pseudo:texte",
-      "rarete|async|etat|",
-      "amis|async|etat|",
-      "amis_fil|async|etat|avant:entier?",
-      "amis_nouveautes|async|etat|",
-      "amis_vu|async|etat|jusqua:entier",
-      "dresseurs|async|etat|recherche:texte?",
-      "echange_annuler|async|etat|id:entier",
-      "echange_ecrire|async|etat|id:entier,texte:texte",
-      "echange_fait|async|etat|id:entier",
-      "echange_messages|async|etat|id:entier",
-      "echange_proposer|async|etat|pseudo:texte,dex:texte,offert:texte,demande:texte,mot:texte?",
-      "echange_reponse|async|etat|id:entier,reponse:texte",
-      "echanges|async|etat|",
-      "messages_avec|async|etat|pseudo:texte",
-      "messages_chercher|async|etat|q:texte",
-      "messages_ecrire|async|etat|pseudo:texte,texte:texte,espece:texte?,image:entier?",
-      "messages_liste|async|etat|",
-      "ne_plus_suivre|async|etat|pseudo:texte",
-      "notifications|async|etat|",
-      "notifications_lues|async|etat|jusqua:entier?",
-      "qui_a|async|etat|noms:liste_textes",
-      "suivre|async|etat|pseudo:texte",
-      "veille|async|etat|",
-      "image_charger|async|etat|id:entier",
-      "image_envoyer|async|etat|profil:entier,sujet:texte,mime:texte,octets:octets",
-      "image_supprimer|async|etat|id:entier",
-      "images_place|async|etat|",
-      "overlay_adresse|sync|overlay|",
-      "overlay_arreter|sync|overlay|",
-      "overlay_demarrer|sync|overlay|",
-      "overlay_etat|sync|overlay|etat:valeur_json",
-      "photos_de|async|etat|pseudo:texte",
-      "presence_effacer|sync|presence|",
-      "presence_maj|sync|presence|etat:etat",
-      "pont_minecraft_mod|async|-|action:texte",
-      "pont_minecraft_pret|sync|pont|",
-      "pont_minecraft_reponse|sync|pont|id:non_signe,reponse:valeur_json",
-      "pw_acces|async|etat|",
-      "pw_acces_basculer|async|etat|id:entier,actif:booleen",
-      "pw_acces_dresseurs|async|etat|recherche:texte?",
-      "pw_acces_poser|async|etat|discordId:texte,libelle:texte?",
-      "pw_acces_retirer|async|etat|id:entier",
-      "pw_moi|async|etat|",
-      "pw_pokedex|async|etat|",
-  };
-  std::set<std::string> lu;
-  for (const LigneCommande& l : table_commandes().lignes()) lu.insert(decrire(l));
-  EXPECT_EQ(lu, attendu);
-  for (const char* nom : {"etat", "deconnexion", "presence_maj", "presence_effacer", "overlay_demarrer",
-                                 "overlay_arreter", "overlay_etat", "overlay_adresse", "pont_minecraft_pret",
-                                 "pont_minecraft_reponse"})
-    EXPECT_EQ(table_commandes().trouver(nom)->route, Route::synchrone) << nom;
+TEST(TableCommandes, NomsUniquesEtClesDArgumentsDeLaPage) {
+  const auto& lignes = table_commandes().lignes();
+  std::set<std::string_view> noms;
+  for (const LigneCommande& l : lignes) {
+    EXPECT_TRUE(noms.insert(l.nom).second) << l.nom;
+    std::set<std::string_view> cles;
+    for (const SpecArgument& a : l.arguments) {
+      EXPECT_TRUE(cles.insert(a.cle).second) << l.nom << " lit deux fois " << a.cle;
+      EXPECT_TRUE(cle_de_la_page(a.cle)) << l.nom << " : " << a.cle;
+    }
+  }
+  EXPECT_EQ(noms.size(), 75u);
+  // Answered on the event-loop thread; every other command is a task.
+  const std::set<std::string_view> synchrones = {
+      "etat", "deconnexion", "presence_maj", "presence_effacer", "overlay_demarrer", "overlay_arreter",
+      "overlay_etat", "overlay_adresse", "pont_minecraft_pret", "pont_minecraft_reponse"};
+  for (const LigneCommande& l : lignes)
+    EXPECT_EQ(l.route == Route::synchrone, synchrones.count(l.nom) == 1) << l.nom;
   EXPECT_TRUE(table_commandes().trouver("presence_maj")->arguments_avant_etat);
 }
 
-TEST(TableCommandes, UnNomEnDoubleEstUneErreurDeDemarrage) {
+// Every argument a member's request uses is one it declares: a path placeholder is a required
+// text or integer, a query parameter or a body field any declared key.
+TEST(TableCommandes, CeQueLaRequeteUtiliseEstUnArgumentDeclare) {
+  for (const MembreFamille& m : membres_famille()) {
+    auto declare = [&](std::string_view cle) -> const SpecArgument* {
+      for (const SpecArgument& a : m.arguments)
+        if (a.cle == cle) return &a;
+      return nullptr;
+    };
+    std::string_view route = m.route;
+    for (auto ouvre = route.find('{'); ouvre != std::string_view::npos; ouvre = route.find('{', ouvre + 1)) {
+      auto ferme = route.find('}', ouvre);
+      ASSERT_NE(ferme, std::string_view::npos) << m.nom;
+      const SpecArgument* a = declare(route.substr(ouvre + 1, ferme - ouvre - 1));
+      ASSERT_NE(a, nullptr) << m.nom << " : " << route;
+      EXPECT_FALSE(a->optionnel) << m.nom << " : " << a->cle;
+      EXPECT_TRUE(a->type == TypeArgument::texte || a->type == TypeArgument::entier) << m.nom << " : " << a->cle;
+    }
+    for (const auto& p : m.requete) EXPECT_NE(declare(p.argument), nullptr) << m.nom << " : ?" << p.argument;
+    for (const auto& c : m.champs) EXPECT_NE(declare(c.argument), nullptr) << m.nom << " : " << c.argument;
+    if (m.corps == GenreCorps::valeur) {
+      EXPECT_NE(declare(m.valeur), nullptr) << m.nom;
+    }
+  }
+}
+
+TEST(TableCommandes, UneLigneMalFaiteEstUneErreurDeDemarrage) {
   auto corps = [](const AppelLu&) { return Reponse::succes(nullptr); };
-  std::vector<LigneCommande> lignes = {{"moi", Route::tache, kEtatCompte, {}, GenreResultat::api_json, corps},
-                                       {"moi", Route::tache, kEtatCompte, {}, GenreResultat::api_json, corps}};
+  std::vector<LigneCommande> lignes = {{"moi", Route::tache, kCompte, {}, corps},
+                                       {"moi", Route::tache, kCompte, {}, corps}};
   EXPECT_THROW(TableCommandes{lignes}, std::invalid_argument);
-  EXPECT_THROW(TableCommandes({{"x", Route::tache, "compte", {}, GenreResultat::nul, corps}}), std::invalid_argument);
-  EXPECT_THROW(TableCommandes({{"x", Route::tache, {}, {}, GenreResultat::nul, nullptr}}), std::invalid_argument);
+  EXPECT_THROW(TableCommandes({{"x", Route::tache, {}, {}, nullptr}}), std::invalid_argument);
 }
 
 TEST(Aiguillage, LeNomSeCompareOctetPourOctet) {
@@ -236,7 +195,7 @@ TEST(Aiguillage, ArgumentsInvalidesNommentLaCleEtLaCommande) {
 
 TEST(Aiguillage, UnEtatAbsentEstNommeEtRienNeCommence) {
   bool commence = false;
-  TableCommandes table({{"moi", Route::synchrone, kEtatCompte, {}, GenreResultat::api_json, [&](const AppelLu&) {
+  TableCommandes table({{"moi", Route::synchrone, kCompte, {}, [&](const AppelLu&) {
                            commence = true;
                            return Reponse::succes(nullptr);
                          }}});
@@ -250,8 +209,8 @@ TEST(Aiguillage, UnEtatAbsentEstNommeEtRienNeCommence) {
 TEST(Aiguillage, LaReponseDUneTacheVientPlusTardDUnOuvrier) {
   std::latch laisser_finir(1);
   std::thread::id fil_du_corps;
-  TableCommandes table({{"lire_dex", Route::tache, kEtatCompte, {optionnel("profil", TypeArgument::entier)},
-                         GenreResultat::api_json, [&](const AppelLu& a) {
+  TableCommandes table({{"lire_dex", Route::tache, kCompte, {optionnel("profil", TypeArgument::entier)},
+                         [&](const AppelLu& a) {
                            laisser_finir.wait();
                            fil_du_corps = std::this_thread::get_id();
                            a.etat<EtatCompte>();
@@ -270,11 +229,11 @@ TEST(Aiguillage, LaReponseDUneTacheVientPlusTardDUnOuvrier) {
 
 TEST(Aiguillage, UnCorpsQuiLeveRepondUneSeuleFoisUnEchec) {
   TableCommandes table({
-      {"moi", Route::tache, kEtatCompte, {}, GenreResultat::api_json,
+      {"moi", Route::tache, kCompte, {},
        [](const AppelLu&) -> Reponse { throw std::runtime_error("panne"); }},
-      {"carte", Route::synchrone, kEtatCompte, {}, GenreResultat::api_json,
+      {"carte", Route::synchrone, kCompte, {},
        [](const AppelLu& a) -> Reponse { return Reponse::succes(a.etat<Pont>().jeton); }},
-      {"etat", Route::synchrone, {}, {}, GenreResultat::api_json, [](const AppelLu&) -> Reponse { throw 7; }},
+      {"etat", Route::synchrone, {}, {}, [](const AppelLu&) -> Reponse { throw 7; }},
   });
   Ordonnanceur o(1);
   Reponses tache, mauvais_type, sans_texte;
@@ -316,9 +275,9 @@ TEST(Aiguillage, LesEcrituresDUneAventurePartentDansLOrdre) {
     envoyes.push_back(donnees.get<std::string>());
     return Reponse::succes(nullptr);
   };
-  TableCommandes table({{"ecrire_dex", Route::tache, kEtatCompte,
+  TableCommandes table({{"ecrire_dex", Route::tache, kCompte,
                          {requis("donnees", TypeArgument::valeur_json), optionnel("profil", TypeArgument::entier)},
-                         GenreResultat::api_json, corps, file_ecriture_dex}});
+                         corps, file_ecriture_dex}});
   std::vector<Reponses> r(4);
   {
     Ordonnanceur o(4);

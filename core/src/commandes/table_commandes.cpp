@@ -7,8 +7,8 @@ namespace hd {
 const TableCommandes& table_commandes() {
   static const TableCommandes table([] {
     std::vector<LigneCommande> lignes;
-    for (auto groupe : {lignes_famille(), lignes_images(), lignes_session(), lignes_connexion(),
-                        lignes_installation_mod(), lignes_pont(), lignes_overlay(), lignes_presence()})
+    for (auto groupe : {lignes_service(), lignes_compte(), lignes_installation_mod(), lignes_pont(), lignes_overlay(),
+                        lignes_presence()})
       lignes.insert(lignes.end(), std::make_move_iterator(groupe.begin()), std::make_move_iterator(groupe.end()));
     return lignes;
   }());

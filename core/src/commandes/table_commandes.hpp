@@ -7,14 +7,10 @@
 
 namespace hd {
 
-// The 61 members of the service-command family (service/famille.cpp).
-std::vector<LigneCommande> lignes_famille();
-// image_envoyer, image_charger (service/images.cpp).
-std::vector<LigneCommande> lignes_images();
-// etat, deconnexion (compte/session.cpp).
-std::vector<LigneCommande> lignes_session();
-// connexion (compte/connexion.cpp).
-std::vector<LigneCommande> lignes_connexion();
+// The family's 61 members, then image_envoyer, image_charger (service/commandes_service.cpp).
+std::vector<LigneCommande> lignes_service();
+// etat, deconnexion, connexion (compte/commandes_compte.cpp).
+std::vector<LigneCommande> lignes_compte();
 // pont_minecraft_mod (minecraft_installation/commande_mod.cpp).
 std::vector<LigneCommande> lignes_installation_mod();
 // pont_minecraft_pret, pont_minecraft_reponse (minecraft/commandes_pont.cpp).

@@ -18,7 +18,6 @@
 #include "service/requete_api.hpp"
 #include "compte/retour_navigateur.hpp"
 #include "compte/session.hpp"
-#include "commandes/table_commandes.hpp"
 
 namespace hd {
 namespace {
@@ -212,27 +211,5 @@ Resultat<Json> connecter(EtatCompte& etat, const ReglagesConnexion& reglages) {
   // The token never leaves the core.
   return Json{{"pseudo", pseudo}};
 }
-
-LigneCommande ligne_connexion(ReglagesConnexion reglages, Ordonnanceur& ordonnanceur) {
-  CorpsCommande corps = [reglages, &ordonnanceur](const AppelLu& appel) {
-    // The wait lasts minutes: it runs on the blocking pool and answers from there.
-    auto compte = appel.appel().etats->trouver<EtatCompte>();
-    auto reponse = appel.appel().reponse;
-    ordonnanceur.lancer_bloquant([compte, reponse, reglages] {
-      Reponse fin = Reponse::echec("connexion interrompue");
-      try {
-        auto resultat = connecter(*compte, reglages);
-        fin = resultat ? Reponse::succes(std::move(resultat).valeur()) : Reponse::echec(resultat.erreur().texte);
-      } catch (const std::exception& e) {
-        fin = Reponse::echec(e.what());
-      }
-      if (reponse) reponse->repondre(fin);
-    });
-    return Reponse::plus_tard();
-  };
-  return {"connexion", Route::tache, kEtatCompte, {}, GenreResultat::session, std::move(corps)};
-}
-
-std::vector<LigneCommande> lignes_connexion() { return {ligne_connexion({}, ordonnanceur_partage())}; }
 
 }  // namespace hd

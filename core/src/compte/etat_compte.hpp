@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "outils/verrou.hpp"
 
 namespace hd {
+
+// The argument key under which commands reach it.
+inline constexpr std::string_view kCleEtatCompte = "etat";
 
 // The signed-in identity; `jeton` is never empty in a kept session.
 struct Session {

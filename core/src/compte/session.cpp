@@ -10,7 +10,6 @@
 #include "outils/dossiers.hpp"
 #include "service/requete_api.hpp"
 #include "compte/scellement.hpp"
-#include "commandes/table_commandes.hpp"
 
 namespace hd {
 namespace {
@@ -184,22 +183,6 @@ std::string reponse_etat(EtatCompte& etat) {
   reponse["pseudo"] = pseudo.value_or("");
   reponse["api"] = url_api();
   return ecrire_json_compact(reponse);
-}
-
-}  // namespace hd
-
-namespace hd {
-
-std::vector<LigneCommande> lignes_session() {
-  return {
-      {"etat", Route::synchrone, kEtatCompte, {}, GenreResultat::reponse_etat,
-       [](const AppelLu& appel) { return Reponse::succes_ecrite(reponse_etat(appel.etat<EtatCompte>())); }},
-      {"deconnexion", Route::synchrone, kEtatCompte, {}, GenreResultat::nul,
-       [](const AppelLu& appel) {
-         if (auto echec = sauver_session(appel.etat<EtatCompte>(), std::nullopt)) return Reponse::echec(*echec);
-         return Reponse::succes(nullptr);
-       }},
-  };
 }
 
 }  // namespace hd

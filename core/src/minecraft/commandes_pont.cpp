@@ -5,11 +5,12 @@
 namespace hd {
 
 std::vector<LigneCommande> lignes_pont() {
+  const EtatDeLigne etat = etat_de<Pont>("pont");
   return {
-      {"pont_minecraft_pret", Route::synchrone, kEtatPont, {}, GenreResultat::vrai,
+      {"pont_minecraft_pret", Route::synchrone, etat, {},
        [](const AppelLu& appel) { return Reponse::succes(pont_minecraft_pret(appel.etat<Pont>())); }},
-      {"pont_minecraft_reponse", Route::synchrone, kEtatPont,
-       {requis("id", TypeArgument::non_signe), requis("reponse", TypeArgument::valeur_json)}, GenreResultat::booleen,
+      {"pont_minecraft_reponse", Route::synchrone, etat,
+       {requis("id", TypeArgument::non_signe), requis("reponse", TypeArgument::valeur_json)},
        [](const AppelLu& appel) {
          return Reponse::succes(pont_minecraft_reponse(appel.etat<Pont>(), appel.arguments().non_signe("id"),
                                                        appel.arguments().valeur("reponse")));

@@ -35,8 +35,7 @@ std::vector<LigneCommande> lignes_installation_mod() {
       return Reponse::echec(e.what());
     }
   };
-  return {{"pont_minecraft_mod", Route::tache, {}, {requis("action", TypeArgument::texte)},
-           GenreResultat::rapport_installation, std::move(corps)}};
+  return {{"pont_minecraft_mod", Route::tache, {}, {requis("action", TypeArgument::texte)}, std::move(corps)}};
 }
 
 }  // namespace hd

@@ -6,15 +6,15 @@ namespace hd {
 
 std::vector<LigneCommande> lignes_overlay() {
   auto overlay = [](const AppelLu& a) -> Overlay& { return a.etat<Overlay>(); };
+  const EtatDeLigne etat = etat_de<Overlay>("overlay");
   return {
-      {"overlay_adresse", Route::synchrone, kEtatOverlay, {}, GenreResultat::texte,
+      {"overlay_adresse", Route::synchrone, etat, {},
        [=](const AppelLu& a) { return Reponse::succes(overlay_adresse(overlay(a))); }},
-      {"overlay_arreter", Route::synchrone, kEtatOverlay, {}, GenreResultat::vrai,
+      {"overlay_arreter", Route::synchrone, etat, {},
        [=](const AppelLu& a) { return Reponse::succes(overlay_arreter(overlay(a))); }},
-      {"overlay_demarrer", Route::synchrone, kEtatOverlay, {}, GenreResultat::texte,
+      {"overlay_demarrer", Route::synchrone, etat, {},
        [=](const AppelLu& a) { return overlay_demarrer(overlay(a)); }},
-      {"overlay_etat", Route::synchrone, kEtatOverlay, {requis("etat", TypeArgument::valeur_json)},
-       GenreResultat::booleen,
+      {"overlay_etat", Route::synchrone, etat, {requis("etat", TypeArgument::valeur_json)},
        [=](const AppelLu& a) { return Reponse::succes(overlay_etat(overlay(a), a.arguments().valeur("etat"))); }},
   };
 }

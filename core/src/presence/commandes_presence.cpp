@@ -5,14 +5,15 @@
 namespace hd {
 
 std::vector<LigneCommande> lignes_presence() {
+  const EtatDeLigne etat = etat_de<Presence>("presence");
   return {
-      {"presence_effacer", Route::synchrone, kEtatPresence, {}, GenreResultat::nul,
+      {"presence_effacer", Route::synchrone, etat, {},
        [](const AppelLu& a) {
          presence_effacer(a.etat<Presence>());
          return Reponse::succes(nullptr);
        }},
       // The argument is read before the state.
-      {"presence_maj", Route::synchrone, kEtatPresence, {requis("etat", TypeArgument::etat)}, GenreResultat::booleen,
+      {"presence_maj", Route::synchrone, etat, {requis("etat", TypeArgument::etat)},
        [](const AppelLu& a) {
          return Reponse::succes(presence_maj(a.etat<Presence>(), a.arguments().etat("etat"), acces_discord()));
        },

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "service/file_ecritures.hpp"
-#include "commandes/table_commandes.hpp"
 #include "outils/utf8.hpp"
 
 namespace hd {
@@ -210,24 +209,6 @@ RequeteApi construire_requete(const MembreFamille& m, const ArgumentsLus& argume
     requete.corps = std::move(objet);
   }
   return requete;
-}
-
-std::vector<LigneCommande> lignes_famille() {
-  std::vector<LigneCommande> lignes;
-  for (const auto& m : membres_famille()) {
-    const MembreFamille* membre = &m;
-    CorpsCommande corps = [membre](const AppelLu& appel) {
-      auto jeton = lire_jeton(appel.etat<EtatCompte>());
-      if (!jeton) return Reponse::echec(jeton.erreur().texte);
-      RequeteApi requete = construire_requete(*membre, appel.arguments());
-      requete.jeton = std::move(jeton).valeur();
-      auto reponse = appeler_api(requete);
-      if (!reponse) return Reponse::echec(reponse.erreur().texte);
-      return Reponse::succes(std::move(reponse).valeur());
-    };
-    lignes.push_back({m.nom, Route::tache, kEtatCompte, m.arguments, GenreResultat::api_json, std::move(corps), m.file});
-  }
-  return lignes;
 }
 
 }  // namespace hd

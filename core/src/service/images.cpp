@@ -2,7 +2,6 @@
 
 #include "outils/base64.hpp"
 #include "compte/session.hpp"
-#include "commandes/table_commandes.hpp"
 
 namespace hd {
 namespace {
@@ -113,31 +112,6 @@ Resultat<std::string, ErreurApi> image_charger(const std::string& jeton, std::in
   std::string type = retour.type_contenu && valeur_en_tete_valide(*retour.type_contenu) ? *retour.type_contenu
                                                                                        : "image/jpeg";
   return "data:" + type + ";base64," + encoder_base64(retour.corps);
-}
-
-std::vector<LigneCommande> lignes_images() {
-  return {
-      {"image_envoyer", Route::tache, kEtatCompte,
-       {requis("profil", TypeArgument::entier), requis("sujet", TypeArgument::texte),
-        requis("mime", TypeArgument::texte), requis("octets", TypeArgument::octets)},
-       GenreResultat::api_json_direct,
-       [](const AppelLu& appel) {
-         auto jeton = lire_jeton(appel.etat<EtatCompte>());
-         if (!jeton) return Reponse::echec(jeton.erreur().texte);
-         const auto& a = appel.arguments();
-         auto reponse = image_envoyer(jeton.valeur(), a.entier("profil"), a.texte("sujet"), a.texte("mime"),
-                                      a.octets("octets"));
-         return reponse ? Reponse::succes(std::move(reponse).valeur()) : Reponse::echec(reponse.erreur().texte);
-       }},
-      {"image_charger", Route::tache, kEtatCompte, {requis("id", TypeArgument::entier)},
-       GenreResultat::adresse_donnees,
-       [](const AppelLu& appel) {
-         auto jeton = lire_jeton(appel.etat<EtatCompte>());
-         if (!jeton) return Reponse::echec(jeton.erreur().texte);
-         auto adresse = image_charger(jeton.valeur(), appel.arguments().entier("id"));
-         return adresse ? Reponse::succes(Json(std::move(adresse).valeur())) : Reponse::echec(adresse.erreur().texte);
-       }},
-  };
 }
 
 }  // namespace hd

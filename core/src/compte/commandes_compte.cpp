@@ -1,0 +1,43 @@
+// The account's own commands: `etat` and `deconnexion` on the event-loop thread, and the
+// browser sign-in, which waits on the blocking pool.
+#include "commandes/table_commandes.hpp"
+#include "compte/connexion.hpp"
+#include "compte/session.hpp"
+
+namespace hd {
+
+LigneCommande ligne_connexion(ReglagesConnexion reglages, Ordonnanceur& ordonnanceur) {
+  CorpsCommande corps = [reglages, &ordonnanceur](const AppelLu& appel) {
+    // The wait lasts minutes: it runs on the blocking pool and answers from there.
+    auto compte = appel.etat_partage<EtatCompte>();
+    auto reponse = appel.appel().reponse;
+    ordonnanceur.lancer_bloquant([compte, reponse, reglages] {
+      Reponse fin = Reponse::echec("connexion interrompue");
+      try {
+        auto resultat = connecter(*compte, reglages);
+        fin = resultat ? Reponse::succes(std::move(resultat).valeur()) : Reponse::echec(resultat.erreur().texte);
+      } catch (const std::exception& e) {
+        fin = Reponse::echec(e.what());
+      }
+      if (reponse) reponse->repondre(fin);
+    });
+    return Reponse::plus_tard();
+  };
+  return {"connexion", Route::tache, etat_de<EtatCompte>(kCleEtatCompte), {}, std::move(corps)};
+}
+
+std::vector<LigneCommande> lignes_compte() {
+  const EtatDeLigne compte = etat_de<EtatCompte>(kCleEtatCompte);
+  return {
+      {"etat", Route::synchrone, compte, {},
+       [](const AppelLu& appel) { return Reponse::succes_ecrite(reponse_etat(appel.etat<EtatCompte>())); }},
+      {"deconnexion", Route::synchrone, compte, {},
+       [](const AppelLu& appel) {
+         if (auto echec = sauver_session(appel.etat<EtatCompte>(), std::nullopt)) return Reponse::echec(*echec);
+         return Reponse::succes(nullptr);
+       }},
+      ligne_connexion({}, ordonnanceur_partage()),
+  };
+}
+
+}  // namespace hd
