@@ -115,6 +115,31 @@ std::optional<std::string> adresse_mise_a_jour_acceptee(std::string_view adresse
   return std::string(adresse);
 }
 
+#ifndef HD_TYPE_PAQUET
+#define HD_TYPE_PAQUET "executable"
+#endif
+
+std::string_view type_paquet() {
+  // Kept whole in the image, where a packaging step can read what packaged it.
+  [[gnu::used]] static constexpr char marqueur[] = "hatcheryden-paquet:" HD_TYPE_PAQUET;
+  return std::string_view(marqueur).substr(std::string_view("hatcheryden-paquet:").size());
+}
+
+std::optional<std::string> remplacement_refuse(std::string_view paquet, const std::filesystem::path& executable) {
+  const std::string par_le_systeme =
+      "HatcheryDen a été installé par le gestionnaire de paquets du système : c'est lui qui le met à jour "
+      "(par exemple avec « sudo apt upgrade »).";
+  if (paquet == "deb") return par_le_systeme;
+  const std::string chemin = executable.lexically_normal().string();
+  if (chemin.starts_with("/usr/") && !chemin.starts_with("/usr/local/")) return par_le_systeme;
+  const std::filesystem::path dossier = executable.parent_path().empty() ? "." : executable.parent_path();
+  if (::access(dossier.c_str(), W_OK) != 0 || ::access(executable.c_str(), W_OK) != 0) {
+    return "HatcheryDen ne peut pas se remplacer lui-même : tu n'as pas le droit d'écrire dans " + dossier.string() +
+           ". Mets-le à jour comme tu l'as installé.";
+  }
+  return std::nullopt;
+}
+
 ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration) {
   ReglagesMiseAJour r;
   r.version_courante = configuration.version;
@@ -225,6 +250,7 @@ std::optional<std::string> MiseAJour::installer(const std::string& version,
   if (!publiee || publiee->version != version) {
     return "Aucune mise à jour vers la version " + version + " n'a été trouvée : vérifie d'abord.";
   }
+  if (auto refus = remplacement_refuse(reglages_.paquet, reglages_.executable)) return refus;
   if (en_cours_.exchange(true)) return std::string("Une mise à jour est déjà en cours.");
   auto erreur = telecharger_verifier_remplacer(*publiee, etape);
   en_cours_.store(false);

@@ -26,11 +26,20 @@ inline constexpr std::string_view kVariableMisesAJour = "HATCHERYDEN_UPDATES";
 inline constexpr std::string_view kVariableCleMisesAJour = "HATCHERYDEN_UPDATES_CLE";
 inline constexpr std::string_view kPlateforme = "linux-x86_64";
 
+// What packaged this copy, as the build records it: "executable" (the file alone, which replaces
+// itself) or "deb" (the system's package manager updates it).
+std::string_view type_paquet();
+
+// Why this copy must not replace itself, or nullopt when it may: a system package, or a file
+// the user cannot write (under /usr, or in someone else's folder).
+std::optional<std::string> remplacement_refuse(std::string_view paquet, const std::filesystem::path& executable);
+
 struct ReglagesMiseAJour {
   std::vector<std::string> adresses;  // of the manifest, tried in order
   std::string cle_publique;           // Base64 of the minisign public key file
   std::string version_courante;
   std::filesystem::path executable;   // what an installation replaces
+  std::string paquet{type_paquet()};  // what packaged this copy
   std::chrono::milliseconds limite_manifeste{20000};
   std::chrono::milliseconds limite_telechargement{std::chrono::minutes(15)};
   std::chrono::seconds silence_max{60};

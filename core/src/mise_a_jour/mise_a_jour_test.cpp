@@ -251,6 +251,44 @@ TEST_F(MiseAJourInstallee, LesRefusAvantLeTelechargement) {
   rien_n_a_change();
 }
 
+// A copy that the system's packages put in place, or that its user cannot write, is updated by
+// whoever installed it: the check still says what is published, the installation touches nothing.
+TEST_F(MiseAJourInstallee, UneCopieDuSystemeNeSeRemplacePas) {
+  publier("0.48.0", cle_.signature_base64(nouveau_));
+  auto r = reglages();
+  r.paquet = "deb";
+  MiseAJour maj(r);
+  ASSERT_TRUE(maj.verifier());
+  std::vector<Json> etapes;
+  EXPECT_THAT(installer(maj, etapes).value_or(""), testing::HasSubstr("gestionnaire de paquets du système"));
+  EXPECT_TRUE(etapes.empty()) << "nothing downloaded";
+  rien_n_a_change();
+}
+
+TEST(MiseAJour, QuelleCopiePeutSeRemplacer) {
+  test::DossierTemporaire dossier;
+  const auto programme = dossier.chemin() / "hatcheryden";
+  std::ofstream(programme) << "x";
+  struct Cas {
+    const char* nom;
+    std::string paquet;
+    std::filesystem::path executable;
+    const char* refus;  // nullptr: it may replace itself
+  } cas[] = {
+      {"a file of the user's own", "executable", programme, nullptr},
+      {"a Debian package", "deb", programme, "gestionnaire de paquets"},
+      {"a copy under /usr", "executable", "/usr/bin/hatcheryden", "gestionnaire de paquets"},
+      {"the same, written oddly", "executable", "/usr/./bin/../bin/hatcheryden", "gestionnaire de paquets"},
+      {"a folder it cannot write", "executable", dossier.chemin() / "absent/hatcheryden", "le droit d'écrire"},
+  };
+  for (const auto& c : cas) {
+    auto refus = remplacement_refuse(c.paquet, c.executable);
+    if (!c.refus) EXPECT_EQ(refus, std::nullopt) << c.nom;
+    else EXPECT_THAT(refus.value_or(""), testing::HasSubstr(c.refus)) << c.nom;
+  }
+  EXPECT_EQ(type_paquet(), "executable") << "a plain build replaces itself";
+}
+
 TEST_F(MiseAJourInstallee, RienDePlusRecentOuServeurInjoignable) {
   publier("0.47.0", cle_.signature_base64(nouveau_));
   MiseAJour maj(reglages());

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, then builds the Debian package into build-paquet/: a release build that leaves its
+# updates to the system's package manager. Install it with `sudo apt install ./build-paquet/*.deb`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake -S . -B build-paquet -G Ninja -DCMAKE_BUILD_TYPE=Release -DHD_PAQUET=deb >/dev/null
+cmake --build build-paquet -j"$(nproc)" --target hatcheryden
+(cd build-paquet && cpack -G DEB)
+ls build-paquet/*.deb
