@@ -28,6 +28,9 @@ const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
 const { construireLieux, ENTETE_LIEUX } = require("./donnees/lieux");
 const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon");
+const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
+const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
+const { lireEvenements } = require("./donnees/evenements");
 
 const enObjet = (carte, garder) => {
   const o = {};
@@ -39,7 +42,7 @@ function chargerDonneesPage(fichierDonnees) {
   const code = fs.readFileSync(fichierDonnees, "utf8");
   const contexte = {};
   vm.createContext(contexte);
-  vm.runInContext(code + "\n;this.__exporte = { GAMES, SUFFIX_FR, GEN_RANGES };", contexte, {
+  vm.runInContext(code + "\n;this.__exporte = { GAMES, SUFFIX_FR, GEN_RANGES, LEGENDAIRES, FABULEUX };", contexte, {
     filename: fichierDonnees
   });
   return contexte.__exporte;
@@ -589,7 +592,7 @@ function genererDonneesDeCombat(dossierCsv, dossierJs) {
 }
 
 // The source folders of a data folder, each checked before anything is read.
-const SOURCES = { csv: "pokeapi-csv", za: "za-textport", cobblemon: "cobblemon" };
+const SOURCES = { csv: "pokeapi-csv", za: "za-textport", cobblemon: "cobblemon", distributions: "distributions", verrous: "shiny-locks" };
 
 function dossiersSources(racine) {
   if (!racine || !fs.existsSync(racine) || !fs.statSync(racine).isDirectory()) {
@@ -628,7 +631,7 @@ const MODULES = [
   }
 ];
 
-function generer(racine, dossierJs, options = {}) {
+async function generer(racine, dossierJs, options = {}) {
   const dossiers = dossiersSources(racine);
   const table = ouvrirDossier(dossiers.csv);
   const fichierDonnees = path.join(dossierJs, "donnees.js");
@@ -645,6 +648,12 @@ function generer(racine, dossierJs, options = {}) {
     modules[m.nom] = m.construire(sources);
     ecritures.push([path.join(dossierJs, m.fichier), ecrireModule(m.entete, m.nom, modules[m.nom], m.profondeurs, m.avant)]);
   }
+  // The two small modules of the gift and shiny-lock pages, several constants each.
+  const evenements = await lireEvenements();
+  modules.cadeaux = construireCadeaux(table, page, dossiers.distributions);
+  modules.verrous = construireVerrous(page, dossiers.verrous, evenements);
+  ecritures.push([path.join(dossierJs, "donnees-cadeaux.js"), ecrireCadeaux(modules.cadeaux, ecrireValeur)]);
+  ecritures.push([path.join(dossierJs, "donnees-verrous.js"), ecrireVerrous(modules.verrous, ecrireValeur)]);
   const donnees = remplacerFormesParJeu(fs.readFileSync(fichierDonnees, "utf8"), formesParJeu);
   const combat = donneesDeCombat(table, dossierJs);
   ecrireAtomique(fichierDonnees, donnees);
@@ -657,7 +666,7 @@ function taille(octets) {
   return octets >= 1 << 20 ? (octets / (1 << 20)).toFixed(1) + " Mio" : Math.round(octets / 1024) + " Kio";
 }
 
-if (require.main === module) {
+async function principal() {
   const [racine, dossierJs] = process.argv.slice(2);
   if (!racine) {
     console.error("usage : node tools/generer-donnees.js <dossier des données> [<dossier src/js>]");
@@ -665,7 +674,7 @@ if (require.main === module) {
   }
   try {
     const js = dossierJs || path.join(__dirname, "..", "src", "js");
-    const { reserve, formesParJeu, modules } = generer(racine, js);
+    const { reserve, formesParJeu, modules } = await generer(racine, js);
     console.log(reserve.entrees.length + " entrées, " + reserve.formes.length + " formes, " +
       Object.keys(reserve.dex).length + " Pokédex");
     console.log("formes par jeu : " + Object.entries(formesParJeu)
@@ -676,10 +685,17 @@ if (require.main === module) {
         .map((k) => k + " " + Object.keys(o[k]).length).join(", ");
       console.log(m.fichier + " (" + taille(fs.statSync(path.join(js, m.fichier)).size) + ") : " + compte);
     }
+    const { cadeaux, verrous } = modules;
+    console.log("donnees-cadeaux.js (" + taille(fs.statSync(path.join(js, "donnees-cadeaux.js")).size) + ") : " +
+      cadeaux.DISTRIBUTIONS.length + " distributions, " + cadeaux.DISTRIBUTIONS_TEXTES.length + " textes");
+    console.log("donnees-verrous.js (" + taille(fs.statSync(path.join(js, "donnees-verrous.js")).size) + ") : " +
+      verrous.VERROUS.length + " rencontres, " + verrous.REGLES_VERROU.length + " règles");
   } catch (e) {
     console.error(e instanceof ErreurDonnees ? "génération impossible : " + e.message : e);
     process.exit(1);
   }
 }
+
+if (require.main === module) principal();
 
 module.exports = { generer, genererDonneesDeCombat, lireCsv, resoudreNom, ErreurDonnees };

@@ -22,7 +22,8 @@ test.after(() => {
   for (const d of temporaires) fs.rmSync(d, { recursive: true, force: true });
 });
 
-const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-cobblemon.js', 'donnees-descriptions.js', 'donnees-embarquees.js', 'donnees-lieux.js', 'donnees.js'];
+const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-cadeaux.js', 'donnees-cobblemon.js', 'donnees-descriptions.js',
+  'donnees-embarquees.js', 'donnees-lieux.js', 'donnees-verrous.js', 'donnees.js'];
 
 // A js folder of its own holding the page's catalogue, so the real modules stay untouched.
 function dossierJs() {
@@ -56,9 +57,9 @@ test('CSV fields may hold quotes, commas and line breaks', () => {
   for (const [texte, attendu] of cas) assert.deepStrictEqual(lireCsv(texte), attendu, JSON.stringify(texte));
 });
 
-test('the reserve is built from the CSV rows as the page would build it', () => {
+test('the reserve is built from the CSV rows as the page would build it', async () => {
   const dossier = dossierJs();
-  generer(SOURCES, dossier, { maintenant: '2026-01-02T03:04:05.000Z' });
+  await generer(SOURCES, dossier, { maintenant: '2026-01-02T03:04:05.000Z' });
   const r = lireReserve(dossier);
   assert.strictEqual(r.genereLe, '2026-01-02T03:04:05.000Z');
 
@@ -88,9 +89,9 @@ test('the reserve is built from the CSV rows as the page would build it', () => 
   assert.strictEqual(new Set(dispo[122]).size, dispo[122].length, 'no slug twice');
 });
 
-test('sheet records keep numbers and the dictionaries hold the words', () => {
+test('sheet records keep numbers and the dictionaries hold the words', async () => {
   const dossier = dossierJs();
-  generer(SOURCES, dossier);
+  await generer(SOURCES, dossier);
   const { dico, especes } = lireReserve(dossier).fiches;
   assert.deepStrictEqual(Object.keys(especes).map(Number), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10168]);
 
@@ -121,10 +122,10 @@ test('sheet records keep numbers and the dictionaries hold the words', () => {
   assert.ok(filtre.effet && !/\s{2}|\\n|\n/.test(filtre.jeu), `in-game text on one line: ${filtre.jeu}`);
 });
 
-test('each of the seven games gets the forms its Pokédex and its rules admit', () => {
+test('each of the seven games gets the forms its Pokédex and its rules admit', async () => {
   const dossier = dossierJs();
   const avant = fs.readFileSync(path.join(dossier, 'donnees.js'), 'utf8');
-  const { formesParJeu } = generer(SOURCES, dossier);
+  const { formesParJeu } = await generer(SOURCES, dossier);
   const listes = Object.fromEntries(Object.entries(formesParJeu).map(([cle, texte]) => [cle, texte.split(' ')]));
   assert.deepStrictEqual(Object.keys(listes), ['frlg', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za']);
   assert.deepStrictEqual(listes.frlg, ['bulbasaur', 'ivysaur', 'venusaur', 'mr-mime', 'unown', 'unown-b'],
@@ -143,22 +144,22 @@ test('each of the seven games gets the forms its Pokédex and its rules admit', 
   assert.strictEqual(contexte.l, formesParJeu.frlg);
 
   fs.writeFileSync(path.join(dossier, 'donnees.js'), horsListe(apres) + 'const GAME_FORMS_RAW = {};\n');
-  assert.throws(() => generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
+  await assert.rejects(generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
 });
 
-test('regenerating from the same files writes the same bytes; new data a new date', () => {
+test('regenerating from the same files writes the same bytes; new data a new date', async () => {
   const dossier = dossierJs();
   const fichier = path.join(dossier, 'donnees-embarquees.js');
-  generer(SOURCES, dossier, { maintenant: '2026-01-01T00:00:00.000Z' });
+  await generer(SOURCES, dossier, { maintenant: '2026-01-01T00:00:00.000Z' });
   const premier = fs.readFileSync(fichier);
-  generer(SOURCES, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
+  await generer(SOURCES, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
   assert.ok(fs.readFileSync(fichier).equals(premier), 'same bytes, date kept');
   assert.deepStrictEqual(fs.readdirSync(dossier).sort(), MODULES_ECRITS, 'no temporary file left');
 
   const autre = sourcesCopiees();
   const noms = path.join(autre, 'pokeapi-csv', 'pokemon_species_names.csv');
   fs.writeFileSync(noms, fs.readFileSync(noms, 'utf8').replace('Bulbizarre', 'Bulbizarre (nouveau)'));
-  generer(autre, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
+  await generer(autre, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
   const r = lireReserve(dossier);
   assert.strictEqual(r.genereLe, '2026-06-01T00:00:00.000Z');
   assert.strictEqual(r.entrees[0].display, 'Bulbizarre (nouveau)');
@@ -166,9 +167,9 @@ test('regenerating from the same files writes the same bytes; new data a new dat
   assert.strictEqual(attaques.genereLe, '2026-01-01T00:00:00.000Z', 'an unchanged module keeps its date');
 });
 
-test('a missing or bad source is refused in French, naming the file, and writes nothing', () => {
+test('a missing or bad source is refused in French, naming the file, and writes nothing', async () => {
   const dossier = dossierJs();
-  assert.throws(() => generer(path.join(dossier, 'absent'), dossier),
+  await assert.rejects(generer(path.join(dossier, 'absent'), dossier),
     (e) => e instanceof ErreurDonnees && /^dossier des données introuvable/.test(e.message));
   const cas = [
     ['pokeapi-csv/pokemon_species.csv', null, /^pokemon_species\.csv introuvable dans .*pokeapi-csv/],
@@ -178,13 +179,16 @@ test('a missing or bad source is refused in French, naming the file, and writes 
     ['za-textport', null, /^dossier za-textport\/ introuvable/],
     ['cobblemon/spawn_pool_world/0218_slugma.json', '{ "spawns": [', /^0218_slugma\.json n'est pas un JSON lisible/],
     ['cobblemon/tags/worldgen/biome/is_volcanic.json', null, /is_volcanic\.json introuvable/],
+    ['distributions/wondercards_index.tsv', null, /^wondercards_index\.tsv introuvable/],
+    ['shiny-locks/locked_encounters.tsv', 'game_key\tpkhex_versions\tspecies\tnom_fr\tlevel\tlieu_fr\nkanto\t\t1\tBulbizarre\t5\tBourg\n',
+      /^locked_encounters\.tsv : ligne 2 illisible \(jeu « kanto »/],
   ];
   for (const [fichier, contenu, motif] of cas) {
     const racine = sourcesCopiees();
     const cible = path.join(racine, fichier);
     if (contenu === null) fs.rmSync(cible, { recursive: true });
     else fs.writeFileSync(cible, contenu);
-    assert.throws(() => generer(racine, dossier), (e) => e instanceof ErreurDonnees && motif.test(e.message), fichier);
+    await assert.rejects(generer(racine, dossier), (e) => e instanceof ErreurDonnees && motif.test(e.message), fichier);
   }
   assert.deepStrictEqual(fs.readdirSync(dossier), ['donnees.js'], 'nothing written, nothing half-written');
 });
@@ -203,9 +207,9 @@ function decoder(attaques, groupe, bloc) {
   return coups;
 }
 
-test('a learnset block decodes back to exactly the rows of the data', () => {
+test('a learnset block decodes back to exactly the rows of the data', async () => {
   const dossier = dossierJs();
-  generer(SOURCES, dossier);
+  await generer(SOURCES, dossier);
   const a = lireModule(dossier, 'donnees-attaques.js', 'DONNEES_ATTAQUES').valeur;
   const [entete, ...lignes] = lireCsv(fs.readFileSync(path.join(CSV, 'pokemon_moves.csv'), 'utf8'));
   const col = (nom) => entete.indexOf(nom);
@@ -226,9 +230,9 @@ test('a learnset block decodes back to exactly the rows of the data', () => {
   assert.deepStrictEqual(a.capacites['22'], ['Fouet Lianes', 'Vine Whip', 12, 2, 45, 25, 100]);
 });
 
-test('notices per version, with the newest game standing in where a game has none', () => {
+test('notices per version, with the newest game standing in where a game has none', async () => {
   const dossier = dossierJs();
-  generer(SOURCES, dossier);
+  await generer(SOURCES, dossier);
   const m = lireModule(dossier, 'donnees-descriptions.js', 'DONNEES_DESCRIPTIONS', `
     this.cas = JSON.stringify([[1, 'xy'], [1, 'rby'], [1, null], [25, 'bw'], [25, 'rby'], [25, 'za'], [999, 'xy']]
       .map(([id, jeu]) => descriptionEspece(id, jeu)));
@@ -250,9 +254,9 @@ test('notices per version, with the newest game standing in where a game has non
   assert.ok(!m.valeur.textes.some((t) => /A strange seed/.test(t)), 'English rows are left out');
 });
 
-test('locations per game: encounters in French with levels and rates, and the derived categories', () => {
+test('locations per game: encounters in French with levels and rates, and the derived categories', async () => {
   const dossier = dossierJs();
-  generer(SOURCES, dossier);
+  await generer(SOURCES, dossier);
   const l = lireModule(dossier, 'donnees-lieux.js', 'DONNEES_LIEUX').valeur;
   const ligne = (jeu, id) => {
     const r = l.jeux[jeu][id];
@@ -282,9 +286,9 @@ test('locations per game: encounters in French with levels and rates, and the de
   assert.strictEqual(ligne('bw', 1).categorie, 'indisponible', 'known through the National Pokédex');
 });
 
-test('Cobblemon spawn lines: vanilla biomes in French, mod-only families with their mods, whole worlds as a scope', () => {
+test('Cobblemon spawn lines: vanilla biomes in French, mod-only families with their mods, whole worlds as a scope', async () => {
   const dossier = dossierJs();
-  generer(SOURCES, dossier);
+  await generer(SOURCES, dossier);
   const c = lireModule(dossier, 'donnees-cobblemon.js', 'DONNEES_COBBLEMON').valeur;
   const lire = (l) => ({
     biomes: l[0].map((i) => c.biomes[i]), rarete: c.raretes[l[2]], niveaux: [l[3], l[4]], contexte: c.contextes[l[5]],
@@ -309,4 +313,38 @@ test('Cobblemon spawn lines: vanilla biomes in French, mod-only families with th
   assert.ok(mods.Wythers.includes('Volcano'), 'one biome held by two mods');
   assert.strictEqual(c.famillesRequis[i], '');
   assert.deepStrictEqual(c.raretes, ['Commun', 'Peu commun', 'Rare', 'Très rare']);
+});
+
+test('gifts and shiny locks: one row per card or encounter, and the lock query of the dex', async () => {
+  const dossier = dossierJs();
+  await generer(SOURCES, dossier, { maintenant: '2026-01-02T03:04:05.000Z' });
+  const v = lireModule(dossier, 'donnees-verrous.js', 'VERROUS', `
+    this.q = JSON.stringify([[494, 'bw'], [494, null], [570, 'bw'], [570, null], [570, 'b2w2'], [718, 'usum'], [25, 'rby']]
+      .map(([id, jeu]) => verrouillePour(id, jeu)));
+    this.sources = JSON.stringify(SOURCES_VERROUS);
+    this.date = VERROUS_GENERES.genereLe;`);
+  assert.deepStrictEqual(JSON.parse(v.q), [true, true, true, false, false, true, false]);
+  assert.strictEqual(v.date, '2026-01-02T03:04:05.000Z');
+  const sources = JSON.parse(v.sources);
+  const verrous = v.valeur;
+  assert.ok(verrous.every((r) => sources[r.source]), 'every row names its source');
+  assert.deepStrictEqual(verrous.find((r) => r.espece === 570),
+    { jeux: ['bw'], espece: 570, rencontre: 'Zorua — Volucité', portee: 'jeu', source: 'pkhex', niveau: 10 });
+  assert.deepStrictEqual(verrous.find((r) => r.espece === 643).version, 'Noir');
+  const zygarde = verrous.filter((r) => r.espece === 718);
+  assert.deepStrictEqual(zygarde.map((r) => [r.jeux, r.niveau]), [[['sm'], 30], [['sm', 'usum'], 50]],
+    'its forms are one row, the same encounter in two games too');
+  // Victini was never given shiny: locked everywhere, by the event data.
+  assert.deepStrictEqual(verrous.filter((r) => r.espece === 494).map((r) => r.portee), ['jeu', 'partout']);
+
+  const c = lireModule(dossier, 'donnees-cadeaux.js', 'DISTRIBUTIONS', 'this.t = JSON.stringify(DISTRIBUTIONS_TEXTES);');
+  const textes = JSON.parse(c.t);
+  const lues = c.valeur.map((d) => ({ nom: d[0], espece: d[1], gen: d[2], jeux: d[3], categorie: d[4], chroma: d[5], titre: d[6], regions: textes[d[8]] }));
+  assert.deepStrictEqual(lues, [
+    { nom: 'Victini', espece: 494, gen: 5, jeux: ['bw'], categorie: 2, chroma: 1, titre: 'FILM14 Victini',
+      regions: 'Cartes en anglais, français, allemand, italien, japonais, coréen, espagnol' },
+    { nom: 'Victini', espece: 494, gen: 6, jeux: ['xy', 'oras'], categorie: 2, chroma: 1, titre: 'GF Victini', regions: 'Cartes en anglais, français' },
+    { nom: 'Pikachu', espece: 25, gen: 6, jeux: ['oras'], categorie: 0, chroma: 3, titre: 'メガトウキョ Shiny Pikachu', regions: 'Cartes en japonais' },
+  ], 'Manaphy is unknown to the fixture, an item card has no Pokémon');
+  assert.ok(c.valeur.every((d) => d.length === 13 && d[12] === -1 && d[11] === d[1]));
 });

@@ -23,7 +23,7 @@ const NOMS_A_VENIR = [
   'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',
   'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
   'partiesToutDessiner', 'peindreTemoinComparaison', 'pwRafraichir', 'pwSeauDeLaFiche',
-  'rangRarete', 'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'verrouillePour', 'vignettePhoto',
+  'rangRarete', 'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'vignettePhoto',
 ];
 
 // What the web view itself may lack, guarded for that reason.

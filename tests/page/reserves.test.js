@@ -141,3 +141,28 @@ test('quandLibre falls back on a timer without idle callbacks', async () => {
   await p.attendre(20);
   assert.ok(appele);
 });
+
+test('at start-up the large modules wait: only the home programme asks for the locations, the rest for idle slots', async () => {
+  const creneaux = [];
+  const entrees = [1, 2, 3].map((i) => ({ id: i, speciesId: i, name: `poke-${i}`, display: `Poké ${i}`, gen: 1 }));
+  const p = chargerPage({
+    html: 'page',
+    scripts: ['js/donnees.js', 'js/cache.js', 'js/noyau.js', '../tests/page/fixtures/collection-factice.js', 'js/accueil.js',
+      'js/fiche.js', 'js/app.js'],
+    stockage: { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: entrees }) },
+    avant(w) {
+      avecCreneaux(creneaux)(w);
+      w.loadProgress = async () => {};
+      w.ouvrirSession = async () => 'sans-compte';
+      w.updatePlayerBadge = () => {};
+    },
+  });
+  await p.attendre(10);
+  const demandes = () => [...p.document.querySelectorAll('script[src]')].map((s) => s.getAttribute('src'));
+  assert.strictEqual(p.evaluer('currentPage'), 'home');
+  assert.deepStrictEqual(demandes(), ['js/donnees-lieux.js'], 'the evening programme of the home page reads the locations');
+  assert.strictEqual(creneaux.length, 1, 'the pre-loading waits for an idle slot');
+  creneaux[0].quoi();
+  assert.deepStrictEqual(demandes(), ['js/donnees-lieux.js', 'js/donnees-descriptions.js']);
+  assert.ok(!demandes().includes('js/donnees-cobblemon.js'));
+});
