@@ -618,7 +618,7 @@ const MODULES = [
   },
   {
     fichier: "donnees-attaques.js", nom: "DONNEES_ATTAQUES", entete: ENTETE_ATTAQUES,
-    profondeurs: { machines: 1, palettes: 1 }, construire: (s) => construireAttaques(s.table)
+    profondeurs: { machines: 1, palettes: 1 }, construire: (s) => construireAttaques(s.table, s.dossiers.za)
   },
   {
     fichier: "donnees-lieux.js", nom: "DONNEES_LIEUX", entete: ENTETE_LIEUX,

@@ -176,6 +176,7 @@ test('a missing or bad source is refused in French, naming the file, and writes 
     ['pokeapi-csv/pokemon_moves.csv', null, /^pokemon_moves\.csv introuvable/],
     ['pokeapi-csv/pokemon_moves.csv', 'pokemon_id,version_group_id,move_id\n1,1,1,4,,1\n', /^pokemon_moves\.csv : la ligne 2 a trop de champs/],
     ['za-textport/French_ZukanA.txt', null, /^French_ZukanA\.txt introuvable/],
+    ['za-textport/French_moves.txt', 'Écras’Face\n', /^French_personal\.txt : ligne 15, capacité « Charge » inconnue/],
     ['za-textport', null, /^dossier za-textport\/ introuvable/],
     ['cobblemon/spawn_pool_world/0218_slugma.json', '{ "spawns": [', /^0218_slugma\.json n'est pas un JSON lisible/],
     ['cobblemon/tags/worldgen/biome/is_volcanic.json', null, /is_volcanic\.json introuvable/],
@@ -228,6 +229,14 @@ test('a learnset block decodes back to exactly the rows of the data', async () =
   assert.deepStrictEqual(a.groupes['1'], ['red-blue', 'Rouge / Bleu', 'Red / Blue', 3]);
   assert.strictEqual(a.versions['lets-go-eevee'], 19);
   assert.deepStrictEqual(a.capacites['22'], ['Fouet Lianes', 'Vine Whip', 12, 2, 45, 25, 100]);
+
+  // Legends Z-A from the game's own files: its 15 level-up moves by French
+  // name, its 15 machines by number (TM007 is Toxic).
+  const za = decoder(a, '30', a.blocs[a.especes[1]['30']]);
+  assert.strictEqual(za.filter(([, m]) => m === 1).length, 15);
+  assert.strictEqual(za.filter(([, m]) => m === 4).length, 15);
+  assert.ok(za.some(([c, m, n]) => c === 22 && m === 1 && n === 3), 'Vine Whip at level 3');
+  assert.ok(za.some(([c, m]) => c === 92 && m === 4) && a.machines['30']['92'] === 'CT07');
 });
 
 test('notices per version, with the newest game standing in where a game has none', async () => {

@@ -4,7 +4,8 @@
 
 "use strict";
 
-const { ErreurDonnees, noms, entier, parId } = require("./commun");
+const path = require("path");
+const { ErreurDonnees, lireFichier, noms, entier, parId } = require("./commun");
 
 const METHODE_MACHINE = 4;
 // Machine items are named tm01, hm05, tr12; the page shows them in French.
@@ -29,7 +30,36 @@ function libelleMachine(identifiant) {
   return m ? PREFIXES_MACHINES[m[1]] + m[2] : null;
 }
 
-function construireAttaques(table) {
+// Legends Z-A's learnsets, from the game's own text files: per species
+// (forms are numbered there in an order of the game's own, so they are left
+// out), level-up moves by French name (the move list's line is the move's id)
+// and machine moves by machine number.
+function lireAttaquesZa(dossier, machinesDuGroupe) {
+  const fichier = path.join(dossier, "French_personal.txt");
+  const idDuNom = new Map();
+  lireFichier(path.join(dossier, "French_moves.txt")).split(/\r?\n/).forEach((nom, id) => {
+    if (id > 0 && nom.trim() && !idDuNom.has(nom.trim())) idDuNom.set(nom.trim(), id);
+  });
+  const parEspece = new Map();
+  let espece = null;
+  let section = null;
+  lireFichier(fichier).split(/\r?\n/).forEach((ligne, i) => {
+    const entete = /^(\d+) - (\S+) #/.exec(ligne);
+    if (entete) { espece = /-\d+$/.test(entete[2]) ? null : Number(entete[1]); section = null; return; }
+    if (/^Level Up Moves:/.test(ligne)) { section = "niveau"; return; }
+    if (/^TM Learn:/.test(ligne)) { section = "machine"; return; }
+    const element = /^- \[(TM)?(\d+)\] (.+?)(?: \{\d+\})?$/.exec(ligne);
+    if (!element) { if (!/^- /.test(ligne)) section = null; return; }
+    if (!espece || !section) return;
+    const capacite = section === "machine" ? machinesDuGroupe.get(Number(element[2])) : idDuNom.get(element[3].trim());
+    if (!capacite) throw new ErreurDonnees(path.basename(fichier) + " : ligne " + (i + 1) + ", capacité « " + element[3] + " » inconnue");
+    if (!parEspece.has(espece)) parEspece.set(espece, []);
+    parEspece.get(espece).push({ capacite, methode: section === "machine" ? METHODE_MACHINE : 1, niveau: section === "machine" ? 0 : Number(element[2]), ordre: i });
+  });
+  return parEspece;
+}
+
+function construireAttaques(table, dossierZa) {
   const versionsCsv = table("versions");
   const nomsVersions = noms(table("version_names"), "version_id", "local_language_id", "name");
   const groupesCsv = table("version_groups");
@@ -66,6 +96,22 @@ function construireAttaques(table) {
     if (methode === METHODE_MACHINE) {
       if (!machinesApprises.has(groupe)) machinesApprises.set(groupe, new Set());
       machinesApprises.get(groupe).add(capacite);
+    }
+  }
+
+  const groupeZa = Object.keys(groupes).find((g) => groupes[g][0] === "legends-za");
+  if (!groupeZa) throw new ErreurDonnees("version_groups.csv n'a pas le groupe « legends-za »");
+  const machinesZa = new Map(table("machines").filter((r) => r.version_group_id === groupeZa)
+    .map((r) => [Number(r.machine_number), Number(r.move_id)]));
+  for (const [espece, lignes] of lireAttaquesZa(dossierZa, machinesZa)) {
+    if (!parEntree.has(espece)) parEntree.set(espece, new Map());
+    if (parEntree.get(espece).has(groupeZa)) continue;
+    parEntree.get(espece).set(groupeZa, lignes);
+    for (const l of lignes) {
+      utilisees.add(l.capacite);
+      if (l.methode !== METHODE_MACHINE) continue;
+      if (!machinesApprises.has(groupeZa)) machinesApprises.set(groupeZa, new Set());
+      machinesApprises.get(groupeZa).add(l.capacite);
     }
   }
 
