@@ -10,20 +10,27 @@ const A_LA_DEMANDE = ['donnees-descriptions.js', 'donnees-attaques.js', 'donnees
 const PRET = "/réserve locale$/.test(document.getElementById('readout-left').textContent)"
   + " && document.getElementById('homeSummary').textContent !== 'Chargement du Pokédex…'";
 
-// In the page: the file read from the embedded store, then compiled and run in
-// a scope of its own (its constants stay local and the page is not touched).
+// In the page: a copy of the file through a script element of its own (the
+// page's policy allows no eval), timed from its insertion to its load event.
+// A module already in the page is read and compiled, then stops (its
+// constants are declared); one not yet loaded also runs.
 const MESURER = `
   const [fichier, fin] = arguments;
-  (async () => {
-    const t0 = performance.now();
-    const texte = await (await fetch(cheminReserve(fichier))).text();
-    const t1 = performance.now();
-    const corps = new Function(texte);
-    const t2 = performance.now();
-    corps();
-    const t3 = performance.now();
-    return { octets: texte.length, lecture: t1 - t0, analyse: t2 - t1, execution: t3 - t2 };
-  })().then(fin, (e) => fin({ erreur: String(e) }));`;
+  const script = document.createElement('script');
+  const taire = (e) => { if (String(e.filename || '').includes(fichier)) e.preventDefault(); };
+  window.addEventListener('error', taire);
+  const t0 = performance.now();
+  const finir = (erreur) => {
+    const duree = performance.now() - t0;
+    window.removeEventListener('error', taire);
+    script.remove();
+    fin(erreur ? { erreur } : { duree });
+  };
+  script.addEventListener('load', () => finir(null));
+  script.addEventListener('error', () => finir('introuvable'));
+  script.src = cheminReserve(fichier) + '?banc=' + Math.random();
+  document.head.appendChild(script);`;
+const TAILLE = 'const [f, fin] = arguments; fetch(cheminReserve(f)).then((r) => r.text()).then((t) => fin(t.length), () => fin(0));';
 
 async function unTour() {
   const maison = creerMaison();
@@ -33,9 +40,11 @@ async function unTour() {
     const demarrage = await s.executer('return performance.now();');
     const mesures = {};
     for (const f of [...DEMARRAGE, ...A_LA_DEMANDE]) {
+      // The first copy of an on-demand module also runs; a second one only compiles.
+      const premier = await s.executerAsync(MESURER, f);
       const m = await s.executerAsync(MESURER, f);
-      if (m.erreur) throw new Error(f + ' : ' + m.erreur);
-      mesures[f] = m;
+      if (m.erreur || premier.erreur) throw new Error(f + ' : ' + (m.erreur || premier.erreur));
+      mesures[f] = { premier: premier.duree, duree: m.duree, octets: await s.executerAsync(TAILLE, f) };
     }
     return { demarrage, mesures };
   } finally {
@@ -50,12 +59,13 @@ async function unTour() {
   const mediane = (lire) => tours.map(lire).sort((a, b) => a - b)[Math.floor(tours.length / 2)];
   const ms = (v) => v.toFixed(1).padStart(7) + ' ms';
   console.log(`data modules in the real window, median of ${TOURS}:`);
-  console.log('  module                     size    read       parse      run');
+  console.log('  module                     size    first load  read and compile');
   for (const f of [...DEMARRAGE, ...A_LA_DEMANDE]) {
     const m = (cle) => mediane((t) => t.mesures[f][cle]);
-    console.log(`  ${f.padEnd(24)} ${(m('octets') / 1024).toFixed(0).padStart(5)} Ko ${ms(m('lecture'))} ${ms(m('analyse'))} ${ms(m('execution'))}`);
+    const premier = DEMARRAGE.includes(f) ? '          —' : ms(m('premier')).padStart(11);
+    console.log(`  ${f.padEnd(24)} ${(m('octets') / 1024).toFixed(0).padStart(5)} Ko ${premier} ${ms(m('duree'))}`);
   }
-  const cout = mediane((t) => DEMARRAGE.reduce((n, f) => n + t.mesures[f].lecture + t.mesures[f].analyse + t.mesures[f].execution, 0));
+  const cout = mediane((t) => DEMARRAGE.reduce((n, f) => n + t.mesures[f].duree, 0));
   const total = mediane((t) => t.demarrage);
   console.log(`  start-up modules: ${cout.toFixed(1)} ms of a ${total.toFixed(0)} ms start (${(100 * cout / total).toFixed(1)} %)`);
 })().catch((e) => {
