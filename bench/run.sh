@@ -15,11 +15,4 @@ xvfb-run -a "$sortie"/bench/banc_demarrage
 xvfb-run -a dbus-run-session -- node bench/accueil.js
 xvfb-run -a dbus-run-session -- node bench/grille.js
 xvfb-run -a dbus-run-session -- node bench/pont.js
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target benchmarks hatcheryden faux-service faux-navigateur
-build/bench/banc_page
-xvfb-run -a build/bench/banc_demarrage
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/accueil.js
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/grille.js
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/pont.js
-xvfb-run -a dbus-run-session -- env HATCHERYDEN_EXE="$PWD/build/core/hatcheryden" node bench/reserves.js
+xvfb-run -a dbus-run-session -- node bench/reserves.js
