@@ -1,11 +1,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', '../tests/page/fixtures/collection-factice.js', 'js/accueil.js',
-];
+const SCRIPTS = scriptsDeLaPage(
+  ['donnees', 'cache', 'noyau', 'accueil'],
+  { avant: { accueil: 'fixtures/collection-factice.js' } },
+);
 
 function entree(id, gen, extra = {}) {
   return { id, speciesId: id, name: `poke-${id}`, display: `Poké ${id}`, gen, ...extra };

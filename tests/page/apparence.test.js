@@ -1,10 +1,10 @@
 'use strict';
 const { test, describe } = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { poserLesThemes } = require('./themes');
 
-const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/selecteur-couleur.js', 'js/apparence.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'selecteur-couleur', 'apparence']);
 const POSEES = [
   '--screen', '--screen-edge', '--dex-red', '--dex-red-deep', '--dex-red-darker', '--ink', '--ink-soft',
   '--ink-faint', '--card', '--card-border',

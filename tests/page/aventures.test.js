@@ -1,13 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { installerHorloge, laisserFiler } = require('./horloge');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/formes.js',
-  'js/compte.js',
-];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'formes', 'compte']);
 const MOI = { pseudo: 'Sacha', discordId: '4242' };
 const nu = (v) => (v === undefined ? v : JSON.parse(JSON.stringify(v)));
 

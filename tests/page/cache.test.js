@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 const MARQUEUR = 'living-dex-cache-reserve-embarquee';
 
@@ -51,7 +51,7 @@ const RESERVE = {
 function charger(stockage, { reserve = RESERVE } = {}) {
   const journal = [];
   const p = chargerPage({
-    scripts: ['js/cache.js'],
+    scripts: scriptsDeLaPage(['cache']),
     avant(w) {
       Object.defineProperty(w, 'localStorage', { configurable: true, value: stockage });
       if (reserve) w.DONNEES_EMBARQUEES = reserve;

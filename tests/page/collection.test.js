@@ -1,11 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { laisserFiler } = require('./horloge');
 
-const SCRIPTS = ['js/donnees.js', 'js/donnees-embarquees.js', 'js/cache.js', 'js/noyau.js', 'js/serveur.js',
-  'js/formes.js', 'js/dex.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'serveur', 'formes', 'dex']);
 
 async function pageAvecReserve(options = {}) {
   const p = chargerPage({ html: 'page', scripts: SCRIPTS, ...options });

@@ -1,12 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { differe, nu } = require('./page-compte');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
-];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'compte']);
 const MOI = { pseudo: 'Sacha', discordId: '80351110224678912', avatar: 'a_abc' };
 
 // The account module on the real document with a scripted core; `commandes`
@@ -292,10 +290,10 @@ test('a held session with no service at start-up: offline, the local copy shown 
   const copie = { exportedAt: 'A', player: 'Ondine', dex: { national: { caught: ['mew'], shiny: [] } }, caught: ['mew'], shiny: [] };
   const p = chargerPage({
     html: 'page',
-    scripts: [
-      'js/donnees.js', 'js/donnees-embarquees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js',
-      'js/serveur.js', 'js/formes.js', 'js/accueil.js', 'js/dex.js', 'js/compte.js', 'js/app.js',
-    ],
+    scripts: scriptsDeLaPage([
+      'donnees', 'donnees-embarquees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'formes', 'accueil', 'dex',
+      'compte', 'app',
+    ]),
     stockage: { 'living-dex-progress': JSON.stringify(copie), 'cl-niveau-formes': '2' },
     commandes: { etat: () => ({ connecte: true }), moi: () => { throw 'API injoignable. Vérifie ta connexion.'; } },
     avant(w) {

@@ -1,10 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 function page() {
-  const p = chargerPage({ html: 'page', scripts: ['js/donnees.js', 'js/noyau.js', 'js/confirmer.js'] });
+  const p = chargerPage({ html: 'page', scripts: scriptsDeLaPage(['donnees', 'noyau', 'confirmer']) });
   const { document, window } = p;
   const $ = (id) => document.getElementById(id);
   const touche = (el, key, extra = {}) => {

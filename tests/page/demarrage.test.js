@@ -1,12 +1,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', '../tests/page/fixtures/collection-factice.js', 'js/accueil.js',
-  'js/app.js',
-];
+const SCRIPTS = scriptsDeLaPage(
+  ['donnees', 'cache', 'noyau', 'accueil', 'app'],
+  { avant: { accueil: 'fixtures/collection-factice.js' } },
+);
 const ENTREES = [1, 2, 3].map((i) => ({ id: i, speciesId: i, name: `poke-${i}`, display: `Poké ${i}`, gen: 1 }));
 
 // The account module's answers are scripted per test; its state leaves a trace.

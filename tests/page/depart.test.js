@@ -1,10 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { installerHorloge } = require('./horloge');
 
-const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/confirmer.js', 'js/serveur.js', 'js/depart.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'confirmer', 'serveur', 'depart']);
 const CLE = 'curioledger-depart-fait';
 
 // The first-run questions over stand-ins of the account module and the navigation:

@@ -1,9 +1,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const page = chargerPage({ scripts: ['js/donnees.js', 'js/donnees-embarquees.js'] });
+const page = chargerPage({ scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees']) });
 const evaluer = (code) => page.evaluer(code);
 
 test('lireGenre reads eighths of females, with a decimal comma for halves', () => {
@@ -125,7 +125,7 @@ test('the seven form lists name known entries of their game, with the telling ro
 });
 
 test('sheet records are read by entry id first, words in French with English fallback', () => {
-  const p = chargerPage({ scripts: ['js/donnees.js', 'js/donnees-embarquees.js', 'js/fiche.js'] });
+  const p = chargerPage({ scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees', 'fiche']) });
   const fiche = (entree) => p.evaluer(`JSON.stringify(ficheEmbarquee(${JSON.stringify(entree)}))`);
   const especes = JSON.parse(p.evaluer('JSON.stringify(DONNEES_EMBARQUEES.fiches.especes)'));
   assert.strictEqual(fiche({ id: 10244, speciesId: 724 }), JSON.stringify(especes[10244]), 'the form\'s own record');

@@ -1,11 +1,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/formes.js', 'js/accueil.js', 'js/dex.js', 'js/filtres.js',
-];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'formes', 'accueil', 'dex', 'filtres']);
 const CLE = 'curioledger-filtres-ouverts';
 const MOTS = ['manquant', 'capture', 'shiny', 'legendaire', 'fabuleux', 'starter', 'fossile', 'mega', 'gigamax',
   'alola', 'galar', 'hisui', 'paldea', 'rare', 'verrouille'];

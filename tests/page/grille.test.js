@@ -3,10 +3,11 @@
 // keyboard inside the grid, the box view and the preview frame.
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = ['js/donnees.js', 'js/donnees-embarquees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js',
-  'js/formes.js', 'js/accueil.js', 'js/dex.js', 'js/grille.js'];
+const SCRIPTS = scriptsDeLaPage([
+  'donnees', 'donnees-embarquees', 'cache', 'noyau', 'icones', 'formes', 'accueil', 'dex', 'grille',
+]);
 
 function entrees(n, depuis = 1, gen = 1) {
   return Array.from({ length: n }, (_, i) => {

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 const NOMS = [
   'appareil', 'balle', 'banque', 'boite', 'bulle', 'cadeau', 'cadenas', 'cloche', 'coche', 'corbeille',
@@ -10,7 +10,7 @@ const NOMS = [
 ];
 
 test('the set of icons: one SVG each, two inks, no colour of its own, hidden from assistive technology', () => {
-  const p = chargerPage({ scripts: ['js/icones.js'] });
+  const p = chargerPage({ scripts: scriptsDeLaPage(['icones']) });
   const { window, document } = p;
   assert.deepStrictEqual(JSON.parse(p.evaluer('JSON.stringify(Object.keys(ICONES).sort())')), NOMS);
   for (const nom of NOMS) {
@@ -45,7 +45,7 @@ test('the set of icons: one SVG each, two inks, no colour of its own, hidden fro
 test('boutonIcone puts the icon before the label, escaped, and can be called again', () => {
   const p = chargerPage({
     html: '<!DOCTYPE html><body><button id="a">  Envoyer  </button><button id="b">x</button></body>',
-    scripts: ['js/icones.js'],
+    scripts: scriptsDeLaPage(['icones']),
   });
   const { window, document } = p;
   const a = document.getElementById('a');

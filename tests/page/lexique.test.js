@@ -1,11 +1,11 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 // The styled menus load after the glossary, as in the document: the chips are
 // placed once they have framed their selects.
-const SCRIPTS = ['js/donnees.js', 'js/noyau.js', 'js/lexique.js', 'js/menus.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'noyau', 'lexique', 'menus']);
 const CHIPS = {
   shinyView: 'chromatique',
   niveauFormes: 'niveau-formes',

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { installerHorloge } = require('./horloge');
 
 // The page with the shared dialog and the update module, a clock of the test's, and a fake
@@ -11,7 +11,7 @@ function page({ reponses = [null], version = '0.47.0' } = {}) {
   const suivi = { verifications: 0, relances: 0, installation: null };
   const p = chargerPage({
     html: 'page',
-    scripts: ['js/donnees.js', 'js/noyau.js', 'js/confirmer.js', 'js/maj.js'],
+    scripts: scriptsDeLaPage(['donnees', 'noyau', 'confirmer', 'maj']),
     avant(window) {
       horloge = installerHorloge(window);
       const hd = window.__HATCHERYDEN__;

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 const HTML = `<!DOCTYPE html><html><body>
   <div id="barre">
@@ -18,7 +18,7 @@ const HTML = `<!DOCTYPE html><html><body>
 </body></html>`;
 
 function page() {
-  const p = chargerPage({ html: HTML, scripts: ['js/menus.js'] });
+  const p = chargerPage({ html: HTML, scripts: scriptsDeLaPage(['menus']) });
   const { document } = p;
   const menu = (id) => {
     const select = document.getElementById(id);

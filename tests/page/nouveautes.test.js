@@ -3,9 +3,9 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/nouveautes.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'nouveautes']);
 const CLE = 'curioledger-nouveautes-vues';
 
 // The page once the document has loaded (the module wires itself then).

@@ -3,10 +3,10 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { chargerPage, PAGE } = require('./harness');
+const { chargerPage, scriptsDeLaPage, PAGE } = require('./harness');
 
 const JOUR = 86400000;
-const SCRIPTS = ['js/donnees.js', 'js/noyau.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'noyau']);
 
 // Values of the page's realm, brought back as plain values of this one.
 const valeur = (p, code) => JSON.parse(p.evaluer(`JSON.stringify(${code})`));

@@ -2,11 +2,9 @@
 // The account pages on the real document with a scripted core: the scripts
 // up to the account module, then the ones under test.
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS_DU_COMPTE = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js', 'js/compte.js',
-];
+const SCRIPTS_DU_COMPTE = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'compte']);
 
 // `commandes` answers per command name, as the harness does; `avant(window)`
 // runs before the scripts.
@@ -49,10 +47,10 @@ function differe() {
 
 // The same page with the home page, the menus and a stand-in collection
 // model, for the pages that draw entries.
-const SCRIPTS_AVEC_ENTREES = [
-  'js/donnees.js', 'js/noyau.js', 'js/icones.js', 'js/confirmer.js', 'js/serveur.js',
-  '../tests/page/fixtures/collection-factice.js', 'js/accueil.js', 'js/menus.js', 'js/compte.js',
-];
+const SCRIPTS_AVEC_ENTREES = scriptsDeLaPage(
+  ['donnees', 'noyau', 'icones', 'confirmer', 'serveur', 'accueil', 'menus', 'compte'],
+  { avant: { accueil: 'fixtures/collection-factice.js' } },
+);
 
 function entree(id, extra = {}) {
   return { id, speciesId: id, name: `poke-${id}`, display: `Poké ${id}`, displayEn: `Poke ${id}`, gen: 1, ...extra };

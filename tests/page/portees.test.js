@@ -1,11 +1,11 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { installerHorloge, laisserFiler } = require('./horloge');
 
-const SANS_RESERVE = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/serveur.js', 'js/formes.js', 'js/dex.js'];
-const AVEC_RESERVE = ['js/donnees.js', 'js/donnees-embarquees.js', ...SANS_RESERVE.slice(1)];
+const SANS_RESERVE = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'serveur', 'formes', 'dex']);
+const AVEC_RESERVE = scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'serveur', 'formes', 'dex']);
 const CSV = 'https://raw.githubusercontent.com/PokeAPI/pokeapi/master/data/v2/csv/';
 
 function lire(p, expression) {

@@ -1,12 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { laisserFiler } = require('./horloge');
 
-const SCRIPTS = [
-  'js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/serveur.js', 'js/formes.js', 'js/accueil.js', 'js/dex.js',
-];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'serveur', 'formes', 'accueil', 'dex']);
 const CSV_TYPES = 'https://raw.githubusercontent.com/PokeAPI/pokeapi/master/data/v2/csv/pokemon_types.csv';
 
 function e(id, speciesId, name, display, gen, displayEn) {

@@ -1,13 +1,13 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 // A page whose document names the embedded reserve as index.html does.
 const DOCUMENT = '<!DOCTYPE html><html><head></head><body><script src="js/donnees-embarquees.js"></script></body></html>';
 
 function page(options = {}) {
-  return chargerPage({ html: DOCUMENT, scripts: ['js/donnees.js', 'js/fiche.js'], ...options });
+  return chargerPage({ html: DOCUMENT, scripts: scriptsDeLaPage(['donnees', 'fiche']), ...options });
 }
 
 // jsdom runs no injected script: the test plays the browser's part.

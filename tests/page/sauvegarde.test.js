@@ -1,10 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 const { installerHorloge, laisserFiler } = require('./horloge');
 
-const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/serveur.js', 'js/formes.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'serveur', 'formes']);
 const MOI = { pseudo: 'Sacha', discordId: '4242' };
 
 // Stands in for the account module: the trainer, the open adventure, the

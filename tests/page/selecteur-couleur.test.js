@@ -1,9 +1,9 @@
 'use strict';
 const { test, describe } = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = ['js/donnees.js', 'js/cache.js', 'js/noyau.js', 'js/selecteur-couleur.js', 'js/apparence.js'];
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'selecteur-couleur', 'apparence']);
 
 // The picker alone, opened from a button, with the pointer capture that jsdom lacks.
 function page(options = {}) {

@@ -1,13 +1,13 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { chargerPage } = require('./harness');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 const DOCUMENT = '<!DOCTYPE html><html><head></head><body><div id="ficheAffinites"></div>' +
   '<script src="js/donnees-embarquees.js"></script></body></html>';
 
 function page() {
-  const p = chargerPage({ html: DOCUMENT, scripts: ['js/donnees.js', 'js/noyau.js', 'js/fiche.js'] });
+  const p = chargerPage({ html: DOCUMENT, scripts: scriptsDeLaPage(['donnees', 'noyau', 'fiche']) });
   // The open tab, as the dex declares it.
   p.evaluer('var currentTab = "home";');
   return p;
