@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     services.version = version;
     hd::mise_en_place(services);
   });
-  coquille.installer_updater(hd::service_mise_a_jour(mise_a_jour, coquille.emetteur()));
+  coquille.installer_updater(hd::lignes_mise_a_jour(mise_a_jour, coquille.emetteur()));
   if (auto erreur = coquille.ouvrir()) {
     std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", erreur->c_str());
     return 101;

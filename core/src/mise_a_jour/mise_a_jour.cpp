@@ -10,7 +10,6 @@
 
 #include "service/client_http.hpp"
 #include "mise_a_jour/minisign.hpp"
-#include "commandes/ordonnanceur.hpp"
 #include "compte/session.hpp"
 
 namespace hd {
@@ -325,36 +324,6 @@ std::optional<std::string> MiseAJour::telecharger_verifier_remplacer(const MiseA
     return "Impossible de mettre la nouvelle version en place : " + texte_errno(partiel.erreur()) + "." + rien;
   }
   return std::nullopt;
-}
-
-std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> service_mise_a_jour(
-    std::shared_ptr<MiseAJour> mise_a_jour, std::function<bool(const std::string&, const Json&)> emettre) {
-  return [mise_a_jour, emettre](std::string commande, Json arguments, std::shared_ptr<PoigneeReponse> reponse) {
-    if (commande == "check") {
-      ordonnanceur_partage().lancer_bloquant([mise_a_jour, reponse] {
-        auto fiche = mise_a_jour->verifier();
-        reponse->repondre(fiche ? Reponse::succes(std::move(fiche).valeur()) : Reponse::echec(fiche.erreur().texte));
-      });
-      return;
-    }
-    if (commande == "download_and_install") {
-      const Json canal = arguments.is_object() ? arguments.value("canal", Json()) : Json();
-      const Json version = arguments.is_object() ? arguments.value("version", Json()) : Json();
-      if (!canal.is_string() || canal.get_ref<const std::string&>().empty() || !version.is_string()) {
-        return (void)reponse->repondre(Reponse::echec(
-            "Arguments invalides pour plugin:updater|download_and_install : « canal » et « version » doivent être des textes."));
-      }
-      ordonnanceur_partage().lancer_bloquant(
-          [mise_a_jour, emettre, reponse, canal = canal.get<std::string>(), version = version.get<std::string>()] {
-            auto erreur = mise_a_jour->installer(version, [&](const Json& e) {
-              if (emettre) emettre(canal, e);
-            });
-            reponse->repondre(erreur ? Reponse::echec(*erreur) : Reponse::succes(nullptr));
-          });
-      return;
-    }
-    reponse->repondre(Reponse::echec("Commande non prise en charge par HatcheryDen : plugin:updater|" + commande));
-  };
 }
 
 }  // namespace hd

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commandes/commande.hpp"
+#include "commandes/aiguillage.hpp"
 #include "application/configuration.hpp"
 #include "outils/resultat.hpp"
 
@@ -87,9 +87,10 @@ class MiseAJour {
   std::atomic<bool> en_cours_{false};
 };
 
-// The shell's updater service: the page's commands on the blocking pool, the progress events
-// sent to the page under the channel name it gives.
-std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> service_mise_a_jour(
-    std::shared_ptr<MiseAJour> mise_a_jour, std::function<bool(const std::string&, const Json&)> emettre);
+// The updater's rows of the shell's services ("plugin:updater|check", "...|download_and_install"):
+// the work on the blocking pool, the progress events sent under the channel name the page gives
+// (mise_a_jour/commandes_mise_a_jour.cpp).
+std::vector<LigneCommande> lignes_mise_a_jour(std::shared_ptr<MiseAJour> mise_a_jour,
+                                              std::function<bool(const std::string&, const Json&)> emettre);
 
 }  // namespace hd

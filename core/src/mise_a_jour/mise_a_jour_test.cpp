@@ -310,16 +310,18 @@ TEST_F(MiseAJourInstallee, LeServiceRepondAuxCommandesEtEmetSurLeCanalDeLaPage) 
   publier("0.48.0", cle_.signature_base64(nouveau_));
   std::mutex verrou;
   std::vector<std::pair<std::string, std::string>> emis;
-  auto service = service_mise_a_jour(std::make_shared<MiseAJour>(reglages()), [&](const std::string& e, const Json& c) {
-    std::lock_guard<std::mutex> garde(verrou);
-    emis.emplace_back(e, c.value("event", ""));
-    return true;
-  });
+  TableCommandes service(lignes_mise_a_jour(std::make_shared<MiseAJour>(reglages()),
+                                            [&](const std::string& e, const Json& c) {
+                                              std::lock_guard<std::mutex> garde(verrou);
+                                              emis.emplace_back(e, c.value("event", ""));
+                                              return true;
+                                            }));
   auto appeler = [&](std::string commande, Json arguments) {
     auto promesse = std::make_shared<std::promise<Reponse>>();
     auto futur = promesse->get_future();
-    service(std::move(commande), std::move(arguments),
-            std::make_shared<PoigneeReponse>([promesse](const Reponse& r) { promesse->set_value(r); }));
+    AppelCommande appel{"plugin:updater|" + commande, std::move(arguments),
+                        std::make_shared<PoigneeReponse>([promesse](const Reponse& r) { promesse->set_value(r); }), nullptr};
+    executer_ligne(*service.trouver(appel.nom), appel);
     return futur.get();
   };
 
@@ -327,8 +329,8 @@ TEST_F(MiseAJourInstallee, LeServiceRepondAuxCommandesEtEmetSurLeCanalDeLaPage) 
   auto invalide = appeler("download_and_install", Json{{"version", "0.48.0"}});
   EXPECT_FALSE(invalide.reussie);
   EXPECT_THAT(invalide.valeur.get<std::string>(), testing::HasSubstr("« canal »"));
-  auto inconnue = appeler("install", Json::object());
-  EXPECT_EQ(inconnue.valeur, "Commande non prise en charge par HatcheryDen : plugin:updater|install");
+  // Any other name is the shell's to refuse.
+  EXPECT_EQ(service.trouver("plugin:updater|install"), nullptr);
 
   auto installee = appeler("download_and_install", Json{{"canal", "hatcheryden://maj-progression/1"}, {"version", "0.48.0"}});
   EXPECT_TRUE(installee.reussie) << installee.valeur;

@@ -3,15 +3,15 @@
 // shell's own services answered here. Knows nothing of the window toolkit.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
-#include "commandes/commande.hpp"
+#include "commandes/aiguillage.hpp"
 #include "application/configuration.hpp"
 
 namespace hd {
@@ -28,14 +28,18 @@ struct ServicesCoquille {
   std::function<void(std::string titre, std::string corps, std::shared_ptr<PoigneeReponse>)> notifier;
   // Reads of the window ("title", "is_maximized" ...); nullopt for a read it does not know.
   std::function<std::optional<Json>(std::string_view commande)> lire_fenetre;
-  // The updater, when there is one; its commands are refused cleanly until then.
-  std::function<void(std::string commande, Json arguments, std::shared_ptr<PoigneeReponse>)> updater;
+  // The updater's rows, when there is one; its commands are refused cleanly until then.
+  std::vector<LigneCommande> updater;
 };
 
 struct Enveloppe {
   std::string commande;
   Json arguments = Json::object();
 };
+
+// The shell's own services as rows of a table: the app's identity, events, notifications and
+// restart (shell/commandes_coquille.cpp). Each row reads and checks its own arguments.
+std::vector<LigneCommande> lignes_coquille(const Configuration& configuration, const ServicesCoquille& services);
 
 // The page's message: {"commande": text, "arguments": value}. A text on failure.
 std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets);
@@ -53,13 +57,13 @@ class CanalCommandes {
                 std::function<void(std::string)> repondre);
 
  private:
-  void servir(const std::string& commande, const Json& arguments, std::shared_ptr<PoigneeReponse> reponse);
+  void servir(AppelCommande appel);
 
   const ContexteApplication& contexte_;
   Aiguilleur aiguilleur_;
   ServicesCoquille services_;
   std::shared_ptr<const EtatsPartages> etats_;
-  std::uint64_t prochain_ecouteur_ = 1;
+  TableCommandes services_coquille_;
 };
 
 }  // namespace hd

@@ -142,11 +142,12 @@ TEST(Canal, ServicesDeLaCoquille) {
   EXPECT_EQ(b.redemarrages, 1);
   EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ko("Le service de mise à jour n'est pas disponible."));
 
-  b.services.updater = [](std::string c, Json, std::shared_ptr<PoigneeReponse> r) {
-    r->repondre(Reponse::succes(c));
-  };
+  b.services.updater = {{"plugin:updater|check", Route::synchrone, {}, {},
+                         [](const AppelLu& a) { return Reponse::succes(a.nom()); }}};
   b.construire();
-  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ok("check"));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ok("plugin:updater|check"));
+  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|install"})"),
+            ko("Commande non prise en charge par HatcheryDen : plugin:updater|install"));
 }
 
 TEST(Canal, TexteDeReponse) {

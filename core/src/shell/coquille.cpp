@@ -27,7 +27,7 @@ void Coquille::mise_en_place(std::function<void(Coquille&)> crochet) {
   moteur_->mise_en_place([this, crochet = std::move(crochet)] { crochet(*this); });
 }
 
-void Coquille::installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> updater) {
+void Coquille::installer_updater(std::vector<LigneCommande> updater) {
   moteur_->installer_updater(std::move(updater));
 }
 

@@ -44,8 +44,8 @@ class Coquille {
   // Before ouvrir(): runs once on the event-loop thread when the main window exists,
   // before the page's first command is served.
   void mise_en_place(std::function<void(Coquille&)> crochet);
-  // Before ouvrir(): the updater's commands ("check", "download_and_install" ...).
-  void installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> updater);
+  // Before ouvrir(): the updater's rows ("plugin:updater|check" ...).
+  void installer_updater(std::vector<LigneCommande> updater);
   // Before ouvrir(): called at each load of the page (its load event).
   void au_chargement(std::function<void()> rappel);
 

@@ -127,7 +127,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   }
 
   void mise_en_place(std::function<void()> crochet) override { crochet_ = std::move(crochet); }
-  void installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> u) override {
+  void installer_updater(std::vector<LigneCommande> u) override {
     updater_ = std::move(u);
   }
   void au_chargement(std::function<void()> rappel) override { chargements_.push_back(std::move(rappel)); }
@@ -247,13 +247,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
       auto moteur = faible.lock();
       return moteur ? moteur->lire_fenetre(commande) : std::nullopt;
     };
-    s.updater = [faible](std::string commande, Json arguments, std::shared_ptr<PoigneeReponse> reponse) {
-      auto moteur = faible.lock();
-      if (!moteur || !moteur->updater_) {
-        return (void)reponse->repondre(Reponse::echec("Le service de mise à jour n'est pas disponible."));
-      }
-      moteur->updater_(std::move(commande), std::move(arguments), std::move(reponse));
-    };
+    s.updater = updater_;
     return s;
   }
 
@@ -541,7 +535,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   std::shared_ptr<EtatsPartages> etats_;
   std::shared_ptr<std::atomic<bool>> ouverte_;
   std::function<void()> crochet_;
-  std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> updater_;
+  std::vector<LigneCommande> updater_;
   std::vector<std::function<void()>> chargements_;
   std::unique_ptr<Notificateur> notificateur_;
   std::unique_ptr<CanalCommandes> canal_;

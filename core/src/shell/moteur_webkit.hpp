@@ -17,7 +17,7 @@ class MoteurWebkit {
   virtual ~MoteurWebkit() = default;
 
   virtual void mise_en_place(std::function<void()> crochet) = 0;
-  virtual void installer_updater(std::function<void(std::string, Json, std::shared_ptr<PoigneeReponse>)> u) = 0;
+  virtual void installer_updater(std::vector<LigneCommande> u) = 0;
   virtual void au_chargement(std::function<void()> rappel) = 0;
   virtual std::optional<std::string> ouvrir() = 0;
   virtual void executer() = 0;
