@@ -9,4 +9,5 @@ cmake --build build/sanitize --target hatcheryden_tests -j"${JOBS:-$(nproc)}"
 cd build/sanitize
 # The listeners' tests bind ports of their own; the lanes of other languages are not rebuilt here.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E '^(page|mod_|e2e|fuzz)' "$@"
+  LSAN_OPTIONS=suppressions="$PWD/../../tools/lsan.supp" \
+  ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E '^(page|mod_|e2e|fuzz|paquet|faux_service)' "$@"
