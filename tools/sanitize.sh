@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_SANITIZE=ON >/dev/null
 cmake --build build/sanitize --target hatcheryden_tests -j"${JOBS:-$(nproc)}"
 cd build/sanitize
-# The listeners' tests bind ports of their own; the lanes of other languages are not rebuilt here.
+# The C++ lanes only: the page, the mod, the fakes and the package are not built here.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/../../tools/lsan.supp" \
   ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E '^(page|mod_|e2e|fuzz|paquet|faux_service)' "$@"
