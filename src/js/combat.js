@@ -883,6 +883,11 @@ let reserveCapacites = null;
     if (typeof sansAttendre === 'function') sansAttendre(promesse, 'Combat :');
   }
 
+  // Offline the render does not come: an empty square rather than a broken image.
+  if (spriteEl) {
+    spriteEl.addEventListener('error', () => { spriteEl.style.visibility = 'hidden'; });
+    spriteEl.addEventListener('load', () => { spriteEl.style.visibility = ''; });
+  }
   if (natureEl) {
     natureEl.addEventListener('change', () => {
       if (!jeuEnCours) return;
