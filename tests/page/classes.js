@@ -22,9 +22,13 @@ function classesDesFeuilles(feuilles) {
   return noms;
 }
 
+// One parse per document text, whichever test asks.
+const documentsLus = new Map();
 function classesDuDocument(html) {
+  if (documentsLus.has(html)) return documentsLus.get(html);
   const noms = new Set();
   for (const el of new JSDOM(html).window.document.querySelectorAll('[class]')) for (const c of el.classList) noms.add(c);
+  documentsLus.set(html, noms);
   return noms;
 }
 
