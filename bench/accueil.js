@@ -1,34 +1,24 @@
 'use strict';
 // Time from the program's start to the home page and first grid drawn from
 // the full embedded reserve, in the real window. Run by hand: bench/run.sh
-const { Session, creerMaison } = require('../tests/e2e/webdriver');
+const { TOURS, tours: lesTours, mediane: medianeDe } = require('./fenetre');
 
-const TOURS = Number(process.env.TOURS || 5);
 const PRET = "/réserve locale$/.test(document.getElementById('readout-left').textContent)"
   + " && document.getElementById('homeSummary').textContent !== 'Chargement du Pokédex…'"
   + " && (typeof renderList !== 'function' || !!document.querySelector('#list .card'))";
 
-async function unTour() {
-  const maison = creerMaison();
-  const debut = process.hrtime.bigint();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  try {
-    await s.attendreQue(PRET);
-    const total = Number(process.hrtime.bigint() - debut) / 1e6;
-    // The page's own clock: from the document's navigation start to the same point.
-    const page = await s.executer('return performance.now();');
-    const entrees = await s.executer('return allEntries.length;');
-    return { total, page, entrees };
-  } finally {
-    await s.fermer();
-    await maison.effacer();
-  }
+async function unTour(s, debut) {
+  await s.attendreQue(PRET);
+  const total = Number(process.hrtime.bigint() - debut) / 1e6;
+  // The page's own clock: from the document's navigation start to the same point.
+  const page = await s.executer('return performance.now();');
+  const entrees = await s.executer('return allEntries.length;');
+  return { total, page, entrees };
 }
 
 (async () => {
-  const tours = [];
-  for (let i = 0; i < TOURS; i++) tours.push(await unTour());
-  const mediane = (cle) => tours.map((t) => t[cle]).sort((a, b) => a - b)[Math.floor(tours.length / 2)];
+  const tours = await lesTours(unTour);
+  const mediane = (cle) => medianeDe(tours, (t) => t[cle]);
   console.log(`home page and grid from the reserve (${tours[0].entrees} entries), median of ${TOURS}:`);
   console.log(`  driver + process start to drawn: ${mediane('total').toFixed(0)} ms`);
   console.log(`  document start to drawn:         ${mediane('page').toFixed(0)} ms (polled every 50 ms)`);

@@ -2,9 +2,8 @@
 // The data modules in the real window: for each, the time to read its file
 // and to parse and run it, and what the two start-up modules cost beside the
 // whole start. Run by hand: bench/run.sh
-const { Session, creerMaison } = require('../tests/e2e/webdriver');
+const { TOURS, tours: lesTours, mediane: medianeDe } = require('./fenetre');
 
-const TOURS = Number(process.env.TOURS || 5);
 const DEMARRAGE = ['donnees-cadeaux.js', 'donnees-verrous.js'];
 const A_LA_DEMANDE = ['donnees-descriptions.js', 'donnees-attaques.js', 'donnees-lieux.js', 'donnees-cobblemon.js'];
 const PRET = "/réserve locale$/.test(document.getElementById('readout-left').textContent)"
@@ -32,31 +31,23 @@ const MESURER = `
   document.head.appendChild(script);`;
 const TAILLE = 'const [f, fin] = arguments; fetch(cheminReserve(f)).then((r) => r.text()).then((t) => fin(t.length), () => fin(0));';
 
-async function unTour() {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  try {
-    await s.attendreQue(PRET);
-    const demarrage = await s.executer('return performance.now();');
-    const mesures = {};
-    for (const f of [...DEMARRAGE, ...A_LA_DEMANDE]) {
-      // The first copy of an on-demand module also runs; a second one only compiles.
-      const premier = await s.executerAsync(MESURER, f);
-      const m = await s.executerAsync(MESURER, f);
-      if (m.erreur || premier.erreur) throw new Error(f + ' : ' + (m.erreur || premier.erreur));
-      mesures[f] = { premier: premier.duree, duree: m.duree, octets: await s.executerAsync(TAILLE, f) };
-    }
-    return { demarrage, mesures };
-  } finally {
-    await s.fermer();
-    await maison.effacer();
+async function unTour(s) {
+  await s.attendreQue(PRET);
+  const demarrage = await s.executer('return performance.now();');
+  const mesures = {};
+  for (const f of [...DEMARRAGE, ...A_LA_DEMANDE]) {
+    // The first copy of an on-demand module also runs; a second one only compiles.
+    const premier = await s.executerAsync(MESURER, f);
+    const m = await s.executerAsync(MESURER, f);
+    if (m.erreur || premier.erreur) throw new Error(f + ' : ' + (m.erreur || premier.erreur));
+    mesures[f] = { premier: premier.duree, duree: m.duree, octets: await s.executerAsync(TAILLE, f) };
   }
+  return { demarrage, mesures };
 }
 
 (async () => {
-  const tours = [];
-  for (let i = 0; i < TOURS; i++) tours.push(await unTour());
-  const mediane = (lire) => tours.map(lire).sort((a, b) => a - b)[Math.floor(tours.length / 2)];
+  const tours = await lesTours(unTour);
+  const mediane = (lire) => medianeDe(tours, lire);
   const ms = (v) => v.toFixed(1).padStart(7) + ' ms';
   console.log(`data modules in the real window, median of ${TOURS}:`);
   console.log('  module                     size    first load  read and compile');
