@@ -4,23 +4,12 @@ const assert = require('node:assert');
 const { ESPECES, RESERVE, pageCombat } = require('./fixtures/combat-donnees');
 const { laisserFiler } = require('./horloge');
 
-// The list half of a learnset block, as the sheet decodes it, for a sheet
-// module that does not offer its decoder yet.
-function decoderListe(bloc) {
-  const liste = bloc.slice(bloc.indexOf('|') + 1);
-  return liste ? liste.split(',').map((item) => {
-    const [id, methode, niveau] = item.split('.');
-    return { capacite: parseInt(id, 36), methode: Number(methode), niveau: niveau ? parseInt(niveau, 36) : 0 };
-  }) : [];
-}
-
 function fenetre({ reserve = RESERVE } = {}) {
   const p = pageCombat({
     html: 'page',
     scripts: ['donnees', 'noyau', 'fiche', 'combat'],
     avant(window) {
       if (reserve) window.DONNEES_ATTAQUES = reserve;
-      window.decoderBloc = decoderListe;
     },
   });
   const $ = (id) => p.document.getElementById(id);

@@ -4,16 +4,6 @@ const assert = require('node:assert');
 const { ESPECES, RESERVE, pageCombat } = require('./fixtures/combat-donnees');
 const { laisserFiler } = require('./horloge');
 
-// The list half of a learnset block, for a sheet module that does not offer
-// its decoder yet.
-function decoderListe(bloc) {
-  const liste = bloc.slice(bloc.indexOf('|') + 1);
-  return liste ? liste.split(',').map((item) => {
-    const [id, methode, niveau] = item.split('.');
-    return { capacite: parseInt(id, 36), methode: Number(methode), niveau: niveau ? parseInt(niveau, 36) : 0 };
-  }) : [];
-}
-
 const ENTREES = Object.entries(ESPECES).map(([id, e]) => ({ id: Number(id), speciesId: Number(id), name: `p${id}`, display: e.nom }));
 
 function pageStrategie({ entrees = ENTREES, reserve = RESERVE } = {}) {
@@ -22,7 +12,6 @@ function pageStrategie({ entrees = ENTREES, reserve = RESERVE } = {}) {
     scripts: ['donnees', 'noyau', 'fiche', 'combat', 'strategie'],
     avant(window) {
       window.DONNEES_ATTAQUES = reserve;
-      window.decoderBloc = decoderListe;
     },
   });
   p.evaluer(`allEntries = ${JSON.stringify(entrees)};`);
