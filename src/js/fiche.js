@@ -674,8 +674,7 @@
   // A block that throws never leaves the rest of the sheet unfilled.
   function etape(quoi, ...args) {
     try {
-      const resultat = quoi(...args);
-      if (resultat && typeof resultat.catch === 'function') resultat.catch((e) => console.error('Fiche :', e));
+      sansAttendre(quoi(...args), 'Fiche :');
     } catch (e) {
       console.error('Fiche :', e);
     }
@@ -1963,7 +1962,7 @@
       const item = { etiquette, capacite: coup.capacite, niveau: coup.niveau, methode: coup.methode };
       if (deja) {
         // The most accessible level wins.
-        if (section === 'niveau' && coup.niveau > 0 && (deja.niveau === 0 || coup.niveau < deja.niveau)) {
+        if (section === 'niveau' && coup.niveau > 0 && coup.niveau < deja.niveau) {
           Object.assign(deja, item);
         }
         continue;

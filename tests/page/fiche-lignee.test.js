@@ -1,0 +1,102 @@
+'use strict';
+// The sheet's notice by version with its fallback, and the evolution line
+// with its conditions, cut to the species the open game knows.
+const test = require('node:test');
+const assert = require('node:assert');
+const { pageDeFiche } = require('./page-fiche');
+
+const PIKACHU = 25, PICHU = 172, EVOLI = 133, AQUALI = 134, MENTALI = 196, INSECATEUR = 123, CIZAYOX = 212;
+
+const lignes = (p) => p.textes('ficheEvolution', '.evo-etape');
+const note = (p) => p.textes('ficheEvolution', '.evo-hors-jeu')[0];
+
+test('the Pikachu line: Pichu is an anachronism on Red/Blue, and the happiness step says both thresholds at home', async () => {
+  const p = pageDeFiche({ onglet: 'rby' });
+  await p.ouvrir(PIKACHU);
+  assert.deepStrictEqual(lignes(p), ['Pikachu → Raichu · Utilisation d’un objet, Pierre Foudre']);
+  assert.strictEqual(note(p), 'Absent de ce jeu : Pichu');
+  p.evaluer('currentTab = "home"');
+  await p.ouvrir(PIKACHU);
+  assert.deepStrictEqual(lignes(p), [
+    'Pichu → Pikachu · Montée de niveau, bonheur 160 (220 avant la 8ᵉ génération)',
+    'Pikachu → Raichu · Utilisation d’un objet, Pierre Foudre',
+  ]);
+  assert.strictEqual(note(p), undefined);
+  assert.strictEqual(p.$('ficheEvolution').querySelector('.evo.ici strong').textContent, 'Pikachu');
+});
+
+test('the Eevee line: every branch on its own sheet, Espeon by friendship at day, cut to Gold/Silver', async () => {
+  const p = pageDeFiche();
+  await p.ouvrir(EVOLI);
+  const maison = lignes(p);
+  assert.deepStrictEqual(maison.map((l) => l.split(' · ')[0]), ['Évoli → Aquali', 'Évoli → Voltali', 'Évoli → Pyroli',
+    'Évoli → Mentali', 'Évoli → Noctali', 'Évoli → Phyllali', 'Évoli → Givrali', 'Évoli → Nymphali']);
+  assert.strictEqual(maison[3], 'Évoli → Mentali · Montée de niveau, bonheur 160 (220 avant la 8ᵉ génération), le jour');
+  assert.strictEqual(maison[4], 'Évoli → Noctali · Montée de niveau, bonheur 160 (220 avant la 8ᵉ génération), la nuit');
+
+  p.evaluer('currentTab = "gsc"');
+  await p.ouvrir(EVOLI);
+  assert.deepStrictEqual(lignes(p).map((l) => l.split(' · ')[0]),
+    ['Évoli → Aquali', 'Évoli → Voltali', 'Évoli → Pyroli', 'Évoli → Mentali', 'Évoli → Noctali']);
+  assert.ok(lignes(p).includes('Évoli → Mentali · Montée de niveau, bonheur 220, le jour'));
+  assert.strictEqual(note(p), 'Absents de ce jeu : Phyllali, Givrali, Nymphali');
+
+  // Without the survey of that game, no cut; the threshold still follows it.
+  for (const [onglet, bonheur] of [['letsgo', null], ['bdsp', 'bonheur 220'], ['sv', 'bonheur 160']]) {
+    p.evaluer(`currentTab = ${JSON.stringify(onglet)}`);
+    await p.ouvrir(MENTALI);
+    assert.deepStrictEqual(lignes(p), [`Évoli → Mentali · ${['Montée de niveau', bonheur, 'le jour'].filter(Boolean).join(', ')}`], onglet);
+  }
+  p.evaluer('currentTab = "home"');
+  await p.ouvrir(AQUALI);
+  assert.deepStrictEqual(lignes(p).map((l) => l.split(' · ')[0]), ['Évoli → Aquali'], 'no sibling branch');
+});
+
+test('Scyther becomes Scizor when traded holding a Metal Coat, a step Red/Blue never had', async () => {
+  const p = pageDeFiche();
+  await p.ouvrir(CIZAYOX);
+  assert.deepStrictEqual(lignes(p), ['Insécateur → Cizayox · Échange, en tenant Peau Métal']);
+  p.evaluer('currentTab = "rby"');
+  await p.ouvrir(INSECATEUR);
+  assert.strictEqual(p.texte('ficheEvolution'), 'Aucune de ses évolutions n\'existe dans ce jeu.');
+  // The locations survey unavailable: better the whole line than nothing.
+  const sansLieux = pageDeFiche({ onglet: 'rby', modules: ['descriptions', 'attaques'] });
+  sansLieux.evaluer('openPreview(allEntries.find((e) => e.id === 123), null)');
+  await sansLieux.attendre(1);
+  for (const s of sansLieux.injectes()) s.dispatchEvent(new sansLieux.window.Event('error'));
+  await sansLieux.attendre(5);
+  assert.deepStrictEqual(lignes(sansLieux), ['Insécateur → Cizayox · Échange, en tenant Peau Métal']);
+});
+
+test('a notice per version, the newest game standing in where the game has none, and nested quotes', async () => {
+  const p = pageDeFiche({ onglet: 'bw' });
+  await p.ouvrir(PIKACHU);
+  const versions = p.textes('ficheNotice', '.notice-version');
+  assert.deepStrictEqual(versions, ['Pokémon Noir', 'Pokémon Blanc'], 'two versions sharing one text');
+  const textes = p.textes('ficheNotice', '.notice-texte');
+  assert.strictEqual(textes[0], textes[1]);
+  assert.deepStrictEqual(p.textes('ficheNotice', '.note-pastille'), ['D\'après Pokémon Noir / Blanc']);
+  assert.ok(p.$('ficheNotice').querySelector('.note-pastille.compte'));
+  assert.ok(!p.$('ficheBlocNotice').hidden);
+
+  p.evaluer('currentTab = "rby"');
+  await p.ouvrir(PIKACHU);
+  assert.deepStrictEqual(p.textes('ficheNotice', '.note-pastille'), ['D\'après Légendes Pokémon : Z-A', 'Pas de notice dans ce jeu']);
+  assert.strictEqual(p.$('ficheNotice').querySelector('.note-pastille.compte'), null);
+  p.evaluer('currentTab = "home"');
+  await p.ouvrir(PIKACHU);
+  assert.deepStrictEqual(p.textes('ficheNotice', '.note-pastille'), ['D\'après Légendes Pokémon : Z-A'], 'no game open: no missing notice');
+
+  // A form without notices of its own reads its species'.
+  await p.ouvrir(10091);
+  const rattata = p.textes('ficheNotice', '.notice-texte');
+  await p.ouvrir(19);
+  assert.deepStrictEqual(p.textes('ficheNotice', '.notice-texte'), rattata);
+  assert.strictEqual(p.evaluer('guillemetsImbriques("Il crie « Pika »  et « Chu » !")'), 'Il crie “Pika”  et “Chu” !');
+
+  const horsLigne = pageDeFiche({ modules: [] });
+  await horsLigne.ouvrir(PIKACHU, 1);
+  for (const s of horsLigne.injectes()) s.dispatchEvent(new horsLigne.window.Event('error'));
+  await horsLigne.attendre(5);
+  assert.ok(horsLigne.$('ficheBlocNotice').hidden, 'no notice file: the block stays hidden');
+});

@@ -1,0 +1,163 @@
+'use strict';
+// Where to get it: the recorded encounters by version, the surveyed
+// locations with species turned into buttons, and the Cobblemon spawn lines.
+const test = require('node:test');
+const assert = require('node:assert');
+const { pageDeFiche } = require('./page-fiche');
+
+const BULBIZARRE = 1, PIKACHU = 25, RAICHU = 26, ALAKAZAM = 65, EVOLI = 133, NOCTALI = 197, COSMOG = 789;
+
+const groupes = (p) => [...p.$('ficheObtention').querySelectorAll('.obt-groupe')];
+const titres = (p) => p.textes('ficheObtention', '.obt-jeu-titre');
+
+test('Red/Blue keeps its own versions: the gift of Pallet Town says who gives it, when and at what level', async () => {
+  const p = pageDeFiche({ onglet: 'rby', modules: [] });
+  await p.ouvrir(BULBIZARRE, 1);
+  const lignes = [...p.$('ficheObtention').querySelectorAll('.obt-groupe .obt-ligne')];
+  assert.deepStrictEqual(lignes.map((l) => l.textContent), [
+    'Bourg PaletteOffert par le Prof. Chen  au début de l\'aventure · niv. 5',
+    'Bourg PaletteOffert par le Prof. Chen  au début de l\'aventure · niv. 5',
+  ], 'Red and Blue only: no Japanese edition, no later game');
+  assert.deepStrictEqual(titres(p), ['Rouge1', 'Bleu1'], 'two versions, each headed with its count');
+  assert.deepStrictEqual(p.textes('ficheObtentionNav', '.raccourci'), ['Rouge1', 'Bleu1']);
+
+  p.evaluer('currentTab = "jaune"');
+  await p.ouvrir(PIKACHU, 1);
+  assert.deepStrictEqual(titres(p), [], 'one version: no header');
+  assert.strictEqual(p.texte('ficheObtentionNav'), '', 'and no shortcut bar');
+  assert.deepStrictEqual(p.textes('ficheObtention', '.obt-ligne'),
+    ['Bourg PaletteOffert par le Prof. Chen  au début de l\'aventure · niv. 5'], 'Yellow\'s starter');
+  p.evaluer('currentTab = "home"');
+  await p.ouvrir(PIKACHU, 1);
+  const tous = p.textes('ficheObtention', '.obt-detail');
+  assert.ok(p.evaluer('ficheEmbarquee(previewEntry).obt.some((r) => r[5] === 100)'));
+  assert.ok(!tous.some((d) => d.includes('100 %')), 'a single-slot rate of 100 says nothing and is not shown');
+  assert.ok(tous.some((d) => / · fréquence 15 %$/.test(d)));
+  assert.ok(titres(p).length > 10);
+});
+
+test('the survey follows the recorded rows, game by game at home and alone on a game tab', async () => {
+  const p = pageDeFiche({ modules: ['lieux'] });
+  await p.ouvrir(BULBIZARRE);
+  const releve = p.$('ficheObtention').querySelector('.obt-groupe.obt-releve');
+  assert.strictEqual(releve.querySelector('.obt-jeu-titre').textContent, 'Où le croiser, jeu par jeu2');
+  assert.ok(groupes(p).indexOf(releve) > 0, 'after the recorded rows');
+  const jeux = [...releve.querySelectorAll('.obt-ligne > .obt-jeu')].map((j) => j.firstChild.textContent);
+  assert.deepStrictEqual(jeux, ['Pokémon Rouge / Bleu', 'Pokémon Or / Argent']);
+  const cat = releve.querySelector('.obt-cat');
+  assert.strictEqual(cat.className, 'obt-cat categorie-offert');
+  assert.strictEqual(cat.textContent, 'Ne se capture pas');
+  assert.strictEqual(cat.title, 'Offert au cours de l\'aventure');
+  assert.deepStrictEqual(p.textes(releve, '.obt-mention.mention-offert'), ['Pokémon offert']);
+
+  p.evaluer('currentTab = "rby"');
+  await p.ouvrir(123); // Scyther: exclusive to Red
+  const seul = p.$('ficheObtention').querySelector('.obt-releve');
+  assert.strictEqual(seul.querySelector('.obt-jeu-titre').textContent, 'Où le croiser1');
+  assert.deepStrictEqual(p.textes(seul, '.obt-precision'), ['Exclusif à Pokémon Rouge']);
+  assert.strictEqual(seul.querySelector('.obt-lieu').textContent, 'Zone Safari • Hautes herbes (23-26, 4 %)');
+});
+
+test('a species with nothing recorded and no surveyed line gets the survey\'s answer in place of the waiting text', async () => {
+  const p = pageDeFiche({ onglet: 'rby', modules: [] });
+  await p.ouvrir(COSMOG, 1);
+  assert.strictEqual(p.texte('ficheObtention'), 'Aucun lieu connu dans Pokémon Rouge / Bleu. Ce Pokémon s\'y obtient par échange, ou ses lieux ne sont pas documentés.');
+  p.fournir('lieux');
+  for (const s of p.injectes()) s.dispatchEvent(new p.window.Event('load'));
+  await p.attendre(5);
+  assert.strictEqual(p.$('ficheObtention').querySelector('.fiche-vide'), null);
+  const ligne = p.$('ficheObtention').querySelector('.obt-releve .obt-ligne');
+  assert.strictEqual(ligne.querySelector('.obt-lieu').textContent, 'Aucune source ne le donne dans ce jeu');
+  assert.strictEqual(ligne.querySelector('.obt-cat').textContent, 'Ne se capture pas');
+  assert.strictEqual(ligne.querySelector('.obt-cat').className, 'obt-cat categorie-indisponible');
+
+  // Locations unavailable: the waiting text stays.
+  const sans = pageDeFiche({ onglet: 'rby', modules: [] });
+  await sans.ouvrir(COSMOG, 1);
+  for (const s of sans.injectes()) s.dispatchEvent(new sans.window.Event('error'));
+  await sans.attendre(5);
+  assert.match(sans.texte('ficheObtention'), /^Aucun lieu connu dans Pokémon Rouge \/ Bleu/);
+
+  // No recorded row on a tab, but an evolution: said so, with the parent as a button.
+  const evo = pageDeFiche({ onglet: 'gsc', modules: [] });
+  await evo.ouvrir(NOCTALI, 1);
+  const parEvo = evo.$('ficheObtention').querySelector('.obt-ligne.par-evolution');
+  assert.strictEqual(parEvo.querySelector('.obt-jeu').textContent, 'Par évolution d\'ÉvoliNe se capture pas dans ce jeu');
+  assert.strictEqual(parEvo.querySelector('.obt-detail').textContent, 'Montée de niveau, bonheur 220, la nuit');
+  parEvo.querySelector('.obt-espece').click();
+  assert.strictEqual(evo.evaluer('previewEntry.id'), EVOLI, 'the button opens the parent\'s sheet');
+});
+
+test('species named in a surveyed text become buttons, but not inside a place name nor the sheet\'s own', async () => {
+  const p = pageDeFiche({ onglet: 'rby' });
+  await p.ouvrir(ALAKAZAM);
+  const lieu = p.$('ficheObtention').querySelector('.obt-releve .obt-lieu');
+  assert.deepStrictEqual(p.textes(lieu, '.obt-espece'), ['Kadabra']);
+  assert.strictEqual(lieu.querySelector('.obt-espece').title, 'Ouvrir la fiche de Kadabra');
+  assert.strictEqual(lieu.textContent, 'Faire évoluer Kadabra par échange');
+  const poser = (texte, exclure) => {
+    const el = p.document.createElement('div');
+    p.window.poserTexteObtention(el, texte, exclure);
+    return [...el.querySelectorAll('.obt-espece')].map((b) => b.textContent);
+  };
+  assert.deepStrictEqual(poser('Lac Milobellus Nord • Pêche (20-25, 5 %)', PIKACHU), []);
+  assert.deepStrictEqual(poser('Faire évoluer Pikachu avec une Pierre Foudre', RAICHU), ['Pikachu']);
+  assert.deepStrictEqual(poser('Faire évoluer Pikachu avec une Pierre Foudre', PIKACHU), []);
+  assert.deepStrictEqual(poser('Pikachus et Milobellus', 0), ['Milobellus'], 'a name inside a longer word stays text');
+});
+
+test('Cobblemon lines: biomes folded beyond six, shares within a tier, worlds in order, mods required', async () => {
+  const p = pageDeFiche();
+  await p.ouvrir(PIKACHU);
+  const cobble = p.$('ficheObtention').querySelector('.obt-groupe.obt-cobblemon');
+  assert.strictEqual(cobble, groupes(p).at(-1), 'last, after the other sources');
+  assert.strictEqual(cobble.querySelector('.obt-jeu-titre').textContent, '⛏️ Cobblemon — dans quels biomes2');
+  const [plage, foret] = cobble.querySelectorAll('.obt-ligne');
+  assert.strictEqual(foret.className, 'obt-ligne obt-releve obt-cobblemon dim-surface');
+  assert.strictEqual(foret.querySelector('.obt-lieu').firstChild.textContent, 'Forêt · Forêt de bouleaux · Forêt sombre · Forêt fleurie · Taïga · Jungle');
+  const plus = foret.querySelector('.biome-plus');
+  assert.strictEqual(plus.textContent, '+ 2 autres');
+  plus.click();
+  assert.ok(foret.querySelector('.obt-lieu').classList.contains('deplie'));
+  assert.strictEqual(plus.textContent, 'réduire');
+  assert.deepStrictEqual(p.textes(cobble, '.mention-part'), ['77 %', '23 %'], 'the heavier line first');
+  assert.strictEqual(foret.querySelector('.mention-part').title, 'Sur les rencontres « peu commun » de cette espèce, 23 % se font ici');
+  assert.deepStrictEqual(p.textes(foret, '.obt-cat'), ['🌍 Overworld', 'Peu commun']);
+  assert.strictEqual(foret.querySelector('.obt-precision').textContent, 'Niveau 16 à 32 · sauf Biomes hantés');
+  assert.deepStrictEqual(p.textes(plage, '.obt-mention'), ['77 %', 'Au sol', 'Le jour', 'Évoluera en forme d\'Alola']);
+  assert.strictEqual(plage.querySelector('.obt-precision').textContent,
+    'Niveau 16 à 32 · aussi, avec un mod de biomes : Tropics (Biomes O\' Plenty) · Tropical Beach, Tropical Forest (Wythers)');
+
+  p.evaluer('currentTab = "cobblemon"');
+  await p.ouvrir(RAICHU);
+  const lignes = [...p.$('ficheObtention').querySelectorAll('.obt-cobblemon .obt-ligne')];
+  assert.strictEqual(p.$('ficheObtention').querySelector('.obt-cobblemon .obt-jeu-titre').textContent, 'Dans quels biomes3');
+  assert.deepStrictEqual(lignes.map((l) => l.className.split(' ').at(-1)), ['dim-surface', 'dim-end', 'dim-ailleurs'],
+    'the End after the Overworld whatever its rarity, then nowhere without a mod');
+  assert.deepStrictEqual(p.textes(lignes[1], '.mention-part'), [], 'a tier of one line shows no share');
+  assert.deepStrictEqual(p.textes(lignes[0], '.mention-part'), ['25 %']);
+  assert.deepStrictEqual(p.textes(lignes[2], '.biome-hors-jeu'), ['Cieux de l\'Aether']);
+  assert.deepStrictEqual(p.textes(lignes[2], '.mention-autre-mod'), ['The Aether requis']);
+  assert.deepStrictEqual(p.textes(lignes[2], '.obt-mention').slice(-2), ['Dans le feuillage', 'Sous terre']);
+
+  await p.ouvrir(BULBIZARRE);
+  assert.strictEqual(p.$('ficheObtention').querySelector('.obt-cobblemon .fiche-vide').textContent,
+    'Aucune apparition sauvage dans les tables du mod. Il s\'obtient par un autre chemin — le tableur ne dit pas lequel.');
+  p.evaluer('currentTab = "xy"');
+  await p.ouvrir(PIKACHU);
+  assert.strictEqual(p.$('ficheObtention').querySelector('.obt-cobblemon'), null, 'another game\'s tab: no spawns');
+});
+
+test('a sheet opened while the data loads never receives the previous sheet\'s groups', async () => {
+  const p = pageDeFiche({ modules: ['descriptions', 'attaques'] });
+  p.evaluer('openPreview(allEntries.find((e) => e.id === 1), null)');
+  p.evaluer('openPreview(allEntries.find((e) => e.id === 25), null)');
+  await p.attendre(1);
+  p.fournir('lieux');
+  p.fournir('cobblemon');
+  for (const s of p.injectes()) s.dispatchEvent(new p.window.Event('load'));
+  await p.attendre(5);
+  assert.strictEqual(p.$('ficheObtention').querySelectorAll('.obt-groupe.obt-releve:not(.obt-cobblemon)').length, 1);
+  assert.strictEqual(p.$('ficheObtention').querySelectorAll('.obt-groupe.obt-cobblemon').length, 1);
+  assert.ok(p.textes('ficheObtention', '.obt-lieu').every((t) => !t.includes('Bourg Palette')));
+});
