@@ -9,6 +9,8 @@ paquets=(
   libwebkit2gtk-4.1-dev libnotify-dev libkeybinder-3.0-dev
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev
   xvfb xauth webkit2gtk-driver dbus-x11
+  # the web view plays the Pokémon cries, Ogg Vorbis files, through GStreamer
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   librsvg2-bin
   desktop-file-utils appstream x11-utils
   clang libclang-rt-14-dev

@@ -15,7 +15,7 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'amiPossede', 'assurerRarete', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
+  'amiPossede', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerPlacePhotos', 'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW',
@@ -23,7 +23,7 @@ const NOMS_A_VENIR = [
   'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',
   'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
   'partiesToutDessiner', 'peindreTemoinComparaison', 'pwRafraichir', 'pwSeauDeLaFiche',
-  'rangRarete', 'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'vignettePhoto',
+  'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'vignettePhoto',
 ];
 
 // What the web view itself may lack, guarded for that reason.
