@@ -1,9 +1,11 @@
 // The rows each subsystem contributes to the command table, one function per file.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "commandes/aiguillage.hpp"
+#include "presence/presence.hpp"
 
 namespace hd {
 
@@ -17,7 +19,9 @@ std::vector<LigneCommande> lignes_installation_mod();
 std::vector<LigneCommande> lignes_pont();
 // overlay_* (overlay/commandes_overlay.cpp).
 std::vector<LigneCommande> lignes_overlay();
-// presence_maj, presence_effacer (presence/commandes_presence.cpp).
+// presence_maj, presence_effacer (presence/commandes_presence.cpp), answered from the runtime;
+// tests give their own runtime and Discord access.
 std::vector<LigneCommande> lignes_presence();
+std::vector<LigneCommande> lignes_presence(Ordonnanceur& ordonnanceur, std::function<AccesDiscord()> acces);
 
 }  // namespace hd

@@ -258,10 +258,15 @@ bool ConnexionHttp::envoyer(std::string_view octets) { return envoyer_tout(fd_, 
 
 bool ConnexionHttp::envoyer_continuer() { return envoyer("HTTP/1.1 100 Continue\r\n\r\n"); }
 
-bool ConnexionHttp::repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps) {
+std::string tete_reponse_http(int statut, const std::vector<EnTeteHttp>& en_tetes, std::size_t longueur) {
   std::string tete = "HTTP/1.1 " + std::to_string(statut) + " " + std::string(phrase_statut(statut)) + "\r\n";
   for (const auto& e : en_tetes) tete += e.nom + ": " + e.valeur + "\r\n";
-  tete += "Content-Length: " + std::to_string(corps.size()) + "\r\nConnection: close\r\n\r\n";
+  tete += "Content-Length: " + std::to_string(longueur) + "\r\nConnection: close\r\n\r\n";
+  return tete;
+}
+
+bool ConnexionHttp::repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps) {
+  std::string tete = tete_reponse_http(statut, en_tetes, corps.size());
   // A reply to HEAD announces its length but never carries the body.
   bool envoye = envoyer(tete) && (tete_seule_ || envoyer(corps));
   ::shutdown(fd_, SHUT_WR);

@@ -37,6 +37,9 @@ std::string_view phrase_statut(int statut);
 // The standard reason phrase, nullopt for a code that has none.
 std::optional<std::string_view> phrase_statut_connue(int statut);
 
+// The head of a response whose body has `longueur` bytes, with "Connection: close".
+std::string tete_reponse_http(int statut, const std::vector<EnTeteHttp>& en_tetes, std::size_t longueur);
+
 struct LimitesHttp {
   std::chrono::milliseconds lecture{5000};  // silence between two reads
   std::chrono::milliseconds ecriture{5000};
@@ -91,6 +94,8 @@ class EcouteurLoopback {
   ~EcouteurLoopback();
 
   std::uint16_t port() const { return port_; }
+  // For a server that polls the socket itself.
+  int descripteur() const { return fd_; }
   // Blocks for the next connection; nullptr when the listener fails or is closed.
   std::unique_ptr<ConnexionHttp> accepter();
   // Makes a blocked accepter() return.

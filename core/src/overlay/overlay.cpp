@@ -45,7 +45,7 @@ Reponse overlay_demarrer(Overlay& overlay, const ReglagesOverlay& reglages) {
 bool overlay_arreter(Overlay& overlay) {
   std::shared_ptr<ServeurOverlay> serveur;
   if (auto emplacement = overlay.serveur.prendre()) serveur = std::move(**emplacement);
-  // Stopped outside the lock: the thread may be finishing an answer.
+  // Stopped outside the lock; the loop waits on no client, so this returns at once.
   serveur.reset();
   if (auto ecoute = overlay.ecoute.prendre()) (*ecoute)->en_marche = false;
   if (auto courant = overlay.courant->prendre()) **courant = std::string(kEtatOverlayInactif);

@@ -35,8 +35,8 @@ struct Overlay {
 // Ports and limits are parameters so that tests run on free ports.
 struct ReglagesOverlay {
   std::uint16_t premier = 8760, dernier = 8779;
-  // One request at a time: a slow client holds the others back at most this long, and so does
-  // a stop, which waits for the request being answered.
+  // Each connection has `tete_totale` to send its head and `ecriture` to take the answer; a slow
+  // one holds back neither the others nor a stop.
   LimitesHttp limites{.lecture = std::chrono::milliseconds(1000),
                       .ecriture = std::chrono::milliseconds(2000),
                       .tete_max = 8 * 1024,

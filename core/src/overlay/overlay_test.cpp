@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -158,31 +160,63 @@ TEST_F(OverlayTest, EcouteSur127001Seulement) {
   EXPECT_EQ(r.statut, 0);
 }
 
-TEST_F(OverlayTest, UnClientMuetNeBloquePasLeServeur) {
-  demarrer();
-  int muet = ::socket(AF_INET, SOCK_STREAM, 0);
+int connecter(std::uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_port = htons(reglages_.premier);
+  a.sin_port = htons(port);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(muet, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  // A trickling client is cut at the head limit, not at each silence.
-  std::thread goutte([muet] {
-    for (int i = 0; i < 20 && ::send(muet, "G", 1, MSG_NOSIGNAL) == 1; ++i) std::this_thread::sleep_for(100ms);
-  });
-  std::this_thread::sleep_for(50ms);
-  auto debut = std::chrono::steady_clock::now();
-  EXPECT_EQ(demander("GET", "/etat.json").statut, 200);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, 1s);
-  goutte.join();
-  ::close(muet);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  return fd;
+}
 
-  int second = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_EQ(::connect(second, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  debut = std::chrono::steady_clock::now();
-  overlay_arreter(overlay_);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, 1s);
-  ::close(second);
+// Whether the server still holds the connection open, without waiting.
+bool encore_ouverte(int fd) {
+  char c;
+  return ::recv(fd, &c, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+}
+
+TEST_F(OverlayTest, LesClientsLentsNeRetiennentNiLesAutresNiLArret) {
+  // Long enough that nobody is cut during the test: only the order is checked.
+  reglages_.limites.tete_totale = 10min;
+  demarrer();
+  ASSERT_TRUE(overlay_etat(overlay_, Json{{"actif", true}}));
+  std::vector<int> muets, gouttes;
+  for (int i = 0; i < 5; ++i) muets.push_back(connecter(reglages_.premier));
+  for (int i = 0; i < 5; ++i) gouttes.push_back(connecter(reglages_.premier));
+  std::atomic<bool> fin = false;
+  std::thread goutte([&] {
+    while (!fin) {
+      for (int fd : gouttes) ::send(fd, "G", 1, MSG_NOSIGNAL);
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+
+  for (int i = 0; i < 20; ++i) {
+    auto r = demander("GET", "/etat.json");
+    ASSERT_EQ(r.statut, 200) << i;
+    EXPECT_EQ(r.corps, R"({"actif":true})");
+  }
+  for (int fd : muets) EXPECT_TRUE(encore_ouverte(fd));
+  for (int fd : gouttes) EXPECT_TRUE(encore_ouverte(fd));
+
+  // The stop returns while they are still connected, then they are closed.
+  EXPECT_TRUE(overlay_arreter(overlay_));
+  fin = true;
+  goutte.join();
+  char c;
+  for (int fd : muets) EXPECT_EQ(::recv(fd, &c, 1, 0), 0);
+  for (int fd : muets) ::close(fd);
+  for (int fd : gouttes) ::close(fd);
+}
+
+TEST_F(OverlayTest, UnClientMuetEstCoupeASaLimite) {
+  demarrer();
+  int muet = connecter(reglages_.premier);
+  char c;
+  EXPECT_EQ(::recv(muet, &c, 1, 0), 0);
+  ::close(muet);
+  EXPECT_EQ(demander("GET", "/etat.json").statut, 200);
 }
 
 TEST_F(OverlayTest, VerrousEmpoisonnes) {

@@ -1,35 +1,142 @@
 #include "overlay/serveur_overlay.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <vector>
+
 #include "overlay/overlay.hpp"
 #include "overlay/page_overlay.hpp"
 
 namespace hd {
 namespace {
 
+using Horloge = std::chrono::steady_clock;
+
 constexpr std::string_view kRouteEtat = "/etat.json";
 
-// One request at a time; ends when the listener is closed or fails.
-void servir_overlay(EcouteurLoopback& ecouteur, Verrou<std::string>& courant) {
-  while (auto connexion = ecouteur.accepter()) {
-    try {
-      if (auto requete = connexion->lire_tete()) repondre_overlay(*connexion, *requete, courant);
-    } catch (...) {
-      // a failed answer never ends the overlay
-    }
+struct Client {
+  int fd;
+  Horloge::time_point limite;
+  std::string lu;
+  std::string reponse;  // empty while the head is being read
+  std::size_t envoye = 0;
+};
+
+void fermer_client(Client& c) {
+  ::shutdown(c.fd, SHUT_WR);
+  char bloc[1024];
+  while (::recv(c.fd, bloc, sizeof bloc, MSG_DONTWAIT) > 0) {
   }
+  ::close(c.fd);
+  c.fd = -1;
+}
+
+// Reads what has arrived; false when the client is done with (gone, or a head that is too long or
+// malformed, which gets no answer).
+bool lire(Client& c, const LimitesHttp& limites, Verrou<std::string>& courant) {
+  char bloc[4096];
+  for (;;) {
+    ssize_t n = ::recv(c.fd, bloc, sizeof bloc, MSG_DONTWAIT);
+    if (n > 0) {
+      c.lu.append(bloc, std::size_t(n));
+      auto fin = c.lu.find("\r\n\r\n");
+      if (fin != std::string::npos) {
+        auto requete = lire_tete_http(std::string_view(c.lu).substr(0, fin));
+        if (!requete) return false;
+        c.reponse = reponse_overlay(*requete, courant);
+        c.limite = Horloge::now() + limites.ecriture;
+        return true;
+      }
+      if (c.lu.size() > limites.tete_max) return false;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+}
+
+// Writes what the client takes now; false once it is all sent or the client has gone.
+bool ecrire(Client& c) {
+  while (c.envoye < c.reponse.size()) {
+    ssize_t n = ::send(c.fd, c.reponse.data() + c.envoye, c.reponse.size() - c.envoye, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) {
+      c.envoye += std::size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+  return false;
+}
+
+void servir_overlay(int ecoute, int reveil, LimitesHttp limites, Verrou<std::string>& courant) {
+  std::vector<Client> clients;
+  std::vector<pollfd> attente;
+  for (;;) {
+    attente.clear();
+    attente.push_back({reveil, POLLIN, 0});
+    attente.push_back({clients.size() < ServeurOverlay::kConnexionsMax ? ecoute : -1, POLLIN, 0});
+    auto maintenant = Horloge::now();
+    auto prochaine = Horloge::time_point::max();
+    for (const auto& c : clients) {
+      attente.push_back({c.fd, short(c.reponse.empty() ? POLLIN : POLLOUT), 0});
+      prochaine = std::min(prochaine, c.limite);
+    }
+    int delai = -1;
+    if (prochaine != Horloge::time_point::max()) {
+      auto reste = std::chrono::ceil<std::chrono::milliseconds>(prochaine - maintenant).count();
+      delai = int(std::clamp<long long>(reste, 0, 60000));
+    }
+    int pret = ::poll(attente.data(), attente.size(), delai);
+    if (pret < 0 && errno != EINTR) break;
+    if (attente[0].revents != 0) break;  // the stop
+    if (attente[1].revents & (POLLERR | POLLNVAL)) break;
+    if (attente[1].revents & POLLIN) {
+      while (clients.size() < ServeurOverlay::kConnexionsMax) {
+        int fd = ::accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        clients.push_back({fd, Horloge::now() + limites.tete_totale});
+      }
+    }
+    maintenant = Horloge::now();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      Client& c = clients[i];
+      // Connections accepted in this turn have no entry yet: their turn is the next one.
+      short evenements = i + 2 < attente.size() ? attente[i + 2].revents : 0;
+      bool garder = true;
+      try {
+        if (evenements & (POLLERR | POLLNVAL)) garder = false;
+        else if (c.reponse.empty() && (evenements & (POLLIN | POLLHUP))) garder = lire(c, limites, courant);
+        if (garder && !c.reponse.empty() && (evenements & POLLOUT || c.envoye == 0)) garder = ecrire(c);
+      } catch (...) {
+        garder = false;  // a failed answer never ends the overlay
+      }
+      if (garder && maintenant >= c.limite) garder = false;
+      if (!garder) fermer_client(c);
+    }
+    std::erase_if(clients, [](const Client& c) { return c.fd < 0; });
+  }
+  for (auto& c : clients) ::close(c.fd);
 }
 
 }  // namespace
 
-void repondre_overlay(ConnexionHttp& connexion, const RequeteHttp& requete, Verrou<std::string>& courant) {
+std::string reponse_overlay(const RequeteHttp& requete, Verrou<std::string>& courant) {
   // A prefix test on the target as sent: "/etat.json?t=5" and "/etat.jsonx" get the state too.
   if (requete.cible.starts_with(kRouteEtat)) {
     std::string etat(kEtatOverlayInactif);
     if (auto texte = courant.prendre()) etat = **texte;
-    connexion.repondre(200, {{"Content-Type", "application/json; charset=utf-8"}}, etat);
-    return;
+    return tete_reponse_http(200, {{"Content-Type", "application/json; charset=utf-8"}}, etat.size()) + etat;
   }
-  connexion.repondre(200, {{"Content-Type", "text/html; charset=utf-8"}}, page_overlay());
+  std::string_view page = page_overlay();
+  return tete_reponse_http(200, {{"Content-Type", "text/html; charset=utf-8"}}, page.size()) + std::string(page);
 }
 
 std::unique_ptr<ServeurOverlay> ServeurOverlay::demarrer(std::uint16_t premier, std::uint16_t dernier,
@@ -37,16 +144,23 @@ std::unique_ptr<ServeurOverlay> ServeurOverlay::demarrer(std::uint16_t premier, 
                                                          std::shared_ptr<Verrou<std::string>> courant) {
   auto ecouteur = EcouteurLoopback::lier_premier_libre(premier, dernier, limites);
   if (!ecouteur) return nullptr;
-  std::unique_ptr<ServeurOverlay> serveur(new ServeurOverlay(std::move(ecouteur)));
-  serveur->fil_ = std::thread([e = serveur->ecouteur_.get(), courant = std::move(courant)] {
-    servir_overlay(*e, *courant);
+  int reveil[2];
+  if (::pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category());
+  std::unique_ptr<ServeurOverlay> serveur(new ServeurOverlay(std::move(ecouteur), reveil[0], reveil[1]));
+  int ecoute = serveur->ecouteur_->descripteur();
+  ::fcntl(ecoute, F_SETFL, ::fcntl(ecoute, F_GETFL) | O_NONBLOCK);
+  serveur->fil_ = std::thread([ecoute, reveil = reveil[0], limites, courant = std::move(courant)] {
+    servir_overlay(ecoute, reveil, limites, *courant);
   });
   return serveur;
 }
 
 ServeurOverlay::~ServeurOverlay() {
-  ecouteur_->fermer();
+  char un = 1;
+  [[maybe_unused]] auto ecrit = ::write(reveil_[1], &un, 1);
   if (fil_.joinable()) fil_.join();
+  ::close(reveil_[0]);
+  ::close(reveil_[1]);
 }
 
 }  // namespace hd

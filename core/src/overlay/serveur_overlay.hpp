@@ -1,6 +1,8 @@
-// The overlay's HTTP server: one thread, one request at a time.
+// The overlay's HTTP server: one thread and one poll loop, each connection with its own deadline,
+// so a silent or trickling client never holds the others back, nor the stop.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,13 +14,17 @@ namespace hd {
 
 class ServeurOverlay {
  public:
+  // Connections served at once; further ones wait in the listener's queue.
+  static constexpr std::size_t kConnexionsMax = 64;
+
   // Binds the first free port of [premier, dernier] on 127.0.0.1 and starts the thread.
   // nullptr when no port binds; throws std::system_error when the thread cannot start.
+  // A connection has `tete_totale` to send its head, then `ecriture` to take the answer.
   static std::unique_ptr<ServeurOverlay> demarrer(std::uint16_t premier, std::uint16_t dernier,
                                                   const LimitesHttp& limites,
                                                   std::shared_ptr<Verrou<std::string>> courant);
-  // Stops listening and joins the thread, which finishes the request it is answering first
-  // (bounded by the read and write limits); the port is free when this returns.
+  // Wakes the loop and joins it; the loop never waits on a client, so this returns at once and
+  // the connections still open are closed. The port is free when this returns.
   ~ServeurOverlay();
   ServeurOverlay(const ServeurOverlay&) = delete;
   ServeurOverlay& operator=(const ServeurOverlay&) = delete;
@@ -26,13 +32,16 @@ class ServeurOverlay {
   std::uint16_t port() const { return ecouteur_->port(); }
 
  private:
-  explicit ServeurOverlay(std::unique_ptr<EcouteurLoopback> ecouteur) : ecouteur_(std::move(ecouteur)) {}
+  ServeurOverlay(std::unique_ptr<EcouteurLoopback> ecouteur, int reveil_lecture, int reveil_ecriture)
+      : ecouteur_(std::move(ecouteur)), reveil_{reveil_lecture, reveil_ecriture} {}
 
   std::unique_ptr<EcouteurLoopback> ecouteur_;
+  int reveil_[2];
   std::thread fil_;
 };
 
-// Any target beginning with "/etat.json" gets the state, everything else the page; always 200.
-void repondre_overlay(ConnexionHttp& connexion, const RequeteHttp& requete, Verrou<std::string>& courant);
+// The whole answer to one request: any target beginning with "/etat.json" gets the state,
+// everything else the page; always 200.
+std::string reponse_overlay(const RequeteHttp& requete, Verrou<std::string>& courant);
 
 }  // namespace hd

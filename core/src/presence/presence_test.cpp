@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
 #include <regex>
 
 #include "commandes/aiguillage.hpp"
+#include "commandes/table_commandes.hpp"
 #include "presence/discord_factice_test.hpp"
 #include "outils/environnement_test.hpp"
 #include "overlay/overlay.hpp"
@@ -168,14 +176,64 @@ TEST_F(PresenceTest, LignesDeLaTable) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    std::vector<Reponse> recues;
-    auto poignee = std::make_shared<PoigneeReponse>([&](const Reponse& r) { recues.push_back(r); });
+    std::promise<Reponse> recue;
+    auto poignee = std::make_shared<PoigneeReponse>([&](const Reponse& r) { recue.set_value(r); });
     ASSERT_TRUE(aiguiller_commande({c.nom, Json::parse(c.arguments), poignee, etats}));
-    ASSERT_EQ(recues.size(), 1u);
-    EXPECT_TRUE(recues[0].reussie) << recues[0].valeur;
-    EXPECT_EQ(recues[0].valeur, c.attendu);
+    poignee.reset();
+    Reponse r = recue.get_future().get();
+    EXPECT_TRUE(r.reussie) << r.valeur;
+    EXPECT_EQ(r.valeur, c.attendu);
   }
   EXPECT_EQ(discord.trames(3).size(), 3u);
+}
+
+// A Discord client that accepts and never answers holds the presence, never the window: a
+// command of the window is answered meanwhile, and the presence calls keep their order.
+TEST_F(PresenceTest, UnDiscordMuetNeRetientPasLaFenetre) {
+  int ecoute = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  std::strncpy(adresse.sun_path, socket(0).c_str(), sizeof adresse.sun_path - 1);
+  ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(::listen(ecoute, 4), 0);
+  // Only the end of this test ends the greeting.
+  acces_.limites.reponse = std::chrono::minutes(10);
+
+  std::mutex verrou;
+  std::vector<std::string> ordre;
+  std::condition_variable fini;
+  auto noter = [&](std::string nom) {
+    return std::make_shared<PoigneeReponse>([&, nom](const Reponse& r) {
+      std::lock_guard<std::mutex> g(verrou);
+      ordre.push_back(nom + "=" + r.valeur.dump());
+      fini.notify_all();
+    });
+  };
+  auto etats = std::make_shared<EtatsPartages>();
+  etats->gerer(std::make_shared<Presence>(7));
+  etats->gerer(std::make_shared<Overlay>());
+  Ordonnanceur ordonnanceur(2, 2);
+  auto lignes = lignes_presence(ordonnanceur, [this] { return acces_; });
+  for (auto& l : lignes_overlay()) lignes.push_back(std::move(l));
+  TableCommandes table(std::move(lignes));
+
+  ASSERT_TRUE(aiguiller_commande({"presence_maj", Json::parse(R"({"etat":{"quoi":"a","qui":""}})"),
+                                  noter("presence_maj"), etats}, table, ordonnanceur));
+  int accepte = ::accept(ecoute, nullptr, nullptr);
+  ASSERT_GE(accepte, 0);
+  ASSERT_TRUE(aiguiller_commande({"overlay_adresse", Json::object(), noter("overlay_adresse"), etats}, table,
+                                 ordonnanceur));
+  ASSERT_TRUE(aiguiller_commande({"presence_effacer", Json::object(), noter("presence_effacer"), etats}, table,
+                                 ordonnanceur));
+  {
+    std::lock_guard<std::mutex> g(verrou);
+    EXPECT_EQ(ordre, std::vector<std::string>{"overlay_adresse=\"\""});
+  }
+  ::close(accepte);
+  std::unique_lock<std::mutex> g(verrou);
+  fini.wait(g, [&] { return ordre.size() == 3; });
+  EXPECT_EQ(ordre, (std::vector<std::string>{"overlay_adresse=\"\"", "presence_maj=false", "presence_effacer=null"}));
+  ::close(ecoute);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+'use strict';
+// A hunt in the real window: created from its dialog, counted by the global shortcut sent to the
+// display while another window would have the focus, followed by the overlay, concluded; the
+// Discord presence reaches a fake Discord client and is cleared at sign-out.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const net = require('node:net');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { Session, creerMaison, attendre, echangeJson, poserSession } = require('./webdriver');
+const { FauxService } = require('./faux_service');
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+// A local Discord client on its Unix socket: answers the greeting, keeps every frame.
+function fauxDiscord(chemin) {
+  const trames = [];
+  const serveur = net.createServer((socket) => {
+    let tampon = Buffer.alloc(0);
+    socket.on('data', (morceau) => {
+      tampon = Buffer.concat([tampon, morceau]);
+      while (tampon.length >= 8 && tampon.length >= 8 + tampon.readUInt32LE(4)) {
+        const opcode = tampon.readUInt32LE(0);
+        const longueur = tampon.readUInt32LE(4);
+        trames.push({ opcode, charge: JSON.parse(tampon.subarray(8, 8 + longueur).toString('utf8')) });
+        tampon = tampon.subarray(8 + longueur);
+        if (opcode === 0) {
+          const pret = Buffer.from(JSON.stringify({ cmd: 'DISPATCH', evt: 'READY' }));
+          const tete = Buffer.alloc(8);
+          tete.writeUInt32LE(1, 0);
+          tete.writeUInt32LE(pret.length, 4);
+          socket.write(Buffer.concat([tete, pret]));
+        }
+      }
+    });
+    socket.on('error', () => {});
+  });
+  return new Promise((resolve) => serveur.listen(chemin, () => resolve({
+    trames,
+    arreter: () => new Promise((r) => serveur.close(r)),
+  })));
+}
+
+async function jusqua(quoi, condition, delai = 20000) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const valeur = await condition();
+    if (valeur) return valeur;
+    if (Date.now() > fin) throw new Error(`jamais arrivé : ${quoi}`);
+    await attendre(100);
+  }
+}
+
+async function etatOverlay(adresse) {
+  const { port } = new URL(adresse);
+  return (await echangeJson(Number(port), 'GET', '/etat.json')).reponse;
+}
+
+test('une chasse comptée au raccourci global, suivie par l’overlay ; la présence Discord effacée à la déconnexion', async (t) => {
+  const maison = creerMaison();
+  const discord = await fauxDiscord(path.join(maison.env.XDG_RUNTIME_DIR, 'discord-ipc-0'));
+  const service = await FauxService.demarrer();
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const aventure = { id: 3, nom: 'Shiny', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 1 });
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  t.after(async () => {
+    await s.fermer();
+    await service.arreter();
+    await discord.arreter();
+    await maison.effacer();
+  });
+  const cliquer = async (selecteur) => {
+    const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
+    await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
+  };
+
+  await s.attendreQue("profilCourant && profilCourant.id === 3 && allEntries.length > 0");
+  // Off until chosen; turned on, the presence names the trainer and the adventure.
+  assert.equal(discord.trames.length, 0);
+  await s.executer("const m = document.getElementById('presenceMode'); m.value = 'oui';"
+    + " m.dispatchEvent(new Event('change')); showPage('chasse'); return null;");
+  const activite = await jusqua('la présence', () => discord.trames.find((f) => f.charge.cmd === 'SET_ACTIVITY'));
+  assert.equal(discord.trames[0].opcode, 0);
+  assert.deepEqual(
+    [activite.charge.args.activity.details, activite.charge.args.activity.state],
+    ['À la chasse aux chromatiques', 'Sacha — Shiny'],
+  );
+
+  // A hunt from its dialog.
+  await cliquer('#chasseNouvelle');
+  await s.attendreQue("document.activeElement === document.getElementById('chasseRecherche')");
+  const champ = await s.element('#chasseRecherche');
+  await s.envoyerTouches(champ, 'Pikachu');
+  await s.attendreQue("document.querySelector('#chasseSuggestions button')");
+  await cliquer('#chasseSuggestions button');
+  await s.executer("const j = document.getElementById('chasseJeu'); j.value = 'sv'; j.dispatchEvent(new Event('change')); return null;");
+  await cliquer('#chasseValider');
+  await s.attendreQue("document.querySelectorAll('#chasseListe .chasse-carte').length === 1");
+
+  // The overlay, started from its button, serves the hunt.
+  await cliquer('#overlayBtn');
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === \"L'overlay est en ligne\"");
+  await cliquer('#confirmValider');
+  const adresse = await s.executer("return document.getElementById('overlayEtat').textContent.replace(/^.*: /, '');");
+  assert.match(adresse, /^http:\/\/127\.0\.0\.1:87[67]\d\/$/);
+  assert.equal((await jusqua('l’overlay actif', async () => (await etatOverlay(adresse)).actif && etatOverlay(adresse))).compteur, 0);
+
+  // The global shortcut, from outside the page: three up, one down.
+  const touche = (k) => execFileSync('xdotool', ['key', '--clearmodifiers', k]);
+  for (const k of ['ctrl+alt+Up', 'ctrl+alt+Up', 'ctrl+alt+Up', 'ctrl+alt+Down']) touche(k);
+  const etat = await jusqua('trois pas comptés', async () => {
+    const e = await etatOverlay(adresse);
+    return e.compteur === 2 && e;
+  });
+  assert.equal(etat.nom, 'Pikachu');
+  assert.match(etat.meta, /Rencontres sauvages {2}· {2}1\/4096$/);
+  assert.equal(await s.executer("return document.querySelector('.chasse-valeur').textContent;"), '2');
+
+  // Concluded: the overlay hides its card, the shiny is ticked and saved.
+  await cliquer('.chasse-carte [data-geste="trouve"]');
+  await jusqua('l’overlay inactif', async () => (await etatOverlay(adresse)).actif === false);
+  assert.deepEqual(await etatOverlay(adresse), { actif: false });
+  await cliquer('#confirmValider');
+  const ecrit = await jusqua('la sauvegarde', async () => (await service.requetes())
+    .find((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex')));
+  const corps = JSON.parse(ecrit.corps);
+  const envoye = corps.donnees ?? corps;
+  assert.deepEqual(envoye.dex.sv.shiny, ['pikachu']);
+  assert.deepEqual(envoye.chassesFinies.map((c) => [c.pokemon, c.compteur, c.taux]), [['pikachu', 2, 4096]]);
+
+  // Signing out clears the presence.
+  const avant = discord.trames.length;
+  await s.executer("document.getElementById('quitter').click(); return null;");
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Te déconnecter ?'");
+  await cliquer('#confirmValider');
+  const effacee = await jusqua('la présence effacée', () => discord.trames.slice(avant)
+    .find((f) => f.charge.cmd === 'SET_ACTIVITY' && f.charge.args.activity === null));
+  assert.ok(effacee);
+});
