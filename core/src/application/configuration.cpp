@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "application/scripts_globaux.hpp"
+#include "application/version.hpp"
 
 namespace hd {
 
@@ -149,7 +150,7 @@ const Json* Configuration::service(const std::string& nom) const {
 ContexteApplication construire_contexte(MagasinPage magasin) {
   Configuration c;
   c.nom_produit = "HatcheryDen";
-  c.version = "0.47.0";
+  c.version = std::string(kVersionProgramme);
   c.identifiant = "fr.ardenvel.curioledger";
   c.fenetres.push_back(ConfigFenetre{});
   c.politique = politique_securite();

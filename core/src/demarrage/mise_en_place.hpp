@@ -52,7 +52,7 @@ struct ServicesMiseEnPlace {
       ajouter_raccourcis;
   std::ostream* erreurs = nullptr;
   PortsPont ports;
-  std::string version = "0.47.0";
+  std::string version;  // the program's, said by the bridge
 };
 
 // Seconds since 1970 (0 for a clock set before).

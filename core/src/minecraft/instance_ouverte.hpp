@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "application/version.hpp"
+
 namespace hd {
 
 struct DelaisPassage {
   std::chrono::milliseconds connexion{400}, reception{1500}, envoi{400};
-  std::uint16_t premier_port = 8790, dernier_port = 8799;  // the bridge's range
+  std::uint16_t premier_port = kPremierPortPont, dernier_port = kDernierPortPont;  // the bridge's range
 };
 
 // True only when a running copy named in `dossier`/pont-minecraft.json accepted. Never fails loudly.

@@ -12,14 +12,13 @@
 #include <utility>
 #include <variant>
 
+#include "application/version.hpp"
 #include "commandes/commande.hpp"
 #include "outils/http_local.hpp"
 #include "minecraft/pont.hpp"
 
 namespace hd {
 
-inline constexpr std::uint16_t kPremierPortPont = 8790;
-inline constexpr std::uint16_t kDernierPortPont = 8799;
 inline constexpr int kProtocolePont = 1;
 inline constexpr unsigned kRequetesPontMax = 8;
 
@@ -34,7 +33,7 @@ struct ApplicationPont {
   // Sends an event to every listener of the page; false when it could not be sent.
   std::function<bool(const std::string& evenement, const Json& charge)> emettre;
   std::function<void()> mettre_au_premier_plan;
-  std::string version = "0.47.0";
+  std::string version{kVersionProgramme};
   std::chrono::milliseconds attente_ouvrir{15000};
   std::chrono::milliseconds attente_catalogue{30000};
 };
