@@ -155,6 +155,7 @@ test('the games list has 24 cards, HOME right before Cobblemon, with each card\'
   await attendre(20);
   const cartes = [...$('listeJeux').children];
   assert.strictEqual(cartes.length, 24);
+  assert.ok($('listeJeux').classList.contains('jeux'), 'the cards sit in the grid, not in a chip row');
   const home = cartes.findIndex((c) => c.classList.contains('jeu-home'));
   assert.strictEqual(home, evaluer("GAMES.findIndex((g) => g.key === 'cobblemon')"));
   // One entry per species: the mega form does not count twice.
