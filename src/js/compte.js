@@ -307,6 +307,8 @@ let profilsConnus = [];
   const TEXTE_ATTENTE_NAVIGATEUR = 'Discord peut te demander de te connecter d’abord : prends le temps qu’il faut, '
     + 'HatcheryDen attend dix minutes. Reviens ici une fois l’autorisation donnée.';
 
+  let connexionEnCours = false;
+
   function remettreBoutonConnexion(libelle) {
     if (authErreur) authErreur.classList.remove('patiente');
     if (authConnexion) authConnexion.disabled = false;
@@ -331,6 +333,10 @@ let profilsConnus = [];
   }
 
   function annulerConnexion() {
+    // A sign-in given up in the window must not complete later in the browser: the core drops
+    // every attempt in flight when told to sign out (nobody is signed in while this window shows).
+    if (connexionEnCours && !sessionOuverte) invoke('deconnexion', {}).catch(() => {});
+    connexionEnCours = false;
     authTentative += 1;
     fermerAuthModal();
     remettreBoutonConnexion(LIBELLE_CONNEXION);
@@ -348,13 +354,18 @@ let profilsConnus = [];
   async function connecterAvecDiscord() {
     authTentative += 1;
     const tentative = authTentative;
+    connexionEnCours = true;
     const perimee = () => tentative !== authTentative;
     if (authConnexion) authConnexion.disabled = true;
     if (authLibelle) authLibelle.textContent = 'Validation dans ton navigateur…';
     ecrireLigne(authErreur, TEXTE_ATTENTE_NAVIGATEUR);
     if (authErreur) authErreur.classList.add('patiente');
     try {
-      await invoke('connexion', {});
+      try {
+        await invoke('connexion', {});
+      } finally {
+        if (!perimee()) connexionEnCours = false;
+      }
       if (perimee()) return;
       if (authErreur) authErreur.classList.remove('patiente');
       const reponse = await invoke('moi', {});

@@ -73,4 +73,24 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   assert.equal(corps.player, 'Sacha');
   assert.deepEqual(corps.dex.national.caught, [coche]);
   assert.deepEqual(corps.captures, [coche]);
+
+  // A page link opened by window.open on a click (as the share window's "Ouvrir ce Pokédex"
+  // does) reaches the player's browser, once; any other address goes nowhere.
+  await s.executer(`
+    const b = document.createElement('button');
+    b.id = 'essaiOuvrir';
+    b.textContent = 'Ouvrir';
+    b.addEventListener('click', () => {
+      window.open('http://127.0.0.1:9/pas-ceci', '_blank', 'noopener');
+      window.open('https://hatcheryden.fr/p/ab12cd', '_blank', 'noopener');
+    });
+    document.body.prepend(b);
+    return null;`);
+  await cliquer(s, '#essaiOuvrir');
+  const lignes = () => fs.readFileSync(journalNavigateur, 'utf8').trim().split('\n');
+  for (const fin = Date.now() + 20000; lignes().length < 2 && Date.now() < fin;) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await new Promise((r) => setTimeout(r, 500));
+  assert.deepEqual(lignes().slice(1).map((l) => JSON.parse(l).arguments[0]), ['https://hatcheryden.fr/p/ab12cd']);
 });

@@ -237,7 +237,7 @@ std::optional<ReponseScriptee> ServiceFactice::repondre_connexion(const RequeteR
     auto cles = requete_de(requete.cible);
     std::string retour = "http://127.0.0.1:" + cles["app"] + "/";
     if (identite_.erreur) {
-      retour += "?erreur=" + *identite_.erreur;
+      retour += "?erreur=" + *identite_.erreur + "&nonce=" + cles["nonce"];
     } else {
       std::string code = "code-" + std::to_string(++codes_);
       defis_[code] = cles["defi"];

@@ -72,7 +72,7 @@ TEST(ServiceFacticePilote, ConnexionRenvoieVersLEcouteEtVerifieLeVerifieur) {
 
   ASSERT_TRUE(client.Post("/__faux/connexion", R"({"erreur":"refus"})", "application/json"));
   EXPECT_EQ(client.Get("/auth/discord?app=8731&defi=d&nonce=n0")->get_header_value("Location"),
-            "http://127.0.0.1:8731/?erreur=refus");
+            "http://127.0.0.1:8731/?erreur=refus&nonce=n0");
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ test('the sign-in window: waiting, success, refusal, retry, cancel and reopening
     assert.deepStrictEqual(p.fenetre(), { ouverte: false, ligne: p.fenetre().ligne, visible: p.fenetre().visible, patiente: false, bouton: 'Se connecter avec Discord', actif: true });
     attente.resoudre({});
     await p.attendre(5);
-    assert.deepStrictEqual(p.noms(), ['connexion']);
+    // The core is told at once, so that the browser finishing later stores no session.
+    assert.deepStrictEqual(p.noms(), ['connexion', 'deconnexion']);
     assert.strictEqual(p.evaluer('dresseurCourant'), null);
   });
 

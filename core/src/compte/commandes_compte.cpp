@@ -33,7 +33,8 @@ std::vector<LigneCommande> lignes_compte() {
        [](const AppelLu& appel) { return Reponse::succes_ecrite(reponse_etat(appel.etat<EtatCompte>())); }},
       {"deconnexion", Route::synchrone, compte, {},
        [](const AppelLu& appel) {
-         if (auto echec = sauver_session(appel.etat<EtatCompte>(), std::nullopt)) return Reponse::echec(*echec);
+         // Also how the page gives a sign-in up: none still in flight may store a session later.
+         if (auto echec = deconnecter(appel.etat<EtatCompte>())) return Reponse::echec(*echec);
          return Reponse::succes(nullptr);
        }},
       ligne_connexion({}, ordonnanceur_partage()),

@@ -212,4 +212,9 @@ Resultat<Json> connecter(EtatCompte& etat, const ReglagesConnexion& reglages) {
   return Json{{"pseudo", pseudo}};
 }
 
+std::optional<std::string> deconnecter(EtatCompte& etat) {
+  ++etat.derniere_connexion;
+  return sauver_session(etat, std::nullopt);
+}
+
 }  // namespace hd

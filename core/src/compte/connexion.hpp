@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,8 @@ Resultat<Json> connecter(EtatCompte& etat, const ReglagesConnexion& reglages = {
 
 // The `connexion` row, run with these settings on the blocking pool.
 LigneCommande ligne_connexion(ReglagesConnexion reglages, Ordonnanceur& ordonnanceur);
+
+// Signs out, and drops every sign-in still in flight: one that finishes later stores nothing.
+std::optional<std::string> deconnecter(EtatCompte& etat);
 
 }  // namespace hd

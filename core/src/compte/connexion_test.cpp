@@ -181,6 +181,9 @@ TEST_F(Connexion, MauvaisNonceAttendPuisLeBonRetourAboutit) {
       {"/favicon.ico", "En attente"},
       {"/?code=x&nonce=" + nonce + "x", "Retour inattendu"},
       {"/?code=x", "Retour inattendu"},
+      // An error that is not this attempt's own return ends nothing.
+      {"/?erreur=refus", "Retour inattendu"},
+      {"/?erreur=refus&nonce=" + nonce + "x", "Retour inattendu"},
   };
   for (const auto& c : cas) {
     auto r = test::envoyer(reglages.premier_port, get(c.cible));
@@ -261,6 +264,20 @@ TEST_F(Connexion, UneConnexionRemplaceeNeGardePasSaSession) {
   auto r2 = seconde.get();
   ASSERT_TRUE(r2) << r2.erreur().texte;
   EXPECT_EQ(lire_session(fichier), (Session{"j2", "Ondine"}));
+}
+
+// The page gives a sign-in up by signing out: finishing it later in the browser stores nothing.
+TEST_F(Connexion, UneConnexionAbandonneeNeGardeRienQuandElleAboutitPlusTard) {
+  liberer_plage();
+  auto attente = std::async(std::launch::async, [&] { return connecter(etat, reglages); });
+  ASSERT_EQ(test::lignes_journal(journal, 1).size(), 1u);
+  ASSERT_EQ(deconnecter(etat), std::nullopt);
+  service.connexion({"j1", "Pierre", std::nullopt});
+  EXPECT_NE(suivre_url(1).corps.find("Presque fini"), std::string::npos);
+  auto r = attente.get();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(**etat.session.lire(), std::nullopt);
+  EXPECT_FALSE(fs::exists(fichier));
 }
 
 TEST_F(Connexion, ReponsesDeLEchange) {

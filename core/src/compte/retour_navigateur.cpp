@@ -115,18 +115,24 @@ std::string page_retour(std::string_view fond, std::string_view icone, std::stri
 
 JugementRetour juger_retour(std::string_view cible, std::string_view nonce_attendu) {
   auto requete = requete_de_retour(cible);
+  auto nonce = requete.find("nonce");
+  const bool de_cette_connexion = nonce != requete.end() && nonce->second == nonce_attendu;
+  auto inattendu = [] {
+    return JugementRetour{JugementRetour::Issue::attendre, {},
+                          page_retour(kRouge, "✕", "Retour inattendu",
+                                      "Cette réponse ne correspond à aucune connexion en cours.")};
+  };
   if (auto erreur = requete.find("erreur"); erreur != requete.end()) {
+    // Any local page can call the listener: only this attempt's own return may end it.
+    if (!de_cette_connexion) return inattendu();
     std::string texte(texte_refus(erreur->second));
     std::string page = page_retour(kRouge, "✕", "Connexion refusée", texte);
     return {JugementRetour::Issue::refus, std::move(texte), std::move(page)};
   }
   if (auto code = requete.find("code"); code != requete.end()) {
-    auto nonce = requete.find("nonce");
-    if (nonce != requete.end() && nonce->second == nonce_attendu)
-      return {JugementRetour::Issue::code, code->second,
-              page_retour(kVert, "✓", "Presque fini", "Tu peux fermer cet onglet et revenir à HatcheryDen.")};
-    return {JugementRetour::Issue::attendre, {},
-            page_retour(kRouge, "✕", "Retour inattendu", "Cette réponse ne correspond à aucune connexion en cours.")};
+    if (!de_cette_connexion) return inattendu();
+    return {JugementRetour::Issue::code, code->second,
+            page_retour(kVert, "✓", "Presque fini", "Tu peux fermer cet onglet et revenir à HatcheryDen.")};
   }
   return {JugementRetour::Issue::attendre, {}, page_retour(kRouge, "…", "En attente", "Rien à voir ici.")};
 }

@@ -43,15 +43,19 @@ TEST(JugerRetour, ErreurDAbordPuisCodeAvecLeBonNonce) {
     Issue issue;
     std::string valeur, titre;
   } cas[] = {
-      {"/?erreur=refus", Issue::refus, "Tu as refusé l'autorisation Discord.", "Connexion refusée"},
-      {"/?erreur=REFUS", Issue::refus, "La connexion n'a pas abouti.", "Connexion refusée"},
-      {"/?erreur=", Issue::refus, "La connexion n'a pas abouti.", "Connexion refusée"},
-      {"/?erreur=etat", Issue::refus, "La connexion a expiré en route. Relance-la.", "Connexion refusée"},
-      {"/?erreur=discord", Issue::refus, "Discord n'a pas répondu correctement.", "Connexion refusée"},
-      {"/?erreur=obsolete", Issue::refus,
+      {"/?erreur=refus&nonce=N0nce", Issue::refus, "Tu as refusé l'autorisation Discord.", "Connexion refusée"},
+      {"/?erreur=REFUS&nonce=N0nce", Issue::refus, "La connexion n'a pas abouti.", "Connexion refusée"},
+      {"/?erreur=&nonce=N0nce", Issue::refus, "La connexion n'a pas abouti.", "Connexion refusée"},
+      {"/?erreur=etat&nonce=N0nce", Issue::refus, "La connexion a expiré en route. Relance-la.", "Connexion refusée"},
+      {"/?erreur=discord&nonce=N0nce", Issue::refus, "Discord n'a pas répondu correctement.", "Connexion refusée"},
+      {"/?erreur=obsolete&nonce=N0nce", Issue::refus,
        "Cette version de HatcheryDen est trop ancienne pour la connexion sécurisée. Mets-la à jour.",
        "Connexion refusée"},
       {"/?code=c&nonce=N0nce&erreur=refus", Issue::refus, "Tu as refusé l'autorisation Discord.", "Connexion refusée"},
+      // An error ends the sign-in only from this attempt's own return: any local page could
+      // send one.
+      {"/?erreur=refus", Issue::attendre, "", "Retour inattendu"},
+      {"/?erreur=refus&nonce=autre", Issue::attendre, "", "Retour inattendu"},
       {"/?code=c%2B1&nonce=N0nce", Issue::code, "c+1", "Presque fini"},
       {"/autre?nonce=N0nce&code=", Issue::code, "", "Presque fini"},
       {"/?code=c&nonce=n0nce", Issue::attendre, "", "Retour inattendu"},

@@ -1,7 +1,6 @@
 #include "compte/session.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <mutex>
 #include <set>
 
@@ -92,6 +91,11 @@ std::optional<std::string> origine_api_acceptee(std::string_view texte) {
 std::string url_api() {
   if (const char* v = std::getenv(kVariableApi.data()); v && *v) {
     if (auto origine = origine_api_acceptee(v)) return *origine;
+    static std::once_flag dit;
+    std::call_once(dit, [] {
+      std::cerr << kVariableApi << " refusée (https, ou http sur une adresse de bouclage seulement) : "
+                << "le service intégré " << kApiParDefaut << " est utilisé\n";
+    });
   }
   return std::string(kApiParDefaut);
 }
@@ -136,11 +140,10 @@ std::optional<Session> lire_fichier_session(std::string_view texte, const std::f
 }
 
 std::optional<Session> lire_session(const std::filesystem::path& fichier) {
-  std::ifstream flux(fichier, std::ios::binary);
-  if (!flux) return std::nullopt;
-  std::string texte((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
-  if (flux.bad()) return std::nullopt;
-  return lire_fichier_session(texte, dossier_de(fichier));
+  // A session is a few hundred bytes; a folder, a FIFO or a huge file in its place reads as none.
+  auto texte = lire_fichier_regulier(fichier, kTailleMaxSession);
+  if (!texte) return std::nullopt;
+  return lire_fichier_session(*texte, dossier_de(fichier));
 }
 
 std::shared_ptr<EtatCompte> ouvrir_etat_compte() {

@@ -29,7 +29,9 @@ std::filesystem::path chemin_fichier_session();
 // refuses it), or an array of two texts. A token that does not unseal is taken as it stands.
 std::optional<Session> lire_fichier_session(std::string_view texte, const std::filesystem::path& dossier_cle);
 
-// Missing, unreadable or refused: no session, silently.
+inline constexpr std::size_t kTailleMaxSession = 64 * 1024;
+
+// Missing, unreadable or refused: no session, silently. Only a regular file is read.
 std::optional<Session> lire_session(const std::filesystem::path& fichier);
 
 // The account state at start: session.json's path and the session it holds, if any.

@@ -58,27 +58,38 @@ void poser_raccourcis(ServicesMiseEnPlace& s, std::ostream& erreurs) {
 
 void mise_en_place(ServicesMiseEnPlace& s) {
   std::ostream& erreurs = s.erreurs ? *s.erreurs : std::cerr;
-  try {
-    auto compte = ouvrir_etat_compte();
-    std::uint64_t debut = secondes_unix_maintenant();
-    s.etats->gerer(std::make_shared<Presence>(debut));
-    s.etats->gerer(std::make_shared<Overlay>());
+  // Each step on its own: one that fails says so and never keeps the others from running.
+  auto etape = [&](const char* nom, const std::function<void()>& faire) {
+    try {
+      faire();
+    } catch (const std::exception& e) {
+      erreurs << nom << " : mise en place impossible : " << e.what() << "\n";
+    }
+  };
+  std::shared_ptr<EtatCompte> compte;
+  etape("compte", [&] { compte = ouvrir_etat_compte(); });
+  // Signed out rather than without an account state: the sign-in still works.
+  if (!compte) compte = std::make_shared<EtatCompte>(chemin_fichier_session(), std::nullopt);
+  std::uint64_t debut = secondes_unix_maintenant();
+  etape("présence", [&] { s.etats->gerer(std::make_shared<Presence>(debut)); });
+  etape("overlay", [&] { s.etats->gerer(std::make_shared<Overlay>()); });
+  std::shared_ptr<Pont> pont;
+  etape("pont Minecraft", [&] {
     auto jeton = aleatoire_base64(24);
-    auto pont = std::make_shared<Pont>(jeton ? jeton.valeur() : std::string());
+    pont = std::make_shared<Pont>(jeton ? jeton.valeur() : std::string());
     s.etats->gerer(pont);
-    s.etats->gerer(compte);
-
-    poser_raccourcis(s, erreurs);
-
+  });
+  etape("compte", [&] { s.etats->gerer(compte); });
+  etape("raccourcis globaux", [&] { poser_raccourcis(s, erreurs); });
+  if (!pont) return;
+  etape("pont Minecraft", [&] {
     auto app = std::make_shared<ApplicationPont>();
     app->emettre = s.emettre;
     app->mettre_au_premier_plan = s.mettre_au_premier_plan;
     app->version = s.version;
     // Without a folder the bridge still serves; only its discovery file is missing.
     demarrer_pont(pont, app, dossier_programme().value_or(std::filesystem::path()), erreurs, s.ports);
-  } catch (const std::exception& e) {
-    erreurs << "mise en place incomplète : " << e.what() << "\n";
-  }
+  });
 }
 
 }  // namespace hd

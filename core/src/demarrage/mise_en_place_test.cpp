@@ -1,12 +1,14 @@
 #include "demarrage/mise_en_place.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "compte/etat_compte.hpp"
+#include "compte/session.hpp"
 #include "presence/presence.hpp"
 #include "minecraft/pont.hpp"
 #include "overlay/overlay.hpp"
@@ -111,6 +113,42 @@ TEST_F(MiseEnPlace, LaSessionEnregistreeEstReprise) {
   std::ofstream(racine_ / "fr.ardenvel.curioledger" / "session.json") << R"({"jeton":"","pseudo":"x"})";
   mise_en_place(services_);
   EXPECT_FALSE(**services_.etats->trouver<EtatCompte>()->session.lire());
+}
+
+// Something planted in session.json's place is no session, and every other step still runs;
+// a FIFO never holds the start (this test would hang).
+TEST_F(MiseEnPlace, UnFichierDeSessionQuiNEnEstPasUnLaisseDeconnecteEtToutLeReste) {
+  const auto dossier = racine_ / "fr.ardenvel.curioledger";
+  const auto session = dossier / "session.json";
+  struct Cas {
+    const char* nom;
+    std::function<void()> planter;
+  } cas[] = {
+      {"a folder", [&] { fs::create_directories(session); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(session.c_str(), 0600), 0); }},
+      {"a huge file", [&] { std::ofstream(session) << std::string(kTailleMaxSession + 1, ' '); }},
+  };
+  for (const auto& c : cas) {
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    c.planter();
+    ServicesMiseEnPlace autres = services_;
+    autres.etats = std::make_shared<EtatsPartages>();
+    auto libre = EcouteurLoopback::lier(0);  // a bridge of its own for each case
+    autres.ports = {libre->port(), libre->port()};
+    libre.reset();
+    std::ostringstream lignes;
+    autres.erreurs = &lignes;
+    mise_en_place(autres);
+    auto compte = autres.etats->trouver<EtatCompte>();
+    ASSERT_TRUE(compte) << c.nom;
+    EXPECT_FALSE(**compte->session.lire()) << c.nom;
+    EXPECT_TRUE(autres.etats->trouver<Presence>()) << c.nom;
+    EXPECT_TRUE(autres.etats->trouver<Overlay>()) << c.nom;
+    EXPECT_TRUE(autres.etats->trouver<Pont>()) << c.nom;
+    EXPECT_TRUE(fs::exists(dossier / "pont-minecraft.json")) << c.nom;
+    EXPECT_EQ(lignes.str(), "") << c.nom;
+  }
 }
 
 }  // namespace

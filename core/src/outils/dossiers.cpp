@@ -68,6 +68,34 @@ std::optional<std::string> creer_dossier_prive(const std::filesystem::path& doss
   return std::nullopt;
 }
 
+std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fichier, std::size_t limite) {
+  // Non-blocking, so a FIFO planted in the file's place cannot hold the open.
+  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat infos {};
+  if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode) || std::uint64_t(infos.st_size) > limite) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string texte;
+  texte.resize(std::size_t(infos.st_size) + 1);  // one more, to see a file that grew meanwhile
+  std::size_t lus = 0;
+  while (lus < texte.size()) {
+    ssize_t n = ::read(fd, texte.data() + lus, texte.size() - lus);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    lus += std::size_t(n);
+  }
+  ::close(fd);
+  if (lus > std::size_t(infos.st_size)) return std::nullopt;  // it grew while read
+  texte.resize(lus);
+  return texte;
+}
+
 std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,
                                                    mode_t mode) {
   std::filesystem::path temporaire = fichier;

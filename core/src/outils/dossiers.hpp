@@ -30,6 +30,10 @@ std::optional<std::filesystem::path> dossier_local();
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);
 
+// The whole content of a regular file of at most `limite` bytes; nullopt for anything else (a
+// folder, a FIFO, a device, a file too large, a read error), without ever waiting on it.
+std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fichier, std::size_t limite);
+
 // Writes the bytes to `<fichier>.tmp` with the given mode, then renames it over the file, so a
 // reader sees the old content or the new one, never a part. The system's error text on failure.
 std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,

@@ -374,8 +374,15 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
                             return decider(decision, type);
                           }),
                           this);
-    // New windows never open in the program; decide-policy has sent https ones to the browser.
-    signaux_.emplace_back(vue_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+    // New windows never open in the program. A link with a target has been through
+    // decide-policy; window.open comes straight here: an https address goes to the browser.
+    signaux_.emplace_back(vue_, "create",
+                          G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction* action, gpointer) -> GtkWidget* {
+                            if (webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER) {
+                              const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+                              std::string_view adresse = uri ? uri : "";
+                              if (adresse.starts_with("https://")) ouvrir_navigateur(std::string(adresse));
+                            }
                             return nullptr;
                           }),
                           this);
