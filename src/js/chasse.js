@@ -7,7 +7,7 @@
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre (noyau) · demanderConfirmation, prevenir,
-//   prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
+//   prevenirErreur (confirmer) · queueSave, appelerCoeur (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte, messageErreur (compte) · vignettePhoto (photos)
 
@@ -253,7 +253,6 @@ const BONUS = {
     const global = window.__HATCHERYDEN__;
     return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
   };
-  const commande = (nom, args) => (typeof invoke === 'function' ? invoke(nom, args) : Promise.reject(new Error('invoke absent')));
   const texteErreur = (e) => (typeof messageErreur === 'function' ? messageErreur(e) : String(e));
   const francais = (n) => Number(n).toLocaleString('fr-FR');
   const pluriel = (n, un, plusieurs) => (n > 1 ? plusieurs : un);
@@ -603,10 +602,7 @@ const BONUS = {
       montrerChoix();
       rechercheEl.focus();
     });
-    const img = element('img');
-    img.alt = '';
-    suivreChaine(img, [pokeosHomeUrl(choisi.id, true), officialArtworkUrl(choisi.id, true)]);
-    choisiEl.replaceChildren(img, element('span', 'chasse-choisi-nom', nomAffiche(choisi)), changer);
+    choisiEl.replaceChildren(rendu(choisi, ''), element('span', 'chasse-choisi-nom', nomAffiche(choisi)), changer);
   }
 
   function choisir(entree) {
@@ -701,7 +697,7 @@ const BONUS = {
         chance: probabiliteCumulee(compteDe(c), taux),
       };
     }
-    commande('overlay_etat', { etat }).catch(() => {});
+    appelerCoeur('overlay_etat', { etat }).catch(() => {});
   }
 
   async function copier(texte) {
@@ -717,12 +713,12 @@ const BONUS = {
     overlayBtn.disabled = true;
     try {
       if (overlayAdresse) {
-        await commande('overlay_arreter', {});
+        await appelerCoeur('overlay_arreter', {});
         overlayAdresse = '';
         majBoutonOverlay();
         return;
       }
-      const adresse = await commande('overlay_demarrer', {});
+      const adresse = await appelerCoeur('overlay_demarrer', {});
       overlayAdresse = typeof adresse === 'string' ? adresse : '';
       majBoutonOverlay();
       pousserOverlay();
