@@ -17,3 +17,4 @@ xvfb-run -a dbus-run-session -- node bench/accueil.js
 xvfb-run -a dbus-run-session -- node bench/grille.js
 xvfb-run -a dbus-run-session -- node bench/pont.js
 xvfb-run -a dbus-run-session -- node bench/reserves.js
+xvfb-run -a dbus-run-session -- node bench/fiche.js

@@ -1,0 +1,60 @@
+'use strict';
+// The Pokémon sheet in the real window, with no network at all: opened from
+// the grid it fills every block from the embedded data and the data modules
+// but the cry, which says so by hiding; a game tab changes the blocks.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { ouvrirSurLaReserve } = require('./webdriver');
+
+const BLOCS = `(() => {
+  const t = (id) => document.getElementById(id);
+  const n = (sel) => document.querySelectorAll(sel).length;
+  return {
+    stats: n('#ficheStats .stat'), talents: n('#ficheTalents .talent'), effort: n('#ficheEffort .effort-puce'),
+    notice: t('ficheBlocNotice').hidden ? 0 : n('#ficheNotice .notice-texte'), lignee: n('#ficheEvolution .evo-etape'),
+    oeufs: n('#ficheOeufs .repro-puce'), affinites: n('#ficheAffinites .affinite'), epoque: n('#ficheAffinites .affinites-epoque'),
+    obtention: n('#ficheObtention .obt-ligne'), releve: n('#ficheObtention .obt-groupe.obt-releve'),
+    versions: n('#ficheObtention .obt-jeu-titre'), premier: t('fichePremier').textContent,
+    jeux: t('ficheBlocJeux').hidden ? -1 : n('#ficheJeux .jeu-puce'), groupes: n('#ficheAttaquesJeux .jeu-onglet'),
+    attaques: n('#ficheAttaques .attaque-ligne:not(.entete)'), types: n('#ficheTypes .type-img, #ficheTypes .type-chip'),
+    gabarit: n('#ficheGabarit dt'), cri: !t('portraitSon').hidden,
+  };
+})()`;
+
+test('la fiche se remplit hors ligne, sans le cri, et suit l\'onglet du jeu', async (t) => {
+  const s = await ouvrirSurLaReserve(t);
+  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
+    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
+  await s.attendreQue("document.querySelectorAll('#list .card').length === 55");
+  await s.executer("document.querySelector('#list .card .card-sprite').click(); return null;");
+  await s.attendreQue("document.getElementById('previewOverlay').style.display === 'flex'");
+  const nom = await s.executer('return previewEntry.name;');
+  await s.attendreQue("document.querySelectorAll('#ficheAttaques .attaque-ligne').length > 0"
+    + " && document.querySelectorAll('#ficheObtention .obt-releve').length > 0 && !document.getElementById('ficheBlocNotice').hidden"
+    + " && document.querySelectorAll('#ficheJeux .jeu-puce').length > 0");
+  const maison = await s.executer(`return ${BLOCS};`);
+  for (const bloc of ['stats', 'talents', 'effort', 'notice', 'lignee', 'oeufs', 'affinites', 'obtention', 'releve', 'jeux', 'groupes', 'attaques', 'types', 'gabarit']) {
+    assert.ok(maison[bloc] > 0, `${bloc} : ${JSON.stringify(maison)}`);
+  }
+  assert.equal(maison.epoque, 0);
+  assert.match(maison.premier, /\(génération \d\)$/);
+
+  // No raw-file host within reach: the cry tries its address and hides.
+  assert.ok(maison.cri);
+  await s.executer("document.getElementById('portraitCri').click(); return null;");
+  await s.attendreQue("document.getElementById('portraitSon').hidden");
+
+  // The same Pokémon on the Red/Blue tab.
+  await s.executer("closePreview(); showPage('rby'); return null;");
+  await s.attendreQue("document.querySelectorAll('#list .card').length > 0 && currentTab === 'rby'");
+  await s.executer(`openPreview(allEntries.find((e) => e.name === '${nom}'), null); return null;`);
+  await s.attendreQue(`previewEntry.name === '${nom}' && document.querySelectorAll('#ficheAttaques .attaque-ligne').length > 0`
+    + " && document.querySelectorAll('#ficheObtention .obt-releve').length > 0");
+  const rby = await s.executer(`return ${BLOCS};`);
+  assert.equal(rby.jeux, -1, 'no availability on a game tab');
+  assert.equal(rby.epoque, 1, 'the first generation\'s chart');
+  assert.equal(rby.groupes, 0, 'one game of moves: no tab strip');
+  assert.ok(rby.versions <= 3 && rby.versions < maison.versions, `${rby.versions} / ${maison.versions}`);
+  assert.ok(rby.attaques !== maison.attaques || rby.obtention < maison.obtention);
+  assert.ok(rby.cri, 'a new sheet tries its cry again');
+});
