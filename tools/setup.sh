@@ -12,6 +12,8 @@ paquets=(
   # the web view plays the Pokémon cries, Ogg Vorbis files, through GStreamer
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   librsvg2-bin
+  # without a colour emoji font every emoji of the page draws blank
+  fonts-noto-color-emoji
   desktop-file-utils appstream x11-utils xdotool
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
