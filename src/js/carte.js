@@ -2,7 +2,7 @@
 // picture from what the page already holds, in the current theme's colours,
 // and downloaded. Nothing is fetched, so it comes out offline too.
 // Offre : enregistrerCarte, chiffresDeLaCarte, couleursDeLaCarte, dessinerCarte, nomDuFichierCarte
-// Utilise : poolHome (formes) · bucketFor, playerName (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
+// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
 //           profilCourant (compte) · prevenirErreur (confirmer)
 (() => {
   'use strict';
@@ -14,7 +14,6 @@
   const LARGEUR = 1200;
   const HAUTEUR = 630;
   // Releasing the object address at once would cancel the download.
-  const DELAI_LIBERATION_MS = 30000;
   const REPLIS = {
     '--dex-red': '#ee3a3a', '--dex-red-deep': '#b5211f', '--dex-red-darker': '#7c1614', '--screen': '#f6f5f0',
     '--ink': '#1c1e29', '--ink-soft': '#6b7080', '--caught': '#2f9e63', '--gold': '#f2a900', '--card-border': '#e7e6ef',
@@ -157,18 +156,6 @@
     });
   }
 
-  function telecharger(nom, blob) {
-    const adresse = URL.createObjectURL(blob);
-    const lien = document.createElement('a');
-    lien.href = adresse;
-    lien.download = nom;
-    lien.hidden = true;
-    document.body.append(lien);
-    lien.click();
-    lien.remove();
-    window.setTimeout(() => URL.revokeObjectURL(adresse), DELAI_LIBERATION_MS);
-  }
-
   async function enregistrerCarte() {
     if (carteBtn) carteBtn.disabled = true;
     if (carteEtat) carteEtat.textContent = 'Dessin…';
@@ -181,7 +168,7 @@
       if (!ctx) throw new Error('Le dessin est indisponible dans cette fenêtre.');
       const chiffres = chiffresDeLaCarte();
       dessinerCarte(ctx, chiffres, couleursDeLaCarte());
-      telecharger(nomDuFichierCarte(playerName || 'dresseur', aujourdhuiUtc()), await enPng(toile));
+      telechargerFichier(nomDuFichierCarte(playerName || 'dresseur', aujourdhuiUtc()), await enPng(toile));
       if (carteEtat) carteEtat.textContent = 'Image enregistrée — 1200 × 630.';
     } catch (e) {
       if (carteEtat) carteEtat.textContent = '';

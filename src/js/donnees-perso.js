@@ -5,8 +5,8 @@
 // Offre : exporterMesDonnees, importerUnFichier, resumeDuFichier, chargerParametres, chargerDonneesPerso,
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
-// Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat
-//   (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+// Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
+//   telechargerFichier (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, messageErreur, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · chargerApparence (apparence)
 
@@ -15,7 +15,6 @@
   const FORMAT_EXPORT = 'curioledger-1';
   const NOMS_MONTRES = 6;
   // Releasing the object address at once would cancel the download.
-  const DELAI_LIBERATION_MS = 30000;
 
   const exportBtn = document.getElementById('exportBtn');
   const exportEtat = document.getElementById('exportEtat');
@@ -66,25 +65,12 @@
     return date ? `hatcheryden-${date}.json` : 'hatcheryden-export.json';
   }
 
-  // Where the file lands is the web view's download handling.
-  function enregistrerFichier(nom, texte) {
-    const adresse = URL.createObjectURL(new Blob([texte], { type: 'application/json' }));
-    const lien = document.createElement('a');
-    lien.href = adresse;
-    lien.download = nom;
-    lien.hidden = true;
-    document.body.append(lien);
-    lien.click();
-    lien.remove();
-    window.setTimeout(() => URL.revokeObjectURL(adresse), DELAI_LIBERATION_MS);
-  }
-
   async function exporterMesDonnees() {
     if (exportBtn) exportBtn.disabled = true;
     ecrire(exportEtat, 'Préparation…');
     try {
       const valeur = await invoke('exporter', {});
-      enregistrerFichier(nomDuFichierExport(valeur), JSON.stringify(valeur, null, 2));
+      telechargerFichier(nomDuFichierExport(valeur), new Blob([JSON.stringify(valeur, null, 2)], { type: 'application/json' }));
       const n = Array.isArray(valeur && valeur.aventures) ? valeur.aventures.length : 0;
       ecrire(exportEtat, `${n} aventure${pluriel(n)} enregistrée${pluriel(n)} dans le fichier.`);
     } catch (e) {

@@ -13,13 +13,14 @@
 //   fenetreModaleAffichee() → whether any dialog shows (page key handlers wait)
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
+//   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
 //   extractId, depuisQuand, exigeCompte, creerElement, enGras, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
-//   sansAttendre, appelerSiPresent
+//   sansAttendre, appelerSiPresent, telechargerFichier
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · the adventure lists of
 //   the modules that hold them, each only where it is loaded
 
@@ -775,5 +776,19 @@ let shinySet = new Set();
     return typeof fonction === 'function' ? fonction(...args) : undefined;
   }
 
-  Object.assign(window, { sansAttendre, appelerSiPresent });
+  // A file the page saves: the web view's download handling decides where it lands. The address
+  // lives long enough for the download to read it.
+  function telechargerFichier(nom, blob) {
+    const adresse = URL.createObjectURL(blob);
+    const lien = document.createElement('a');
+    lien.href = adresse;
+    lien.download = nom;
+    lien.hidden = true;
+    document.body.append(lien);
+    lien.click();
+    lien.remove();
+    window.setTimeout(() => URL.revokeObjectURL(adresse), 30000);
+  }
+
+  Object.assign(window, { sansAttendre, appelerSiPresent, telechargerFichier });
 })();
