@@ -1,5 +1,7 @@
 #include "service/images.hpp"
 
+#include <cctype>
+
 #include "outils/base64.hpp"
 #include "compte/session.hpp"
 
@@ -63,9 +65,23 @@ bool type_media_valide(std::string_view t) {
   }
 }
 
+std::optional<std::string> type_image_simple(std::string_view t) {
+  t = t.substr(0, t.find(';'));
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  std::string type(t);
+  for (char& c : type) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view reste = type;
+  if (!reste.starts_with("image/")) return std::nullopt;
+  reste.remove_prefix(6);
+  if (!lire_jeton_http(reste) || !reste.empty()) return std::nullopt;
+  return type;
+}
+
 Resultat<Json, ErreurApi> image_envoyer(const std::string& jeton, std::int64_t profil, std::string_view sujet,
                                         const std::string& mime, const Octets& octets,
                                         std::chrono::milliseconds limite) {
+  if (octets.size() > kTailleMaxImage)
+    return ErreurApi{ErreurApi::Genre::refus, std::string(kTexteImageTropLourde)};
   auto autorisation = en_tete_autorisation(jeton);
   // A media type that could carry a header of its own is never sent.
   if (!autorisation || !type_media_valide(mime)) return injoignable();
@@ -73,7 +89,7 @@ Resultat<Json, ErreurApi> image_envoyer(const std::string& jeton, std::int64_t p
   envoi.methode = "POST";
   envoi.url = url_api() + "/api/images?profil=" + std::to_string(profil) + "&sujet=" + encoder_segment(sujet);
   envoi.en_tetes = {std::move(*autorisation), "Content-Type: " + mime};
-  envoi.corps = std::string(octets.begin(), octets.end());
+  envoi.corps.emplace(reinterpret_cast<const char*>(octets.data()), octets.size());
   envoi.limite = limite;
 
   RetourHttp retour = echanger_http(envoi);
@@ -109,9 +125,10 @@ Resultat<std::string, ErreurApi> image_charger(const std::string& jeton, std::in
   if (!reussi(retour.statut)) return ErreurApi{ErreurApi::Genre::statut, texte_statut(retour.statut)};
   if (retour.issue == RetourHttp::Issue::corps_interrompu)
     return ErreurApi{ErreurApi::Genre::injoignable, retour.erreur};
-  std::string type = retour.type_contenu && valeur_en_tete_valide(*retour.type_contenu) ? *retour.type_contenu
-                                                                                       : "image/jpeg";
-  return "data:" + type + ";base64," + encoder_base64(retour.corps);
+  // No type at all is taken as the JPEG the service sends by default.
+  auto type = retour.type_contenu ? type_image_simple(*retour.type_contenu) : std::optional<std::string>("image/jpeg");
+  if (!type) return ErreurApi{ErreurApi::Genre::reponse_illisible, std::string(kTexteTypeImageRefuse)};
+  return "data:" + *type + ";base64," + encoder_base64(retour.corps);
 }
 
 }  // namespace hd

@@ -38,6 +38,15 @@ TEST_F(Images, EnvoiDesOctetsAvecSonTypeEtSonSujet) {
   EXPECT_EQ(recues[0].corps, std::string("\x89PNG\0\xFF", 6));
 }
 
+TEST_F(Images, UneImageTropLourdeNePartPas) {
+  service.ensuite(ReponseScriptee::json(200, {{"id", 1}}));
+  EXPECT_TRUE(image_envoyer("j", 1, "message", "image/jpeg", Octets(kTailleMaxImage, 0xFF)));
+  auto r = image_envoyer("j", 1, "message", "image/jpeg", Octets(kTailleMaxImage + 1, 0xFF));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.erreur().texte, "Image trop lourde : 5 Mo au plus.");
+  EXPECT_EQ(service.requetes().size(), 1u);
+}
+
 TEST_F(Images, EchecsDeLEnvoi) {
   EXPECT_EQ(image_envoyer("j", 1, "chasse", "image/png\r\nX-Injecte: 1", {}).erreur().texte,
             "API injoignable. Vérifie ta connexion.");
@@ -65,9 +74,8 @@ TEST_F(Images, ChargementEnAdresseDonnees) {
   } cas[] = {
       {"png", image("abc", "image/png"), "data:image/png;base64,YWJj"},
       {"sans type", image("", std::nullopt), "data:image/jpeg;base64,"},
-      {"type vide", image("ab", ""), "data:;base64,YWI="},
-      {"avec parametres", image("", "image/webp; x=1"), "data:image/webp; x=1;base64,"},
-      {"octet hors ASCII", image("", "image/pn\xC3\xA9"), "data:image/jpeg;base64,"},
+      {"parametres otes", image("", "image/webp; x=1"), "data:image/webp;base64,"},
+      {"majuscules", image("ab", "Image/PNG"), "data:image/png;base64,YWI="},
   };
   for (auto& c : cas) {
     service.ensuite(c.reponse);
@@ -79,6 +87,15 @@ TEST_F(Images, ChargementEnAdresseDonnees) {
   ASSERT_FALSE(recues.empty());
   EXPECT_EQ(recues[0].methode, "GET");
   EXPECT_EQ(recues[0].cible, "/api/images/12");
+
+  // Only a plain image type goes into the address: quotes, commas or spaces could change it.
+  for (const char* type : {"", "text/html", "image/png\"", "image/png,x", "image/ png", "image/p ng", "image/",
+                           "image/pn\xC3\xA9", "application/octet-stream"}) {
+    service.ensuite(image("ab", std::string(type)));
+    auto refus = image_charger("j", 1);
+    ASSERT_FALSE(refus) << type;
+    EXPECT_EQ(refus.erreur().texte, "Le service a répondu autre chose qu’une image.") << type;
+  }
 
   // The body of a refusal is not read: the service's text is not shown.
   service.ensuite(ReponseScriptee::json(404, {{"erreur", "Image inconnue."}}));

@@ -109,6 +109,8 @@ TEST(Canal, RefusEtMessagesIllisibles) {
       {"pas un objet", "[1]", true, ko("Message du canal de commandes sans objet.")},
       {"nom absent", R"({"arguments":{}})", true, ko("Message du canal de commandes sans nom de commande.")},
       {"nom non texte", R"({"commande":3})", true, ko("Message du canal de commandes sans nom de commande.")},
+      {"trop long", R"({"commande":"etat","arguments":{"x":")" + std::string(24 * 1024 * 1024, 'a') + R"("}})", true,
+       ko("Message trop long pour le canal de commandes.")},
   };
   for (const auto& c : cas) EXPECT_EQ(b.un(c.message, c.local), c.attendu) << c.nom;
   EXPECT_TRUE(b.appels.empty());
