@@ -155,6 +155,9 @@
     saveTimer = null;
     synchro.version += 1;
     synchro.enAttente = true;
+    // A model nobody owned yet (a computer with no local copy, whose first read
+    // failed) becomes this trainer's with the first change made in it.
+    if (!synchro.proprietaire.dresseur && dresseurConnu()) synchro.proprietaire = aventureCourante();
     await ecrireCopieLocale();
     return window.writeServerSave();
   }
@@ -171,7 +174,10 @@
   async function lireEnLigne(profil) {
     try {
       const save = await appelerCoeur('lire_dex', { profil });
-      return save && typeof save === 'object' ? { etat: 'trouve', save } : { etat: 'aucun', save: null };
+      if (save && typeof save === 'object' && !Array.isArray(save)) return { etat: 'trouve', save };
+      // Only the service's own words mean "no save": an empty answer is a read that failed.
+      console.error('Lecture du dex :', 'réponse vide ou illisible');
+      return { etat: 'echec', save: null };
     } catch (e) {
       const texte = texteEchec(e);
       if (texte.includes('Aucun dex')) return { etat: 'aucun', save: null };
@@ -429,7 +435,7 @@
     if (decision.etat === 'echec') {
       // What is shown stays; if it belongs to another adventure, that one stays open.
       const cible = aventureCourante();
-      if (cleAventure(modeleAvant.dresseur, modeleAvant.profil) !== cleCourante()) {
+      if (modeleAvant.dresseur && cleAventure(modeleAvant.dresseur, modeleAvant.profil) !== cleCourante()) {
         profilCourant = precedent;
         if (precedent) await appliquerNiveauFormes(precedent.niveau_formes, false);
       }

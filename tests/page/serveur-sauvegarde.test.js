@@ -333,3 +333,53 @@ test('a reset whose direct write fails is not undone by the next read: it is sen
   assert.strictEqual(t.p.evaluer('allProgress.national.caught.size'), 0);
   assert.deepStrictEqual(t.enLigne[7].dex.national.caught, []);
 });
+
+test('a computer with no local copy: ticks made while the first read fails are this trainer\'s and reach the service', async () => {
+  // Online: no save yet (sent without a word), or a save this computer never saw (asked about).
+  for (const [enLigne, questions] of [[{}, []], [{ 7: { version: 1, exportedAt: 'A', dex: { national: { caught: ['jirachi'], shiny: [] } } } },
+    ['Ton Pokédex a changé ailleurs']]]) {
+    let enPanne = true;
+    const t = await page({
+      enLigne,
+      lecture: (args) => {
+        if (enPanne) throw new Error('API injoignable. Vérifie ta connexion.');
+        const save = t.enLigne[args.profil ?? 7];
+        if (!save) throw new Error('Aucun dex pour cette aventure');
+        return save;
+      },
+    });
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", par_defaut: true })');
+    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.strictEqual(t.ecritures.length, 0);
+    enPanne = false;
+    await t.horloge.avancer(15000);
+    assert.deepStrictEqual(lire(t.p, 'vus.questions'), questions);
+    assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.captures]), [[7, ['celebi']]]);
+    assert.strictEqual(t.copie().enAttente, false);
+  }
+});
+
+test('an empty or unreadable answer to lire_dex is a failed read: the model stays and nothing is written', async () => {
+  for (const reponse of [null, [], 'dex']) {
+    const t = await page({
+      lecture: () => reponse,
+      stockage: {
+        'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: { national: { caught: ['mew'], shiny: [] } },
+          dresseur: '4242', profil: 7, enLigne: 'A', enAttente: false }),
+      },
+    });
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], JSON.stringify(reponse));
+    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
+    await t.horloge.avancer(20000);
+    assert.strictEqual(t.ecritures.length, 0);
+    assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
+    assert.strictEqual(t.copie().enAttente, true);
+  }
+});
