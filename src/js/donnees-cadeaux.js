@@ -2,7 +2,9 @@
 // public gallery's index of distribution cards; do not edit by hand. A row:
 // [name, national number, generation, games, category, shiny, title, method,
 // regions, period, source, form, detail]; texts by index, -1 for none.
-const CADEAUX_GENERES = { "genereLe": "2026-12-16T06:08:36.335Z" };
+// BALLS_POKEAPI: a ball's French name, folded and without "Ball", to the
+// data API's item slug.
+const CADEAUX_GENERES = { "genereLe": "2026-12-16T08:23:14.418Z" };
 
 const DISTRIBUTIONS_CATEGORIES = ["normal","legendaire","fabuleux"];
 
@@ -1490,3 +1492,5 @@ const DISTRIBUTIONS = [
   ["Kaiminus",158,9,["za"],0,1,"Simulated (Trainer) Totodile",1,-1,"",2,158,-1],
   ["Volcanion",721,9,["za"],2,3,"Simulated HOME Shiny Volcanion",1,-1,"",2,721,-1]
 ];
+
+const BALLS_POKEAPI = {"master":"master-ball","hyper":"ultra-ball","super":"great-ball","poke":"poke-ball","safari":"safari-ball","filet":"net-ball","scuba":"dive-ball","faiblo":"nest-ball","bis":"repeat-ball","chrono":"timer-ball","luxe":"luxury-ball","honor":"premier-ball","sombre":"dusk-ball","soin":"heal-ball","rapide":"quick-ball","memoire":"cherish-ball","appat":"lure-ball","niveau":"level-ball","lune":"moon-ball","masse":"heavy-ball","speed":"fast-ball","copain":"friend-ball","love":"love-ball","parc":"park-ball","compet":"sport-ball","reve":"dream-ball","ultra":"beast-ball","etrange":"lastrange-ball","megamasse":"laleaden-ball","gigamasse":"lagigaton-ball","plume":"lafeather-ball","envol":"lawing-ball","propulse":"lajet-ball","origine":"laorigin-ball"};

@@ -356,4 +356,8 @@ test('gifts and shiny locks: one row per card or encounter, and the lock query o
     { nom: 'Pikachu', espece: 25, gen: 6, jeux: ['oras'], categorie: 0, chroma: 3, titre: 'メガトウキョ Shiny Pikachu', regions: 'Cartes en japonais' },
   ], 'Manaphy is unknown to the fixture, an item card has no Pokémon');
   assert.ok(c.valeur.every((d) => d.length === 13 && d[12] === -1 && d[11] === d[1]));
+  // Each French ball name to its own item: "Rapide" is the Quick Ball, the
+  // Hisuian Poké Ball does not take the name of the first one.
+  const balls = lireModule(dossier, 'donnees-cadeaux.js', 'BALLS_POKEAPI').valeur;
+  assert.deepStrictEqual(balls, { poke: 'poke-ball', luxe: 'luxury-ball', rapide: 'quick-ball', memoire: 'cherish-ball', speed: 'fast-ball' });
 });

@@ -15,7 +15,7 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'amiPossede', 'carteBlocPublic', 'chargerCadeaux', 'chargerMinecraftParametres',
+  'amiPossede', 'carteBlocPublic', 'chargerMinecraftParametres',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerPlacePhotos', 'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW',
