@@ -506,7 +506,7 @@ let currentPage = 'home';
         : (gen === 0 ? 'Formes spéciales' : `Génération ${gen}`);
       const ligne = (tag, classe, n) => {
         const row = element('div', 'home-gen-row');
-        row.append(element('span', '', tag), barre(classe, n, c.total), element('span', '', `${n} / ${c.total}`));
+        row.append(element('span', '', tag), barre(classe, n, c.total), element('span', 'home-gen-num', `${n} / ${c.total}`));
         return row;
       };
       bouton.append(element('span', 'home-gen-name', nom), ligne('⬤', 'home-bar', c.normal),

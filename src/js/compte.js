@@ -741,7 +741,7 @@ let profilsConnus = [];
   }
 
   function petitBouton(classe, contenu, titre, quand) {
-    const bouton = creerElement('button', `profil-action${classe ? ` ${classe}` : ''}`);
+    const bouton = creerElement('button', classe ? `profil-action ${classe}` : 'profil-action');
     bouton.type = 'button';
     bouton.title = titre;
     bouton.setAttribute('aria-label', titre);

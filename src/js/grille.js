@@ -484,7 +484,7 @@ let previewSource = (() => {
     precedente.title = 'Boîte précédente';
     precedente.setAttribute('aria-label', 'Boîte précédente');
     precedente.addEventListener('click', () => allerBoite(boiteCourante - 1));
-    const menu = element('select', 'boite-menu');
+    const menu = element('select');
     menu.setAttribute('aria-label', 'Aller à une boîte');
     menu.addEventListener('change', () => allerBoite(Number(menu.value)));
     const suivante = element('button', 'boite-fleche', '›');

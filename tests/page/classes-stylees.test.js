@@ -8,19 +8,10 @@ const { ecarts, lireJs, lireCss } = require('./classes');
 
 // ======== Deliberate exceptions ========
 const EXCEPTIONS = {
-  // Set under a name the sheets style otherwise, or styled under a name
-  // nothing sets (the page-look issue): the home page's generation tiles and
-  // "À portée" cards, the adventure cards and window, the first-run tiles, the
-  // box view, the glossary, the new-adventure field, the share window.
-  nommeesAutrement: [
-    'home-mode-chiffre', 'home-gen-row', 'home-gen-name', 'portee-carte', 'portee-haut', 'portee-reste',
-    'portee-nom', 'portee-bas', 'prog-pris', 'zero', 'encours', 'accueil-aventure-titre', 'av-nom',
-    'depart-jeu-nom', 'depart-aucun-note', 'boite-fleche', 'boite-menu', 'shiny-lock', 'en-comparaison',
-    'lex-texte', 'lex-points',
-    'home-gauge-compte', 'home-gauge-legende', 'home-gen-nom', 'home-gen-ligne', 'home-gen-marque',
-    'home-gen-num', 'a-portee-carte', 'a-portee-nom', 'a-portee-reste', 'a-portee-barre', 'a-portee-pied',
-    'prog-cocher', 'profil-ligne', 'profil-action', 'av-carte', 'modal-champ', 'lien-existants-titre',
-  ],
+  // States the look gives nothing of their own: a game's progress not yet
+  // started or under way, a shiny-locked card (its tooltip says so), a card
+  // under comparison (the comparison paints its band itself).
+  etatsSansLook: ['zero', 'encours', 'shiny-lock', 'en-comparaison'],
   // Rules waiting for a module still to come (the sheet, the searches, the
   // trades, the strategy page): each module takes its own off as it lands.
   reglesAVenir: [

@@ -252,7 +252,12 @@ function classesPosees(source) {
   const lire = (debut, fin) => {
     const morceau = source.slice(debut, fin);
     for (const texte of litteraux(morceau)) {
-      for (const m of texte.matchAll(/([\w-]+-)\$\{/g)) prefixes.add(m[1]);
+      for (const m of texte.matchAll(/([\w-]+)\$\{/g)) {
+        // 'type-${t}' is a family; 'carte${x ? ' on' : ''}' is a whole name
+        // followed by others; 'g${n}' glues a name to a number.
+        if (m[1].endsWith('-')) prefixes.add(m[1]);
+        else if (/^[^}]*?['"`]\s/.test(texte.slice(m.index + m[0].length))) noms.add(m[1]);
+      }
       for (const mot of texte.replace(/[\w-]*\$\{[^}]*\}[\w-]*/g, ' ').split(/\s+/)) {
         if (/^-?[A-Za-z_][\w-]*$/.test(mot)) noms.add(mot);
       }
