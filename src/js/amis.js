@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : invoke, dresseurCourant, sessionRefusee, messageErreur, avatarDiscord, dateLisible, perdreSession,
+// Utilise : invoke, dresseurCourant, sessionRefusee, messageErreur, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)
@@ -278,7 +278,7 @@ let amisNonLus = 0;
     const img = creerElement('img', classe);
     img.alt = '';
     img.loading = 'lazy';
-    img.src = typeof avatarDiscord === 'function' ? avatarDiscord(l.discord_id, l.avatar, taille) : '';
+    if (typeof poserAvatar === 'function') poserAvatar(img, l.discord_id, l.avatar, taille);
     return img;
   }
 

@@ -730,7 +730,7 @@ const BONUS = {
         resume: [{ valeur: overlayAdresse, cle: 'adresse' }],
         note: `${copie ? 'Elle est déjà dans ton presse-papiers. ' : ''}Dans OBS : Sources → + → Navigateur, colle cette `
           + 'adresse, et coche « Rafraîchir le navigateur quand la scène devient active ». Le fond est transparent, '
-          + "il n'y a rien à découper. Elle n'écoute que sur cette machine, et s'éteint quand tu fermes CurioLedger.",
+          + "il n'y a rien à découper. Elle n'écoute que sur cette machine, et s'éteint quand tu fermes HatcheryDen.",
         libelleAction: 'Compris',
       });
     } catch (e) {

@@ -9,7 +9,7 @@
 //   4. journal — the capture journal (in the trainers' closure, whose small
 //      helpers it shares);
 //   5. identité — the pseudo shown to other trainers.
-// Offre : invoke, sessionRefusee, messageErreur, avatarDiscord, dateDe, jourLisible, dateLisible, ecrireLigne,
+// Offre : invoke, sessionRefusee, messageErreur, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne,
 //   ecrirePseudo, appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection,
 //   seDeconnecter, ouvrirAuthModal, fermerAuthModal, fermerCompteMenu, readServerProfiles, demarrerProfils,
 //   majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil, ouvrirProfilModal,
@@ -122,6 +122,16 @@ let profilsConnus = [];
     return `${HOTE_IMAGES_DISCORD}/embed/avatars/${n}.png`;
   }
 
+  // Offline, a Discord picture never loads: the drawn default takes its place
+  // rather than a broken-image box.
+  function poserAvatar(img, discordId, hash, taille) {
+    img.onerror = () => {
+      img.onerror = null;
+      img.src = AVATAR_SANS_DISCORD;
+    };
+    img.src = avatarDiscord(discordId, hash, taille);
+  }
+
   // A bare day is that calendar day wherever the player is, not midnight UTC.
   function dateDe(iso) {
     if (iso === null || iso === undefined || iso === '') return null;
@@ -176,7 +186,7 @@ let profilsConnus = [];
     fermerAuthModal();
     ecrirePseudo(playerName);
     if (avatar) {
-      avatar.src = avatarDiscord(d.discordId, d.avatar, 64);
+      poserAvatar(avatar, d.discordId, d.avatar, 64);
       avatar.alt = `Avatar de ${playerName}`;
     }
     afficherEtatCompte(true);
@@ -217,7 +227,7 @@ let profilsConnus = [];
       afficherEtatCompte(true);
       ecrirePseudo(playerName || 'Dresseur');
       if (avatar) {
-        avatar.src = avatarDiscord(null);
+        poserAvatar(avatar, null);
         avatar.alt = '';
       }
       return SESSION_HORS_LIGNE;
@@ -437,7 +447,7 @@ let profilsConnus = [];
   }
 
   Object.assign(window, {
-    invoke, sessionRefusee, messageErreur, avatarDiscord, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
+    invoke, sessionRefusee, messageErreur, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
     appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection, seDeconnecter,
     ouvrirAuthModal, fermerAuthModal, fermerCompteMenu,
   });
@@ -1146,7 +1156,7 @@ let profilsConnus = [];
     const avatar = noeud('img', 'dr-avatar');
     avatar.loading = 'lazy';
     avatar.alt = '';
-    avatar.src = avatarDiscord(l.discord_id, l.avatar, 64);
+    poserAvatar(avatar, l.discord_id, l.avatar, 64);
 
     const infos = noeud('div', 'dr-infos');
     const nom = noeud('span', 'dr-nom', pseudo);
@@ -1217,12 +1227,12 @@ let profilsConnus = [];
     const entete = noeud('div', 'visite-entete');
     const avatar = noeud('img');
     avatar.alt = `Avatar de ${pseudo}`;
-    avatar.src = avatarDiscord(d.discordId, d.avatar, 128);
+    poserAvatar(avatar, d.discordId, d.avatar, 128);
     const texte = noeud('div', 'visite-texte');
     texte.append(noeud('strong', '', pseudo));
     if (d.nomDiscord) {
       const discord = noeud('span', 'visite-discord', String(d.nomDiscord));
-      discord.title = 'Son nom sur Discord — il ne se change pas depuis CurioLedger';
+      discord.title = 'Son nom sur Discord — il ne se change pas depuis HatcheryDen';
       texte.append(discord);
     }
     let detail = 'Aucune aventure publique';
@@ -1484,7 +1494,7 @@ let profilsConnus = [];
     const avatar = noeud('img', 'comparer-avatar');
     avatar.loading = 'lazy';
     avatar.alt = '';
-    avatar.src = avatarDiscord(l.discord_id, l.avatar, 64);
+    poserAvatar(avatar, l.discord_id, l.avatar, 64);
     const texte = noeud('span', 'dr-infos');
     texte.append(noeud('span', 'dr-nom', pseudo), noeud('span', 'dr-aventure', l.profil
       ? `${l.profil} · ⬤ ${nombre(l.captures)} · ✨ ${nombre(l.shiny)}`
@@ -1839,7 +1849,7 @@ let profilsConnus = [];
     }
     const pseudo = typeof d.pseudo === 'string' ? d.pseudo : '';
     const image = document.createElement('img');
-    image.src = avatarDiscord(d.discordId, d.avatar, 128);
+    poserAvatar(image, d.discordId, d.avatar, 128);
     image.alt = `Avatar de ${pseudo}`;
     const corps = document.createElement('div');
     const nom = document.createElement('div');

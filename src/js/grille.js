@@ -139,6 +139,7 @@ let previewSource = (() => {
     etat.fixe = { src: img.getAttribute('src'), onload: img.onload, onerror: img.onerror, hidden: img.hidden };
     img.onload = () => {
       img.onload = null;
+      delete img.dataset.attente;
       if (img.naturalWidth > 0) {
         img.style.width = `${(100 * img.naturalWidth) / LARGEUR_ANIME_MAX}%`;
         img.style.height = `${(100 * img.naturalHeight) / LARGEUR_ANIME_MAX}%`;

@@ -89,7 +89,7 @@ let majEnCours = false;
 
   function ouvrirFenetre(version) {
     if (!overlay) return;
-    titreFenetre.textContent = `CurioLedger ${version}`;
+    titreFenetre.textContent = `HatcheryDen ${version}`;
     regler(false, 0);
     etat.textContent = 'Préparation…';
     note.textContent = NOTE_OUVERTURE;
@@ -189,7 +189,7 @@ let majEnCours = false;
     if (!fiche || majEnCours || typeof demanderConfirmation !== 'function') return;
     const accepte = await demanderConfirmation({
       eyebrow: 'Mise à jour disponible',
-      titre: `CurioLedger ${fiche.version}`,
+      titre: `HatcheryDen ${fiche.version}`,
       resume: [
         { cle: 'votre version', valeur: fiche.currentVersion || '—' },
         { cle: 'à installer', valeur: fiche.version },

@@ -480,10 +480,13 @@ let shinySet = new Set();
   function suivreChaine(img, adresses, quandEpuise) {
     const etapes = adresses.map((a) => (typeof a === 'string' ? { src: a } : a));
     let rang = 0;
+    // Drawn only once loaded: a failed step never flashes a broken-image sign.
+    img.dataset.attente = '';
     const essayer = () => {
       if (rang >= etapes.length) {
         img.onerror = null;
         img.onload = null;
+        delete img.dataset.attente;
         if (typeof quandEpuise === 'function') quandEpuise(img);
         else img.hidden = true;
         return;
@@ -491,6 +494,7 @@ let shinySet = new Set();
       const etape = etapes[rang];
       img.onload = () => {
         img.onload = null;
+        delete img.dataset.attente;
         if (etape.locale) noterSpriteLocal(true);
       };
       img.onerror = () => {

@@ -154,7 +154,7 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     document.getElementById('majJaugeBarre').style.width, !document.getElementById('majActions').hidden];`);
   const accepter = async () => {
     await cliquer(s, 'majBtn');
-    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'CurioLedger 0.48.0'");
+    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'HatcheryDen 0.48.0'");
     await cliquer(s, 'confirmValider');
     await s.attendreQue("document.getElementById('majOverlay').style.display === 'flex'");
   };
@@ -179,7 +179,7 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
 
   await t.test('la version publiée est proposée avec ses notes coupées à 600 signes', async () => {
     await cliquer(s, 'majBtn');
-    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'CurioLedger 0.48.0'");
+    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'HatcheryDen 0.48.0'");
     const note = await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;");
     assert.ok(note.startsWith(`${'é'.repeat(600)}…\n\nL'application se ferme`), note.slice(0, 40));
     assert.deepEqual(await s.executer("return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"),

@@ -212,7 +212,7 @@ test('a visit shows the head, the public card and one row per adventure', async 
 
   assert.strictEqual(visite.querySelector('.visite-entete strong').textContent, 'Ondine');
   assert.match(visite.querySelector('.visite-entete img').src, /size=128/);
-  assert.strictEqual(visite.querySelector('.visite-discord').title, 'Son nom sur Discord — il ne se change pas depuis CurioLedger');
+  assert.strictEqual(visite.querySelector('.visite-discord').title, 'Son nom sur Discord — il ne se change pas depuis HatcheryDen');
   assert.strictEqual(visite.querySelector('.visite-detail').textContent, 'Kanto · et 2 autres');
   assert.match(visite.querySelector('.visite-inscrit').textContent, /^Inscrit le 12 mars 2026 · il y a \d+ (jours|mois)$/);
   const boutons = p.textes('.visite-entete button', visite);

@@ -120,7 +120,7 @@ test('a version found at start is offered from the entry, again after "Plus tard
     assert.deepStrictEqual(p.dialogue(), {
       ouvert: true,
       eyebrow: 'Mise à jour disponible',
-      titre: 'CurioLedger 0.48.0',
+      titre: 'HatcheryDen 0.48.0',
       chiffres: ['0.47.0 votre version', '0.48.0 à installer'],
       note: `Des **nouveautés**\n\n${NOTE_PROPOSITION}`,
       noteClasse: 'confirm-note',
@@ -183,7 +183,7 @@ test('the progress window: figures in megabytes, the gauge, the installation, th
   await accepter(p);
   assert.deepStrictEqual(p.fenetre(), {
     affichee: true,
-    titre: 'CurioLedger 0.48.0',
+    titre: 'HatcheryDen 0.48.0',
     etat: 'Préparation…',
     note: 'L’application se fermera le temps de l’installation, puis se rouvrira seule. Ton Pokédex et tes aventures '
       + 'ne sont pas touchés : ils vivent sur ton compte, pas dans le programme.',
@@ -237,7 +237,7 @@ test('a failure stays in the window with "Fermer"; the entry is gold and offers 
   await p.horloge().avancer(0);
   assert.deepStrictEqual(p.fenetre(), {
     affichee: true,
-    titre: 'CurioLedger 0.48.0',
+    titre: 'HatcheryDen 0.48.0',
     etat: 'La mise à jour n’a pas abouti.',
     note: "Le téléchargement ou l'installation s'est interrompu. L'application reste dans sa version actuelle, rien "
       + "n'est cassé. Tu peux réessayer, ou télécharger l'installeur depuis la page des versions sur GitHub.",
@@ -262,7 +262,7 @@ test('a failure stays in the window with "Fermer"; the entry is gold and offers 
 
   p.$('majBtn').click();
   await p.horloge().avancer(0);
-  assert.strictEqual(p.dialogue().titre, 'CurioLedger 0.48.0');
+  assert.strictEqual(p.dialogue().titre, 'HatcheryDen 0.48.0');
   assert.strictEqual(p.suivi.verifications, 1, 'no new check is needed');
   p.fermer();
 });
