@@ -171,6 +171,7 @@ let profilsConnus = [];
   function afficherEtatCompte(connecte) {
     if (compteMenu) compteMenu.hidden = !connecte;
     if (btnConnexion) btnConnexion.hidden = Boolean(connecte);
+    if (typeof majMarqueLocale === 'function') majMarqueLocale();
   }
 
   function ecrirePseudo(pseudo) {

@@ -1,12 +1,12 @@
 // The one dialog of the page for confirming, asking for a text and informing,
 // in place of the system's boxes: those show only text, look like nothing
 // else here and give way to a reflex press of Enter.
-// Offre : demanderConfirmation, demanderSaisie, prevenir, prevenirErreur
+// Offre : demanderConfirmation, demanderChoix, demanderSaisie, prevenir, prevenirErreur
 // Utilise : creerElement, fenetreModale (noyau)
 
 (() => {
   'use strict';
-  // Opens the dialog in one mode: 'confirmation', 'saisie' or 'info'.
+  // Opens the dialog in one mode: 'confirmation', 'choix' (a third button), 'saisie' or 'info'.
   const dialogueCommun = (() => {
     const overlay = document.getElementById('confirmOverlay');
     const eyebrow = document.getElementById('confirmEyebrow');
@@ -18,13 +18,15 @@
     const message = document.getElementById('confirmSaisieErreur');
     const annuler = document.getElementById('confirmAnnuler');
     const valider = document.getElementById('confirmValider');
+    const autre = document.getElementById('confirmAutre');
     const complet = [overlay, eyebrow, titre, corps, bloc, label, champ, message, annuler, valider].every(Boolean);
 
     // The request on screen: {regler, mode, mot, valider, apercu}.
     let attente = null;
 
-    // What giving up answers: acknowledged in info mode, refused otherwise.
-    const abandon = (mode) => (mode === 'info' ? true : mode === 'saisie' ? null : false);
+    // What giving up answers: acknowledged in info mode, refused when confirming,
+    // nothing chosen otherwise.
+    const abandon = (mode) => (mode === 'info' ? true : mode === 'confirmation' ? false : null);
 
     const ligne = creerElement;
 
@@ -83,6 +85,7 @@
       attente = null;
       fenetre.fermer();
       if (mode === 'saisie') regler(valide ? champ.value.trim() : null);
+      else if (mode === 'choix') regler(valide);
       else regler(Boolean(valide));
     }
 
@@ -130,6 +133,10 @@
         }
 
         annuler.hidden = mode === 'info';
+        if (autre) {
+          autre.hidden = mode !== 'choix';
+          autre.textContent = opts.libelleAutre ?? '';
+        }
         annuler.textContent = opts.libelleAnnuler ?? 'Annuler';
         valider.textContent = opts.libelleAction ?? (mode === 'info' ? 'Compris' : 'Confirmer');
         valider.className = ton === 'danger' ? 'toggle-btn danger' : 'toggle-btn primary';
@@ -156,7 +163,7 @@
     const fenetre = fenetreModale(complet ? overlay : null, {
       focus: focaliser,
       fermerPar: () => {
-        if (attente) fermerDialogue(attente.mode === 'info');
+        if (attente) fermerDialogue(attente.mode === 'choix' ? null : attente.mode === 'info');
       },
     });
 
@@ -167,10 +174,12 @@
         e.preventDefault();
         if (!valider.disabled) fermerDialogue(true);
       });
+      const reponse = (cle, valeur) => () => fermerDialogue(attente && attente.mode === 'choix' ? cle : valeur);
       valider.addEventListener('click', () => {
-        if (!valider.disabled) fermerDialogue(true);
+        if (!valider.disabled) reponse('action', true)();
       });
-      annuler.addEventListener('click', () => fermerDialogue(false));
+      annuler.addEventListener('click', reponse('annuler', false));
+      if (autre) autre.addEventListener('click', reponse('autre', false));
     }
 
     // Without the dialog in the document nothing is ever confirmed.
@@ -187,6 +196,12 @@
     return dialogueCommun('confirmation', options);
   }
 
+  // 'action', 'autre' or 'annuler' by the three buttons; null when given up
+  // (Escape, the backdrop): a choice nobody made decides nothing.
+  function demanderChoix(options) {
+    return dialogueCommun('choix', options);
+  }
+
   function demanderSaisie(options) {
     return dialogueCommun('saisie', options);
   }
@@ -199,5 +214,5 @@
     return prevenir({ eyebrow: "Rien n'a été fait", titre, note, genre: 'danger' });
   }
 
-  Object.assign(window, { demanderConfirmation, demanderSaisie, prevenir, prevenirErreur });
+  Object.assign(window, { demanderConfirmation, demanderChoix, demanderSaisie, prevenir, prevenirErreur });
 })();

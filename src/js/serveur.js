@@ -2,10 +2,11 @@
 // and the online save read and written through the core. The service is the
 // authority; the local copy keeps what it has not acknowledged yet.
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
-//   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert
+//   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
+//   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, exigeCompte (noyau) · demanderConfirmation, prevenirErreur
-//   (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
+//   storageGet, storageSet, saveTimer, playerName, exigeCompte, appelerSiPresent (noyau) · demanderChoix,
+//   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, messageErreur, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
 // The three save entry points are called by their global names: the account
@@ -28,7 +29,9 @@
     rapprochement: null, // a read and comparison in flight
     reprise: null,
     essais: 0,
+    indecis: false, // the player left the question unanswered: only a gesture asks again
   };
+  const marque = document.getElementById('marqueLocale');
 
   function appelerCoeur(nom, args) {
     if (typeof invoke === 'function') return invoke(nom, args);
@@ -140,7 +143,11 @@
       synchro.enAttente = source.enAttente === true;
     } catch {
       resetAllProgress();
+      return;
     }
+    // Whatever the start finds (the service away, or back later), changes
+    // this computer still holds are sent without waiting for a new tick.
+    if (synchro.enAttente) planifierReprise();
   }
 
   function queueSave() {
@@ -194,21 +201,60 @@
     return Boolean(profil) && copie.profil === profil.id;
   }
 
+  // 'locale', 'distante', 'reunion', or null when the question was put aside.
   async function demanderVersion() {
     const profil = profilOuvert();
     const nom = profil && profil.nom ? ` « ${profil.nom} »` : '';
-    const options = {
+    const choix = await appelerSiPresent('demanderChoix', {
       eyebrow: 'Synchronisation',
       titre: 'Ton Pokédex a changé ailleurs',
       note: `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
-        + 'mais elle a aussi été modifiée ailleurs entre-temps. Laquelle garder ? L’autre sera remplacée.',
+        + 'mais elle a aussi été modifiée ailleurs entre-temps. Garde l’une des deux, ou réunis-les : '
+        + 'ce qui est coché d’un côté ou de l’autre le reste.',
       libelleAction: 'Garder celle de cet ordinateur',
+      libelleAutre: 'Réunir les deux',
       libelleAnnuler: 'Garder celle du compte',
-    };
-    const garderLocale = typeof demanderConfirmation === 'function'
-      ? await demanderConfirmation(options)
-      : window.confirm(`${options.titre}\n\n${options.note}`);
-    return garderLocale ? 'locale' : 'distante';
+    });
+    return { action: 'locale', autre: 'reunion', annuler: 'distante' }[choix] ?? null;
+  }
+
+  // The dex of a save in its per-dex form, also for the legacy flat one.
+  function dexDe(save) {
+    if (!save || typeof save !== 'object') return {};
+    if (save.dex && typeof save.dex === 'object') return save.dex;
+    return { national: { caught: listeDe(save.caught), shiny: listeDe(save.shiny) } };
+  }
+
+  function reunirListes(locale, enLigne, cle) {
+    const vues = new Set(locale.map(cle));
+    return [...locale, ...enLigne.filter((x) => !vues.has(cle(x)))];
+  }
+
+  // Both sides kept: every tick of either, this computer's records first, the
+  // other's that it lacks after; a capture sheet of this computer wins.
+  function reunirSauvegardes(locale, enLigne) {
+    const enLigneLue = enLigne && typeof enLigne === 'object' ? enLigne : {};
+    const [a, b] = [dexDe(locale), dexDe(enLigneLue)];
+    const dex = {};
+    for (const cle of new Set([...Object.keys(b), ...Object.keys(a)])) {
+      const [ca, cb] = [a[cle] ?? {}, b[cle] ?? {}];
+      dex[cle] = {
+        caught: [...new Set([...listeDe(cb.caught), ...listeDe(ca.caught)])],
+        shiny: [...new Set([...listeDe(cb.shiny), ...listeDe(ca.shiny)])],
+      };
+    }
+    const parIdentite = (x) => (x && typeof x === 'object' && x.id !== undefined ? `id:${x.id}` : JSON.stringify(x));
+    const listes = {};
+    for (const cle of ['chasses', 'chassesFinies', 'objectifs', 'defis', 'recherches']) {
+      listes[cle] = reunirListes(listeDe(locale[cle]), listeDe(enLigneLue[cle]), parIdentite);
+    }
+    listes.recherches = listes.recherches.slice(0, 50);
+    const details = {};
+    for (const source of [enLigneLue.detailsCapture, locale.detailsCapture]) {
+      if (!source || typeof source !== 'object' || Array.isArray(source)) continue;
+      for (const [cle, fiches] of Object.entries(source)) details[cle] = { ...details[cle], ...fiches };
+    }
+    return { ...locale, dex, ...listes, detailsCapture: details };
   }
 
   // Reads the open adventure's online save and decides which version holds:
@@ -231,15 +277,29 @@
       choix = (copie.enLigne ?? null) === baseEnLigne ? 'locale' : await demanderVersion();
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
+    synchro.indecis = choix === null;
+    if (choix === null) {
+      // Nothing decided: this computer's changes stay shown and pending, the
+      // service is not written, and the question comes back at the next save.
+      synchro.proprietaire = aventureCourante();
+      synchro.enAttente = true;
+      progressFromJSON(copie);
+      majMarqueLocale();
+      return { etat: 'attente', save: null };
+    }
     const avant = synchro.proprietaire.dresseur;
     const etranger = Boolean(avant) && avant !== aventureCourante().dresseur;
     synchro.luPour = cle;
     synchro.base = baseEnLigne;
     synchro.proprietaire = aventureCourante();
     synchro.essais = 0;
-    synchro.enAttente = choix === 'locale';
+    synchro.enAttente = choix !== 'distante';
     if (choix === 'locale') progressFromJSON(copie);
-    return { etat: choix, save: lecture.save, etranger };
+    if (choix === 'reunion') {
+      progressFromJSON(reunirSauvegardes(copie, lecture.save));
+      await ecrireCopieLocale();
+    }
+    return { etat: choix === 'distante' ? 'distante' : 'locale', save: lecture.save, etranger };
   }
 
   // One comparison per adventure at a time; one for another adventure waits its turn.
@@ -274,23 +334,53 @@
     synchro.essais += 1;
     synchro.reprise = window.setTimeout(() => {
       synchro.reprise = null;
-      synchroniser();
+      // A question put aside is not put again unasked.
+      if (!synchro.indecis) synchroniser();
     }, attente);
+    majMarqueLocale();
   }
 
-  async function synchroniser() {
-    if (!dresseurConnu()) {
-      await reprendreHorsLigne();
-      return;
+  // `demande`: the player asked, so an offline page tries even with nothing pending.
+  async function synchroniser(demande = false) {
+    try {
+      if (!dresseurConnu()) await reprendreHorsLigne(demande);
+      else if (synchro.luPour !== cleCourante() || synchro.enAttente) await window.writeServerSave();
+    } finally {
+      majMarqueLocale();
     }
-    if (synchro.luPour !== cleCourante() || synchro.enAttente) await window.writeServerSave();
+  }
+
+  // A quiet mark in the header while changes live on this computer only:
+  // offline, or not yet acknowledged by the service. A click tries now.
+  function majMarqueLocale() {
+    if (!marque) return;
+    const horsLigne = sessionTenue() && !dresseurConnu();
+    const nonEnvoye = synchro.enAttente && Boolean(dresseurConnu())
+      && (synchro.luPour !== cleCourante() || synchro.reprise !== null);
+    marque.hidden = !horsLigne && !nonEnvoye;
+    marque.textContent = horsLigne ? 'Hors ligne' : 'Non envoyé';
+    marque.title = horsLigne
+      ? 'Serveur injoignable : tes changements restent sur cet ordinateur jusqu’à leur envoi. Clique pour réessayer.'
+      : 'Tes derniers changements sont gardés sur cet ordinateur et pas encore sur ton compte. Clique pour réessayer.';
+  }
+
+  function brancherMarque() {
+    if (marque) marque.addEventListener('click', reessayer);
+  }
+
+  function reessayer() {
+    if (synchro.reprise) window.clearTimeout(synchro.reprise);
+    synchro.reprise = null;
+    synchro.essais = 0;
+    synchro.indecis = false;
+    synchroniser(true).catch((e) => console.error('Synchronisation :', e));
   }
 
   // Offline at start-up: once the service answers again, the trainer is
   // installed and the adventure of the local copy is opened, which sends what
   // was changed meanwhile.
-  async function reprendreHorsLigne() {
-    if (typeof sessionOuverte === 'undefined' || !sessionOuverte || !synchro.enAttente) return;
+  async function reprendreHorsLigne(demande) {
+    if (!sessionTenue() || (!synchro.enAttente && !demande)) return;
     if (typeof appliquerDresseur !== 'function') return;
     let reponse;
     try {
@@ -361,6 +451,7 @@
       synchro.enAttente = false;
       if (!saveTimer) await ecrireCopieLocale();
     }
+    majMarqueLocale();
     if (typeof majBoutonProfil === 'function') majBoutonProfil();
   }
 
@@ -381,7 +472,7 @@
     }
     if (synchro.luPour !== cleCourante()) {
       const decision = await rapprocher();
-      if (decision.etat === 'echec') return;
+      if (decision.etat === 'echec' || decision.etat === 'attente') return;
       if (decision.etat === 'distante') {
         if (await adopterEnLigne(decision, false)) redessinerAventure();
         return;
@@ -395,7 +486,8 @@
   // read can never quietly undo what the gesture wrote.
   async function sauvegardeLue() {
     if (!dresseurConnu() || synchro.luPour === cleCourante()) return true;
-    return (await rapprocher()).etat !== 'echec';
+    const { etat } = await rapprocher();
+    return etat === 'locale' || etat === 'distante';
   }
 
   // The online save replaces the model; without one, the model is emptied when
@@ -446,7 +538,7 @@
       }
     } else if (decision.etat === 'distante') {
       await adopterEnLigne(decision, true);
-    } else {
+    } else if (decision.etat === 'locale') {
       await envoyer();
     }
     redessinerAventure();
@@ -456,5 +548,7 @@
   Object.assign(window, {
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
+    majMarqueLocale,
   });
+  brancherMarque();
 })();

@@ -75,12 +75,20 @@ test('giving up is always the easiest gesture', async () => {
     ['fond', 'prevenir', true],
     ['Annuler', 'demanderConfirmation', false],
     ['Annuler', 'demanderSaisie', null],
+    // Three choices: giving up chooses none of them.
+    ['Escape', 'demanderChoix', null],
+    ['fond', 'demanderChoix', null],
+    ['Annuler', 'demanderChoix', 'annuler'],
+    ['Autre', 'demanderChoix', 'autre'],
+    ['Valider', 'demanderChoix', 'action'],
+    ['Valider', 'demanderConfirmation', true],
   ];
   for (const [geste, appel, attendu] of cas) {
-    const reponse = window[appel]({ titre: geste, valeur: 'texte' });
+    const reponse = window[appel]({ titre: geste, valeur: 'texte', libelleAutre: 'Réunir' });
+    assert.strictEqual($('confirmAutre').hidden, appel !== 'demanderChoix', appel);
     if (geste === 'Escape') touche(document.body, 'Escape');
     else if (geste === 'fond') $('confirmOverlay').dispatchEvent(new window.MouseEvent('click', { bubbles: true }));
-    else $('confirmAnnuler').click();
+    else $(`confirm${geste}`).click();
     assert.strictEqual(await reponse, attendu, `${geste} on ${appel}`);
     assert.strictEqual($('confirmOverlay').style.display, 'none');
   }

@@ -14,11 +14,11 @@ const COMPTE = `
   let profilCourant = null;
   let profilsConnus = [];
   let sessionOuverte = true;
-  const vus = { perdue: 0, erreurs: [], questions: [], reponse: true, connexions: [] };
+  const vus = { perdue: 0, erreurs: [], questions: [], reponse: 'action', connexions: [] };
   function exigeCompte(geste) { if (!sessionOuverte) { vus.connexions.push(geste); return false; } return true; }
   function perdreSession() { vus.perdue += 1; }
   function prevenirErreur(titre, note) { vus.erreurs.push(titre); }
-  async function demanderConfirmation(options) { vus.questions.push(options.titre); return vus.reponse; }
+  async function demanderChoix(options) { vus.questions.push(options.titre); return vus.reponse; }
   function appliquerDresseur(d) { dresseurCourant = d; playerName = d.pseudo; }
   async function readServerProfiles() { profilsConnus = [{ id: 7, nom: 'Principale', par_defaut: true, niveau_formes: 2 }]; return profilsConnus; }
 `;
@@ -222,18 +222,42 @@ test('changes kept offline reach the service at the next opening; a save changed
   assert.strictEqual(inchangee.ecritures.length, 1);
   assert.deepStrictEqual(inchangee.ecritures[0].donnees.captures, ['mew', 'celebi']);
 
-  for (const [garderLocale, attendu] of [[true, ['mew', 'celebi']], [false, ['mew', 'jirachi']]]) {
+  // Each choice, and the question put aside (Escape, the backdrop), which decides nothing.
+  for (const [reponse, attendu, envois, enAttente] of [['action', ['mew', 'celebi'], 1, false],
+    ['annuler', ['mew', 'jirachi'], 0, false], ['autre', ['mew', 'jirachi', 'celebi'], 1, false],
+    [null, ['mew', 'celebi'], 0, true]]) {
     const t = await page({ stockage: attente('A'), enLigne: enLigne('B') });
     await t.p.evaluer('loadProgress()');
     connecter(t.p);
-    t.p.evaluer(`vus.reponse = ${garderLocale}`);
+    t.p.evaluer(`vus.reponse = ${JSON.stringify(reponse)}`);
     await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
     assert.deepStrictEqual(lire(t.p, 'vus.questions'), ['Ton Pokédex a changé ailleurs']);
-    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), attendu);
-    assert.strictEqual(t.ecritures.length, garderLocale ? 1 : 0, garderLocale ? 'this computer\'s kept and sent' : 'nothing sent');
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), attendu, String(reponse));
+    assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.captures), envois ? [attendu] : [], String(reponse));
     assert.deepStrictEqual(t.copie().caught, attendu);
-    assert.strictEqual(t.copie().enAttente, false);
+    assert.strictEqual(t.copie().enAttente, enAttente);
+    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), []);
   }
+});
+
+test('a question put aside keeps both sides and comes back at the next save, not by itself', async () => {
+  const t = await page({
+    stockage: { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+      dex: { national: { caught: ['celebi'], shiny: [] } }, dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) },
+    enLigne: { 7: { version: 1, exportedAt: 'B', dex: { national: { caught: ['jirachi'], shiny: [] } } } },
+  });
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  t.p.evaluer('vus.reponse = null');
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  await t.horloge.avancer(600000);
+  assert.strictEqual(lire(t.p, 'vus.questions').length, 1, 'not asked again unprompted');
+  assert.strictEqual(t.ecritures.length, 0);
+  t.p.evaluer('vus.reponse = "action"; caughtSet.add("mew"); queueSave()');
+  await t.horloge.avancer(400);
+  assert.strictEqual(lire(t.p, 'vus.questions').length, 2);
+  assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.captures), [['celebi', 'mew']]);
+  assert.deepStrictEqual(JSON.parse(JSON.stringify(t.enLigne[7].dex.national.caught)), ['celebi', 'mew']);
 });
 
 test('a copy of another trainer or another adventure is never sent as this one', async () => {
@@ -382,4 +406,30 @@ test('an empty or unreadable answer to lire_dex is a failed read: the model stay
     assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
     assert.strictEqual(t.copie().enAttente, true);
   }
+});
+
+test('offline start with changes pending: retried without a new tick, a quiet mark shown until they are sent', async () => {
+  let joignable = false;
+  const t = await page({
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+    stockage: { 'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: { swsh: { caught: ['zacian'], shiny: [] } },
+      dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) },
+    moi: () => {
+      if (!joignable) throw new Error('API injoignable. Vérifie ta connexion.');
+      return { dresseur: MOI };
+    },
+  });
+  const marque = t.p.document.getElementById('marqueLocale');
+  await t.p.evaluer('loadProgress()');
+  // The account module settles the offline state and redraws the header.
+  t.p.evaluer('majMarqueLocale()');
+  assert.deepStrictEqual([marque.hidden, marque.textContent], [false, 'Hors ligne']);
+  await t.horloge.avancer(15000);
+  assert.strictEqual(t.ecritures.length, 0);
+  assert.strictEqual(marque.hidden, false);
+  joignable = true;
+  await t.horloge.avancer(30000);
+  assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.dex.swsh.caught]), [[7, ['zacian']]]);
+  assert.strictEqual(t.copie().enAttente, false);
+  assert.strictEqual(marque.hidden, true);
 });
