@@ -4,7 +4,7 @@
 //      the embedded reserve holds it;
 //   2. recherche — the search words, the filters and the sorts of the grid;
 //   3. compteurs — the counters and the gauge of the open scope.
-// Offre : resolveFrenchDisplay, construireEntrees, sansAccents, suivreAlias, loadTypes, assurerTypes,
+// Offre : resolveFrenchDisplay, construireEntrees, sansAccents, TYPES_PAR_NOM, suivreAlias, loadTypes, assurerTypes,
 //   entryHasType, obtentionDe, assurerLieux, analyserRecherche, getFiltered, trierEntrees, majJetonsRecherche,
 //   majJetonsEtFiltres, updateProgress, typesByPokemonId, jetonsCompris, ETATS_RECHERCHE, MOTS_CLES_RECHERCHE
 // Utilise : TYPES_FR, SUFFIX_FR, LEGENDAIRES, FABULEUX (donnees) · cacheLire, cacheEcrire (cache) · the element
@@ -549,7 +549,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
   if (typeFilterEl) typeFilterEl.addEventListener('change', choisirType);
 
   Object.assign(window, {
-    sansAccents, suivreAlias, loadTypes, assurerTypes, entryHasType, obtentionDe, assurerLieux, analyserRecherche,
+    sansAccents, TYPES_PAR_NOM, suivreAlias, loadTypes, assurerTypes, entryHasType, obtentionDe, assurerLieux, analyserRecherche,
     getFiltered, trierEntrees, majJetonsRecherche, majJetonsEtFiltres,
   });
 })();
