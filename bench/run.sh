@@ -12,6 +12,7 @@ export FAUX_SERVICE="$PWD/$sortie/tests/faux_service/faux-service"
 export FAUX_NAVIGATEUR="$PWD/$sortie/tests/faux_service/faux-navigateur"
 "$sortie"/bench/banc_page
 "$sortie"/bench/banc_overlay
+"$sortie"/bench/banc_reseau
 xvfb-run -a "$sortie"/bench/banc_demarrage
 xvfb-run -a dbus-run-session -- node bench/accueil.js
 xvfb-run -a dbus-run-session -- node bench/grille.js

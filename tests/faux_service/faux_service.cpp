@@ -142,6 +142,8 @@ ServiceFactice::ServiceFactice(int port, bool pilotage)
     }
     ecrire(reponse, res);
   };
+  // A silent reply holds its thread: enough of them that held calls never starve the others.
+  serveur_->new_task_queue = [] { return new httplib::ThreadPool(40); };
   serveur_->Get(".*", traiter);
   serveur_->Post(".*", traiter);
   serveur_->Put(".*", traiter);

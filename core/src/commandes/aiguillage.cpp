@@ -95,10 +95,20 @@ bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonn
     }
   }
   auto tache = [ligne, appel = std::move(appel)] { executer_ligne(*ligne, appel); };
-  if (ligne->file)
-    ordonnanceur.lancer_en_file(std::string(ligne->nom) + "/" + cle, std::move(tache));
-  else
+  const bool reseau = ligne->route == Route::reseau;
+  if (ligne->file) {
+    cle = std::string(ligne->nom) + "/" + cle;
+    if (reseau)
+      ordonnanceur.lancer_ecriture(std::move(cle), std::move(tache));
+    else
+      ordonnanceur.lancer_en_file(std::move(cle), std::move(tache));
+  } else if (reseau) {
+    ordonnanceur.lancer_reseau(std::move(tache));
+  } else if (ligne->route == Route::bloquant) {
+    ordonnanceur.lancer_bloquant(std::move(tache));
+  } else {
     ordonnanceur.lancer(std::move(tache));
+  }
   return true;
 }
 

@@ -27,7 +27,9 @@ namespace hd {
 
 enum class Route {
   synchrone,  // on the event-loop thread, inside the dispatcher's call
-  tache,      // a task of its own on the asynchronous runtime
+  tache,      // a task of its own on the runtime's workers: local work that ends soon
+  reseau,     // a task of its own among the service calls, which may wait on the network
+  bloquant,   // a task of its own on the blocking pool: long local work (a disk scan)
 };
 
 // The shared state a row reads: named by its type, and reported under its argument key when
@@ -84,7 +86,8 @@ struct LigneCommande {
   std::vector<SpecArgument> arguments;  // in reading order
   CorpsCommande corps;
   // For writes that must reach the service in the order they were made: calls of this row
-  // whose arguments give the same key run one after another (first in, first sent).
+  // whose arguments give the same key run one after another (first in, first sent), on the
+  // writes' own threads when the row goes to the network.
   std::string (*file)(const Json& arguments) = nullptr;
   // The state is read after the arguments instead of before them.
   bool arguments_avant_etat = false;

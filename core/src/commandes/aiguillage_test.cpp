@@ -9,6 +9,7 @@
 #include <set>
 
 #include "outils/environnement_test.hpp"
+#include "service/service_factice_test.hpp"
 #include "commandes/table_commandes.hpp"
 #include "compte/etat_compte.hpp"
 #include "service/famille.hpp"
@@ -97,6 +98,12 @@ TEST(TableCommandes, NomsUniquesEtClesDArgumentsDeLaPage) {
   for (const LigneCommande& l : lignes)
     EXPECT_EQ(l.route == Route::synchrone, synchrones.count(l.nom) == 1) << l.nom;
   EXPECT_TRUE(table_commandes().trouver("presence_maj")->arguments_avant_etat);
+  // What waits on the service never runs where local commands do.
+  std::set<std::string_view> au_service = {"image_envoyer", "image_charger"};
+  for (const MembreFamille& m : membres_famille()) au_service.insert(m.nom);
+  for (const LigneCommande& l : lignes)
+    EXPECT_EQ(l.route == Route::reseau, au_service.count(l.nom) == 1) << l.nom;
+  EXPECT_EQ(table_commandes().trouver("pont_minecraft_mod")->route, Route::bloquant);
 }
 
 // Every argument a member's request uses is one it declares: a path placeholder is a required
@@ -301,6 +308,59 @@ TEST(Aiguillage, LesDeuxEcrituresDeSauvegardeSontMisesEnFile) {
   EXPECT_NE(file_ecriture_dex(Json::parse(R"({"profil":7})")), file_ecriture_dex(Json::object()));
 }
 
+
+// A service that never answers in time holds more calls than there are workers and network
+// threads: a local command and a save are still answered, before any of those calls.
+class ServiceLent : public test::AvecServiceFactice {};
+
+TEST_F(ServiceLent, NiLesCommandesLocalesNiLesSauvegardesNAttendent) {
+  faux::ReponseScriptee silence;
+  silence.mode = faux::ReponseScriptee::Mode::silencieuse;
+  service.sur("GET", "/api/dex", silence);
+  service.sur("POST", "/api/dex", faux::ReponseScriptee::json(200, {{"id", 7}}));
+
+  auto etats = tous_les_etats();
+  **etats->trouver<EtatCompte>()->session.prendre() = Session{"jeton", "Sacha"};
+  std::mutex verrou;
+  std::vector<std::string> journal;
+  auto noter = [&](Reponses& r, std::string quoi) {
+    return std::make_shared<PoigneeReponse>([&, poignee = r.poignee(), quoi](const Reponse& reponse) {
+      {
+        std::lock_guard<std::mutex> g(verrou);
+        journal.push_back(quoi);
+      }
+      poignee->repondre(reponse);
+    });
+  };
+  constexpr std::size_t kOuvriers = 2, kReseau = 4, kLentes = 8;
+  std::vector<Reponses> lentes(kLentes);
+  Reponses locale, sauvegarde;
+  {
+    Ordonnanceur o(kOuvriers, 4, kReseau);
+    std::vector<LigneCommande> lignes = lignes_presence(o, [] { return AccesDiscord{}; });
+    for (const char* nom : {"lire_dex", "ecrire_dex"}) lignes.push_back(*table_commandes().trouver(nom));
+    TableCommandes table(std::move(lignes));
+    for (auto& r : lentes) aiguiller_commande({"lire_dex", {{"profil", 7}}, noter(r, "lecture"), etats}, table, o);
+    ASSERT_TRUE(service.attendre_requetes(kReseau));
+
+    aiguiller_commande({"presence_effacer", Json::object(), noter(locale, "locale"), etats}, table, o);
+    aiguiller_commande({"ecrire_dex", {{"donnees", {{"a", 1}}}, {"profil", 7}}, noter(sauvegarde, "sauvegarde"), etats},
+                       table, o);
+    EXPECT_TRUE(locale.attendre().reussie);
+    Reponse ecrite = sauvegarde.attendre();
+    EXPECT_TRUE(ecrite.reussie);
+    EXPECT_EQ(ecrite.valeur, (Json{{"id", 7}}));
+    {
+      std::lock_guard<std::mutex> g(verrou);
+      EXPECT_EQ(std::set<std::string>(journal.begin(), journal.end()), (std::set<std::string>{"locale", "sauvegarde"}));
+    }
+    // The held reads end when the service goes away.
+    service.arreter();
+  }
+  ASSERT_EQ(journal.size(), kLentes + 2);
+  for (std::size_t i = 2; i < journal.size(); ++i) EXPECT_EQ(journal[i], "lecture");
+  for (auto& r : lentes) EXPECT_EQ(r.nombre(), 1u);
+}
 
 // A call of the account commands with only the account state, as after the setup hook.
 struct AppelCompte {

@@ -5,16 +5,18 @@
 namespace hd {
 
 std::size_t Ordonnanceur::ouvriers_par_defaut() {
-  // Service requests block a worker for up to 20 s: keep enough of them for a page start.
-  return std::max<std::size_t>(8, std::thread::hardware_concurrency());
+  // Local tasks are short: the network and long waits have pools of their own.
+  return std::max<std::size_t>(4, std::thread::hardware_concurrency());
 }
 
-Ordonnanceur::Ordonnanceur(std::size_t ouvriers, std::size_t bloquants_max)
-    : ouvriers_(std::max<std::size_t>(1, ouvriers)), bloquants_max_(std::max<std::size_t>(1, bloquants_max)) {}
+Ordonnanceur::Ordonnanceur(std::size_t ouvriers, std::size_t bloquants_max, std::size_t reseau_max)
+    : ouvriers_(std::max<std::size_t>(1, ouvriers)),
+      bloquants_max_(std::max<std::size_t>(1, bloquants_max)),
+      reseau_max_(std::max<std::size_t>(1, reseau_max)) {}
 
 Ordonnanceur::~Ordonnanceur() {
   // Workers first: a task may still hand work to the blocking pool.
-  for (Pool* pool : {&taches_, &bloquants_}) {
+  for (Pool* pool : {&taches_, &reseau_, &ecritures_, &bloquants_}) {
     {
       std::lock_guard<std::mutex> garde(pool->verrou);
       pool->arret = true;
@@ -66,27 +68,38 @@ void Ordonnanceur::lancer(Tache tache) { ajouter(taches_, std::move(tache), ouvr
 
 void Ordonnanceur::lancer_bloquant(Tache tache) { ajouter(bloquants_, std::move(tache), bloquants_max_); }
 
+void Ordonnanceur::lancer_reseau(Tache tache) { ajouter(reseau_, std::move(tache), reseau_max_); }
+
 void Ordonnanceur::lancer_en_file(std::string cle, Tache tache) {
+  en_file(taches_, ouvriers_, std::move(cle), std::move(tache));
+}
+
+void Ordonnanceur::lancer_ecriture(std::string cle, Tache tache) {
+  // One thread per key at most is busy here, so the limit is the number of keys writing at once.
+  en_file(ecritures_, reseau_max_, std::move(cle), std::move(tache));
+}
+
+void Ordonnanceur::en_file(Pool& pool, std::size_t fils_max, std::string cle, Tache tache) {
   {
     std::lock_guard<std::mutex> garde(verrou_files_);
-    auto it = files_.find(cle);
+    auto it = files_.find({&pool, cle});
     if (it != files_.end()) {
       it->second.push_back(std::move(tache));
       return;
     }
-    files_.emplace(cle, std::deque<Tache>{});
+    files_.emplace(std::pair{&pool, cle}, std::deque<Tache>{});
   }
-  lancer([this, cle = std::move(cle), tache = std::move(tache)]() mutable {
+  ajouter(pool, [this, cle = std::pair{&pool, std::move(cle)}, tache = std::move(tache)]() mutable {
     try {
       tache();
     } catch (...) {
     }
     tache = nullptr;  // what the task holds goes before the next one starts
     suite_de_file(cle);
-  });
+  }, fils_max);
 }
 
-void Ordonnanceur::suite_de_file(const std::string& cle) {
+void Ordonnanceur::suite_de_file(const CleDeFile& cle) {
   for (;;) {
     Tache suivante;
     {

@@ -30,12 +30,13 @@ std::vector<LigneCommande> lignes_installation_mod() {
     auto geste = lire_geste_mod(appel.arguments().texte("action"));
     if (!geste) return Reponse::echec("geste inconnu");
     try {
-      return Reponse::succes(ordonnanceur_partage().bloquant([g = *geste] { return analyser_lanceurs(g); }).get());
+      return Reponse::succes(analyser_lanceurs(*geste));
     } catch (const std::exception& e) {
       return Reponse::echec(e.what());
     }
   };
-  return {{"pont_minecraft_mod", Route::tache, {}, {requis("action", TypeArgument::texte)}, std::move(corps)}};
+  // The scan reads the launchers' folders: long enough to keep it off the local workers.
+  return {{"pont_minecraft_mod", Route::bloquant, {}, {requis("action", TypeArgument::texte)}, std::move(corps)}};
 }
 
 }  // namespace hd

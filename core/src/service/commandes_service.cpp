@@ -21,10 +21,10 @@ std::vector<LigneCommande> lignes_service() {
       if (!reponse) return Reponse::echec(reponse.erreur().texte);
       return Reponse::succes(std::move(reponse).valeur());
     };
-    lignes.push_back({m.nom, Route::tache, compte, m.arguments, std::move(corps), m.file});
+    lignes.push_back({m.nom, Route::reseau, compte, m.arguments, std::move(corps), m.file});
   }
 
-  lignes.push_back({"image_envoyer", Route::tache, compte,
+  lignes.push_back({"image_envoyer", Route::reseau, compte,
                     {requis("profil", TypeArgument::entier), requis("sujet", TypeArgument::texte),
                      requis("mime", TypeArgument::texte), requis("octets", TypeArgument::octets)},
                     [](const AppelLu& appel) {
@@ -36,7 +36,7 @@ std::vector<LigneCommande> lignes_service() {
                       return reponse ? Reponse::succes(std::move(reponse).valeur())
                                      : Reponse::echec(reponse.erreur().texte);
                     }});
-  lignes.push_back({"image_charger", Route::tache, compte, {requis("id", TypeArgument::entier)},
+  lignes.push_back({"image_charger", Route::reseau, compte, {requis("id", TypeArgument::entier)},
                     [](const AppelLu& appel) {
                       auto jeton = lire_jeton(appel.etat<EtatCompte>());
                       if (!jeton) return Reponse::echec(jeton.erreur().texte);
