@@ -2,8 +2,10 @@
 
 #include <sodium.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
 #include "outils/base64.hpp"
@@ -38,29 +40,36 @@ bool verifier(const std::uint8_t* signature, std::string_view message, const Cle
                                      message.size(), cle.cle.data()) == 0;
 }
 
-// The file's BLAKE2b-512, read in pieces; nullopt when it cannot be read.
-std::optional<std::string> empreinte_blake2b(const std::filesystem::path& fichier) {
-  std::ifstream flux(fichier, std::ios::binary);
-  if (!flux) return std::nullopt;
+// Every byte of the open file from its start, piece by piece; false when one cannot be read.
+// Read through the descriptor, never by name, so the bytes checked are the ones written.
+template <class F>
+bool lire_par_morceaux(int fd, F&& recevoir) {
+  std::vector<char> tampon(1 << 16);
+  for (off_t position = 0;;) {
+    ssize_t n = ::pread(fd, tampon.data(), tampon.size(), position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    recevoir(std::string_view(tampon.data(), std::size_t(n)));
+    position += n;
+  }
+}
+
+std::optional<std::string> empreinte_blake2b(int fd) {
   crypto_generichash_state etat;
   crypto_generichash_init(&etat, nullptr, 0, crypto_generichash_BYTES_MAX);
-  std::vector<char> tampon(1 << 16);
-  while (flux) {
-    flux.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
-    crypto_generichash_update(&etat, reinterpret_cast<const unsigned char*>(tampon.data()),
-                              static_cast<unsigned long long>(flux.gcount()));
-  }
-  if (flux.bad()) return std::nullopt;
+  bool lu = lire_par_morceaux(fd, [&](std::string_view morceau) {
+    crypto_generichash_update(&etat, reinterpret_cast<const unsigned char*>(morceau.data()), morceau.size());
+  });
+  if (!lu) return std::nullopt;
   std::string empreinte(crypto_generichash_BYTES_MAX, '\0');
   crypto_generichash_final(&etat, reinterpret_cast<unsigned char*>(empreinte.data()), empreinte.size());
   return empreinte;
 }
 
-std::optional<std::string> lire_tout(const std::filesystem::path& fichier) {
-  std::ifstream flux(fichier, std::ios::binary);
-  if (!flux) return std::nullopt;
-  std::string contenu((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
-  if (flux.bad()) return std::nullopt;
+std::optional<std::string> lire_tout(int fd) {
+  std::string contenu;
+  if (!lire_par_morceaux(fd, [&](std::string_view morceau) { contenu += morceau; })) return std::nullopt;
   return contenu;
 }
 
@@ -115,7 +124,7 @@ Resultat<SignatureMinisign> lire_signature_minisign_base64(std::string_view base
 }
 
 std::optional<std::string> verifier_fichier_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature,
-                                                     const std::filesystem::path& fichier) {
+                                                     int fichier) {
   if (sodium_init() < 0) return "vérification impossible : libsodium ne s'initialise pas";
   if (signature.numero != cle.numero) return "la mise à jour est signée par une autre clé";
   auto message = signature.prehachee ? empreinte_blake2b(fichier) : lire_tout(fichier);

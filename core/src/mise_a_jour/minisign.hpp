@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +34,8 @@ Resultat<SignatureMinisign> lire_signature_minisign(std::string_view texte);
 Resultat<ClePubliqueMinisign> lire_cle_minisign_base64(std::string_view base64);
 Resultat<SignatureMinisign> lire_signature_minisign_base64(std::string_view base64);
 
-// nullopt when the file is what the key signed; else why not.
+// nullopt when the open file, read from its start, is what the key signed; else why not.
 std::optional<std::string> verifier_fichier_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature,
-                                                     const std::filesystem::path& fichier);
+                                                     int fichier);
 
 }  // namespace hd

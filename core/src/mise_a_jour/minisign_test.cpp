@@ -1,6 +1,8 @@
 #include "mise_a_jour/minisign.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -24,7 +26,11 @@ std::optional<std::string> verifier(const test::CleMinisignFactice& cle, const s
   auto s = lire_signature_minisign(signature);
   if (!c) return "clé : " + c.erreur().texte;
   if (!s) return "signature : " + s.erreur().texte;
-  return verifier_fichier_minisign(c.valeur(), s.valeur(), fichier);
+  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "fichier absent";
+  auto refus = verifier_fichier_minisign(c.valeur(), s.valeur(), fd);
+  ::close(fd);
+  return refus;
 }
 
 TEST(Minisign, LesDeuxFormesVerifientEtToutChangementEstRefuse) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "service/client_http.hpp"
 #include "mise_a_jour/minisign.hpp"
@@ -19,23 +20,48 @@ constexpr std::string_view kSupprime = " (deleted)";
 
 std::string texte_errno(int numero) { return std::strerror(numero); }
 
-// The file beside the program while it is being downloaded: removed unless it took its place.
-class FichierPartiel {
+// The new program while it arrives: a file in a folder of our own beside the program (0700,
+// made by mkdtemp), reached only through descriptors from then on. Nobody else can reach into
+// that folder, and a swap of its name in the program's folder changes nothing: what is written
+// is what gets checked, and what gets checked is what is renamed over the program.
+class TelechargementPrive {
  public:
-  explicit FichierPartiel(std::filesystem::path chemin) : chemin_(std::move(chemin)) {
-    fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  explicit TelechargementPrive(const std::filesystem::path& cible) : nom_cible_(cible.filename()) {
+    const std::filesystem::path parent = cible.parent_path().empty() ? "." : cible.parent_path();
+    parent_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent_ < 0) {
+      erreur_ = errno;
+      return;
+    }
+    std::string modele = (parent / ("." + nom_cible_ + ".maj-XXXXXX")).string();
+    if (!::mkdtemp(modele.data())) {
+      erreur_ = errno;
+      return;
+    }
+    nom_dossier_ = std::filesystem::path(modele).filename();
+    dossier_ = ::openat(parent_, nom_dossier_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dossier_ < 0) {
+      erreur_ = errno;
+      return;
+    }
+    fd_ = ::openat(dossier_, nom_cible_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) erreur_ = errno;
   }
-  ~FichierPartiel() {
-    fermer();
-    if (!place_) ::unlink(chemin_.c_str());
+  ~TelechargementPrive() {
+    if (fd_ >= 0) ::close(fd_);
+    if (dossier_ >= 0) {
+      if (!place_) ::unlinkat(dossier_, nom_cible_.c_str(), 0);
+      ::close(dossier_);
+      ::unlinkat(parent_, nom_dossier_.c_str(), AT_REMOVEDIR);
+    }
+    if (parent_ >= 0) ::close(parent_);
   }
-  FichierPartiel(const FichierPartiel&) = delete;
-  FichierPartiel& operator=(const FichierPartiel&) = delete;
+  TelechargementPrive(const TelechargementPrive&) = delete;
+  TelechargementPrive& operator=(const TelechargementPrive&) = delete;
 
   bool ouvert() const { return fd_ >= 0; }
   int erreur() const { return erreur_; }
-  const std::filesystem::path& chemin() const { return chemin_; }
+  int descripteur() const { return fd_; }
 
   bool ecrire(std::string_view octets) {
     while (!octets.empty()) {
@@ -56,33 +82,33 @@ class FichierPartiel {
       erreur_ = errno;
       return false;
     }
-    return fermer();
+    return true;
   }
 
-  // Renamed over `cible`: a reader sees the old program or the new one, never a part.
-  bool remplacer(const std::filesystem::path& cible) {
-    if (::rename(chemin_.c_str(), cible.c_str()) != 0) {
+  // The folder's entry is still the file written: only then may it take the program's place.
+  bool intact() const {
+    struct stat ecrit {}, entree {};
+    return ::fstat(fd_, &ecrit) == 0 &&
+           ::fstatat(dossier_, nom_cible_.c_str(), &entree, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ecrit.st_dev == entree.st_dev && ecrit.st_ino == entree.st_ino;
+  }
+
+  // Renamed over the program: a reader sees the old program or the new one, never a part.
+  bool remplacer() {
+    if (::renameat(dossier_, nom_cible_.c_str(), parent_, nom_cible_.c_str()) != 0) {
       erreur_ = errno;
       return false;
     }
     place_ = true;
-    int dossier = ::open(cible.parent_path().empty() ? "." : cible.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dossier >= 0) {
-      ::fsync(dossier);
-      ::close(dossier);
-    }
+    ::fsync(parent_);
     return true;
   }
 
  private:
-  bool fermer() {
-    if (fd_ < 0) return true;
-    int r = ::close(std::exchange(fd_, -1));
-    if (r != 0) erreur_ = errno;
-    return r == 0;
-  }
-
-  std::filesystem::path chemin_;
+  std::string nom_cible_;
+  std::string nom_dossier_;
+  int parent_ = -1;
+  int dossier_ = -1;
   int fd_ = -1;
   int erreur_ = 0;
   bool place_ = false;
@@ -266,7 +292,7 @@ std::optional<std::string> MiseAJour::telecharger_verifier_remplacer(const MiseA
   const auto& cible = reglages_.executable;
   if (cible.empty()) return "Mise à jour impossible : l'emplacement du programme est inconnu." + rien;
 
-  FichierPartiel partiel(cible.string() + ".partiel");
+  TelechargementPrive partiel(cible);
   if (!partiel.ouvert()) {
     return "Impossible d'écrire la nouvelle version dans " + cible.parent_path().string() + " : " +
            texte_errno(partiel.erreur()) + "." + rien;
@@ -317,10 +343,11 @@ std::optional<std::string> MiseAJour::telecharger_verifier_remplacer(const MiseA
   struct stat infos {};
   mode_t mode = ::stat(cible.c_str(), &infos) == 0 ? (infos.st_mode & 07777) : 0755;
   if (!partiel.terminer(mode)) return "Impossible d'écrire la nouvelle version : " + texte_errno(partiel.erreur()) + "." + rien;
-  if (auto refus = verifier_fichier_minisign(cle.valeur(), signature.valeur(), partiel.chemin())) {
+  if (auto refus = verifier_fichier_minisign(cle.valeur(), signature.valeur(), partiel.descripteur())) {
     return "Mise à jour refusée : " + *refus + "." + rien;
   }
-  if (!partiel.remplacer(cible)) {
+  if (!partiel.intact()) return "Mise à jour refusée : le fichier téléchargé a été remplacé avant son installation." + rien;
+  if (!partiel.remplacer()) {
     return "Impossible de mettre la nouvelle version en place : " + texte_errno(partiel.erreur()) + "." + rien;
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 // The updater: the release manifest, the version comparison, and an installation that
-// downloads the new executable beside the running one, checks its minisign signature with the
-// built-in key, then renames it over the program. The page drives it ("check",
-// "download_and_install") and restarts the program afterwards.
+// downloads the new executable into a private folder beside the running one, checks the bytes
+// written there against their minisign signature with the built-in key, then renames that very
+// file over the program. The page drives it ("check", "download_and_install") and restarts the
+// program afterwards.
 #pragma once
 
 #include <atomic>

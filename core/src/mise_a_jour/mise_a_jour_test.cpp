@@ -156,9 +156,23 @@ class MiseAJourInstallee : public testing::Test {
     return maj.installer(version, [&](const Json& e) { etapes.push_back(e); });
   }
 
+  // The program's folder holds the program alone: the download's folder is gone too.
+  std::vector<std::filesystem::path> contenu_du_dossier() const {
+    std::vector<std::filesystem::path> noms;
+    for (const auto& e : std::filesystem::directory_iterator(dossier_.chemin())) noms.push_back(e.path().filename());
+    return noms;
+  }
+
   void rien_n_a_change() const {
     EXPECT_EQ(lire(programme_), ancien_);
-    EXPECT_FALSE(std::filesystem::exists(programme_.string() + ".partiel"));
+    EXPECT_EQ(contenu_du_dossier(), std::vector<std::filesystem::path>{"hatcheryden"});
+  }
+
+  // The folder the download is written into, beside the program.
+  std::optional<std::filesystem::path> dossier_du_telechargement() const {
+    for (const auto& e : std::filesystem::directory_iterator(dossier_.chemin()))
+      if (e.is_directory()) return e.path();
+    return std::nullopt;
   }
 
   test::DossierTemporaire dossier_;
@@ -185,7 +199,7 @@ TEST_F(MiseAJourInstallee, UneVersionPublieeSeTelechargeSeVerifieEtRemplaceLePro
   struct stat infos {};
   ASSERT_EQ(::stat(programme_.c_str(), &infos), 0);
   EXPECT_EQ(infos.st_mode & 07777, 0751u) << "the new program keeps the old one's mode";
-  EXPECT_FALSE(std::filesystem::exists(programme_.string() + ".partiel"));
+  EXPECT_EQ(contenu_du_dossier(), std::vector<std::filesystem::path>{"hatcheryden"});
 
   ASSERT_GE(etapes.size(), 3u);
   EXPECT_EQ(etapes.front(), (Json{{"event", "Started"}, {"data", {{"contentLength", nouveau_.size()}}}}));
@@ -233,6 +247,69 @@ TEST_F(MiseAJourInstallee, RienNEstRemplaceQuandLeTelechargementNeSeVerifiePas) 
     ASSERT_TRUE(erreur);
     EXPECT_THAT(*erreur, testing::HasSubstr(c.attendu));
     EXPECT_THAT(*erreur, testing::EndsWith("Rien n'a été remplacé."));
+    rien_n_a_change();
+  }
+}
+
+// While it arrives, the new program sits in a folder of its own that only this user can open,
+// and nothing else of it lies beside the program.
+TEST_F(MiseAJourInstallee, LeTelechargementArriveDansUnDossierPrive) {
+  publier("0.48.0", cle_.signature_base64(nouveau_));
+  MiseAJour maj(reglages());
+  ASSERT_TRUE(maj.verifier());
+  std::optional<std::filesystem::path> prive;
+  mode_t mode = 0;
+  std::vector<std::filesystem::path> dedans;
+  auto erreur = maj.installer("0.48.0", [&](const Json& e) {
+    if (e["event"] != "Progress" || prive) return;
+    prive = dossier_du_telechargement();
+    if (!prive) return;
+    struct stat infos {};
+    if (::stat(prive->c_str(), &infos) == 0) mode = infos.st_mode & 07777;
+    for (const auto& f : std::filesystem::directory_iterator(*prive)) dedans.push_back(f.path().filename());
+  });
+  EXPECT_EQ(erreur, std::nullopt);
+  ASSERT_TRUE(prive);
+  EXPECT_EQ(prive->parent_path(), dossier_.chemin());
+  EXPECT_EQ(mode, 0700u);
+  EXPECT_EQ(dedans, std::vector<std::filesystem::path>{"hatcheryden"});
+  EXPECT_EQ(lire(programme_), nouveau_);
+  EXPECT_EQ(contenu_du_dossier(), std::vector<std::filesystem::path>{"hatcheryden"});
+}
+
+// Someone who changes the downloaded file once it has arrived gets nothing installed: the bytes
+// checked are the ones written, and the file renamed is the one checked, even when what was put
+// in its place carries a valid signature.
+TEST_F(MiseAJourInstallee, UnFichierChangeApresSonArriveeNEstPasInstalle) {
+  const std::string autre = "#!/bin/sh\necho autre\n";
+  struct Cas {
+    const char* nom;
+    std::string signature;
+    bool remplace;  // a new file under its name, else its bytes rewritten in place
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"un autre fichier signé à sa place", cle_.signature_base64(nouveau_), true, "a été remplacé"},
+      {"ses octets réécrits", cle_.signature_base64(nouveau_), false, "ne correspond pas"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    publier("0.48.0", c.signature);
+    MiseAJour maj(reglages());
+    ASSERT_TRUE(maj.verifier());
+    auto erreur = maj.installer("0.48.0", [&](const Json& e) {
+      if (e["event"] != "Finished") return;
+      auto prive = dossier_du_telechargement();
+      ASSERT_TRUE(prive);
+      if (c.remplace) {
+        std::ofstream(*prive / "x", std::ios::binary) << nouveau_;
+        std::filesystem::rename(*prive / "x", *prive / "hatcheryden");
+      } else {
+        std::ofstream(*prive / "hatcheryden", std::ios::binary | std::ios::trunc) << autre;
+      }
+    });
+    ASSERT_TRUE(erreur);
+    EXPECT_THAT(*erreur, testing::HasSubstr(c.attendu));
     rien_n_a_change();
   }
 }
