@@ -1,0 +1,172 @@
+'use strict';
+// From the game to the page with no game: the mod's own client code (the built jar, driven by
+// HarnaisMod.java) talks to the real program's bridge and the page answers; then the Settings block
+// puts the embedded mod into a launcher instance of a temporary home, updates it and removes it.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+const { spawn } = require('node:child_process');
+const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+
+const JAR = process.env.HATCHERYDEN_MOD_JAR
+  || path.join(path.dirname(PROGRAMME), '..', 'mod', 'hatcherydenbridge-1.0.0.jar');
+const BIBLIOTHEQUES = ['gson', 'log4j-api', 'log4j-core'].map((nom) => `/usr/share/java/${nom}.jar`);
+
+// The mod's client, one order at a time; each resolves with the lines it wrote.
+function lancerHarnais(maison) {
+  const decouverte = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'pont-minecraft.json');
+  const java = spawn(process.env.HATCHERYDEN_JAVA || 'java', ['-cp', [JAR, ...BIBLIOTHEQUES].join(':'), `-Dhatcheryden.decouverte=${decouverte}`,
+    `-Duser.home=${maison.racine}`, path.join(__dirname, 'HarnaisMod.java')], { env: { ...process.env, ...maison.env }, stdio: ['pipe', 'pipe', 'ignore'] });
+  const lignes = [];
+  let reveil = () => {};
+  readline.createInterface({ input: java.stdout }).on('line', (l) => {
+    lignes.push(JSON.parse(l));
+    reveil();
+  });
+  const attendreLigne = (condition) => new Promise((resolve, reject) => {
+    const voir = () => {
+      const i = lignes.findIndex(condition);
+      if (i >= 0) resolve(lignes.splice(0, i + 1));
+      else if (java.exitCode !== null) reject(new Error('le harnais du mod s’est arrêté'));
+      else reveil = voir;
+    };
+    voir();
+  });
+  return {
+    pret: attendreLigne((l) => l.etat === 'pret'),
+    // What the order wrote, without its end line.
+    async envoyer(ordre) {
+      java.stdin.write(`${ordre}\n`);
+      return (await attendreLigne((l) => l.fin === ordre)).slice(0, -1);
+    },
+    arreter() {
+      java.stdin.end();
+      return new Promise((r) => (java.exitCode !== null ? r() : java.once('exit', r)));
+    },
+  };
+}
+
+// A Prism Launcher instance for PixelmonWorld, with Pixelmon and an older bridge mod in its mods folder.
+function instancePixelmonWorld(maison) {
+  const instance = path.join(maison.env.XDG_DATA_HOME, 'PrismLauncher', 'instances', 'PixelmonWorld');
+  const mods = path.join(instance, 'minecraft', 'mods');
+  fs.mkdirSync(mods, { recursive: true });
+  fs.writeFileSync(path.join(instance, 'instance.cfg'), 'InstanceType=OneSix\nname=PixelmonWorld\n');
+  fs.writeFileSync(path.join(instance, 'mmc-pack.json'), JSON.stringify({
+    components: [{ uid: 'net.minecraft', version: '1.16.5' }, { uid: 'net.minecraftforge', version: '36.2.39' }],
+    formatVersion: 1,
+  }));
+  fs.writeFileSync(path.join(mods, 'Pixelmon-1.16.5-9.1.jar'), 'pixelmon');
+  fs.writeFileSync(path.join(mods, 'hatcherydenbridge-0.9.0.jar'), 'ancien pont');
+  return mods;
+}
+
+// The server Pokédex module is not in the page yet: a stand-in with one zone and one rarity, which
+// records the state it is asked to open on.
+const SERVEUR_FACTICE = `
+  const zone = { cle: 'zone-1', nom: 'Zone 1', libelle: 'Zone 1', genre: 'lieu' };
+  const slug = (t) => sansAccents(t).replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '');
+  Object.assign(window, {
+    pwDroits: { lire: true, admin: false, gestionAcces: false },
+    pwCatalogue: null,
+    pwOuvertures: [],
+    pwChargerDroits: () => Promise.resolve(window.pwDroits),
+    pwChargerReserve: () => Promise.resolve({}),
+    pwPreparer: () => {
+      window.pwCatalogue = { types: [10], raretes: [{ etoiles: 3, libelle: 'Rare', cle: 'rare', slug: 'rare' }],
+        generations: [1], lieux: [{ lieu: zone, sous: [] }] };
+      return Promise.resolve();
+    },
+    pwLieux: new Map([['zone-1', zone]]),
+    pwParEspece: new Map([['charizard', { espece: 'charizard', nomFr: 'Dracaufeu' }]]),
+    pwSlug: slug,
+    pwCleType: (id) => slug(TYPES_FR[id]),
+    pwOuvrirSur: (q) => window.pwOuvertures.push(q),
+  });`;
+
+const texteEtat = (s) => s.executer("return document.getElementById('mcEtat').textContent;");
+
+// HATCHERYDEN_CAPTURES names a folder for a look at the block.
+async function capturer(s, nom) {
+  const dossier = process.env.HATCHERYDEN_CAPTURES;
+  if (!dossier) return;
+  fs.writeFileSync(path.join(dossier, `${nom}.png`), Buffer.from(await s.commande('GET', '/screenshot'), 'base64'));
+}
+
+async function cliquer(s, id) {
+  await s.attendreQue(`!document.getElementById('${id}').hidden && !document.getElementById('${id}').disabled`);
+  await s.commande('POST', `/element/${await s.element(`#${id}`)}/click`, {});
+}
+
+async function attendreEtat(s, debut) {
+  await s.attendreQue(`document.getElementById('mcEtat').textContent.startsWith(${JSON.stringify(debut)})`);
+  return texteEtat(s);
+}
+
+test('the mod through the real bridge, then the mod installed, updated and removed from Settings', async (t) => {
+  assert.ok(fs.existsSync(JAR), `le mod construit manque : ${JAR}`);
+  const maison = creerMaison();
+  const mods = instancePixelmonWorld(maison);
+  const harnais = lancerHarnais(maison);
+  let s;
+  t.after(async () => {
+    await harnais.arreter();
+    if (s) await s.fermer();
+    await maison.effacer();
+  });
+  await harnais.pret;
+
+  // Watching from before the start: the bridge is up before the page listens.
+  const premiere = harnais.envoyer('guetter /minecraft/catalogue');
+  s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  assert.deepEqual(await premiere, [{ statut: 503, corps: { erreur: 'demarrage' } }]);
+
+  assert.deepEqual(await harnais.envoyer('/hd pokemon Dracaufeu'), [{ barre: 'HatcheryDen · Dracaufeu' }]);
+  assert.equal(await s.executer("return previewOverlay.style.display + ' ' + document.getElementById('previewName').textContent;"),
+    'flex Dracaufeu');
+  await capturer(s, 'minecraft-fiche');
+
+  assert.deepEqual(await harnais.envoyer('/hd zone Zone 1 rare Rare'),
+    [{ chat: "[HatcheryDen] Le Pokédex de PixelmonWorld n'est pas ouvert à ton compte HatcheryDen." }]);
+  await s.executer(SERVEUR_FACTICE);
+  assert.deepEqual(await harnais.envoyer('/hd zone Zone 1 rare Rare'), [{ barre: 'HatcheryDen · Zone 1 · Rare' }]);
+  assert.deepEqual(await s.executer('return [previewOverlay.style.display, window.pwOuvertures];'),
+    ['none', ['?raretes=rare&lieux=zone-1']]);
+
+  for (const route of ['/minecraft/catalogue', '/minecraft/statut']) {
+    assert.deepEqual(await harnais.envoyer(`faux-jeton ${route}`), [{ statut: 403, corps: { app: 'hatcheryden', erreur: 'jeton' } }]);
+  }
+
+  // After start, the older mod already there is brought up to date without a click.
+  const mod = fs.readFileSync(JAR);
+  for (let i = 0; i < 300 && fs.existsSync(path.join(mods, 'hatcherydenbridge-0.9.0.jar')); i += 1) await attendre(100);
+  assert.deepEqual(fs.readdirSync(mods).sort(), ['Pixelmon-1.16.5-9.1.jar', 'hatcherydenbridge-1.0.0.jar']);
+  assert.ok(fs.readFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar')).equals(mod));
+
+  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
+    + " document.getElementById('authAnnuler').click(); showPage('parametres'); return null;");
+  const PROCHAIN = ' Au prochain lancement de Minecraft, tape /hd dans le chat.';
+  assert.equal(await attendreEtat(s, 'Installé'), `Installé dans « PixelmonWorld » — version 1.0.0.${PROCHAIN}`);
+  await cliquer(s, 'mcRetirer');
+  assert.equal(await attendreEtat(s, 'Retiré.'), 'Retiré. Pas installé. Instance trouvée : « PixelmonWorld ».');
+  assert.deepEqual(fs.readdirSync(mods), ['Pixelmon-1.16.5-9.1.jar']);
+  await cliquer(s, 'mcInstaller');
+  assert.equal(await attendreEtat(s, 'C’est fait.'), `C’est fait. Installé dans « PixelmonWorld » — version 1.0.0.${PROCHAIN}`);
+  assert.ok(fs.readFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar')).equals(mod));
+
+  // A copy under a name of its own is another version, which the block offers to update.
+  fs.renameSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar'), path.join(mods, 'HatcheryDenBridge-dev.jar'));
+  await s.executer("showPage('home'); showPage('parametres');");
+  assert.equal(await attendreEtat(s, 'Installé'),
+    `Installé dans « PixelmonWorld » — autre version.${PROCHAIN} Une mise à jour est prête.`);
+  assert.equal(await s.executer("return document.getElementById('mcInstaller').textContent;"), '⬆ Mettre à jour le mod');
+  await capturer(s, 'minecraft-parametres');
+  await cliquer(s, 'mcInstaller');
+  await attendreEtat(s, 'C’est fait.');
+  assert.deepEqual(fs.readdirSync(mods).sort(), ['Pixelmon-1.16.5-9.1.jar', 'hatcherydenbridge-1.0.0.jar']);
+  await cliquer(s, 'mcRetirer');
+  await attendreEtat(s, 'Retiré.');
+  assert.deepEqual(fs.readdirSync(mods), ['Pixelmon-1.16.5-9.1.jar']);
+});
