@@ -18,7 +18,7 @@ const EXCEPTIONS = {
     'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'fiche-haut',
     'fiche-identite', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
     'fiche-bloc',
-    'fil-ouvert', 'chasse-photo',
+    'fil-ouvert',
     // the account head and the breeding page, whose families the sheet
     // already sets (a count chip, the egg-group chips)
     'compte-tete', 'repro-choisi-nom', 'repro-choisi-genre', 'repro-groupe', 'repro-membres',
@@ -31,7 +31,7 @@ const EXCEPTIONS = {
     'pw-progression', 'pw-aide', 'pw-actifs-titre', 'pw-actifs-liste', 'pw-resume', 'pw-grille', 'pw-acces',
     'galerie-resume', 'releve-resume', 'msg-nouveau', 'msg-propositions',
     'msg-photos', 'msg-photos-mot', 'msg-photos-liste', 'msg-zone', 'msg-etat', 'table-ere-btn', 'ev-liste',
-    'lien-liste', 'mur-grille', 'photo-image', 'cadeau-corps', 'chasse-bonus-boites', 'jeu-sprite',
+    'lien-liste', 'photo-image', 'cadeau-corps', 'chasse-bonus-boites', 'jeu-sprite',
     'jeu-stats', 'confirm-overlay', 'confirm-corps', 'confirm-saisie-label', 'bloc-stats', 'fiche-oeufs',
     'fiche-jeux', 'fiche-bloc-attaques',
   ],

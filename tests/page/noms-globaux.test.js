@@ -17,17 +17,17 @@ const NOMS_A_VENIR = [
  
   'amiPossede', 'carteBlocPublic',
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerPlacePhotos', 'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
+  'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW',
   'dessinerTransferts', 'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
   'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',
-  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirMur', 'ouvrirSucces', 'partiesSynchroniser',
+  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces', 'partiesSynchroniser',
   'partiesToutDessiner', 'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',
-  'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom', 'vignettePhoto',
+  'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom',
 ];
 
 // What the web view itself may lack, guarded for that reason.
-const NOMS_DU_NAVIGATEUR = ['EyeDropper', 'requestIdleCallback'];
+const NOMS_DU_NAVIGATEUR = ['EyeDropper', 'IntersectionObserver', 'requestIdleCallback'];
 
 // The replacements the page relies on: the account module's own sign-in
 // check and save entry points, the appearance settings' wrapped theme and the
