@@ -95,7 +95,7 @@ const LEXIQUE = [
     court: "Aucun chromatique légitime n'existe",
     texte: "Certains Pokémon (des cadeaux de l'histoire, les légendaires de certains jeux) ne peuvent <b>jamais</b> être chromatiques. Les chasser est perdu d'avance.",
     points: [
-      "L'écran qui les recense est en reconstruction ; il revient, trié par jeu et par rencontre.",
+      "L'écran Shiny-lock, depuis la page Chasse, les recense jeu par jeu et rencontre par rencontre.",
     ],
     voir: ['chromatique'],
   },

@@ -19,7 +19,7 @@ const NOMS_A_VENIR = [
   'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW',
-  'dessinerVerrousPage', 'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
+  'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
   'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',
   'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces', 'partiesSynchroniser',
   'partiesToutDessiner', 'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',

@@ -22,7 +22,9 @@ const VERSIONS = {
 const REGLES = [
   { jeux: ["hgss"], texte: "Aucun Pokémon obtenu par le Pokéwalker ne peut être chromatique.", source: "maison" },
   { jeux: ["bw", "b2w2"], texte: "Aucun Pokémon venu du Pokémon Dream World ne peut être chromatique.", source: "maison" },
-  { jeux: ["b2w2"], texte: "Aucun Pokémon des Trouées Cachées ne peut être chromatique.", source: "maison" }
+  { jeux: ["b2w2"], texte: "Aucun Pokémon des Trouées Cachées ne peut être chromatique.", source: "maison" },
+  { jeux: ["pla"], texte: "Le Pokémon de départ reçu au début de l'aventure ne peut pas être chromatique.", source: "maison" },
+  { jeux: ["pla"], texte: "Aucun Pokémon légendaire rencontré par l'histoire ou par une requête ne peut être chromatique.", source: "maison" }
 ];
 const A_VERIFIER = [
   { quoi: "Légendes Pokémon : Arceus", pourquoi: "la source ne marque pas ses rencontres verrouillées" },
