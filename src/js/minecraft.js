@@ -344,9 +344,19 @@
     for (const b of [installerEl, retirerEl]) if (b) b.disabled = !actifs;
   }
 
+  // A keyboard player keeps a place in the block when the pressed button goes away.
+  function garderLeFocus(presse) {
+    if (presse !== installerEl && presse !== retirerEl) return;
+    const actif = document.activeElement;
+    if (actif && actif !== document.body && !actif.hidden) return;
+    const cible = [presse, presse === installerEl ? retirerEl : installerEl].find((b) => b && !b.hidden);
+    if (cible) cible.focus();
+  }
+
   // The state read afterwards decides which buttons show.
   async function mcGeste(geste) {
     const tirage = ++tirageParametres;
+    const presse = document.activeElement;
     activerBoutons(false);
     try {
       const rapport = await mcInvoke('pont_minecraft_mod', { action: geste });
@@ -357,6 +367,7 @@
       if (tirage === tirageParametres && etatEl) etatEl.textContent = `Échec : ${texteEchec(e)}`;
     } finally {
       activerBoutons(true);
+      garderLeFocus(presse);
     }
   }
 

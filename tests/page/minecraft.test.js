@@ -306,11 +306,13 @@ test('the Settings block: shown with the reading right only, then installed, rem
   await attente;
   assert.strictEqual(p.$('mcEtat').textContent, 'Pas installé. Instance trouvée : « PixelmonWorld ».');
 
+  p.$('mcInstaller').focus();
   p.$('mcInstaller').click();
   assert.deepStrictEqual([p.$('mcInstaller').disabled, p.$('mcRetirer').disabled], [true, true]);
   await p.attendre();
   assert.match(p.$('mcEtat').textContent, /^C’est fait\. Installé dans « PixelmonWorld » — version 1\.0\.0\./);
   assert.deepStrictEqual([p.$('mcInstaller').hidden, p.$('mcRetirer').hidden, p.$('mcRetirer').disabled], [true, false, false]);
+  assert.strictEqual(p.document.activeElement, p.$('mcRetirer'), 'the focus moves to the button left');
 
   p.$('mcRetirer').click();
   await p.attendre();
