@@ -30,6 +30,10 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   const journalNavigateur = path.join(maison.racine, 'navigateur.jsonl');
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  // The first save names the adventure, which the share window needs.
+  await service.sur('POST', '/api/dex', 200, { profilId: 7, captures: 1, shiny: 0 });
+  await service.sur('POST', '/api/partages', 200, { code: 'ab12cd', lisible: 'AB12-CD' });
+  await service.sur('GET', '/api/partages', 200, { partages: [] });
   const s = await Session.ouvrir(maison, {
     HATCHERYDEN_API: service.origine,
     BROWSER: PROGRAMME_NAVIGATEUR,
@@ -93,4 +97,14 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   }
   await new Promise((r) => setTimeout(r, 500));
   assert.deepEqual(lignes().slice(1).map((l) => JSON.parse(l).arguments[0]), ['https://hatcheryden.fr/p/ab12cd']);
+
+  // The share window of the open adventure: its "Ouvrir ce Pokédex" reaches the browser too.
+  await s.attendreQue('profilCourant && profilCourant.id === 7');
+  await cliquer(s, '#partageBtn');
+  await s.attendreQue("document.getElementById('lienCode').textContent === 'AB12-CD'");
+  await cliquer(s, '#lienOuvrir');
+  for (const fin = Date.now() + 20000; lignes().length < 3 && Date.now() < fin;) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.deepEqual(lignes().slice(2).map((l) => JSON.parse(l).arguments[0]), ['https://hatcheryden.fr/p/ab12cd']);
 });

@@ -3,7 +3,8 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'formes', 'accueil', 'dex', 'filtres']);
+// The hunt module holds the table of the games without shinies.
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'formes', 'accueil', 'dex', 'filtres', 'chasse']);
 const CLE = 'curioledger-filtres-ouverts';
 const MOTS = ['manquant', 'capture', 'shiny', 'legendaire', 'fabuleux', 'starter', 'fossile', 'mega', 'gigamax',
   'alola', 'galar', 'hisui', 'paldea', 'rare', 'verrouille'];
@@ -17,7 +18,6 @@ function page(options = {}) {
       window.fetch = async () => {
         throw new TypeError('Failed to fetch');
       };
-      window.SANS_CHROMATIQUES = ['rby', 'jaune'];
       if (options.avant) options.avant(window);
     },
   });
@@ -119,6 +119,7 @@ test('on a game dex the pills that cannot find anything hide, unless pressed', (
   assert.deepStrictEqual(cachees('national'), []);
   assert.deepStrictEqual(cachees('rby'), ['shiny', 'mega', 'gigamax', 'alola', 'galar', 'hisui', 'paldea', 'verrouille']);
   assert.deepStrictEqual(cachees('rby', 'chromatiques shiny-lock'), ['mega', 'gigamax', 'alola', 'galar', 'hisui', 'paldea']);
+  assert.deepStrictEqual(cachees('jaune'), ['shiny', 'mega', 'gigamax', 'alola', 'galar', 'hisui', 'paldea', 'verrouille']);
   assert.deepStrictEqual(cachees('xy'), ['gigamax', 'alola', 'galar', 'hisui', 'paldea']);
   assert.deepStrictEqual(cachees('swsh'), ['mega', 'alola', 'hisui', 'paldea']);
   assert.deepStrictEqual(cachees('pla'), ['mega', 'gigamax', 'alola', 'galar', 'paldea']);
