@@ -322,6 +322,8 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     return listeDe(source.pokedexReleve).includes(onglet) ? SANS_LIGNE : null;
   }
 
+  // Asked once per run: a module that failed to load is not asked again at
+  // every redraw of a game dex.
   let lieuxDemandes = false;
   function assurerLieux() {
     if (sondage() || lieuxDemandes || typeof chargerLieux !== 'function') return;
@@ -329,9 +331,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     chargerLieux().then(() => {
       obtention = { onglet: undefined, source: undefined, table: null };
       redessinerGrille();
-    }, () => {
-      lieuxDemandes = false;
-    });
+    }, (e) => console.error('Relevé des lieux indisponible :', e));
   }
 
   function aLaCategorie(entry, categorie) {

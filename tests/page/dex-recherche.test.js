@@ -398,33 +398,30 @@ test('the obtention survey: rows by form or species, absences in a fully surveye
   }
 });
 
-test('the survey is asked once at a time, redraws the grid when it arrives, and is asked again after a failure', async () => {
-  let appels = 0;
-  let reussir = false;
-  const p = page({
-    avant(window) {
-      window.chargerLieux = () => {
-        appels += 1;
-        if (!reussir) return Promise.reject(new Error('réserve introuvable'));
-        window.eval(`var DONNEES_LIEUX = ${JSON.stringify(LIEUX)};`);
-        return Promise.resolve(window.DONNEES_LIEUX);
-      };
-    },
-  });
-  p.evaluer("currentTab = 'rby'; filterEl.value = 'obt-offert';");
-  assert.deepStrictEqual(filtrer(p, ''), [], 'not loaded: the obtention filters keep nothing');
-  p.evaluer('assurerLieux(); assurerLieux();');
-  assert.strictEqual(appels, 1);
-  await laisserFiler();
-  assert.strictEqual(p.window.dessins, 0);
-  reussir = true;
-  p.evaluer('assurerLieux()');
-  await laisserFiler();
-  assert.strictEqual(appels, 2);
-  assert.strictEqual(p.window.dessins, 1);
-  assert.deepStrictEqual(filtrer(p, ''), ['bulbasaur', 'mewtwo']);
-  p.evaluer('assurerLieux()');
-  assert.strictEqual(appels, 2, 'loaded: never asked again');
+test('the survey is asked once per run, failed or not, and redraws the grid when it arrives', async () => {
+  for (const reussir of [false, true]) {
+    let appels = 0;
+    const p = page({
+      avant(window) {
+        window.console.error = () => {};
+        window.chargerLieux = () => {
+          appels += 1;
+          if (!reussir) return Promise.reject(new Error('réserve introuvable'));
+          window.eval(`var DONNEES_LIEUX = ${JSON.stringify(LIEUX)};`);
+          return Promise.resolve(window.DONNEES_LIEUX);
+        };
+      },
+    });
+    p.evaluer("currentTab = 'rby'; filterEl.value = 'obt-offert';");
+    assert.deepStrictEqual(filtrer(p, ''), [], 'not loaded: the obtention filters keep nothing');
+    p.evaluer('assurerLieux(); assurerLieux();');
+    await laisserFiler();
+    p.evaluer('assurerLieux()');
+    await laisserFiler();
+    assert.strictEqual(appels, 1, reussir ? 'loaded' : 'failed');
+    assert.strictEqual(p.window.dessins, reussir ? 1 : 0);
+    assert.deepStrictEqual(filtrer(p, ''), reussir ? ['bulbasaur', 'mewtwo'] : []);
+  }
 });
 
 test('the generation menu names each generation as the game data does', () => {
