@@ -48,21 +48,45 @@ function chargerDonneesPage(fichierDonnees) {
   return contexte.__exporte;
 }
 
-// The same naming rule as the page uses when it builds its entries itself.
+// The same naming rule as the page uses when it builds its entries itself;
+// `traduit` says whether every suffix word had its word in the table.
 function resoudreNom(slug, especeParSlug, nomParEspece, suffixes) {
   const titre = (mot) => (mot ? mot[0].toUpperCase() + mot.slice(1) : mot);
+  const connu = (m) => Object.prototype.hasOwnProperty.call(suffixes, m);
   const morceaux = slug.split("-");
   for (let n = morceaux.length; n >= 1; n--) {
     const prefixe = morceaux.slice(0, n).join("-");
     if (!especeParSlug.has(prefixe)) continue;
     const espece = especeParSlug.get(prefixe);
     const base = nomParEspece.get(espece) || titre(prefixe);
-    const mots = morceaux.slice(n)
-      .map((m) => (Object.prototype.hasOwnProperty.call(suffixes, m) ? suffixes[m] : titre(m)))
-      .filter((m) => m !== "");
-    return { espece, nom: mots.length ? base + " (" + mots.join(" ") + ")" : base };
+    const suite = morceaux.slice(n);
+    const mots = suite.map((m) => (connu(m) ? suffixes[m] : titre(m))).filter((m) => m !== "");
+    return { espece, nom: mots.length ? base + " (" + mots.join(" ") + ")" : base, traduit: suite.every(connu) };
   }
-  return { espece: null, nom: titre(morceaux.map(titre).join(" ")) };
+  return { espece: null, nom: titre(morceaux.map(titre).join(" ")), traduit: false };
+}
+
+// The data's own names of each form, by form id and language.
+function libellesDesFormes(table) {
+  const libelles = { fr: new Map(), en: new Map() };
+  for (const r of table("pokemon_form_names")) {
+    const libelle = (r.pokemon_name || "").trim() || (r.form_name || "").trim();
+    if (!libelle) continue;
+    if (r.local_language_id === FRANCAIS) libelles.fr.set(r.pokemon_form_id, libelle);
+    else if (r.local_language_id === ANGLAIS) libelles.en.set(r.pokemon_form_id, libelle);
+  }
+  return libelles;
+}
+
+// A form named by the data: its full name when it holds the species' name,
+// else the species' name with the form's in parentheses.
+function nomDeForme(libelle, identifiant, nomBase) {
+  if (!libelle) {
+    const texte = identifiant.replace(/-/g, " ");
+    return texte.charAt(0).toUpperCase() + texte.slice(1);
+  }
+  const espece = nomBase.split(" (")[0];
+  return libelle.includes(espece) ? libelle : espece + " (" + libelle + ")";
 }
 
 function generation(numero, gens) {
@@ -79,8 +103,13 @@ function lireEntrees(table, page) {
     if (r.local_language_id === FRANCAIS) fr.set(Number(r.pokemon_species_id), r.name);
     else if (r.local_language_id === ANGLAIS) en.set(Number(r.pokemon_species_id), r.name);
   }
+  // Where a suffix word has no French word, the data's French name of the
+  // entry's default form stands in for the English words.
+  const libelles = libellesDesFormes(table);
+  const formeParPokemon = new Map(table("pokemon_forms").filter((r) => r.is_default === "1")
+    .map((r) => [Number(r.pokemon_id), r.id]));
   const pokemon = table("pokemon").slice().sort((a, b) => a.id - b.id);
-  return pokemon.map((r) => {
+  const entrees = pokemon.map((r) => {
     const id = Number(r.id);
     const francais = resoudreNom(r.identifier, especeParSlug, fr, page.SUFFIX_FR);
     const anglais = resoudreNom(r.identifier, especeParSlug, en, {});
@@ -88,11 +117,17 @@ function lireEntrees(table, page) {
     if (speciesId !== Number(r.species_id)) {
       throw new ErreurDonnees("espèce ambiguë pour " + r.identifier + " : " + speciesId + " au lieu de " + r.species_id);
     }
+    const libelle = francais.traduit ? null : libelles.fr.get(formeParPokemon.get(id));
     return {
       id, speciesId, name: r.identifier, display: francais.nom, displayEn: anglais.nom,
-      gen: generation(speciesId, page.GEN_RANGES)
+      gen: generation(speciesId, page.GEN_RANGES),
+      duDonne: libelle ? nomDeForme(libelle, r.identifier, francais.nom) : null
     };
   });
+  // A data name that two entries share tells them apart no better: they keep the rule's.
+  const partages = new Map();
+  for (const e of entrees) if (e.duDonne) partages.set(e.duDonne, (partages.get(e.duDonne) || 0) + 1);
+  return entrees.map(({ duDonne, ...e }) => (duDonne && partages.get(duDonne) === 1 ? { ...e, display: duDonne } : e));
 }
 
 // Cosmetic forms and visible female variants, built as the page builds them
@@ -100,21 +135,7 @@ function lireEntrees(table, page) {
 function lireFormes(table, entrees) {
   const parId = new Map(entrees.map((e) => [e.id, e]));
   const slugs = new Set(entrees.map((e) => e.name));
-  const libelles = { fr: new Map(), en: new Map() };
-  for (const r of table("pokemon_form_names")) {
-    const libelle = (r.pokemon_name || "").trim() || (r.form_name || "").trim();
-    if (!libelle) continue;
-    if (r.local_language_id === FRANCAIS) libelles.fr.set(r.pokemon_form_id, libelle);
-    else if (r.local_language_id === ANGLAIS) libelles.en.set(r.pokemon_form_id, libelle);
-  }
-  const nommer = (libelle, identifiant, nomBase) => {
-    if (!libelle) {
-      const texte = identifiant.replace(/-/g, " ");
-      return texte.charAt(0).toUpperCase() + texte.slice(1);
-    }
-    const espece = nomBase.split(" (")[0];
-    return libelle.includes(espece) ? libelle : espece + " (" + libelle + ")";
-  };
+  const libelles = libellesDesFormes(table);
   const copie = (base, name, display, displayEn) => ({
     id: base.id, speciesId: base.speciesId, name, display, displayEn, gen: base.gen, spriteOnly: true
   });
@@ -128,8 +149,8 @@ function lireFormes(table, entrees) {
     const base = parId.get(Number(r.pokemon_id));
     if (!base) continue;
     cosmetiques.push(copie(base, r.identifier,
-      nommer(libelles.fr.get(r.id), r.identifier, base.display),
-      nommer(libelles.en.get(r.id), r.identifier, base.displayEn)));
+      nomDeForme(libelles.fr.get(r.id), r.identifier, base.display),
+      nomDeForme(libelles.en.get(r.id), r.identifier, base.displayEn)));
   }
 
   const femelles = [];
@@ -423,8 +444,8 @@ function ecrireReserve(reserve) {
   return ENTETE_RESERVE + "const DONNEES_EMBARQUEES = {\n" + parties.join(",\n") + "\n};\n";
 }
 
-// The seven games whose exact forms the page knows, with the regional forms
-// each one holds. The rest follows from the data: a form belongs to a game
+// The regional forms that some games hold; any other game holds those its
+// version admits. The rest follows from the data: a form belongs to a game
 // when its species is in the game's Pokédex and it was introduced no later
 // than the game, Megas and Gigantamax only where the game has them.
 const REGIONS_DES_JEUX = {
@@ -446,10 +467,13 @@ function lireFormesParJeu(table, page, dex) {
     if (!groupesDesDex.has(r.pokedex_id)) groupesDesDex.set(r.pokedex_id, []);
     groupesDesDex.get(r.pokedex_id).push(r.version_group_id);
   }
+  for (const cle of Object.keys(REGIONS_DES_JEUX)) {
+    if (!page.GAMES.some((g) => g.key === cle)) throw new ErreurDonnees("jeu « " + cle + " » absent du catalogue");
+  }
   const resultat = {};
-  for (const [cle, regions] of Object.entries(REGIONS_DES_JEUX)) {
-    const jeu = page.GAMES.find((g) => g.key === cle);
-    if (!jeu) throw new ErreurDonnees("jeu « " + cle + " » absent du catalogue");
+  for (const jeu of page.GAMES) {
+    const cle = jeu.key;
+    const regions = REGIONS_DES_JEUX[cle] || REGIONS;
     const variante = jeu.second || jeu.regional;
     const especes = new Set(variante.upTo
       ? Array.from({ length: variante.upTo }, (_, i) => i + 1)
@@ -458,8 +482,13 @@ function lireFormesParJeu(table, page, dex) {
     const groupesDuJeu = new Set(jeu.versions.map((v) => groupeDeVersion.get(v))
       .concat((variante.dexes || []).flatMap((nom) => groupesDesDex.get(idDex.get(nom)) || []))
       .filter(Boolean));
-    if (!groupesDuJeu.size) throw new ErreurDonnees("versions de « " + cle + " » absentes de versions.csv");
-    const rangDuJeu = Math.max(...[...groupesDuJeu].map((g) => Number(groupes.get(g).order)));
+    // A game outside the data's versions (Cobblemon) holds every form a
+    // Pokémon keeps out of battle.
+    const horsVersions = jeu.versions.length === 0;
+    if (!groupesDuJeu.size && !horsVersions) {
+      throw new ErreurDonnees("versions de « " + cle + " » absentes de versions.csv");
+    }
+    const rangDuJeu = horsVersions ? Infinity : Math.max(...[...groupesDuJeu].map((g) => Number(groupes.get(g).order)));
     const slugs = [];
     for (const f of formes) {
       const p = pokemon.get(f.pokemon_id);
@@ -472,11 +501,18 @@ function lireFormesParJeu(table, page, dex) {
       if (mega && !jeu.mega) continue;
       if (/-gmax$/.test(slug) && !jeu.gmax) continue;
       if (/-totem(-|$)/.test(slug)) continue;
+      if (horsVersions && f.is_battle_only === "1") continue;
       if (region && !regions.includes(region)) continue;
       if (FORMES_D_UN_SEUL_JEU.test(slug) && !groupesDuJeu.has(f.introduced_in_version_group_id)) continue;
-      if (!slugs.includes(slug)) slugs.push(slug);
+      if (!slugs.some((x) => x.slug === slug)) {
+        slugs.push({ slug, espece: Number(p.species_id), base: p.id === p.species_id, region });
+      }
     }
-    resultat[cle] = slugs.join(" ");
+    // A game of one region without a table row (Sun/Moon) holds that
+    // region's form in place of the base one.
+    const parLaRegion = REGIONS_DES_JEUX[cle] || !REGIONS.includes(jeu.region) ? new Set()
+      : new Set(slugs.filter((x) => x.region === jeu.region).map((x) => x.espece));
+    resultat[cle] = slugs.filter((x) => !(x.base && parLaRegion.has(x.espece))).map((x) => x.slug).join(" ");
   }
   return resultat;
 }

@@ -101,10 +101,10 @@ test('the embedded reserve holds every entry with its French name', () => {
   assert.strictEqual(Object.keys(r.fiches.dico.versions).length, 53);
 });
 
-test('the seven form lists name known entries of their game, with the telling rows', () => {
-  const r = JSON.parse(evaluer('JSON.stringify({ listes: GAME_FORMS_RAW, r: DONNEES_EMBARQUEES })'));
+test('every game\'s form list names known entries of the game, with the telling rows', () => {
+  const r = JSON.parse(evaluer('JSON.stringify({ listes: GAME_FORMS_RAW, r: DONNEES_EMBARQUEES, jeux: GAMES.map((g) => g.key) })'));
   const noms = new Map(r.r.entrees.concat(r.r.formes).map((e) => [e.name, e]));
-  assert.deepStrictEqual(Object.keys(r.listes), ['frlg', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za']);
+  assert.deepStrictEqual(Object.keys(r.listes), r.jeux);
   for (const [cle, texte] of Object.entries(r.listes)) {
     const slugs = texte.split(' ');
     assert.strictEqual(new Set(slugs).size, slugs.length, `${cle}: each slug once`);
@@ -119,7 +119,8 @@ test('the seven form lists name known entries of their game, with the telling ro
     assert.ok(dans(cle, slug), `${cle} lists ${slug}`);
   }
   for (const [cle, slug] of [['frlg', 'charizard-mega-x'], ['swsh', 'charizard-mega-x'], ['bdsp', 'rattata-alola'],
-    ['pla', 'pikachu-gmax'], ['sv', 'raticate-totem-alola'], ['letsgo', 'pikachu-rock-star']]) {
+    ['pla', 'pikachu-gmax'], ['sv', 'raticate-totem-alola'], ['letsgo', 'pikachu-rock-star'], ['rby', 'pikachu-original-cap'],
+    ['rby', 'pikachu-rock-star'], ['sm', 'raticate-totem-alola'], ['cobblemon', 'aegislash-blade']]) {
     assert.ok(!dans(cle, slug), `${cle} does not list ${slug}`);
   }
 });

@@ -185,6 +185,13 @@ test('game form rules', async () => {
     ['meowstic-female', 'swsh', true],
     ['unown-b', 'frlg', true],
     ['rattata-alola', 'frlg', false],
+    // Every game has its list: no caps or totems before they existed, no battle state in Cobblemon.
+    ['pikachu-original-cap', 'rby', false],
+    ['pikachu-original-cap', 'sm', true],
+    ['raticate-totem-alola', 'sm', false],
+    ['aegislash-blade', 'cobblemon', false],
+    ['aegislash-shield', 'cobblemon', true],
+    ['rattata', 'sm', false],
   ];
   for (const [slug, jeu, admis] of cas) {
     assert.strictEqual(p.evaluer(`formAllowedInGame(${entree(p, slug)}, gameByKey.${jeu})`), admis, `${slug} in ${jeu}`);
@@ -198,7 +205,8 @@ test('game form rules', async () => {
   assert.deepStrictEqual(formesDe('sv', [128]).sort(),
     ['tauros', 'tauros-paldea-aqua-breed', 'tauros-paldea-blaze-breed', 'tauros-paldea-combat-breed'],
     'two capture variants or more named by the list all stay below level 4');
-  assert.deepStrictEqual(formesDe('cobblemon', [26]), ['raichu'], 'one card per species, the base one without a region');
+  assert.deepStrictEqual(formesDe('cobblemon', [26]), ['raichu', 'raichu-alola'], 'both forms are catches of their own');
+  assert.deepStrictEqual(formesDe('xy', [26]), ['raichu'], 'one card per species before the regional forms');
 });
 
 test('Sword/Shield in its second variant ranks Galar, then the Isle of Armor, then the Crown Tundra', async () => {

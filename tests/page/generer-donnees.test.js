@@ -64,11 +64,14 @@ test('the reserve is built from the CSV rows as the page would build it', async 
   assert.strictEqual(r.genereLe, '2026-01-02T03:04:05.000Z');
 
   const parNom = Object.fromEntries(r.entrees.map((e) => [e.name, e]));
-  assert.deepStrictEqual(r.entrees.map((e) => e.id), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10168]);
+  assert.deepStrictEqual(r.entrees.map((e) => e.id), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10094, 10168]);
   assert.deepStrictEqual(parNom['mr-mime-galar'],
     { id: 10168, speciesId: 122, name: 'mr-mime-galar', display: 'M. Mime (Galar)', displayEn: 'Mr. Mime (Galar)', gen: 1 });
   assert.strictEqual(parNom['venusaur-mega'].display, 'Florizarre (Méga)');
   assert.strictEqual(parNom['meowstic-female'].display, 'Mistigrix (femelle)');
+  // "original" has no French word: the data's French name of the form stands in.
+  assert.deepStrictEqual([parNom['pikachu-original-cap'].display, parNom['pikachu-original-cap'].displayEn],
+    ['Pikachu Casquette Originale', 'Pikachu (Original Cap)']);
   assert.deepStrictEqual(r.types.find(([id]) => id === 10168), [10168, [15, 14]], 'types in slot order');
 
   // Cosmetic forms first, then female variants of base forms only: not of a
@@ -93,7 +96,7 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
   const dossier = dossierJs();
   await generer(SOURCES, dossier);
   const { dico, especes } = lireReserve(dossier).fiches;
-  assert.deepStrictEqual(Object.keys(especes).map(Number), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10168]);
+  assert.deepStrictEqual(Object.keys(especes).map(Number), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10094, 10168]);
 
   const bulbizarre = especes[1];
   assert.deepStrictEqual(bulbizarre.stats, [45, 49, 49, 65, 65, 45]);
@@ -122,13 +125,18 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
   assert.ok(filtre.effet && !/\s{2}|\\n|\n/.test(filtre.jeu), `in-game text on one line: ${filtre.jeu}`);
 });
 
-test('each of the seven games gets the forms its Pokédex and its rules admit', async () => {
+test('every game gets the forms its Pokédex, its version and its rules admit', async () => {
   const dossier = dossierJs();
   const avant = fs.readFileSync(path.join(dossier, 'donnees.js'), 'utf8');
   const { formesParJeu } = await generer(SOURCES, dossier);
   const listes = Object.fromEntries(Object.entries(formesParJeu).map(([cle, texte]) => [cle, texte.split(' ')]));
-  assert.deepStrictEqual(Object.keys(listes), ['frlg', 'letsgo', 'swsh', 'bdsp', 'pla', 'sv', 'za']);
-  assert.deepStrictEqual(listes.frlg, ['bulbasaur', 'ivysaur', 'venusaur', 'mr-mime', 'unown', 'unown-b'],
+  const catalogue = lireModule(dossier, 'donnees.js', 'GAMES.map((g) => g.key)').valeur;
+  assert.deepStrictEqual(Object.keys(listes), catalogue);
+  assert.deepStrictEqual(listes.gsc, ['bulbasaur', 'ivysaur', 'venusaur', 'pikachu', 'mr-mime', 'unown', 'unown-b'],
+    'a cap of a later game is no form of Gold/Silver');
+  assert.ok(listes.sm.includes('pikachu-original-cap') && !listes.sm.includes('venusaur-gmax'));
+  assert.ok(!listes.cobblemon.includes('venusaur-mega') && listes.cobblemon.includes('mr-mime-galar'));
+  assert.deepStrictEqual(listes.frlg, ['bulbasaur', 'ivysaur', 'venusaur', 'pikachu', 'mr-mime', 'unown', 'unown-b'],
     'national up to 386, no Mega in the game');
   assert.ok(listes.letsgo.includes('venusaur-mega') && !listes.letsgo.includes('mr-mime-galar'));
   assert.ok(listes.swsh.includes('mr-mime-galar') && !listes.swsh.includes('venusaur-mega'));
