@@ -1,0 +1,92 @@
+'use strict';
+// What a user sees, measured in the real window at its default size in both themes: game
+// cards side by side, each generation tile on its lines, the filter menus readable, the
+// hunt buttons clickable, a long word kept inside its dialog. The screenshots are kept in
+// HATCHERYDEN_CAPTURES (the build folder's captures/ under CTest) for a person to look at.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { ouvrirSurLaReserve } = require('./webdriver');
+
+const CAPTURES = process.env.HATCHERYDEN_CAPTURES;
+
+async function capturer(s, nom) {
+  if (!CAPTURES) return;
+  fs.mkdirSync(CAPTURES, { recursive: true });
+  const png = await s.commande('GET', '/screenshot');
+  fs.writeFileSync(path.join(CAPTURES, `${nom}.png`), Buffer.from(png, 'base64'));
+}
+
+// Boxes are read in the page, after the layout of the next frame.
+const MESURES = `
+  window.__boite = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, l: r.width, h: r.height }; };
+  window.__memeLigne = (els) => els.every((e) => {
+    const a = __boite(els[0]); const b = __boite(e);
+    return b.y < a.y + a.h && a.y < b.y + b.h;
+  });
+  window.__dehors = (cadre) => { const c = __boite(cadre);
+    return [...cadre.querySelectorAll('*')].filter((e) => { const b = __boite(e);
+      return b.l > 0 && (b.x < c.x - 1 || b.x + b.l > c.x + c.l + 1); }).map((e) => e.tagName + '.' + e.className); };
+  return true;`;
+
+async function ouvrirPage(s, page, attendue = page) {
+  await s.executer(`showPage(${JSON.stringify(page)}); return null;`);
+  await s.attendreQue(`currentPage === ${JSON.stringify(attendue)}`);
+  await s.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+}
+
+test('les pages principales se lisent et se cliquent à la taille par défaut, dans les deux thèmes', async (t) => {
+  const s = await ouvrirSurLaReserve(t);
+  await s.commande('POST', '/window/rect', { width: 1100, height: 800 });
+  await s.executer(MESURES);
+  await s.executer("document.getElementById('authAnnuler').click(); return null;");
+  for (const theme of ['dark', 'light']) {
+    await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
+
+    await ouvrirPage(s, 'home');
+    await s.attendreQue("document.querySelectorAll('.home-gen').length > 0");
+    const tuiles = await s.executer(`return [...document.querySelectorAll('.home-gen-row')]
+      .map((r) => __memeLigne([...r.children]));`);
+    assert.ok(tuiles.length > 0 && tuiles.every(Boolean), `${theme} : marque, barre et chiffre sur une ligne`);
+    await capturer(s, `accueil-${theme}`);
+
+    await ouvrirPage(s, 'jeux');
+    const parRangee = await s.executer(`const cartes = [...document.querySelectorAll('.jeux .jeu-carte')];
+      return cartes.filter((c) => Math.abs(__boite(c).y - __boite(cartes[0]).y) < 2).length;`);
+    assert.ok(parRangee >= 3, `${theme} : ${parRangee} cartes de jeu par rangée`);
+    await capturer(s, `jeux-${theme}`);
+
+    await ouvrirPage(s, 'rby', 'dex');
+    await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+    const coupes = await s.executer(`return [...document.querySelectorAll('.filters-row .select-btn')]
+      .filter((b) => b.offsetParent && b.scrollWidth > b.clientWidth + 1).map((b) => b.textContent);`);
+    assert.deepEqual(coupes, [], `${theme} : menus de filtre lisibles en entier`);
+    await capturer(s, `pokedex-${theme}`);
+
+    await ouvrirPage(s, 'profil');
+    await s.executer("const a = document.getElementById('authAnnuler'); if (a && a.offsetParent) a.click(); return null;");
+    const champ = await s.executer(`const st = getComputedStyle(document.getElementById('profilPageNom'));
+      return { fond: st.backgroundColor, rayon: st.borderTopLeftRadius };`);
+    assert.equal(champ.rayon, '10px', `${theme} : le champ de nouvelle aventure a son style`);
+    await capturer(s, `profil-${theme}`);
+
+    await ouvrirPage(s, 'chasse');
+    const boutons = await s.executer(`return [...document.querySelectorAll('.chasse-depart > button')]
+      .filter((b) => !b.hidden).map((b) => { const r = __boite(b);
+        const dessus = document.elementFromPoint(r.x + r.l / 2, r.y + r.h / 2);
+        return { id: b.id, h: r.h, cliquable: b === dessus || b.contains(dessus) }; });`);
+    assert.ok(boutons.length > 0);
+    for (const b of boutons) {
+      assert.ok(b.h >= 28 && b.cliquable, `${theme} : ${b.id} haut de ${b.h} px, cliquable : ${b.cliquable}`);
+    }
+    await capturer(s, `chasse-${theme}`);
+  }
+
+  const mot = 'https://exemple.invalid/' + 'a'.repeat(300);
+  await s.executer(`prevenir({ titre: 'Nouveautés', note: ${JSON.stringify(mot)} }); return null;`);
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'none'");
+  const dehors = await s.executer("return __dehors(document.querySelector('#confirmOverlay .modal-card'));");
+  assert.deepEqual(dehors, [], 'un mot sans espace reste dans le dialogue');
+  await capturer(s, 'dialogue-mot-long');
+});
