@@ -16,7 +16,7 @@ const NOMS_A_VENIR = [
  
  
   'amiPossede', 'carteBlocPublic',
-  'chargerPageAdmin', 'chargerPageLieux', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
+  'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
   'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW',
   'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
