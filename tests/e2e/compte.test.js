@@ -55,8 +55,11 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   assert.equal(await s.executer("return document.getElementById('authOverlay').style.display;"), 'none');
   assert.equal(await s.executer("return document.getElementById('compteMenu').hidden;"), false);
   assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), false);
-  assert.equal(await s.executer("return document.getElementById('avatar').getAttribute('src');"),
+  // Offline the Discord picture fails at once and the drawn default takes its place.
+  assert.equal(await s.executer("return avatarDiscord('80351110224678912', null, 64);"),
     'https://cdn.discordapp.com/embed/avatars/5.png');
+  assert.ok(await s.executer(`return [avatarDiscord('80351110224678912', null, 64), avatarDiscord(null)]
+    .includes(document.getElementById('avatar').getAttribute('src'));`));
 
   const ouvertes = fs.readFileSync(journalNavigateur, 'utf8').trim().split('\n').map((l) => JSON.parse(l).arguments[0]);
   assert.equal(ouvertes.length, 1);
