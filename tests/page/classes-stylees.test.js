@@ -16,9 +16,11 @@ const EXCEPTIONS = {
   // trades, the strategy page): each module takes its own off as it lands.
   reglesAVenir: [
     'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'fiche-haut',
-    'fiche-identite', 'fiche-rangement-ou', 'fiche-rangement-quoi', 'fiche-rangement-lien',
+    'fiche-identite',
     'fiche-bloc',
     'fil-ouvert',
+    // the survey status screen, whose state class the daily challenge already sets
+    'releve-tete', 'releve-ligne', 'releve-jeu', 'releve-jauge',
     // the account head and the breeding page, whose families the sheet
     // already sets (a count chip, the egg-group chips)
     'compte-tete', 'repro-choisi-nom', 'repro-choisi-genre', 'repro-groupe', 'repro-membres',

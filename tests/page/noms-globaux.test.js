@@ -17,13 +17,13 @@ const NOMS_A_VENIR = [
  
   'amiPossede', 'carteBlocPublic',
   'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerSucces', 'chargerTroc', 'demarrerComparaison', 'dessinerDefi',
-  'dessinerObjectifs', 'dessinerRangement', 'dessinerReproduction', 'dessinerSpawnsPW',
+  'chargerSucces', 'chargerTroc', 'demarrerComparaison',
+  'dessinerReproduction', 'dessinerSpawnsPW',
   'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
-  'majBarreObjectif', 'majBoutonBlocages', 'majPastilleMessages', 'messagerieDisponible',
+  'majPastilleMessages', 'messagerieDisponible',
   'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces', 'partiesSynchroniser',
   'partiesToutDessiner', 'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',
-  'reinitCapture', 'seauCapture', 'trocJeuNom', 'trocNom',
+  'trocJeuNom', 'trocNom',
 ];
 
 // What the web view itself may lack, guarded for that reason.

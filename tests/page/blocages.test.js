@@ -1,0 +1,81 @@
+'use strict';
+// Blockers of a game, from the fixture survey: the family of an obtaining
+// record, the button of surveyed games only, and the screen's lists.
+const test = require('node:test');
+const assert = require('node:assert');
+const { pageAventure } = require('./page-aventure');
+
+async function pageSur(onglet, options) {
+  const p = pageAventure({ onglet, ...options });
+  await p.evaluer(`showPage(${JSON.stringify(onglet)})`);
+  await p.attendre(5);
+  return p;
+}
+
+test('the family of an obtaining record, most blocking first', async () => {
+  const p = await pageSur('gsc');
+  const cas = [
+    [null, null],
+    [{ categorie: 'indisponible', mentions: [] }, 'absent'],
+    [{ categorie: 'indisponible', mentions: [], sansLigne: true }, 'absent'],
+    [{ categorie: 'sauvage', mentions: ['introuvable', 'echange'] }, 'absent'],
+    [{ categorie: 'sauvage', mentions: ['echange'] }, 'echange'],
+    [{ categorie: 'echange', mentions: [] }, 'echange'],
+    [{ categorie: 'offert', mentions: ['offert'] }, 'unique'],
+    [{ categorie: 'offert', mentions: ['fixe'] }, null],
+    [{ categorie: 'offert', mentions: ['troupeau'] }, null],
+    [{ categorie: 'sauvage', mentions: [] }, null],
+  ];
+  for (const [record, famille] of cas) {
+    p.evaluer(`obtentionDe = () => (${JSON.stringify(record)})`);
+    assert.strictEqual(p.evaluer('blocageDe({})'), famille, JSON.stringify(record));
+  }
+});
+
+test('the button shows for a surveyed game only, once the survey is loaded', async () => {
+  const p = await pageSur('gsc');
+  assert.strictEqual(p.$('blocagesBtn').hidden, false);
+  await p.evaluer("showPage('national')");
+  assert.strictEqual(p.$('blocagesBtn').hidden, true);
+  p.evaluer("DONNEES_LIEUX.pokedexReleve = DONNEES_LIEUX.pokedexReleve.filter((k) => k !== 'gsc')");
+  await p.evaluer("showPage('gsc')");
+  assert.strictEqual(p.$('blocagesBtn').hidden, true);
+  await p.evaluer('ouvrirBlocages()');
+  assert.deepStrictEqual([p.$('blocagesEyebrow').textContent, p.$('blocagesTitre').textContent],
+    ['Pokémon Or / Argent', 'Rien à dire ici']);
+  assert.match(p.$('blocagesListe').textContent, /^Le Pokédex de ce jeu n’a pas été relevé/);
+
+  const sans = await pageSur('gsc', { modules: [] });
+  assert.strictEqual(sans.$('blocagesBtn').hidden, true);
+});
+
+test('Gold and Silver: what is missing per family, what one wishes for, and the sheet a click opens', async () => {
+  const p = await pageSur('gsc');
+  p.evaluer("bucketFor('gsc').caught.add('abra'); recherches = ['scizor']");
+  await p.evaluer('ouvrirBlocages()');
+  assert.strictEqual(p.$('blocagesOverlay').style.display, 'flex');
+  assert.strictEqual(p.$('blocagesTitre').textContent, '6 Pokémon te bloqueront');
+  const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
+  assert.deepStrictEqual(blocs.map((b) => b.querySelector('.blocage-titre').textContent),
+    ['Absents de cette version  ·  5 sur 6', 'Par échange seulement  ·  1', 'Un seul exemplaire  ·  1']);
+  assert.deepStrictEqual(blocs.map((b) => [...b.querySelectorAll('.blocage-entree')].map((e) => e.textContent)),
+    [['Bulbizarre', 'Rattata', 'Mélofée', 'Kadabra', 'Alakazam'], ['Cizayox'], ['Évoli']]);
+  const cizayox = blocs[1].querySelector('.blocage-entree');
+  assert.strictEqual(cizayox.querySelector('.blocage-cherche').title, 'Dans ta liste d’envies');
+  assert.strictEqual(blocs[0].querySelector('.blocage-cherche'), null);
+  p.cliquer(cizayox);
+  assert.strictEqual(p.$('blocagesOverlay').style.display, 'none');
+  assert.strictEqual(p.evaluer('previewEntry.name'), 'scizor');
+});
+
+test('with every absent and traded one caught, nothing blocks but the single gifts are still listed', async () => {
+  const p = await pageSur('gsc');
+  p.evaluer("for (const e of scopeEntries) if (blocageDe(e) === 'absent' || blocageDe(e) === 'echange') bucketFor('gsc').caught.add(e.name)");
+  await p.evaluer('ouvrirBlocages()');
+  assert.strictEqual(p.$('blocagesTitre').textContent, 'Rien ne te bloque');
+  assert.deepStrictEqual([...p.$('blocagesListe').querySelectorAll('.blocage-titre')].map((t) => t.textContent),
+    ['Un seul exemplaire  ·  1']);
+  p.evaluer("bucketFor('gsc').caught.add('eevee')");
+  await p.evaluer('ouvrirBlocages()');
+  assert.strictEqual(p.$('blocagesListe').textContent, 'Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
+});
