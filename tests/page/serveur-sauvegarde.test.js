@@ -174,36 +174,39 @@ test('opening an adventure: its save replaces the model; "Aucun dex" empties it'
 });
 
 test('a failed read never empties the model and blocks the writes until a read succeeds', async () => {
-  let enPanne = true;
-  const stockee = { version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } } };
-  const t = await page({
-    lecture: () => {
-      if (enPanne) throw new Error('API injoignable. Vérifie ta connexion.');
-      return stockee;
-    },
-    stockage: {
-      'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: { national: { caught: ['mew'], shiny: [] } },
-        dresseur: '4242', profil: 7, enLigne: 'A', enAttente: false }),
-    },
-  });
-  await t.p.evaluer('loadProgress()');
-  connecter(t.p);
-  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
-  assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], 'the model stays');
-  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
-  assert.strictEqual(t.p.evaluer('profilCourant.id'), 7, 'its own copy: the adventure stays open');
+  // A cut answer, and an empty or unreadable one: only the service's own words mean "no save".
+  const pannes = [() => {
+    throw new Error('API injoignable. Vérifie ta connexion.');
+  }, () => null, () => [], () => 'dex'];
+  for (const panne of pannes) {
+    let enPanne = true;
+    const stockee = { version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } } };
+    const t = await page({
+      lecture: () => (enPanne ? panne() : stockee),
+      stockage: {
+        'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: { national: { caught: ['mew'], shiny: [] } },
+          dresseur: '4242', profil: 7, enLigne: 'A', enAttente: false }),
+      },
+    });
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], 'the model stays');
+    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
+    assert.strictEqual(t.p.evaluer('profilCourant.id'), 7, 'its own copy: the adventure stays open');
 
-  t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
-  await t.horloge.avancer(400);
-  assert.strictEqual(t.ecritures.length, 0, 'nothing is written over an online save not read');
-  assert.strictEqual(t.copie().enAttente, true);
-  assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.strictEqual(t.ecritures.length, 0, 'nothing is written over an online save not read');
+    assert.strictEqual(t.copie().enAttente, true);
+    assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
 
-  enPanne = false;
-  await t.horloge.avancer(15000);
-  assert.strictEqual(t.ecritures.length, 1, 'sent once a read succeeds and shows the save unchanged');
-  assert.deepStrictEqual(t.ecritures[0].donnees.captures, ['mew', 'celebi']);
-  assert.strictEqual(t.copie().enAttente, false);
+    enPanne = false;
+    await t.horloge.avancer(15000);
+    assert.strictEqual(t.ecritures.length, 1, 'sent once a read succeeds and shows the save unchanged');
+    assert.deepStrictEqual(t.ecritures[0].donnees.captures, ['mew', 'celebi']);
+    assert.strictEqual(t.copie().enAttente, false);
+  }
 });
 
 test('changes kept offline reach the service at the next opening; a save changed elsewhere is asked about', async () => {
@@ -383,28 +386,6 @@ test('a computer with no local copy: ticks made while the first read fails are t
     assert.deepStrictEqual(lire(t.p, 'vus.questions'), questions);
     assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.captures]), [[7, ['celebi']]]);
     assert.strictEqual(t.copie().enAttente, false);
-  }
-});
-
-test('an empty or unreadable answer to lire_dex is a failed read: the model stays and nothing is written', async () => {
-  for (const reponse of [null, [], 'dex']) {
-    const t = await page({
-      lecture: () => reponse,
-      stockage: {
-        'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: { national: { caught: ['mew'], shiny: [] } },
-          dresseur: '4242', profil: 7, enLigne: 'A', enAttente: false }),
-      },
-    });
-    await t.p.evaluer('loadProgress()');
-    connecter(t.p);
-    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
-    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], JSON.stringify(reponse));
-    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
-    t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
-    await t.horloge.avancer(20000);
-    assert.strictEqual(t.ecritures.length, 0);
-    assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
-    assert.strictEqual(t.copie().enAttente, true);
   }
 });
 
