@@ -414,3 +414,27 @@ test('offline start with changes pending: retried without a new tick, a quiet ma
   assert.strictEqual(t.copie().enAttente, false);
   assert.strictEqual(marque.hidden, true);
 });
+
+test('merging both sides keeps every tick and record of either, this computer\'s first', async () => {
+  const t = await page({
+    stockage: { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+      dex: { national: { caught: ['celebi'], shiny: ['mew'] } }, chasses: [{ id: 1, compte: 40 }],
+      recherches: ['ditto'], detailsCapture: { national: { celebi: { lieu: 'ici' } } },
+      dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) },
+    enLigne: { 7: { version: 1, exportedAt: 'B', captures: [], dex: { national: { caught: ['jirachi', 'celebi'], shiny: [] },
+      swsh: { caught: ['zacian'], shiny: [] } }, chasses: [{ id: 1, compte: 12 }, { id: 2, compte: 3 }],
+      recherches: ['ditto', 'eevee'], detailsCapture: { national: { celebi: { lieu: 'là' }, jirachi: { lieu: 'ailleurs' } } } } },
+  });
+  t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  t.p.evaluer('vus.reponse = "autre"');
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  const envoi = t.ecritures.map((e) => e.donnees);
+  assert.strictEqual(envoi.length, 1);
+  assert.deepStrictEqual([envoi[0].dex.national, envoi[0].dex.swsh],
+    [{ caught: ['jirachi', 'celebi'], shiny: ['mew'] }, { caught: ['zacian'], shiny: [] }]);
+  assert.deepStrictEqual(envoi[0].chasses, [{ id: 1, compte: 40 }, { id: 2, compte: 3 }]);
+  assert.deepStrictEqual(envoi[0].recherches, ['ditto', 'eevee']);
+  assert.deepStrictEqual(envoi[0].detailsCapture, { national: { celebi: { lieu: 'ici' }, jirachi: { lieu: 'ailleurs' } } });
+});
