@@ -15,14 +15,14 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'amiPossede', 'carteBlocPublic',
+  'amiPossede',
   'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerSucces', 'chargerTroc', 'demarrerComparaison',
   'dessinerReproduction', 'dessinerSpawnsPW',
   'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
   'majPastilleMessages', 'messagerieDisponible',
-  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces', 'partiesSynchroniser',
-  'partiesToutDessiner', 'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',
+  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces',
+  'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',
   'trocJeuNom', 'trocNom',
 ];
 
