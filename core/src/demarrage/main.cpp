@@ -1,5 +1,5 @@
-// The program's entry: the application context built on a thread of its own, the
-// hand-off to a copy that already runs, then the shell with its setup hook.
+// The program's entry: the single-instance lock, the hand-off to a copy that already runs, the
+// application context built on a thread of its own, then the shell with its setup hook.
 #include <pthread.h>
 
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "application/configuration.hpp"
 #include "outils/dossiers.hpp"
 #include "mise_a_jour/mise_a_jour.hpp"
+#include "demarrage/instance_unique.hpp"
 #include "demarrage/mise_en_place.hpp"
-#include "minecraft/instance_ouverte.hpp"
 #include "shell/coquille.hpp"
 #include "shell/raccourcis_globaux.hpp"
 
@@ -53,9 +53,22 @@ std::optional<hd::ContexteApplication> construire_sur_son_fil() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else, so two starts close together never both open a window.
+  hd::Depart depart;
+  if (auto dossier = hd::dossier_programme()) depart = hd::depart_unique(*dossier);
+  switch (depart.issue) {
+    case hd::Depart::Issue::relais_accepte:
+      return 0;
+    case hd::Depart::Issue::relais_sans_reponse:
+      std::cerr << "HatcheryDen est déjà ouvert, mais sa fenêtre n'a pas répondu : aucune autre n'est ouverte.\n";
+      return 1;
+    case hd::Depart::Issue::premier:
+      if (!depart.avertissement.empty()) std::cerr << depart.avertissement << "\n";
+      break;
+  }
+
   auto contexte = construire_sur_son_fil();
   if (!contexte) return 101;
-  if (auto dossier = hd::dossier_programme(); dossier && hd::instance_deja_ouverte(*dossier)) return 0;
 
   auto reglages = hd::reglages_coquille(contexte->configuration, argc, argv);
   auto mise_a_jour = std::make_shared<hd::MiseAJour>(hd::reglages_mise_a_jour(contexte->configuration));

@@ -7,18 +7,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "commandes/commande.hpp"
+#include "outils/aleatoire.hpp"
+#include "outils/base64.hpp"
+#include "outils/dossiers.hpp"
+#include "outils/empreinte.hpp"
 #include "outils/envoi_socket.hpp"
 #include "outils/utf8.hpp"
 #include "minecraft/pont_serveur.hpp"
 
 namespace hd {
 namespace {
+
+constexpr std::size_t kDecouverteMax = 64 * 1024;
+constexpr std::size_t kReponseMax = 4096;
 
 std::uint64_t entier_positif(const Json& fichier, const char* cle) {
   auto it = fichier.find(cle);
@@ -74,14 +80,62 @@ bool statut_accepte(std::string_view reponse) {
   return false;
 }
 
+char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The value of the reply's header of that name (ASCII case ignored), blanks trimmed; empty when absent.
+std::string_view en_tete_reponse(std::string_view tete, std::string_view nom) {
+  for (std::size_t pos = tete.find("\r\n"); pos != std::string_view::npos && pos + 2 < tete.size();) {
+    std::size_t debut = pos + 2, fin = tete.find("\r\n", debut);
+    std::string_view ligne = tete.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut);
+    pos = fin;
+    auto deux_points = ligne.find(':');
+    if (deux_points != nom.size()) continue;
+    bool meme = true;
+    for (std::size_t i = 0; i < nom.size(); ++i) meme &= minuscule(ligne[i]) == minuscule(nom[i]);
+    if (!meme) continue;
+    auto valeur = ligne.substr(deux_points + 1);
+    while (!valeur.empty() && (valeur.front() == ' ' || valeur.front() == '\t')) valeur.remove_prefix(1);
+    while (!valeur.empty() && (valeur.back() == ' ' || valeur.back() == '\t')) valeur.remove_suffix(1);
+    return valeur;
+  }
+  return {};
+}
+
+// The reply's head, read until its blank line, `kReponseMax` bytes or the end of `limite`.
+std::string recevoir_tete(int fd, std::chrono::milliseconds limite) {
+  std::string recu;
+  auto fin = std::chrono::steady_clock::now() + limite;
+  char bloc[1024];
+  while (recu.size() < kReponseMax && recu.find("\r\n\r\n") == std::string::npos) {
+    auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (reste.count() <= 0 || ::poll(&p, 1, int(reste.count())) != 1) break;
+    ssize_t n = ::recv(fd, bloc, std::min(sizeof bloc, kReponseMax - recu.size()), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    recu.append(bloc, std::size_t(n));
+  }
+  return recu;
+}
+
+std::string preuve(std::string_view sens, const std::string& jeton, std::string_view defi) {
+  return encoder_base64url(hmac_sha256(jeton, std::string(sens) + std::string(defi)));
+}
+
 }  // namespace
 
+std::string preuve_de_l_appelant(const std::string& jeton, std::string_view defi) {
+  return preuve("hatcheryden appelant\n", jeton, defi);
+}
+
+std::string preuve_de_la_copie(const std::string& jeton, std::string_view defi) {
+  return preuve("hatcheryden copie\n", jeton, defi);
+}
+
 bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais) {
-  std::ifstream entree(dossier / "pont-minecraft.json", std::ios::binary);
-  if (!entree) return false;
-  std::ostringstream tampon;
-  tampon << entree.rdbuf();
-  Json fichier = Json::parse(tampon.str(), nullptr, false);
+  auto texte = lire_fichier_regulier(dossier / "pont-minecraft.json", kDecouverteMax);
+  if (!texte) return false;
+  Json fichier = Json::parse(*texte, nullptr, false);
   if (fichier.is_discarded()) return false;
   std::uint64_t port = 0, pid = 0;
   std::string jeton;
@@ -94,6 +148,8 @@ bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage d
   if (port < delais.premier_port || port > delais.dernier_port || jeton.empty() || pid == std::uint64_t(::getpid())) {
     return false;
   }
+  auto defi = aleatoire_base64(24);
+  if (!defi) return false;
 
   int fd = connecter(std::uint16_t(port), delais.connexion);
   if (fd < 0) return false;
@@ -102,19 +158,16 @@ bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage d
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &envoi, sizeof envoi);
 
   std::string requete = "POST /minecraft/premier-plan HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                        "\r\nX-HatcheryDen-Jeton: " + jeton + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                        "\r\n" +
+                        std::string(kEnTeteDefi) + ": " + defi.valeur() + "\r\n" + std::string(kEnTetePreuve) + ": " +
+                        preuve_de_l_appelant(jeton, defi.valeur()) +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   bool accepte = false;
   if (envoyer_tout(fd, requete)) {
-    char octets[32];
-    ssize_t n;
-    do {
-      n = ::recv(fd, octets, sizeof octets, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n > 0) {
-      std::string_view recu(octets, std::size_t(n));
-      // A character cut at the end makes the text invalid, as any other bad byte.
-      accepte = utf8_avec_remplacement(recu) == recu && statut_accepte(recu);
-    }
+    std::string recu = recevoir_tete(fd, delais.reception);
+    // A character cut at the end makes the text invalid, as any other bad byte.
+    accepte = !recu.empty() && utf8_avec_remplacement(recu) == recu && statut_accepte(recu) &&
+              egal_en_temps_constant(en_tete_reponse(recu, kEnTetePreuve), preuve_de_la_copie(jeton, defi.valeur()));
   }
   ::close(fd);
   return accepte;

@@ -10,7 +10,9 @@
 #include <thread>
 #include <utility>
 
+#include "minecraft/instance_ouverte.hpp"
 #include "outils/dossiers.hpp"
+#include "outils/empreinte.hpp"
 #include "outils/utf8.hpp"
 
 namespace hd {
@@ -40,12 +42,16 @@ bool hote_valide(const std::string& hote, std::uint16_t port) {
   return false;
 }
 
-// Takes as long whatever byte differs.
 bool jeton_valide(const std::string* recu, const std::string& jeton) {
-  if (!recu || recu->size() != jeton.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < jeton.size(); ++i) difference |= (*recu)[i] ^ jeton[i];
-  return difference == 0;
+  return recu && egal_en_temps_constant(*recu, jeton);
+}
+
+// A second start proves it read our token without sending it; nullptr when it did not.
+const std::string* defi_prouve(const RequeteHttp& requete, const std::string& jeton) {
+  const std::string* defi = requete.en_tete(kEnTeteDefi);
+  const std::string* preuve = requete.en_tete(kEnTetePreuve);
+  if (!defi || !preuve || defi->empty() || defi->size() > kDefiMax) return nullptr;
+  return egal_en_temps_constant(*preuve, preuve_de_l_appelant(jeton, *defi)) ? defi : nullptr;
 }
 
 std::uint16_t port_lu(Pont& pont) {
@@ -89,10 +95,10 @@ std::string rogner_blancs(const std::string& texte) {
 
 }  // namespace
 
-void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur) {
-  connexion.repondre(statut,
-                     {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}},
-                     valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur, std::vector<EnTeteHttp> en_tetes) {
+  en_tetes.insert(en_tetes.begin(),
+                  {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}});
+  connexion.repondre(statut, en_tetes, valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 Validation lire_generations(const Json* liste) {
@@ -179,7 +185,11 @@ std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, 
 
 namespace {
 
-using ReponsePont = std::pair<int, Json>;
+struct ReponsePont {
+  int statut;
+  Json corps;
+  std::vector<EnTeteHttp> en_tetes = {};
+};
 
 // The checks and the routes; the reply, or nothing when there is nothing readable to answer.
 std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
@@ -189,12 +199,14 @@ std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, co
   const std::string* hote = requete->en_tete("Host");
   if (!hote || !hote_valide(*hote, port_lu(pont))) return ReponsePont{403, erreur("interdit")};
   if (requete->en_tete("Origin")) return ReponsePont{403, erreur("interdit")};
-  if (!jeton_valide(requete->en_tete("X-HatcheryDen-Jeton"), pont.jeton)) {
+  const std::string& methode = requete->methode;
+  std::string_view chemin = requete->chemin();
+  bool premier_plan = methode == "POST" && chemin == "/minecraft/premier-plan";
+  const std::string* defi = premier_plan ? defi_prouve(*requete, pont.jeton) : nullptr;
+  if (!defi && !jeton_valide(requete->en_tete("X-HatcheryDen-Jeton"), pont.jeton)) {
     return ReponsePont{403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}}};
   }
 
-  const std::string& methode = requete->methode;
-  std::string_view chemin = requete->chemin();
   if (methode == "GET" && chemin == "/minecraft/statut") {
     return ReponsePont{200, Json{{"app", "hatcheryden"}, {"pret", pont.page_prete.load()}, {"protocole", kProtocolePont},
                               {"version", app.version}}};
@@ -203,9 +215,11 @@ std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, co
     auto [statut, corps] = demander_a_la_page(pont, app, "catalogue", Json::object(), app.attente_catalogue);
     return ReponsePont{statut, corps};
   }
-  if (methode == "POST" && chemin == "/minecraft/premier-plan") {
+  if (premier_plan) {
     if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
-    return ReponsePont{200, Json{{"ok", true}}};
+    std::vector<EnTeteHttp> preuve;
+    if (defi) preuve.push_back({std::string(kEnTetePreuve), preuve_de_la_copie(pont.jeton, *defi)});
+    return ReponsePont{200, Json{{"ok", true}}, std::move(preuve)};
   }
   if (methode == "POST" && chemin == "/minecraft/ouvrir") {
     const std::string* attente = requete->en_tete("Expect");
@@ -232,7 +246,7 @@ void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const Applicatio
                           const std::function<void()>& avant_reponse) {
   auto reponse = reponse_pont(connexion, pont, app);
   if (avant_reponse) avant_reponse();
-  if (reponse) repondre_json(connexion, reponse->first, reponse->second);
+  if (reponse) repondre_json(connexion, reponse->statut, reponse->corps, std::move(reponse->en_tetes));
 }
 
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {

@@ -1,0 +1,118 @@
+#include "demarrage/instance_unique.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+
+#include "minecraft/copie_factice_test.hpp"
+
+namespace hd {
+namespace {
+namespace fs = std::filesystem;
+using test::CopieEnCours;
+using test::Inconnu;
+using test::kJeton;
+using namespace std::chrono_literals;
+
+class InstanceUnique : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modele[] = "/tmp/hd-instance-XXXXXX";
+    racine_ = ::mkdtemp(modele);
+    dossier_ = racine_ / "fr.ardenvel.curioledger";
+  }
+  void TearDown() override { fs::remove_all(racine_); }
+  void decouverte(std::uint16_t port) {
+    std::ofstream(dossier_ / "pont-minecraft.json")
+        << R"({"port":)" << port << R"(,"jeton":")" << kJeton << R"(","pid":1})";
+  }
+  AttenteRelais attente(std::uint16_t port, std::chrono::milliseconds totale = 15s) {
+    AttenteRelais a;
+    a.totale = totale;
+    a.pas = 10ms;
+    a.delais.premier_port = a.delais.dernier_port = port;
+    return a;
+  }
+  fs::path racine_, dossier_;
+};
+
+TEST_F(InstanceUnique, LePremierPrendLeVerrouQuoiQueDiseUnVieuxFichier) {
+  Inconnu inconnu("HTTP/1.1 200 OK");
+  auto premier = depart_unique(dossier_, attente(inconnu.port()));
+  EXPECT_EQ(premier.issue, Depart::Issue::premier);
+  EXPECT_TRUE(premier.verrou.tenu());
+  EXPECT_EQ(premier.avertissement, "");
+  EXPECT_EQ(fs::status(dossier_).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(dossier_ / kFichierVerrouInstance).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  // Given back, the lock is taken again at once, even with a stale file naming a port that says 200.
+  premier = Depart();
+  decouverte(inconnu.port());
+  auto second = depart_unique(dossier_, attente(inconnu.port()));
+  EXPECT_EQ(second.issue, Depart::Issue::premier);
+  EXPECT_TRUE(second.verrou.tenu());
+  EXPECT_EQ(inconnu.arreter(), "");  // never even contacted
+}
+
+TEST_F(InstanceUnique, LeSecondPasseLaMainALaCopieQuiTientLeVerrou) {
+  auto premier = depart_unique(dossier_);
+  ASSERT_TRUE(premier.verrou.tenu());
+  // The first copy publishes its bridge only after the second started waiting.
+  CopieEnCours copie(kJeton);
+  auto second = std::async(std::launch::async, [&] { return depart_unique(dossier_, attente(copie.port())); });
+  decouverte(copie.port());
+  auto fini = second.get();
+  EXPECT_EQ(fini.issue, Depart::Issue::relais_accepte);
+  EXPECT_FALSE(fini.verrou.tenu());
+  EXPECT_EQ(copie.premiers_plans.load(), 1);
+}
+
+TEST_F(InstanceUnique, UnInconnuSurLePortNeRetientPasLeSecondDepart) {
+  auto premier = depart_unique(dossier_);
+  Inconnu inconnu("HTTP/1.1 200 OK");
+  decouverte(inconnu.port());
+  auto second = depart_unique(dossier_, attente(inconnu.port(), 200ms));
+  EXPECT_EQ(second.issue, Depart::Issue::relais_sans_reponse);
+  EXPECT_EQ(inconnu.arreter().find(kJeton), std::string::npos);
+}
+
+TEST_F(InstanceUnique, LeVerrouRenduPendantLAttenteFaitDuSecondLePremier) {
+  auto premier = std::make_unique<Depart>(depart_unique(dossier_));
+  // The first copy ends just as the second knocks at its stale port.
+  Inconnu inconnu("HTTP/1.1 503 Service Unavailable", [&] { premier.reset(); });
+  decouverte(inconnu.port());
+  auto second = depart_unique(dossier_, attente(inconnu.port()));
+  EXPECT_EQ(second.issue, Depart::Issue::premier);
+  EXPECT_TRUE(second.verrou.tenu());
+}
+
+TEST_F(InstanceUnique, UnVerrouInutilisableLaisseOuvrirAvecUnAvertissement) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> planter;
+  } cas[] = {
+      {"folder", [](const fs::path& f) { fs::create_directories(f); }},
+      {"fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_);
+    c.planter(dossier_ / kFichierVerrouInstance);
+    auto depart = depart_unique(dossier_);
+    EXPECT_EQ(depart.issue, Depart::Issue::premier);
+    EXPECT_FALSE(depart.verrou.tenu());
+    EXPECT_TRUE(depart.avertissement.starts_with("verrou d'instance unique non ouvert : ")) << depart.avertissement;
+  }
+  fs::remove_all(dossier_);
+  std::ofstream(dossier_) << "un fichier à la place du dossier";
+  auto depart = depart_unique(dossier_);
+  EXPECT_EQ(depart.issue, Depart::Issue::premier);
+  EXPECT_NE(depart.avertissement.find("Not a directory"), std::string::npos) << depart.avertissement;
+}
+
+}  // namespace
+}  // namespace hd

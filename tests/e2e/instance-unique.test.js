@@ -1,0 +1,90 @@
+'use strict';
+// One running copy per user: a second start hands off to the first, and a stale discovery file
+// never keeps a start from opening its window.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+
+const SANS_RESEAU = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
+
+function dossierProgramme(maison) {
+  return path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger');
+}
+
+function lancer(maison) {
+  const p = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env, ...SANS_RESEAU }, stdio: ['ignore', 'ignore', 'pipe'] });
+  p.erreurs = '';
+  p.stderr.on('data', (m) => (p.erreurs += m));
+  p.fin = new Promise((r) => p.once('exit', (code) => r(code)));
+  return p;
+}
+
+// A stranger on the first bridge port it can take, answering 200 to anything.
+async function inconnuSurUnPortDuPont() {
+  const recues = [];
+  for (let port = 8790; port <= 8799; port++) {
+    const serveur = http.createServer((req, res) => {
+      recues.push({ cible: req.url, enTetes: req.headers });
+      res.end('{"ok":true}');
+    });
+    const lie = await new Promise((r) => {
+      serveur.once('error', () => r(false));
+      serveur.listen(port, '127.0.0.1', () => r(true));
+    });
+    if (lie) return { port, recues, arreter: () => new Promise((r) => serveur.close(r)) };
+  }
+  throw new Error('aucun port du pont libre');
+}
+
+test('deux départs presque simultanés : une seule fenêtre, le second passe la main', { timeout: 120000 }, async (t) => {
+  const maison = creerMaison();
+  const departs = [lancer(maison), lancer(maison)];
+  t.after(async () => {
+    for (const p of departs) if (p.exitCode === null) p.kill('SIGTERM');
+    await maison.effacer();
+  });
+
+  const premierFini = await Promise.race(departs.map((p, i) => p.fin.then((code) => ({ i, code }))));
+  const second = departs[premierFini.i];
+  const premier = departs[1 - premierFini.i];
+  assert.equal(premierFini.code, 0, second.erreurs);
+  assert.equal(premier.exitCode, null, 'la première copie tient toujours sa fenêtre');
+  // The copy that stayed is the one its discovery file names.
+  const decouverte = JSON.parse(fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8'));
+  assert.equal(decouverte.pid, premier.pid);
+
+  // A third start while it runs hands off as well.
+  const troisieme = lancer(maison);
+  departs.push(troisieme);
+  assert.equal(await troisieme.fin, 0, troisieme.erreurs);
+  assert.equal(premier.exitCode, null);
+});
+
+test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pas la fenêtre", async (t) => {
+  const maison = creerMaison();
+  const inconnu = await inconnuSurUnPortDuPont();
+  fs.mkdirSync(dossierProgramme(maison), { recursive: true, mode: 0o700 });
+  fs.writeFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'),
+    JSON.stringify({ exe: '/usr/bin/ancien', jeton: 'jeton-de-la-derniere-fois', pid: 1, port: inconnu.port, protocole: 1, version: '0.1.0' }),
+    { mode: 0o600 });
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer();
+    await inconnu.arreter();
+    await maison.effacer();
+  });
+
+  s = await Session.ouvrir(maison, SANS_RESEAU);
+  assert.equal(await s.titre(), 'HatcheryDen');
+  // Its own bridge replaced the stale file; the stranger was never asked anything.
+  for (let i = 0; i < 100 && fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8').includes('derniere'); i++) {
+    await attendre(50);
+  }
+  const decouverte = JSON.parse(fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8'));
+  assert.notEqual(decouverte.port, inconnu.port);
+  assert.deepEqual(inconnu.recues, []);
+});
