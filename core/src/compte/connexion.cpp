@@ -18,6 +18,7 @@
 #include "service/requete_api.hpp"
 #include "compte/retour_navigateur.hpp"
 #include "compte/session.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -164,7 +165,7 @@ Resultat<Session> echanger_code(std::string_view code, std::string_view verifieu
     case RetourHttp::Issue::corps_interrompu: retour.corps.clear(); break;
     case RetourHttp::Issue::complet: break;
   }
-  Json lu = Json::parse(retour.corps, nullptr, false);
+  Json lu = lire_json_ou_rien(retour.corps);
   if (lu.is_discarded()) lu = nullptr;
   if (retour.statut < 200 || retour.statut >= 300) {
     if (lu.is_object()) {

@@ -9,6 +9,7 @@
 #include "outils/dossiers.hpp"
 #include "service/requete_api.hpp"
 #include "compte/scellement.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -116,6 +117,7 @@ std::optional<Session> lire_fichier_session(std::string_view texte, const std::f
       doublon = true;
     return true;
   };
+  if (json_trop_imbrique(texte)) return std::nullopt;
   Json lu = Json::parse(texte, surveiller, false);
   if (lu.is_discarded() || doublon) return std::nullopt;
   const Json* jeton = nullptr;

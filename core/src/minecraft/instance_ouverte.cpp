@@ -13,12 +13,12 @@
 
 #include "commandes/commande.hpp"
 #include "outils/aleatoire.hpp"
-#include "outils/base64.hpp"
 #include "outils/dossiers.hpp"
-#include "outils/empreinte.hpp"
+#include "outils/mac.hpp"
 #include "outils/envoi_socket.hpp"
 #include "outils/utf8.hpp"
 #include "minecraft/pont_serveur.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -118,24 +118,12 @@ std::string recevoir_tete(int fd, std::chrono::milliseconds limite) {
   return recu;
 }
 
-std::string preuve(std::string_view sens, const std::string& jeton, std::string_view defi) {
-  return encoder_base64url(hmac_sha256(jeton, std::string(sens) + std::string(defi)));
-}
-
 }  // namespace
-
-std::string preuve_de_l_appelant(const std::string& jeton, std::string_view defi) {
-  return preuve("hatcheryden appelant\n", jeton, defi);
-}
-
-std::string preuve_de_la_copie(const std::string& jeton, std::string_view defi) {
-  return preuve("hatcheryden copie\n", jeton, defi);
-}
 
 bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais) {
   auto texte = lire_fichier_regulier(dossier / "pont-minecraft.json", kDecouverteMax);
   if (!texte) return false;
-  Json fichier = Json::parse(*texte, nullptr, false);
+  Json fichier = lire_json_ou_rien(*texte);
   if (fichier.is_discarded()) return false;
   std::uint64_t port = 0, pid = 0;
   std::string jeton;

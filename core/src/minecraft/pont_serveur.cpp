@@ -10,10 +10,11 @@
 #include <thread>
 #include <utility>
 
-#include "minecraft/instance_ouverte.hpp"
 #include "outils/dossiers.hpp"
-#include "outils/empreinte.hpp"
+#include "outils/base64.hpp"
+#include "outils/mac.hpp"
 #include "outils/utf8.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -40,6 +41,10 @@ bool hote_valide(const std::string& hote, std::uint16_t port) {
     if (egal) return true;
   }
   return false;
+}
+
+std::string mac_du_defi(std::string_view sens, const std::string& jeton, std::string_view defi) {
+  return encoder_base64url(hmac_sha256(jeton, std::string(sens) + std::string(defi)));
 }
 
 bool jeton_valide(const std::string* recu, const std::string& jeton) {
@@ -95,6 +100,14 @@ std::string rogner_blancs(const std::string& texte) {
 
 }  // namespace
 
+std::string preuve_de_l_appelant(const std::string& jeton, std::string_view defi) {
+  return mac_du_defi("hatcheryden appelant\n", jeton, defi);
+}
+
+std::string preuve_de_la_copie(const std::string& jeton, std::string_view defi) {
+  return mac_du_defi("hatcheryden copie\n", jeton, defi);
+}
+
 void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur, std::vector<EnTeteHttp> en_tetes) {
   en_tetes.insert(en_tetes.begin(),
                   {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}});
@@ -134,7 +147,7 @@ Validation lire_liste_textes(const Json& corps, const std::string& cle, std::siz
 }
 
 Validation valider_ouverture(std::string_view octets) {
-  Json corps = Json::parse(octets, nullptr, false);
+  Json corps = lire_json_ou_rien(octets);
   if (corps.is_discarded()) return std::string("JSON invalide");
   auto cible = corps.is_object() ? corps.find("cible") : corps.end();
   if (!corps.is_object() || cible == corps.end() || !cible->is_string()) return std::string("cible inconnue");

@@ -58,6 +58,14 @@ Validation lire_liste_textes(const Json& corps, const std::string& cle, std::siz
 bool pont_minecraft_pret(Pont& pont);
 bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse);
 
+// The hand-off of a second start never sends the token: whoever listens on a stale port must learn
+// nothing. Each side proves it knows the token by a MAC of the caller's fresh challenge.
+inline constexpr std::string_view kEnTeteDefi = "X-HatcheryDen-Defi";
+inline constexpr std::string_view kEnTetePreuve = "X-HatcheryDen-Preuve";
+inline constexpr std::size_t kDefiMax = 128;
+std::string preuve_de_l_appelant(const std::string& jeton, std::string_view defi);
+std::string preuve_de_la_copie(const std::string& jeton, std::string_view defi);
+
 // Pretty JSON with sorted keys; empty text on success, else the system's error text.
 std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
                               const std::string& version);

@@ -9,6 +9,7 @@
 
 #include "outils/dossiers.hpp"
 #include "outils/utf8.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ bool marque_pixelmonworld(std::string_view texte) {
 std::optional<InstanceMinecraft> lire_instance(const fs::path& entree) {
   auto pack = lire_fichier(entree / "mmc-pack.json");
   if (!pack) return std::nullopt;
-  auto json = nlohmann::json::parse(*pack, nullptr, false);
+  auto json = lire_json_ou_rien(*pack);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   auto composants = json.find("components");
   if (composants == json.end() || !composants->is_array()) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "service/client_http.hpp"
 #include "mise_a_jour/minisign.hpp"
 #include "compte/session.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -204,7 +205,7 @@ std::filesystem::path programme_a_relancer(const std::filesystem::path& lien) {
 }
 
 Resultat<std::optional<MiseAJourPubliee>> lire_manifeste(std::string_view texte, std::string_view version_courante) {
-  Json manifeste = Json::parse(texte, nullptr, false);
+  Json manifeste = lire_json_ou_rien(texte);
   if (manifeste.is_discarded() || !manifeste.is_object()) return Echec{"manifeste des versions illisible"};
   auto version = texte_de(manifeste, "version");
   if (!version) return Echec{"le manifeste des versions ne donne pas de « version »"};

@@ -4,6 +4,7 @@
 
 #include "outils/base64.hpp"
 #include "compte/session.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -99,11 +100,9 @@ Resultat<Json, ErreurApi> image_envoyer(const std::string& jeton, std::int64_t p
   // A body cut short counts as empty, which no JSON reader accepts.
   if (retour.issue == RetourHttp::Issue::corps_interrompu) retour.corps.clear();
   if (!reussi(retour.statut)) return erreur_de_statut(retour.statut, retour.corps);
-  try {
-    return Json::parse(retour.corps);
-  } catch (const Json::exception& e) {
-    return ErreurApi{ErreurApi::Genre::reponse_illisible, e.what()};
-  }
+  auto lu = lire_json(retour.corps);
+  if (!lu) return ErreurApi{ErreurApi::Genre::reponse_illisible, lu.erreur().texte};
+  return std::move(lu).valeur();
 }
 
 Resultat<std::string, ErreurApi> image_charger(const std::string& jeton, std::int64_t id,

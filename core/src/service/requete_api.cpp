@@ -2,6 +2,7 @@
 
 #include "outils/http_local.hpp"
 #include "compte/session.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 namespace {
@@ -60,7 +61,7 @@ std::optional<std::string> en_tete_autorisation(std::string_view jeton) {
 
 ErreurApi erreur_de_statut(long statut, std::string_view corps) {
   if (statut == 401) return erreur(ErreurApi::Genre::session_invalide, kTexteSessionInvalide);
-  Json lu = Json::parse(corps, nullptr, false);
+  Json lu = lire_json_ou_rien(corps);
   if (lu.is_object()) {
     auto it = lu.find("erreur");
     if (it != lu.end() && it->is_string()) return erreur(ErreurApi::Genre::refus, it->get<std::string>());
@@ -98,11 +99,9 @@ ResultatApi appeler_api(const RequeteApi& requete, std::chrono::milliseconds lim
   }
   if (retour.statut < 200 || retour.statut >= 300) return erreur_de_statut(retour.statut, retour.corps);
   if (retour.corps.empty()) return Json(nullptr);
-  try {
-    return Json::parse(retour.corps);
-  } catch (const Json::exception& e) {
-    return erreur(ErreurApi::Genre::reponse_illisible, e.what());
-  }
+  auto lu = lire_json(retour.corps);
+  if (!lu) return erreur(ErreurApi::Genre::reponse_illisible, lu.erreur().texte);
+  return std::move(lu).valeur();
 }
 
 }  // namespace hd

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "outils/lecture_json.hpp"
+
 #include "service/service_factice_test.hpp"
 
 namespace hd {
@@ -117,6 +119,10 @@ TEST_F(AppelerApi, TableDesReponses) {
       {"502 html", brute(502, "<h1>Bad gateway</h1>", "text/html"), {}, "Erreur 502 Bad Gateway"},
       {"599", brute(599, ""), {}, "Erreur 599 <unknown status code>"},
       {"500 tronquee", tronquee(500), {}, "Erreur 500 Internal Server Error"},
+      {"2xx 100 000 niveaux", brute(200, std::string(100000, '[') + std::string(100000, ']')), {},
+       std::string(kTexteJsonTropImbrique), ErreurApi::Genre::reponse_illisible},
+      {"400 100 000 niveaux", brute(400, std::string(100000, '{') + R"("erreur":"x")" + std::string(100000, '}')), {},
+       "Erreur 400 Bad Request"},
   };
   for (auto& c : cas) {
     service.ensuite(c.reponse);
@@ -127,7 +133,7 @@ TEST_F(AppelerApi, TableDesReponses) {
     } else {
       ASSERT_FALSE(resultat) << c.nom;
       EXPECT_EQ(resultat.erreur().genre, c.genre) << c.nom;
-      if (c.genre == ErreurApi::Genre::reponse_illisible) {
+      if (c.genre == ErreurApi::Genre::reponse_illisible && c.texte->empty()) {
         EXPECT_NE(resultat.erreur().texte.find("parse error"), std::string::npos) << c.nom;
       } else {
         EXPECT_EQ(resultat.erreur().texte, *c.texte) << c.nom;

@@ -1,13 +1,13 @@
 #include "shell/canal.hpp"
 
 #include "commandes/aiguillage.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 
 namespace {
 
 constexpr std::string_view kFenetre = "plugin:window|";
-
 // Room for the largest image the core uploads, at four characters a byte. A longer message is
 // refused unread: parsing it would hold the window's thread.
 constexpr std::size_t kTailleMaxMessage = 24 * 1024 * 1024;
@@ -16,6 +16,9 @@ constexpr std::size_t kTailleMaxMessage = 24 * 1024 * 1024;
 
 std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets) {
   if (octets.size() > kTailleMaxMessage) return std::string("Message trop long pour le canal de commandes.");
+  if (json_trop_imbrique(octets)) {
+    return std::string("Message du canal de commandes trop imbriqué (plus de 512 niveaux).");
+  }
   Json message = Json::parse(octets, nullptr, false);
   if (message.is_discarded()) return std::string("Message illisible du canal de commandes.");
   if (!message.is_object()) return std::string("Message du canal de commandes sans objet.");

@@ -111,9 +111,15 @@ TEST(Canal, RefusEtMessagesIllisibles) {
       {"nom non texte", R"({"commande":3})", true, ko("Message du canal de commandes sans nom de commande.")},
       {"trop long", R"({"commande":"etat","arguments":{"x":")" + std::string(24 * 1024 * 1024, 'a') + R"("}})", true,
        ko("Message trop long pour le canal de commandes.")},
+      {"100 000 niveaux", R"({"commande":"importer","arguments":{"contenu":)" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}}",
+       true, ko("Message du canal de commandes trop imbriqué (plus de 512 niveaux).")},
   };
   for (const auto& c : cas) EXPECT_EQ(b.un(c.message, c.local), c.attendu) << c.nom;
   EXPECT_TRUE(b.appels.empty());
+  // Deep, but within the limit: read and passed on.
+  std::string profond = std::string(500, '[') + std::string(500, ']');
+  EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"e","payload":)" + profond + "}}"), ok(nullptr));
   EXPECT_EQ(b.redemarrages, 0);
   EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})", true, "second"),
             ko("Command plugin:app|version not allowed by ACL"));

@@ -19,6 +19,7 @@
 #include "shell/telechargements.hpp"
 #include "shell/gobjet.hpp"
 #include "shell/notifications.hpp"
+#include "outils/lecture_json.hpp"
 
 namespace hd {
 
@@ -205,7 +206,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
           if (jsc_value_is_undefined(valeur)) {
             json = Json();
           } else if (char* texte = jsc_value_to_json(valeur, 0)) {
-            Json lu = Json::parse(texte, nullptr, false);
+            Json lu = lire_json_ou_rien(texte);
             g_free(texte);
             if (!lu.is_discarded()) json = std::move(lu);
           }
