@@ -106,7 +106,8 @@ std::filesystem::path chemin_fichier_session() {
   return dossier ? *dossier / "session.json" : std::filesystem::path("session.json");
 }
 
-std::optional<Session> lire_fichier_session(std::string_view texte, const std::filesystem::path& dossier_cle) {
+std::optional<Session> lire_fichier_session(std::string_view texte, const std::filesystem::path& dossier_cle,
+                                           std::string* raison) {
   int profondeur = 0;
   std::set<std::string> cles;
   bool doublon = false;
@@ -134,23 +135,38 @@ std::optional<Session> lire_fichier_session(std::string_view texte, const std::f
     return std::nullopt;
   }
   if (!jeton->is_string() || !pseudo->is_string()) return std::nullopt;
-  std::string ecrit = jeton->get<std::string>();
-  // Files from before the seal hold the token itself.
-  std::string clair = desceller(ecrit, dossier_cle).value_or(ecrit);
+  std::string clair = jeton->get<std::string>();
+  // Files from before the seal hold the token itself; a seal that does not open is never sent
+  // as a token: the service would refuse it and every later start would send it again.
+  if (a_la_forme_d_un_sceau(clair)) {
+    auto ouvert = desceller(clair, dossier_cle);
+    if (!ouvert) {
+      if (raison) *raison = ouvert.erreur().texte;
+      return std::nullopt;
+    }
+    clair = std::move(ouvert).valeur();
+  }
   if (clair.empty()) return std::nullopt;
   return Session{std::move(clair), pseudo->get<std::string>()};
 }
 
-std::optional<Session> lire_session(const std::filesystem::path& fichier) {
+std::optional<Session> lire_session(const std::filesystem::path& fichier, std::string* raison) {
   // A session is a few hundred bytes; a folder, a FIFO or a huge file in its place reads as none.
   auto texte = lire_fichier_regulier(fichier, kTailleMaxSession);
   if (!texte) return std::nullopt;
-  return lire_fichier_session(*texte, dossier_de(fichier));
+  return lire_fichier_session(*texte, dossier_de(fichier), raison);
 }
 
-std::shared_ptr<EtatCompte> ouvrir_etat_compte() {
+std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs) {
   auto fichier = chemin_fichier_session();
-  auto session = lire_session(fichier);
+  std::string raison;
+  auto session = lire_session(fichier, &raison);
+  if (!raison.empty()) {
+    // Unreadable for good: dropped, so the next sign-in starts clean with a new key.
+    std::error_code ignore;
+    std::filesystem::remove(fichier, ignore);
+    if (erreurs) *erreurs << "session abandonnée, reconnecte-toi : " << raison << "\n";
+  }
   return std::make_shared<EtatCompte>(std::move(fichier), std::move(session));
 }
 
@@ -164,14 +180,18 @@ std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Sessio
     std::error_code ignore;
     std::filesystem::remove(etat.fichier_session, ignore);
   } else {
-    if (auto echec = creer_dossier_prive(etat.fichier_session.parent_path())) return echec;
-    auto scelle = sceller(session->jeton, dossier_de(etat.fichier_session));
-    if (!scelle) return scelle.erreur().texte;
+    // The texts name the place and the cause: the page shows them as the sign-in's failure.
+    auto dossier = dossier_de(etat.fichier_session);
+    if (auto echec = creer_dossier_prive(etat.fichier_session.parent_path()))
+      return "connexion non gardée : dossier " + dossier.string() + " : " + *echec;
+    auto scelle = sceller(session->jeton, dossier);
+    if (!scelle) return "connexion non gardée : " + scelle.erreur().texte;
     nlohmann::ordered_json contenu;
     contenu["jeton"] = scelle.valeur();
     contenu["pseudo"] = session->pseudo;
     std::string texte = contenu.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (auto echec = ecrire_fichier_atomique(etat.fichier_session, texte, 0600)) return echec;
+    if (auto echec = ecrire_fichier_atomique(etat.fichier_session, texte, 0600))
+      return "connexion non gardée : " + etat.fichier_session.string() + " : " + *echec;
   }
   auto garde = etat.session.prendre();
   if (!garde) return std::string(kTexteEtatCorrompu);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,16 +27,20 @@ std::optional<std::string> origine_api_acceptee(std::string_view texte);
 std::filesystem::path chemin_fichier_session();
 
 // A session.json's text: an object with the texts "jeton" and "pseudo" (a key given twice
-// refuses it), or an array of two texts. A token that does not unseal is taken as it stands.
-std::optional<Session> lire_fichier_session(std::string_view texte, const std::filesystem::path& dossier_cle);
+// refuses it), or an array of two texts. A token without the form of a seal is taken as it
+// stands (files from before sealing); a seal that does not open gives no session, and `raison`,
+// when given, says why.
+std::optional<Session> lire_fichier_session(std::string_view texte, const std::filesystem::path& dossier_cle,
+                                           std::string* raison = nullptr);
 
 inline constexpr std::size_t kTailleMaxSession = 64 * 1024;
 
-// Missing, unreadable or refused: no session, silently. Only a regular file is read.
-std::optional<Session> lire_session(const std::filesystem::path& fichier);
+// Missing, unreadable or refused: no session. Only a regular file is read.
+std::optional<Session> lire_session(const std::filesystem::path& fichier, std::string* raison = nullptr);
 
-// The account state at start: session.json's path and the session it holds, if any.
-std::shared_ptr<EtatCompte> ouvrir_etat_compte();
+// The account state at start: session.json's path and the session it holds, if any. A stored
+// session that can no longer be unsealed is deleted, with one line on `erreurs` naming the cause.
+std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs = nullptr);
 
 // With a session: writes the file (token sealed), then holds it in memory. Without: deletes
 // the file (failures ignored) and forgets it. The failure text, or nullopt. `refus`, when given,

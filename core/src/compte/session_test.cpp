@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -152,21 +154,48 @@ TEST_F(SessionFichier, FormesAccepteesEtRefusees) {
   EXPECT_EQ(lire_session(racine.chemin() / "absent.json"), std::nullopt);
 }
 
-TEST_F(SessionFichier, UneCleLisibleParDautresEstRefusee) {
-  EtatCompte etat(fichier, std::nullopt);
-  ASSERT_EQ(sauver_session(etat, Session{"jeton", "p"}), std::nullopt);
+TEST_F(SessionFichier, UneCleAbimeeNEnvoieJamaisLeSceauEtLaConnexionSuivanteReussit) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> abimer;
+    const char* cause;
+    bool reconnexion;
+  } cas[] = {
+      {"0644 après une restauration", [](const fs::path& c) { ::chmod(c.c_str(), 0644); }, "lisible par d'autres", true},
+      {"coupée", [](const fs::path& c) { fs::resize_file(c, 10); }, "fait 10 octets au lieu de 32", true},
+      {"dossier vide", [](const fs::path& c) { fs::remove(c), fs::create_directory(c); }, "est un dossier", true},
+      {"dossier plein", [](const fs::path& c) { fs::remove(c), fs::create_directory(c), ecrire(c / "x", "x"); },
+       "est un dossier", false},
+      {"fifo", [](const fs::path& c) { fs::remove(c), ::mkfifo(c.c_str(), 0600); }, "pas un fichier ordinaire", true},
+      {"autre clé", [](const fs::path& c) { fs::remove(c), ecrire(c, std::string(32, 'k')), ::chmod(c.c_str(), 0600); },
+       "ne s'ouvre pas", true},
+  };
   fs::path cle = fichier.parent_path() / std::string(kFichierCle);
-  ::chmod(cle.c_str(), 0644);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove_all(fichier.parent_path());
+    EtatCompte etat(fichier, std::nullopt);
+    ASSERT_EQ(sauver_session(etat, Session{"jeton", "p"}), std::nullopt);
+    c.abimer(cle);
 
-  // The seal does not open: the sealed text is taken as a plain token, never the real one.
-  auto relue = lire_session(fichier);
-  ASSERT_TRUE(relue);
-  EXPECT_NE(relue->jeton, "jeton");
-  // And nothing new is sealed under it; memory keeps the earlier session.
-  auto echec = sauver_session(etat, Session{"nouveau", "p"});
-  ASSERT_TRUE(echec);
-  EXPECT_NE(echec->find("lisible par d'autres"), std::string::npos);
-  EXPECT_EQ((**etat.session.lire())->jeton, "jeton");
+    std::string raison;
+    EXPECT_EQ(lire_session(fichier, &raison), std::nullopt);
+    EXPECT_NE(raison.find(c.cause), std::string::npos) << raison;
+    std::ostringstream erreurs;
+    EXPECT_EQ(**ouvrir_etat_compte(&erreurs)->session.lire(), std::nullopt);
+    EXPECT_TRUE(erreurs.str().starts_with("session abandonnée, reconnecte-toi : ")) << erreurs.str();
+    EXPECT_FALSE(fs::exists(fichier));
+
+    auto echec = sauver_session(etat, Session{"nouveau", "p"});
+    if (c.reconnexion) {
+      EXPECT_EQ(echec, std::nullopt);
+      EXPECT_EQ(lire_session(fichier), (Session{"nouveau", "p"}));
+      EXPECT_EQ(mode_de(cle), 0600u);
+    } else {
+      ASSERT_TRUE(echec);
+      EXPECT_NE(echec->find("est un dossier"), std::string::npos) << *echec;
+    }
+  }
 }
 
 TEST_F(SessionFichier, EcritureImpossibleLaisseLaSessionEnMemoire) {

@@ -67,7 +67,7 @@ void mise_en_place(ServicesMiseEnPlace& s) {
     }
   };
   std::shared_ptr<EtatCompte> compte;
-  etape("compte", [&] { compte = ouvrir_etat_compte(); });
+  etape("compte", [&] { compte = ouvrir_etat_compte(&erreurs); });
   // Signed out rather than without an account state: the sign-in still works.
   if (!compte) compte = std::make_shared<EtatCompte>(chemin_fichier_session(), std::nullopt);
   std::uint64_t debut = secondes_unix_maintenant();
