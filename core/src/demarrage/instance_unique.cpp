@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "outils/dossiers.hpp"
+#include "outils/erreur_systeme.hpp"
 
 namespace hd {
 namespace {
@@ -22,7 +23,7 @@ std::string texte_echec(const std::string& quoi, const std::string& cause) {
          " ; HatcheryDen s'ouvre sans vérifier qu'une autre fenêtre est déjà ouverte";
 }
 
-std::string texte_echec(const std::string& quoi, int code) { return texte_echec(quoi, std::strerror(code)); }
+std::string texte_echec(const std::string& quoi, int code) { return texte_echec(quoi, texte_errno(code)); }
 
 }  // namespace
 

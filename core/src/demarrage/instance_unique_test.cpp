@@ -111,7 +111,8 @@ TEST_F(InstanceUnique, UnVerrouInutilisableLaisseOuvrirAvecUnAvertissement) {
   std::ofstream(dossier_) << "un fichier à la place du dossier";
   auto depart = depart_unique(dossier_);
   EXPECT_EQ(depart.issue, Depart::Issue::premier);
-  EXPECT_NE(depart.avertissement.find("Not a directory"), std::string::npos) << depart.avertissement;
+  EXPECT_NE(depart.avertissement.find("un fichier se trouve à la place d'un dossier"), std::string::npos)
+      << depart.avertissement;
 }
 
 }  // namespace

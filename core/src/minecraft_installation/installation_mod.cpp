@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "outils/dossiers.hpp"
 #include "outils/empreinte.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 
@@ -16,15 +15,6 @@ namespace hd {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> lire_fichier(const fs::path& chemin) {
-  std::ifstream entree(chemin, std::ios::binary);
-  if (!entree) return std::nullopt;
-  std::ostringstream tampon;
-  tampon << entree.rdbuf();
-  if (entree.bad()) return std::nullopt;
-  return tampon.str();
-}
 
 bool supprimer(const fs::path& p) {
   std::error_code ec;
@@ -94,7 +84,8 @@ EtatMod etat_mod_instance(const fs::path& mods, const ModEmbarque& mod) {
   JarsPont jars = lister_jars_pont(mods);
   if (jars.actifs.empty()) return jars.desactives.empty() ? EtatMod::absent : EtatMod::desactive;
   if (jars.actifs.size() > 1 || jars.actifs[0].filename() != mod.nom_fichier()) return EtatMod::different;
-  auto octets = lire_fichier(jars.actifs[0]);
+  // Larger than ours, it cannot be ours: never read more than that.
+  auto octets = lire_fichier_regulier(jars.actifs[0], mod.octets.size());
   if (!octets) return EtatMod::different;
   return en_hexa(sha256(*octets)) == en_hexa(sha256(mod.octets)) ? EtatMod::a_jour : EtatMod::different;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -24,14 +22,8 @@ std::string minuscules(std::string_view s) {
   return sortie;
 }
 
-std::optional<std::string> lire_fichier(const fs::path& chemin) {
-  std::ifstream entree(chemin, std::ios::binary);
-  if (!entree) return std::nullopt;
-  std::ostringstream tampon;
-  tampon << entree.rdbuf();
-  if (entree.bad()) return std::nullopt;
-  return tampon.str();
-}
+// A launcher's files are small; a FIFO or a huge file planted in their place is skipped.
+std::optional<std::string> lire_fichier(const fs::path& chemin) { return lire_fichier_regulier(chemin, 4 << 20); }
 
 std::string_view rogner(std::string_view s) {
   auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };

@@ -13,13 +13,12 @@
 #include "mise_a_jour/minisign.hpp"
 #include "compte/session.hpp"
 #include "outils/lecture_json.hpp"
+#include "outils/erreur_systeme.hpp"
 
 namespace hd {
 namespace {
 
 constexpr std::string_view kSupprime = " (deleted)";
-
-std::string texte_errno(int numero) { return std::strerror(numero); }
 
 // The new program while it arrives: a file in a folder of our own beside the program (0700,
 // made by mkdtemp), reached only through descriptors from then on. Nobody else can reach into

@@ -1,4 +1,5 @@
 #include "outils/dossiers.hpp"
+#include "outils/erreur_systeme.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,8 +20,6 @@ const char* variable(const char* nom) {
   const char* v = std::getenv(nom);
   return v && *v == '/' ? v : nullptr;
 }
-
-std::string texte_errno(int code) { return std::strerror(code); }
 
 }  // namespace
 
@@ -100,14 +99,17 @@ std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& 
                                                    mode_t mode) {
   std::filesystem::path temporaire = fichier;
   temporaire += ".tmp";
-  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  // Always a fresh regular file: whatever lies at the temporary name (a FIFO that would hold the
+  // open, a link, a device) is removed first, and the exclusive create never reuses it.
+  ::unlink(temporaire.c_str());
+  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return texte_errno(errno);
   auto echouer = [&](int code) {
     ::close(fd);
     ::unlink(temporaire.c_str());
     return std::optional<std::string>(texte_errno(code));
   };
-  // A temporary left by an earlier run may carry a looser mode.
+  // The exact mode, whatever the umask.
   if (::fchmod(fd, mode) != 0) return echouer(errno);
   std::size_t ecrits = 0;
   while (ecrits < octets.size()) {

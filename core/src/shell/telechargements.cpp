@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "outils/dossiers.hpp"
+#include "outils/erreur_systeme.hpp"
 
 namespace hd {
 namespace {
@@ -19,7 +21,7 @@ const char* variable(const char* nom) {
 }
 
 Echec echec_systeme(std::string_view quoi, int code) {
-  return Echec{std::string(quoi) + " : " + std::strerror(code)};
+  return Echec{std::string(quoi) + " : " + texte_errno(code)};
 }
 
 // A name longer than this is cut: file systems refuse names above 255 bytes, and the
@@ -77,11 +79,8 @@ std::optional<std::filesystem::path> dossier_telechargements() {
   if (!home) return std::nullopt;
   std::filesystem::path config =
       variable("XDG_CONFIG_HOME") ? std::filesystem::path(variable("XDG_CONFIG_HOME")) : std::filesystem::path(home) / ".config";
-  std::ifstream fichier(config / "user-dirs.dirs", std::ios::binary);
-  if (fichier) {
-    std::ostringstream contenu;
-    contenu << fichier.rdbuf();
-    if (auto dossier = lire_dossier_utilisateur(contenu.str(), home)) return dossier;
+  if (auto contenu = lire_fichier_regulier(config / "user-dirs.dirs", 64 * 1024)) {
+    if (auto dossier = lire_dossier_utilisateur(*contenu, home)) return dossier;
   }
   if (const char* xdg = variable("XDG_DOWNLOAD_DIR"); xdg && xdg[0] == '/') return std::filesystem::path(xdg);
   return std::filesystem::path(home) / "Downloads";
