@@ -22,12 +22,31 @@
     return Object.prototype.hasOwnProperty.call(DONNEES_EMBARQUEES, nom) ? DONNEES_EMBARQUEES[nom] : null;
   }
 
+  // The shape each list's owner reads back; a stored value of another shape would break the
+  // page at every start and never be replaced, so it is dropped and built again.
+  const estObjetNomme = (e) => Boolean(e) && typeof e === 'object' && typeof e.name === 'string';
+  const estPaire = (second) => (p) => Array.isArray(p) && p.length === 2 && Number.isInteger(p[0]) && second(p[1]);
+  const FORMES = [
+    [/^(entrees|formes)$/, estObjetNomme],
+    [/^(types|dispo)$/, estPaire(Array.isArray)],
+    [/^dex-/, estPaire(Number.isInteger)],
+  ];
+
+  function formeAttendue(nom, valeur) {
+    const forme = FORMES.find(([motif]) => motif.test(nom));
+    return !forme || (Array.isArray(valeur) && valeur.every(forme[1]));
+  }
+
   function cacheLire(nom) {
     try {
       const texte = window.localStorage.getItem(cacheKey(nom));
       if (texte !== null) {
         const fiche = JSON.parse(texte);
-        if (fiche && typeof fiche === 'object' && 'd' in fiche) return fiche.d;
+        if (fiche && typeof fiche === 'object' && 'd' in fiche) {
+          if (formeAttendue(nom, fiche.d)) return fiche.d;
+          console.warn(`Cache : entrée « ${nom} » mal formée, effacée et reconstruite.`);
+          window.localStorage.removeItem(cacheKey(nom));
+        }
       }
     } catch {
       // refused storage or broken JSON: the reserve answers

@@ -360,11 +360,14 @@ let shinySet = new Set();
     }
   }
 
+  // True once stored; false when the storage refused it (full, or its database unwritable).
   async function storageSet(key, value) {
     try {
       window.localStorage.setItem(key, value);
+      return true;
     } catch (e) {
       console.error('Erreur de sauvegarde locale :', e);
+      return false;
     }
   }
 

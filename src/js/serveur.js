@@ -30,6 +30,7 @@
     reprise: null,
     essais: 0,
     indecis: false, // the player left the question unanswered: only a gesture asks again
+    nonGardee: null, // the copy the storage refused, newer than the one it holds
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -117,13 +118,16 @@
     return versEnvoi(buildSavePayload());
   }
 
-  function ecrireCopieLocale() {
-    return storageSet(STORAGE_KEY, JSON.stringify(buildSavePayload()));
+  // A copy the storage refuses stays in memory: the stored one is older and must never come back.
+  async function ecrireCopieLocale() {
+    const texte = JSON.stringify(buildSavePayload());
+    synchro.nonGardee = (await storageSet(STORAGE_KEY, texte)) ? null : texte;
+    majMarqueLocale();
   }
 
   async function copieLocale() {
     try {
-      const copie = JSON.parse(await storageGet(STORAGE_KEY));
+      const copie = JSON.parse(synchro.nonGardee ?? await storageGet(STORAGE_KEY));
       return copie && typeof copie === 'object' ? copie : null;
     } catch {
       return null;
@@ -357,11 +361,15 @@
     const horsLigne = sessionTenue() && !dresseurConnu();
     const nonEnvoye = synchro.enAttente && Boolean(dresseurConnu())
       && (synchro.luPour !== cleCourante() || synchro.reprise !== null);
-    marque.hidden = !horsLigne && !nonEnvoye;
-    marque.textContent = horsLigne ? 'Hors ligne' : 'Non envoyé';
-    marque.title = horsLigne
-      ? 'Serveur injoignable : tes changements restent sur cet ordinateur jusqu’à leur envoi. Clique pour réessayer.'
-      : 'Tes derniers changements sont gardés sur cet ordinateur et pas encore sur ton compte. Clique pour réessayer.';
+    const sansCopie = synchro.nonGardee !== null;
+    marque.hidden = !horsLigne && !nonEnvoye && !sansCopie;
+    marque.textContent = sansCopie ? 'Copie locale impossible' : horsLigne ? 'Hors ligne' : 'Non envoyé';
+    marque.title = sansCopie
+      ? 'Cet ordinateur ne peut plus garder la copie de ta progression (stockage plein ou refusé) : '
+        + 'tes changements restent dans cette fenêtre et partent vers ton compte. Garde-la ouverte jusqu’à leur envoi.'
+      : horsLigne
+        ? 'Serveur injoignable : tes changements restent sur cet ordinateur jusqu’à leur envoi. Clique pour réessayer.'
+        : 'Tes derniers changements sont gardés sur cet ordinateur et pas encore sur ton compte. Clique pour réessayer.';
   }
 
   function brancherMarque() {

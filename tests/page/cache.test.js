@@ -126,7 +126,7 @@ test('what a stored record reads as', () => {
   });
   const { w, p } = charger(stockage);
   for (const [nom, attendu] of [
-    ['types', null], // d null is a value: the reserve is not consulted
+    ['types', RESERVE.types], // d null is not a list of pairs: dropped, the reserve answers
     ['entrees', RESERVE.entrees], // no d: the reserve answers
     ['dex-kanto', RESERVE.dex.kanto], // broken JSON reads as absent
     ['dispo', null], // not a record, and the reserve has none
@@ -172,12 +172,39 @@ test('a refused storage never raises: the reserve answers and writes fail', () =
 });
 
 test('without the reserve script nothing is purged and reads find nothing', () => {
-  const stockage = new StockageFactice({ 'living-dex-cache-entrees': fiche([1]) });
+  const stockage = new StockageFactice({ 'living-dex-cache-entrees': fiche([{ id: 1, name: 'bulbasaur' }]) });
   const { w, journal, p } = charger(stockage, { reserve: null });
   assert.deepStrictEqual(journal, []);
   assert.strictEqual(stockage.getItem(MARQUEUR), null);
-  assert.deepStrictEqual(JSON.parse(JSON.stringify(w.cacheLire('entrees'))), [1]);
+  assert.deepStrictEqual(JSON.parse(JSON.stringify(w.cacheLire('entrees'))), [{ id: 1, name: 'bulbasaur' }]);
   assert.strictEqual(w.cacheLire('types'), null);
   assert.strictEqual(w.cacheVider(), 1);
+  p.fermer();
+});
+
+test('a stored list of the wrong shape is dropped, the reserve answers and the owner can build it again', () => {
+  const cas = [
+    ['formes', [null], null],
+    ['entrees', 'x', RESERVE.entrees],
+    ['entrees', [1], RESERVE.entrees],
+    ['types', [[1, 12]], RESERVE.types],
+    ['dispo', { 1: ['red'] }, null],
+    ['dex-kanto', [['1', 1]], RESERVE.dex.kanto],
+  ];
+  for (const [nom, d, attendu] of cas) {
+    const cle = `living-dex-cache-${nom}`;
+    const stockage = new StockageFactice({ [MARQUEUR]: RESERVE.genereLe, [cle]: JSON.stringify({ t: 1, d }) });
+    const { w, journal, p } = charger(stockage);
+    assert.strictEqual(w.cacheLire(nom), attendu, nom);
+    assert.strictEqual(stockage.getItem(cle), null, `${nom}: dropped`);
+    assert.deepStrictEqual(journal, [['warn', `Cache : entrée « ${nom} » mal formée, effacée et reconstruite.`]]);
+    p.fermer();
+  }
+  // The right shapes are read as stored.
+  const justes = { formes: [{ name: 'pikachu-libre' }], types: [[25, [13]]], dispo: [[25, ['red']]], 'dex-kanto': [[25, 25]] };
+  const stockage = new StockageFactice(Object.fromEntries([[MARQUEUR, RESERVE.genereLe],
+    ...Object.entries(justes).map(([nom, d]) => [`living-dex-cache-${nom}`, JSON.stringify({ t: 1, d })])]));
+  const { w, p } = charger(stockage);
+  for (const [nom, d] of Object.entries(justes)) assert.deepStrictEqual(JSON.parse(JSON.stringify(w.cacheLire(nom))), d, nom);
   p.fermer();
 });

@@ -132,13 +132,13 @@ test('the save copy survives a refused storage: null on reading, a logged error 
     },
   });
   assert.strictEqual(await p.window.storageGet('living-dex-progress'), null);
-  assert.strictEqual(await p.window.storageSet('living-dex-progress', '{}'), undefined);
+  assert.strictEqual(await p.window.storageSet('living-dex-progress', '{}'), false);
   assert.deepStrictEqual(erreurs, [['Erreur de sauvegarde locale :', refus]]);
   p.fermer();
 
   const q = page({ stockage: { 'living-dex-progress': '{"player":"Sacha"}' } });
   assert.strictEqual(await q.window.storageGet('living-dex-progress'), '{"player":"Sacha"}');
-  await q.window.storageSet('cle', 'valeur');
+  assert.strictEqual(await q.window.storageSet('cle', 'valeur'), true);
   assert.strictEqual(q.window.localStorage.getItem('cle'), 'valeur');
   q.fermer();
 });

@@ -438,3 +438,44 @@ test('merging both sides keeps every tick and record of either, this computer\'s
   assert.deepStrictEqual(envoi[0].recherches, ['ditto', 'eevee']);
   assert.deepStrictEqual(envoi[0].detailsCapture, { national: { celebi: { lieu: 'ici' }, jirachi: { lieu: 'ailleurs' } } });
 });
+
+test('a local copy the storage refuses never undoes a tick: it stays on screen, is sent, and a lasting mark says so', async () => {
+  const refus = {
+    'stockage plein': () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
+    'base illisible': () => new DOMException('The operation failed for reasons unrelated to the database itself.', 'UnknownError'),
+  };
+  for (const [nom, erreur] of Object.entries(refus)) {
+    let joignable = true;
+    const t = await page({
+      enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+      ecriture: (args) => {
+        if (!joignable) throw new Error('API injoignable. Vérifie ta connexion.');
+        t.enLigne[7] = JSON.parse(JSON.stringify(args.donnees));
+        return { profilId: 7, captures: args.donnees.captures.length, shiny: 0 };
+      },
+    });
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    const prototype = t.p.window.Storage.prototype;
+    prototype.setItem = () => {
+      throw erreur();
+    };
+    // The service away first: the tick waits in memory through the retry's fresh read.
+    joignable = false;
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], nom);
+    joignable = true;
+    await t.horloge.avancer(15000);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], nom);
+    assert.deepStrictEqual(t.enLigne[7].dex.national.caught, ['mew'], nom);
+    t.p.evaluer('caughtSet.add("celebi"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.deepStrictEqual(t.enLigne[7].dex.national.caught, ['mew', 'celebi'], nom);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew', 'celebi'], nom);
+    const marque = t.p.window.document.getElementById('marqueLocale');
+    assert.strictEqual(marque.hidden, false, nom);
+    assert.strictEqual(marque.textContent, 'Copie locale impossible', nom);
+    assert.match(marque.title, /ne peut plus garder la copie de ta progression/);
+  }
+});
