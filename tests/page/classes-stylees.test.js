@@ -21,9 +21,8 @@ const EXCEPTIONS = {
     'fil-ouvert',
     // the survey status screen, whose state class the daily challenge already sets
     'releve-tete', 'releve-ligne', 'releve-jeu', 'releve-jauge',
-    // the account head and the breeding page, whose families the sheet
-    // already sets (a count chip, the egg-group chips)
-    'compte-tete', 'repro-choisi-nom', 'repro-choisi-genre', 'repro-groupe', 'repro-membres',
+    // the account head, whose family the sheet already sets (a count chip)
+    'compte-tete',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

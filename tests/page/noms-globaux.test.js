@@ -18,10 +18,10 @@ const NOMS_A_VENIR = [
   'amiPossede',
   'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerSucces', 'chargerTroc', 'demarrerComparaison',
-  'dessinerReproduction', 'dessinerSpawnsPW',
+  'dessinerSpawnsPW',
   'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
   'majPastilleMessages', 'messagerieDisponible',
-  'ouvrirCoParent', 'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces',
+  'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces',
   'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',
   'trocJeuNom', 'trocNom',
 ];
