@@ -125,10 +125,12 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
   await jusqua('l’overlay inactif', async () => (await etatOverlay(adresse)).actif === false);
   assert.deepEqual(await etatOverlay(adresse), { actif: false });
   await cliquer('#confirmValider');
-  const ecrit = await jusqua('la sauvegarde', async () => (await service.requetes())
-    .find((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex')));
-  const corps = JSON.parse(ecrit.corps);
-  const envoye = corps.donnees ?? corps;
+  // Other saves go before it (the daily challenge of the day): the one holding the finished hunt.
+  const sauvegardes = async () => (await service.requetes())
+    .filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
+    .map((r) => JSON.parse(r.corps)).map((corps) => corps.donnees ?? corps);
+  const envoye = await jusqua('la sauvegarde', async () => (await sauvegardes())
+    .find((d) => Array.isArray(d.chassesFinies) && d.chassesFinies.length > 0));
   assert.deepEqual(envoye.dex.sv.shiny, ['pikachu']);
   assert.deepEqual(envoye.chassesFinies.map((c) => [c.pokemon, c.compteur, c.taux]), [['pikachu', 2, 4096]]);
 
