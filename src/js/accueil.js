@@ -5,12 +5,12 @@
 //   jeuDuSoir, renderProgramme, EST_UN_OUTIL, EST_UN_SERVEUR, A_PORTEE_MAX, PROGRAMME_MAX,
 //   PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES
 // Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · the element registry, the collection model,
-//   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre (noyau) · queueSave
-//   (serveur) · applyScope, currentTab, currentVariant, fetchDex, poolEntries, poolHome (formes) ·
-//   fichesEmbarquees (fiche) · renderList, genHeaderLabel, majLegendeObtention, openPreview (grille) ·
-//   syncSelects (menus) · profilCourant, majAccueilAventure, chargerProfil, chargerDresseurs,
-//   chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) · setShinyView (app) · the entry
-//   hooks of the pages still to come
+//   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
+//   focaliserContenu (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
+//   poolEntries, poolHome (formes) · fichesEmbarquees (fiche) · renderList, genHeaderLabel,
+//   majLegendeObtention, openPreview (grille) · syncSelects (menus) · profilCourant, majAccueilAventure,
+//   chargerProfil, chargerDresseurs, chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) ·
+//   setShinyView (app) · the entry hooks of the pages still to come
 
 let currentPage = 'home';
 
@@ -134,7 +134,20 @@ let currentPage = 'home';
 
   // ---- Navigation ----
 
+  // The control that had the focus may have left with its page: the same
+  // tab in the new page's row takes it, else the new page's heading.
   function showPage(name) {
+    const avant = document.activeElement;
+    changerDePage(name);
+    if (!avant || avant === document.body || !focusPerdu(document.activeElement)) return;
+    const section = document.querySelector('.page.active');
+    const outil = avant instanceof HTMLElement ? avant.dataset.outils : undefined;
+    const meme = outil && section ? section.querySelector(`.outils-onglet[data-outils="${outil}"]`) : null;
+    if (meme) meme.focus();
+    else focaliserContenu(section);
+  }
+
+  function changerDePage(name) {
     if (typeof objectifAffiche !== 'undefined' && objectifAffiche) {
       objectifAffiche = null;
       if (typeof majBarreObjectif === 'function') majBarreObjectif();
@@ -155,7 +168,9 @@ let currentPage = 'home';
       else if (PAGES_SANS_ONGLET.includes(nom)) onglet = null;
       allumerOnglet(onglet);
       for (const bouton of document.querySelectorAll('.outils-onglet[data-outils]')) {
-        bouton.classList.toggle('active', bouton.dataset.outils === nom);
+        const actif = bouton.dataset.outils === nom;
+        bouton.classList.toggle('active', actif);
+        bouton.setAttribute('aria-selected', String(actif));
       }
       for (const crochet of CROCHETS_DE_PAGE[nom]) sansAttendre(crochet());
       return;

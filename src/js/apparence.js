@@ -338,7 +338,10 @@
     // A theme switched behind our back: read its sheet and lay its choices first.
     if (apparenceDefautsTheme !== themeCourant()) appliquerApparence();
     const choix = couleursRangees();
+    // A swatch drawn anew hands the focus to its successor.
+    const rang = [...apparenceListe.querySelectorAll('button')].indexOf(document.activeElement);
     apparenceListe.replaceChildren(...APPARENCE_CIBLES.map((c) => ligneDe(c, choix)));
+    if (rang >= 0) apparenceListe.querySelectorAll('button')[rang]?.focus();
     const alerte = avertissementLisibilite();
     if (alerte) apparenceListe.append(creerElement('p', 'apparence-alerte', alerte));
     if (apparenceRaz) apparenceRaz.disabled = Object.keys(choix).length === 0;

@@ -19,8 +19,8 @@
 //   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, SESSION_INVALIDE, TEXTE_SESSION_EXPIREE, dresseurCourant,
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
-//   storageSet, playerName, nomAffiche, depuisQuand, listeDe, creerElement, fenetreModale (noyau) · iconeHtml,
-//   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenirErreur (confirmer) · readServerSave,
+//   storageSet, playerName, nomAffiche, depuisQuand, listeDe, creerElement, fenetreModale, focusPerdu,
+//   focaliserContenu (noyau) · iconeHtml, boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
 //   remplirJaquette (accueil) · updateProgress (dex) · renderList, openPreview, updatePlayerBadge (grille) ·
@@ -401,15 +401,48 @@ let profilsConnus = [];
     return Boolean(comptePanneau && comptePanneau.classList.contains('ouvert'));
   }
 
-  function ouvrirCompteMenu() {
+  function itemsDuMenu() {
+    return comptePanneau ? [...comptePanneau.querySelectorAll('.compte-item')].filter((b) => !b.hidden) : [];
+  }
+
+  // A menu button: the focus goes into the panel, on its first item or, from
+  // Arrow Up, on its last.
+  function ouvrirCompteMenu(dernier = false) {
     if (!comptePanneau) return;
     comptePanneau.classList.add('ouvert');
     if (playerBadge) playerBadge.setAttribute('aria-expanded', 'true');
+    const items = itemsDuMenu();
+    if (items.length) items[dernier ? items.length - 1 : 0].focus();
   }
 
-  function fermerCompteMenu() {
+  // A focus left inside the closed panel goes back to its button.
+  function fermerCompteMenu(rendre = true) {
+    const dedans = Boolean(comptePanneau && comptePanneau.contains(document.activeElement));
     if (comptePanneau) comptePanneau.classList.remove('ouvert');
     if (playerBadge) playerBadge.setAttribute('aria-expanded', 'false');
+    if (dedans && rendre && playerBadge) playerBadge.focus();
+  }
+
+  function toucheDuMenu(e) {
+    const items = itemsDuMenu();
+    const rang = items.indexOf(document.activeElement);
+    const vers = {
+      ArrowDown: rang + 1 >= items.length ? 0 : rang + 1,
+      ArrowUp: rang <= 0 ? items.length - 1 : rang - 1,
+      Home: 0,
+      End: items.length - 1,
+    }[e.key];
+    if (vers !== undefined && items.length) {
+      e.preventDefault();
+      items[vers].focus();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      e.stopPropagation();
+      fermerCompteMenu();
+    } else if (e.key === 'Tab') {
+      // From the button, the browser's own Tab goes on past the menu.
+      fermerCompteMenu();
+    }
   }
 
   // Wiring of the sign-in window, the header place and the account menu.
@@ -419,6 +452,11 @@ let profilsConnus = [];
 
     if (playerBadge) {
       playerBadge.addEventListener('click', () => (compteMenuOuvert() ? fermerCompteMenu() : ouvrirCompteMenu()));
+      playerBadge.addEventListener('keydown', (e) => {
+        if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp') return;
+        e.preventDefault();
+        ouvrirCompteMenu(e.key === 'ArrowUp');
+      });
     }
     // In the capture phase, so that a click another handler stops still closes the panel.
     document.addEventListener('click', (e) => {
@@ -428,11 +466,16 @@ let profilsConnus = [];
       if (e.key === 'Escape' && compteMenuOuvert()) fermerCompteMenu();
     });
     if (comptePanneau) {
-      // Every item closes the panel once its own action ran, but those whose label carries their result.
+      comptePanneau.addEventListener('keydown', toucheDuMenu);
+      // Every item closes the panel once its own action ran, but those whose label carries their result;
+      // the focus goes to what the action showed.
       comptePanneau.addEventListener('click', (e) => {
         const item = e.target instanceof Element ? e.target.closest('.compte-item') : null;
         if (!item || item === majBtn || item === themeBtn) return;
-        fermerCompteMenu();
+        fermerCompteMenu(false);
+        if (focusPerdu(document.activeElement) && !focaliserContenu(document.querySelector('.page.active'))) {
+          if (playerBadge) playerBadge.focus();
+        }
       });
     }
     const allerA = (page) => () => typeof showPage === 'function' && showPage(page);

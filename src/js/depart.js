@@ -1,8 +1,8 @@
 // First-run questions: which game the player plays now and what they count,
 // asked once per account on this machine, then the chosen game's dex opens.
 // Offre : peutEtrePremierLancement, DEPART_CLE
-// Utilise : GAMES, MODES_DEX (donnees) · creerElement, fenetreModale, playerName, preferenceLue, preferenceEcrite
-//   (noyau) · prevenir (confirmer) · appelerCoeur (serveur) · scopeEntries (formes) · remplirJaquette, showPage,
+// Utilise : GAMES, MODES_DEX (donnees) · creerElement, fenetreModale, focusPerdu, focaliserContenu, playerName,
+//   preferenceLue, preferenceEcrite (noyau) · prevenir (confirmer) · appelerCoeur (serveur) · scopeEntries (formes) · remplirJaquette, showPage,
 //   updateHome (accueil) · majBoutonProfil, profilCourant, profilsConnus (compte)
 
 // The accounts (pseudos) that finished or skipped the questions here.
@@ -118,6 +118,8 @@ const DEPART_CLE = 'curioledger-depart-fait';
     jeux.hidden = !surLesJeux;
     modes.hidden = surLesJeux;
     retour.hidden = surLesJeux;
+    // The tile just chosen hid with its grid.
+    if (overlay.contains(document.activeElement) && focusPerdu(document.activeElement)) focaliserContenu(overlay);
   }
 
   // Each grid is built the first time only, and kept.

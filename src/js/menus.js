@@ -13,19 +13,34 @@ const enhancedSelects = [];
     for (const menu of enhancedSelects) if (menu !== sauf) menu.close();
   }
 
+  // The select's own name: its aria-label, else the text of its label
+  // without the options'.
+  function nomDu(select) {
+    const nom = select.getAttribute('aria-label');
+    if (nom) return nom.trim();
+    const etiquette = select.labels && select.labels[0];
+    if (!etiquette) return '';
+    let texte = '';
+    for (const noeud of etiquette.childNodes) if (!noeud.contains(select)) texte += noeud.textContent;
+    return texte.replace(/\s+/g, ' ').trim();
+  }
+
   function enhanceSelect(select) {
     if (select.classList.contains('select-native') || !select.parentNode) return;
     const wrap = document.createElement('div');
     wrap.className = 'select-wrap';
     select.parentNode.insertBefore(wrap, select);
     select.classList.add('select-native');
+    // The styled menu is the one control: the hidden select takes neither Tab nor keys.
+    select.tabIndex = -1;
+    select.inert = true;
+    select.setAttribute('aria-hidden', 'true');
 
     const bouton = document.createElement('button');
     bouton.type = 'button';
     bouton.className = 'select-btn';
     bouton.setAttribute('aria-haspopup', 'listbox');
     bouton.setAttribute('aria-expanded', 'false');
-    if (select.hasAttribute('aria-label')) bouton.setAttribute('aria-label', select.getAttribute('aria-label'));
     const libelle = document.createElement('span');
     libelle.className = 'select-label';
     const fleche = document.createElement('span');
@@ -36,12 +51,19 @@ const enhancedSelects = [];
     liste.className = 'select-list';
     liste.setAttribute('role', 'listbox');
     wrap.append(select, bouton, liste);
+    const nom = nomDu(select);
+    if (nom) liste.setAttribute('aria-label', nom);
 
     const estOuvert = () => wrap.classList.contains('open');
 
     function sync() {
       const choisie = select.selectedIndex >= 0 ? select.options[select.selectedIndex] : null;
       libelle.textContent = choisie ? choisie.text : '';
+      // The name holds what the button shows, after the menu's own name when the text lacks it.
+      const texte = libelle.textContent.trim();
+      const complet = !nom || texte.toLowerCase().startsWith(nom.toLowerCase()) ? texte : texte ? `${nom} : ${texte}` : nom;
+      if (complet) bouton.setAttribute('aria-label', complet);
+      else bouton.removeAttribute('aria-label');
       bouton.disabled = select.disabled;
       bouton.classList.toggle('filtering', select.classList.contains('filtering'));
     }
@@ -49,6 +71,8 @@ const enhancedSelects = [];
     function close() {
       wrap.classList.remove('open');
       bouton.setAttribute('aria-expanded', 'false');
+      // A focused item that hides would drop the focus to the body.
+      if (liste.contains(document.activeElement)) bouton.focus();
     }
 
     function choisir(valeur) {

@@ -11,6 +11,8 @@
 //   fenetreModale(overlay, { boutonFermer, focus, fermerPar, echap, fond })
 //     → { ouvrir(), fermer(), affichee() }: every dialog's show, close and focus
 //   fenetreModaleAffichee() → whether any dialog shows (page key handlers wait)
+//   focusPerdu(el) → whether the focus on el stands nowhere visible
+//   focaliserContenu(racine) → the focus on racine's heading, else its first control
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
@@ -20,7 +22,7 @@
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
-//   sansAttendre, appelerSiPresent, telechargerFichier
+//   focusPerdu, focaliserContenu, sansAttendre, appelerSiPresent, telechargerFichier
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · the adventure lists of
 //   the modules that hold them, each only where it is loaded
 
@@ -662,6 +664,31 @@ let shinySet = new Set();
     return true;
   }
 
+  // The body, an element gone, or one inside what is hidden (a page left,
+  // a closed panel): the next Tab would restart from the top.
+  function focusPerdu(el) {
+    if (!el || el === document.body || el === document.documentElement || !el.isConnected) return true;
+    return Boolean(el.closest('.page:not(.active)')) || !visible(el, document.body);
+  }
+
+  // After what is shown was replaced, the focus goes to the new content: its
+  // heading (focusable by script only), else its first control.
+  function focaliserContenu(racine) {
+    if (!racine) return false;
+    const titre = [...racine.querySelectorAll('h1, h2, h3')].find((h) => visible(h, racine) && h.textContent.trim());
+    const cible = titre ?? arrets(racine)[0];
+    if (!cible) return false;
+    if (cible === titre && !titre.hasAttribute('tabindex')) titre.setAttribute('tabindex', '-1');
+    cible.focus();
+    return document.activeElement === cible;
+  }
+
+  // An item of a menu panel closed since hands the focus back to the panel's button.
+  function cibleDeRetour(el) {
+    const menu = el instanceof Element && focusPerdu(el) ? el.closest('[role="menu"][id]') : null;
+    return (menu && document.querySelector(`[aria-controls="${menu.id}"]`)) || el;
+  }
+
   function arrets(overlay) {
     return [...overlay.querySelectorAll(FOCALISABLES)].filter((el) => !el.disabled
       && el.getAttribute('tabindex') !== '-1' && !(el instanceof HTMLInputElement && el.type === 'hidden')
@@ -738,13 +765,20 @@ let shinySet = new Set();
         if (rang >= 0) ouvertes.splice(rang, 1);
         const etaitAffichee = fenetre.affichee();
         overlay.style.display = 'none';
-        const retour = avant;
+        const retour = cibleDeRetour(avant);
         avant = null;
-        if (!etaitAffichee || !retour || retour === document.body || !document.contains(retour)) return;
-        try {
-          retour.focus();
-        } catch {
-          // a control that can no longer take the focus: the page goes on
+        if (!etaitAffichee) return;
+        if (!focusPerdu(retour)) {
+          try {
+            retour.focus();
+          } catch {
+            // a control that can no longer take the focus: the page goes on
+          }
+        }
+        // No opener left to go back to: the window beneath, else the page shown.
+        if (focusPerdu(document.activeElement)) {
+          const dessous = duDessus();
+          focaliserContenu(dessous ? dessous.overlay : document.querySelector('.page.active'));
         }
       },
     };
@@ -763,7 +797,7 @@ let shinySet = new Set();
     return false;
   }
 
-  Object.assign(window, { fenetreModale, fenetreModaleAffichee });
+  Object.assign(window, { fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu });
 })();
 
 // ===================== Appels sans attente, appels gardés =====================

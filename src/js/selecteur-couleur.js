@@ -361,9 +361,10 @@
     ecouter(false);
     selecteurBoite.hidden = true;
     selecteurEtat = null;
-    if (typeof etat.aLaFin === 'function') etat.aLaFin(finale, Boolean(annule));
-    // Tabbing resumes from the swatch, not from the top of the page.
+    // Tabbing resumes from the swatch, not from the top of the page; focused
+    // before the end callback, which may draw the swatch anew.
     if (etat.ancre && etat.ancre.isConnected) etat.ancre.focus();
+    if (typeof etat.aLaFin === 'function') etat.aLaFin(finale, Boolean(annule));
   }
 
   Object.assign(window, { ouvrirSelecteur, fermerSelecteur, poserCouleur, couleurCourante, hexVersTsv, tsvVersHex });

@@ -92,6 +92,31 @@ test('each page lights its tab and its sub-bar copies, and runs its hooks in ord
   assert.deepStrictEqual([...window.vus], ['lieux', 'obtenir']);
 });
 
+test('a control that leaves with its page hands the focus to the same tab, else to the new page', () => {
+  const { $, evaluer, document, cliquer } = page();
+  const tab = (page, outil) => document.querySelector(`#page-${page} .outils-onglet[data-outils="${outil}"]`);
+  evaluer("showPage('strategie')");
+  tab('strategie', 'transferts').focus();
+  cliquer(tab('strategie', 'transferts'));
+  assert.strictEqual(document.activeElement, tab('transferts', 'transferts'), 'the same tab in the new row');
+  assert.strictEqual(document.activeElement.getAttribute('aria-selected'), 'true');
+  assert.strictEqual(tab('transferts', 'strategie').getAttribute('aria-selected'), 'false');
+
+  tab('transferts', 'obtenir').focus();
+  evaluer("showPage('dresseurs')");
+  const titre = document.querySelector('#page-dresseurs h2');
+  assert.strictEqual(document.activeElement, titre, 'the heading of the page shown');
+  assert.strictEqual(titre.getAttribute('tabindex'), '-1');
+
+  const nav = document.querySelector('.page-tab[data-page="lieux"]');
+  nav.focus();
+  cliquer(nav);
+  assert.strictEqual(document.activeElement, nav, 'a control still shown keeps the focus');
+  document.activeElement.blur();
+  evaluer("showPage('chasse')");
+  assert.strictEqual(document.activeElement, document.body, 'a page opened by the program takes no focus');
+});
+
 test('a dex change resets search, filters and view; reopening the same dex keeps them', () => {
   const { $, evaluer } = page((w) => {
     w.setShinyView = (v) => w.crochets.push(`vue:${v}`);

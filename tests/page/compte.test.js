@@ -226,6 +226,41 @@ test('the account panel closes on an outside click, on Escape and after an item'
   assert.ok(ouvert(), 'the theme item carries its result in its label');
 });
 
+test('the account menu takes the keys of a menu button and gives the focus back to it', async () => {
+  const p = page({ etat: () => ({ connecte: true }), moi: () => ({ dresseur: MOI }) });
+  await p.evaluer('ouvrirSession()');
+  const items = [...p.document.querySelectorAll('#comptePanneau .compte-item')].filter((b) => !b.hidden);
+  const [premier, dernier] = [items[0], items[items.length - 1]];
+  const actif = () => p.document.activeElement;
+  const touche = (key, el = actif()) => {
+    const e = new p.window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+    el.dispatchEvent(e);
+    return e.defaultPrevented;
+  };
+  const ouvert = () => p.$('comptePanneau').classList.contains('ouvert');
+  assert.ok(p.$('accueilSiteBtn').hidden && !items.includes(p.$('accueilSiteBtn')), 'a hidden item is no stop');
+
+  p.$('playerBadge').click();
+  assert.strictEqual(actif(), premier, 'opened, the focus is on the first item');
+  for (const [key, attendu] of [
+    ['ArrowUp', dernier], ['ArrowDown', premier], ['ArrowDown', items[1]], ['End', dernier], ['Home', premier],
+  ]) {
+    assert.ok(touche(key), key);
+    assert.strictEqual(actif(), attendu, key);
+  }
+  for (const [key, sur] of [['Escape', premier], ['Tab', dernier]]) {
+    sur.focus();
+    touche(key);
+    assert.ok(!ouvert(), key);
+    assert.strictEqual(actif(), p.$('playerBadge'), `${key}: back on the button`);
+  }
+  for (const [key, attendu] of [['ArrowDown', premier], ['ArrowUp', dernier]]) {
+    assert.ok(touche(key, p.$('playerBadge')), key);
+    assert.ok(ouvert() && actif() === attendu, `${key} on the button`);
+    touche('Escape');
+  }
+});
+
 test('messageErreur takes off the error-type prefix only', () => {
   const p = page();
   const cas = [

@@ -18,7 +18,7 @@ function page() {
   };
   // Opens from a button of the page, as a player would.
   const ouvrant = () => {
-    const b = $('menuReset');
+    const b = document.querySelector('#pageNav .page-tab');
     b.focus();
     return b;
   };

@@ -11,7 +11,8 @@ const HTML = `<!DOCTYPE html><html><body>
       <option value="name" selected>Tri : Alphabétique</option>
       <optgroup label="Autres"><option value="rarete">Tri : Rareté</option></optgroup>
     </select>
-    <select id="gen"><option value="all">Toutes générations</option><option value="1">Génération 1 — Kanto</option></select>
+    <select id="gen" aria-label="Génération"><option value="all">Toutes générations</option><option value="1">Génération 1 — Kanto</option></select>
+    <label><span>Jeu préféré</span> <select id="prefere"><option value="">—</option><option value="x">X</option></select></label>
     <select id="vide"></select>
     <button id="ailleurs">ailleurs</button>
   </div>
@@ -49,13 +50,33 @@ test('every select is dressed once, in place, and keeps the value', () => {
   assert.strictEqual(tri.bouton.type, 'button');
   assert.strictEqual(tri.bouton.getAttribute('aria-haspopup'), 'listbox');
   assert.strictEqual(tri.bouton.getAttribute('aria-expanded'), 'false');
-  assert.strictEqual(tri.bouton.getAttribute('aria-label'), 'Tri');
   assert.strictEqual(tri.liste.getAttribute('role'), 'listbox');
   assert.strictEqual(tri.libelle(), 'Tri : Alphabétique');
   assert.strictEqual(menu('vide').libelle(), '', 'no selected option, empty label');
-  assert.strictEqual(evaluer('enhancedSelects.length'), 3);
+  assert.strictEqual(evaluer('enhancedSelects.length'), 4);
   evaluer("enhanceSelect(document.getElementById('tri'))");
-  assert.strictEqual(document.querySelectorAll('.select-wrap').length, 3);
+  assert.strictEqual(document.querySelectorAll('.select-wrap').length, 4);
+  fermer();
+});
+
+test('the button is named after its menu and holds what it shows; the hidden select is out of reach', () => {
+  const { document, menu, fermer } = page();
+  for (const [id, nom, liste] of [
+    ['tri', 'Tri : Alphabétique', 'Tri'],
+    ['gen', 'Génération : Toutes générations', 'Génération'],
+    ['prefere', 'Jeu préféré : —', 'Jeu préféré'],
+    ['vide', null, null],
+  ]) {
+    const m = menu(id);
+    assert.strictEqual(m.bouton.getAttribute('aria-label'), nom, id);
+    assert.strictEqual(m.liste.getAttribute('aria-label'), liste, id);
+    assert.deepStrictEqual([m.select.tabIndex, m.select.inert, m.select.getAttribute('aria-hidden')], [-1, true, 'true'], id);
+  }
+  const prefere = menu('prefere');
+  prefere.bouton.click();
+  prefere.items()[1].click();
+  assert.strictEqual(prefere.bouton.getAttribute('aria-label'), 'Jeu préféré : X', 'renamed with the choice');
+  assert.strictEqual(document.activeElement, prefere.bouton, 'a chosen item hands the focus back to the button');
   fermer();
 });
 
@@ -179,7 +200,7 @@ test('a select added later is dressed, alone or inside a larger fragment', async
   const jeu = document.getElementById('jeu');
   assert.ok(jeu.classList.contains('select-native'));
   assert.strictEqual(jeu.parentElement.querySelector('.select-label').textContent, 'Rouge');
-  assert.strictEqual(evaluer('enhancedSelects.length'), 5);
+  assert.strictEqual(evaluer('enhancedSelects.length'), 6);
   assert.strictEqual(document.querySelectorAll('.select-wrap .select-wrap').length, 0);
   fermer();
 });

@@ -7,6 +7,9 @@ const { chargerPage, scriptsDeLaPage } = require('./harness');
 
 const HTML = `<!DOCTYPE html><html><body>
 <button id="ouvreA">A</button><button id="dehors">page</button>
+<button id="menuBtn" aria-controls="panneau">compte</button><div id="panneau" role="menu"><button id="item" role="menuitem">item</button></div>
+<section class="page"><h2 id="ailleurs">Autre page</h2></section>
+<section class="page active"><h2 id="titrePage">Page montrée</h2><button id="jetable">jetable</button></section>
 <div id="a" class="modal-overlay" style="display:none;"><div class="modal-card">
   <button id="aFermer">✕</button><input id="aChamp"><button id="aCache" hidden>caché</button>
   <span hidden><button id="aDansCache">caché</button></span><button id="aInactif" disabled>inactif</button>
@@ -45,13 +48,12 @@ test('a window takes the focus after 10 ms, keeps it inside on Tab and gives it 
   await attendre(15);
   assert.strictEqual(document.activeElement, $('aFermer'), 'the close button by default');
 
-  // The native select stays a stop here only because no sheet hides it.
   const ordre = [];
-  for (let i = 0; i < 6; i += 1) {
+  for (let i = 0; i < 5; i += 1) {
     touche(document.activeElement, 'Tab');
     ordre.push(document.activeElement.id || document.activeElement.className);
   }
-  assert.deepStrictEqual(ordre, ['aChamp', 'aMenu', 'select-btn', 'ouvreB', 'aFermer', 'aChamp'],
+  assert.deepStrictEqual(ordre, ['aChamp', 'select-btn', 'ouvreB', 'aFermer', 'aChamp'],
     'hidden and disabled controls are no stops; past the last comes the first');
   touche(document.activeElement, 'Tab', { shiftKey: true });
   assert.strictEqual(document.activeElement.id, 'aFermer');
@@ -64,6 +66,26 @@ test('a window takes the focus after 10 ms, keeps it inside on Tab and gives it 
   window.fa.fermer();
   assert.ok(!affichee('a'));
   assert.strictEqual(document.activeElement, $('ouvreA'), 'the focus goes back to the opener');
+  fermer();
+});
+
+test('on closing, an item of a menu closed since gives the focus to its menu button, an opener gone to the page shown', async () => {
+  const { window, $, attendre, document, fermer } = page();
+  for (const [opener, avant, attendu] of [
+    ['item', () => {}, 'item'],
+    ['item', () => { $('panneau').hidden = true; }, 'menuBtn'],
+    ['jetable', () => $('jetable').remove(), 'titrePage'],
+    [null, () => {}, 'titrePage'],
+  ]) {
+    if (opener) $(opener).focus();
+    else document.activeElement.blur();
+    window.fb.ouvrir();
+    await attendre(15);
+    avant();
+    window.fb.fermer();
+    assert.strictEqual(document.activeElement.id, attendu, String(opener));
+  }
+  assert.strictEqual($('titrePage').getAttribute('tabindex'), '-1', 'a heading takes the focus by script only');
   fermer();
 });
 
