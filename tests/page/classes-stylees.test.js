@@ -18,7 +18,6 @@ const EXCEPTIONS = {
     'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'fiche-haut',
     'fiche-identite',
     'fiche-bloc',
-    'fil-ouvert',
     // the survey status screen, whose state class the daily challenge already sets
     'releve-tete', 'releve-ligne', 'releve-jeu', 'releve-jauge',
     // the account head, whose family the sheet already sets (a count chip)
@@ -31,7 +30,7 @@ const EXCEPTIONS = {
     'transferts-liste', 'identite-titre', 'identite-favoris', 'identite-trouves', 'apparence-liste', 'serveurs-nav',
     'pw-progression', 'pw-aide', 'pw-actifs-titre', 'pw-actifs-liste', 'pw-resume', 'pw-grille', 'pw-acces',
     'galerie-resume', 'releve-resume', 'msg-nouveau', 'msg-propositions',
-    'msg-photos', 'msg-photos-mot', 'msg-photos-liste', 'msg-zone', 'msg-etat', 'table-ere-btn', 'ev-liste',
+    'msg-photos', 'msg-photos-mot', 'msg-zone', 'msg-etat', 'table-ere-btn', 'ev-liste',
     'lien-liste', 'photo-image', 'cadeau-corps', 'chasse-bonus-boites', 'jeu-sprite',
     'jeu-stats', 'confirm-overlay', 'confirm-corps', 'confirm-saisie-label', 'bloc-stats', 'fiche-oeufs',
     'fiche-jeux', 'fiche-bloc-attaques',

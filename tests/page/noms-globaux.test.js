@@ -18,12 +18,9 @@ const NOMS_A_VENIR = [
   'amiPossede',
   'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
   'chargerSucces', 'chargerTroc', 'demarrerComparaison',
-  'dessinerSpawnsPW',
-  'envoyerEspeceAQuelquun', 'fermerMessagerie', 'majBarreComparaison',
-  'majPastilleMessages', 'messagerieDisponible',
-  'ouvrirEchanges', 'ouvrirMessagerie', 'ouvrirSucces',
-  'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche',
-  'trocJeuNom', 'trocNom',
+  'dessinerSpawnsPW', 'majBarreComparaison', 'ouvrirEchanges', 'ouvrirSucces', 'peindreTemoinComparaison',
+  'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche', 'trocJeuNom', 'trocNom',
+  'trocPhrase',
 ];
 
 // What the web view itself may lack, guarded for that reason.
