@@ -11,6 +11,9 @@ const path = require('node:path');
 const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
 
 const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
+// Only a build configured for the tests trusts the key made here (the lane says which it is).
+const SANS_CLE_DE_TEST = process.env.HD_CLE_DE_TEST !== '1'
+  && 'programme construit sans HD_CLE_DE_TEST : il ne fait confiance qu\'à sa propre clé';
 
 // A minisign key pair: the public key file in Base64, and prehashed signatures in Base64.
 function cleMinisign() {
@@ -122,7 +125,7 @@ test('serveur des versions injoignable : rien au départ, la vérification deman
   assert.equal(await s.executer("return document.getElementById('majBtn').disabled;"), false);
 });
 
-test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifiée, et enfin installée', async (t) => {
+test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifiée, et enfin installée', { skip: SANS_CLE_DE_TEST }, async (t) => {
   const maison = creerMaison();
   const programme = copierProgramme(maison);
   const original = fs.readFileSync(programme);

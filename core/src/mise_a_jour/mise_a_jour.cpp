@@ -165,7 +165,13 @@ std::optional<std::string> remplacement_refuse(std::string_view paquet, const st
   return std::nullopt;
 }
 
-ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration) {
+#ifndef HD_CLE_DE_TEST
+#define HD_CLE_DE_TEST 0
+#endif
+
+bool cle_de_test_acceptee() { return HD_CLE_DE_TEST != 0; }
+
+ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration, bool cle_de_test) {
   ReglagesMiseAJour r;
   r.version_courante = configuration.version;
   if (const Json* updater = configuration.service("updater")) {
@@ -176,9 +182,10 @@ ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration) {
   if (const char* v = std::getenv(kVariableMisesAJour.data()); v && *v) {
     if (auto adresse = adresse_mise_a_jour_acceptee(v)) {
       r.adresses = {*adresse};
-      // Plain http is accepted only on a loopback address: a test's release server.
+      // Plain http is accepted only on a loopback address: a test's release server. A shipped
+      // program never trusts another key than its own.
       const char* cle = std::getenv(kVariableCleMisesAJour.data());
-      if (adresse->starts_with("http://") && cle && *cle) r.cle_publique = cle;
+      if (cle_de_test && adresse->starts_with("http://") && cle && *cle) r.cle_publique = cle;
     }
   }
   r.executable = chemin_programme();

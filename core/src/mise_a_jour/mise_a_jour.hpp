@@ -23,7 +23,8 @@
 namespace hd {
 
 inline constexpr std::string_view kVariableMisesAJour = "HATCHERYDEN_UPDATES";
-// The key that signs the test releases; honoured only beside a loopback manifest address.
+// The key that signs the test releases; honoured only by a build made for the tests, and there
+// only beside a loopback manifest address.
 inline constexpr std::string_view kVariableCleMisesAJour = "HATCHERYDEN_UPDATES_CLE";
 inline constexpr std::string_view kPlateforme = "linux-x86_64";
 
@@ -50,9 +51,12 @@ struct ReglagesMiseAJour {
 // An https address, or plain http on a loopback host; nullopt otherwise.
 std::optional<std::string> adresse_mise_a_jour_acceptee(std::string_view adresse);
 
+// True only in a build configured for the tests (the CMake option HD_CLE_DE_TEST, off by default).
+bool cle_de_test_acceptee();
+
 // From the configuration's "updater" settings; HATCHERYDEN_UPDATES replaces the endpoints, and
-// only then, on a loopback address, HATCHERYDEN_UPDATES_CLE the key.
-ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration);
+// only then, on a loopback address and when `cle_de_test` allows it, HATCHERYDEN_UPDATES_CLE the key.
+ReglagesMiseAJour reglages_mise_a_jour(const Configuration& configuration, bool cle_de_test = cle_de_test_acceptee());
 
 // The running program's file. Once an installation has renamed a new one over it, the link of
 // /proc/self/exe names the old, deleted file: this is the path the new one took.

@@ -102,25 +102,29 @@ TEST(MiseAJour, AdressesEtReglages) {
     EXPECT_EQ(r.version_courante, "0.47.0");
     EXPECT_FALSE(r.executable.empty());
   }
+  // The tests' key is taken only by a build made for the tests, beside a loopback address.
   struct Cas {
     const char* adresse;
+    bool build_de_test;
     std::string adresse_prise;
     bool cle_de_test;
   };
   const Cas cas[] = {
-      {"http://127.0.0.1:9/latest.json", "http://127.0.0.1:9/latest.json", true},
-      {"https://miroir.exemple.fr/latest.json", "https://miroir.exemple.fr/latest.json", false},
-      {"http://miroir.exemple.fr/latest.json", "https://github.com", false},
+      {"http://127.0.0.1:9/latest.json", true, "http://127.0.0.1:9/latest.json", true},
+      {"http://127.0.0.1:9/latest.json", false, "http://127.0.0.1:9/latest.json", false},
+      {"https://miroir.exemple.fr/latest.json", true, "https://miroir.exemple.fr/latest.json", false},
+      {"http://miroir.exemple.fr/latest.json", true, "https://github.com", false},
   };
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.adresse);
+    SCOPED_TRACE(std::string(c.adresse) + (c.build_de_test ? " (build de test)" : " (build livré)"));
     test::VariableTemporaire adresse(std::string(kVariableMisesAJour), c.adresse);
     test::VariableTemporaire cle(std::string(kVariableCleMisesAJour), "Y2xlIGRlIHRlc3Q=");
-    auto r = reglages_mise_a_jour(configuration);
+    auto r = reglages_mise_a_jour(configuration, c.build_de_test);
     ASSERT_EQ(r.adresses.size(), 1u);
     EXPECT_THAT(r.adresses[0], testing::StartsWith(c.adresse_prise));
     EXPECT_EQ(r.cle_publique, c.cle_de_test ? "Y2xlIGRlIHRlc3Q=" : integree);
   }
+  EXPECT_EQ(cle_de_test_acceptee(), HD_CLE_DE_TEST != 0) << "the build's option decides";
 }
 
 // A program file in a temporary folder and a release server on 127.0.0.1 with a key of the test.
