@@ -6,6 +6,7 @@
 #include "outils/aleatoire.hpp"
 #include "outils/dossiers.hpp"
 #include "compte/etat_compte.hpp"
+#include "compte/scellement.hpp"
 #include "presence/presence.hpp"
 #include "compte/session.hpp"
 #include "minecraft/pont.hpp"
@@ -66,6 +67,13 @@ void mise_en_place(ServicesMiseEnPlace& s) {
       erreurs << nom << " : mise en place impossible : " << e.what() << "\n";
     }
   };
+  // Before anything reads them: a folder left open to others is closed again.
+  etape("dossier du programme", [&] {
+    auto dossier = dossier_programme();
+    if (!dossier) return;
+    if (auto echec = resserrer_dossier_prive(*dossier, {"session.json", kFichierCle, "pont-minecraft.json"}))
+      erreurs << "dossier du programme : droits impossibles à resserrer : " << *echec << "\n";
+  });
   std::shared_ptr<EtatCompte> compte;
   etape("compte", [&] { compte = ouvrir_etat_compte(&erreurs); });
   // Signed out rather than without an account state: the sign-in still works.

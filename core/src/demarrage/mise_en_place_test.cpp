@@ -108,6 +108,26 @@ TEST_F(MiseEnPlace, LesEchecsDeviennentDesLignesSansArreter) {
   EXPECT_TRUE(autres.etats->trouver<Pont>());
 }
 
+// A program folder that a copy or a restore left open to others is closed again at start.
+TEST_F(MiseEnPlace, LeDossierDuProgrammeEstRefermeAuDemarrage) {
+  const auto dossier = racine_ / "fr.ardenvel.curioledger";
+  fs::create_directories(dossier);
+  ::chmod(dossier.c_str(), 0755);
+  for (const char* nom : {"session.json", "session.cle"}) {
+    std::ofstream(dossier / nom) << "x";
+    ::chmod((dossier / nom).c_str(), 0644);
+  }
+  mise_en_place(services_);
+  EXPECT_EQ(erreurs_.str(), "");
+  auto mode = [](const fs::path& p) {
+    struct stat info {};
+    ::stat(p.c_str(), &info);
+    return info.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(dossier), 0700u);
+  for (const char* nom : {"session.json", "session.cle", "pont-minecraft.json"}) EXPECT_EQ(mode(dossier / nom), 0600u) << nom;
+}
+
 TEST_F(MiseEnPlace, LaSessionEnregistreeEstReprise) {
   fs::create_directories(racine_ / "fr.ardenvel.curioledger");
   std::ofstream(racine_ / "fr.ardenvel.curioledger" / "session.json") << R"({"jeton":"","pseudo":"x"})";

@@ -42,9 +42,31 @@ std::optional<std::filesystem::path> dossier_programme() {
   return *base / std::string(kIdentifiantProgramme);
 }
 
-std::optional<std::filesystem::path> dossier_local() {
-  if (const char* xdg = variable("XDG_DATA_HOME")) return std::filesystem::path(xdg);
-  if (const char* home = variable("HOME")) return std::filesystem::path(home) / ".local" / "share";
+std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& dossier,
+                                                   std::initializer_list<std::string_view> secrets) {
+  // The folder may be a link the user made (a synced folder): what it leads to is tightened,
+  // once its owner is known, through the one descriptor.
+  int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? std::nullopt : std::optional<std::string>(texte_errno(errno));
+  // Only the others' rights go: 0755 becomes 0700, 0644 becomes 0600, 0400 stays.
+  auto resserrer = [](int f) -> int {
+    struct stat info {};
+    if (::fstat(f, &info) != 0) return errno;
+    if (info.st_uid != ::geteuid() || (info.st_mode & 077) == 0) return 0;
+    return ::fchmod(f, info.st_mode & 0700) == 0 ? 0 : errno;
+  };
+  int code = resserrer(fd);
+  for (std::string_view nom : secrets) {
+    if (code != 0) break;
+    // Non-blocking and never through a link: a FIFO or a link planted there is not ours to change.
+    int f = ::openat(fd, std::string(nom).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f < 0) continue;
+    struct stat info {};
+    if (::fstat(f, &info) == 0 && S_ISREG(info.st_mode)) code = resserrer(f);
+    ::close(f);
+  }
+  ::close(fd);
+  if (code != 0) return texte_errno(code);
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,19 +17,24 @@ inline constexpr std::string_view kIdentifiantProgramme = "fr.ardenvel.curioledg
 // each variable only when it is an absolute path. nullopt when none of them is known.
 std::optional<std::filesystem::path> dossier_donnees_itinerantes();
 
-// The local application-data folder: $XDG_DATA_HOME when set, else ~/.local/share.
+// The local application-data folder, where the web view keeps the page's data: $XDG_DATA_HOME
+// when it is an absolute path, else ~/.local/share. nullopt when neither is known.
 std::optional<std::filesystem::path> dossier_donnees_locales();
 
 // The roaming folder joined with the identifier. Creates nothing.
 std::optional<std::filesystem::path> dossier_programme();
 
-// $XDG_DATA_HOME, else ~/.local/share: where the web view keeps the page's data.
-// nullopt when neither is known. Creates nothing.
-std::optional<std::filesystem::path> dossier_local();
-
 // Creates the folder and its missing parents, those it creates with mode 0700.
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);
+
+// A private folder that a copy, a restore or an older version left open to others is closed
+// again: the folder to 0700, each of the named secret files in it to 0600 (the others' rights
+// removed, the owner's kept). Only what this user owns is changed; a secret that is a link or
+// not a regular file is left alone. A missing folder is nothing to do. The system's error text
+// on failure.
+std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& dossier,
+                                                   std::initializer_list<std::string_view> secrets);
 
 // The whole content of a regular file of at most `limite` bytes; nullopt for anything else (a
 // folder, a FIFO, a device, a file too large, a read error), without ever waiting on it.

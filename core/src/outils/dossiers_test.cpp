@@ -65,5 +65,80 @@ TEST(FichiersPlantes, EcritureAtomiqueMalgreUnTemporairePlante) {
   EXPECT_EQ(lire_fichier_regulier(d.chemin() / "cible", 16), "intact");
 }
 
+mode_t mode_de(const fs::path& chemin) {
+  struct stat info {};
+  return ::lstat(chemin.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+void creer(const fs::path& chemin, mode_t mode) {
+  std::ofstream(chemin) << "secret";
+  ::chmod(chemin.c_str(), mode);
+}
+
+// A folder variable counts only when it is absolute: a relative one falls through to the next.
+TEST(Dossiers, UneVariableRelativeEstIgnoree) {
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> appdata, xdg_config, xdg_data;
+    fs::path itinerant, local;
+  };
+  const Cas cas[] = {
+      {"absolues", "/a/roaming", "/x/config", "/x/data", "/a/roaming", "/x/data"},
+      {"XDG absolus", std::nullopt, "/x/config", "/x/data", "/x/config", "/x/data"},
+      {"relatives", "roaming", "config", "./data", "/maison/.config", "/maison/.local/share"},
+      {"vides", "", "", "", "/maison/.config", "/maison/.local/share"},
+  };
+  test::VariableTemporaire maison("HOME", "/maison");
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::VariableTemporaire appdata("APPDATA", c.appdata);
+    test::VariableTemporaire config("XDG_CONFIG_HOME", c.xdg_config);
+    test::VariableTemporaire donnees("XDG_DATA_HOME", c.xdg_data);
+    EXPECT_EQ(dossier_donnees_itinerantes(), c.itinerant);
+    EXPECT_EQ(dossier_programme(), c.itinerant / std::string(kIdentifiantProgramme));
+    EXPECT_EQ(dossier_donnees_locales(), c.local);
+  }
+  test::VariableTemporaire sans_appdata("APPDATA", std::nullopt);
+  test::VariableTemporaire sans_config("XDG_CONFIG_HOME", std::nullopt);
+  test::VariableTemporaire maison_relative("HOME", "maison");
+  EXPECT_EQ(dossier_programme(), std::nullopt);
+}
+
+// The folder and its secrets lose the others' rights; what is not a secret, not a regular file
+// or behind a link is left as it is.
+TEST(Dossiers, UnDossierPriveOuvertAuxAutresEstReferme) {
+  test::DossierTemporaire racine;
+  const fs::path dossier = racine.chemin() / "programme";
+  fs::create_directory(dossier);
+  ::chmod(dossier.c_str(), 0755);
+  creer(dossier / "session.json", 0644);
+  creer(dossier / "session.cle", 0664);
+  creer(dossier / "lecture-seule", 0400);
+  creer(dossier / "autre.txt", 0644);
+  creer(racine.chemin() / "ailleurs", 0644);
+  fs::create_symlink(racine.chemin() / "ailleurs", dossier / "lien");
+  ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0644), 0);
+
+  EXPECT_EQ(resserrer_dossier_prive(dossier, {"session.json", "session.cle", "lecture-seule", "lien", "tube", "absent"}),
+            std::nullopt);
+  struct Attendu {
+    fs::path chemin;
+    mode_t mode;
+  };
+  const Attendu attendus[] = {
+      {dossier, 0700},
+      {dossier / "session.json", 0600},
+      {dossier / "session.cle", 0600},
+      {dossier / "lecture-seule", 0400},
+      {dossier / "autre.txt", 0644},
+      {racine.chemin() / "ailleurs", 0644},
+      {dossier / "tube", 0644},
+  };
+  for (const auto& a : attendus) EXPECT_EQ(mode_de(a.chemin), a.mode) << a.chemin;
+
+  EXPECT_EQ(resserrer_dossier_prive(racine.chemin() / "absent", {"session.json"}), std::nullopt);
+  EXPECT_NE(resserrer_dossier_prive(dossier / "autre.txt", {}), std::nullopt) << "a file is no folder";
+}
+
 }  // namespace
 }  // namespace hd
