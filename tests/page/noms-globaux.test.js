@@ -16,9 +16,8 @@ const NOMS_A_VENIR = [
  
  
   'amiPossede',
-  'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux',
-  'chargerSucces', 'chargerTroc', 'demarrerComparaison',
-  'dessinerSpawnsPW', 'majBarreComparaison', 'ouvrirEchanges', 'ouvrirSucces', 'peindreTemoinComparaison',
+  'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux', 'chargerTroc', 'demarrerComparaison',
+  'dessinerSpawnsPW', 'majBarreComparaison', 'ouvrirEchanges', 'peindreTemoinComparaison',
   'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche', 'trocJeuNom', 'trocNom',
   'trocPhrase',
 ];
