@@ -1340,7 +1340,7 @@
   }
 
   Object.assign(window, {
-    BONHEUR_PAR_JEU, evolutionDe, especeBebe, nomParEspece, guillemetsImbriques, especesDuJeu, seuilBonheur,
+    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, nomParEspece, guillemetsImbriques, especesDuJeu, seuilBonheur,
     conditionEvolution, dessinerNotice, dessinerEvolution,
   });
 })();
@@ -1841,7 +1841,7 @@
   Object.assign(window, {
     CADEAUX, METHODES_RENCONTRE_FR, LIBELLES_CATEGORIE, NUANCES_CATEGORIE, LIBELLES_MENTION, DIMENSION_PUCE,
     nomMethode, abrege, especeParNom, ligneDuJeu, lieuxDeLEspece, familleHorsJeu, modsDeLaLigne, spawnsDeLEspece,
-    boutonEspece, poserTexteObtention, poserBiomes, viderObtention, dessinerObtention, dessinerLieuxReleves,
+    commenceParVoyelle, boutonEspece, poserTexteObtention, poserBiomes, viderObtention, dessinerObtention, dessinerLieuxReleves,
     dessinerSpawnsCobblemon,
   });
 })();

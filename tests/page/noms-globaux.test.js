@@ -16,7 +16,7 @@ const NOMS_A_VENIR = [
  
  
   'amiPossede',
-  'chargerPageAdmin', 'chargerPageObtenir', 'chargerPagePW', 'chargerPagePWLieux', 'chargerTroc', 'demarrerComparaison',
+  'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'chargerTroc', 'demarrerComparaison',
   'dessinerSpawnsPW', 'majBarreComparaison', 'ouvrirEchanges', 'peindreTemoinComparaison',
   'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche', 'trocJeuNom', 'trocNom',
   'trocPhrase',

@@ -1,0 +1,303 @@
+// Comment l'avoir : les voies pour obtenir un Pokémon, toutes générations
+// confondues, dans l'ordre où on les essaierait (capture, œuf, cadeau,
+// évolution, reproduction de sa lignée, distribution). Où, jeu par jeu, c'est
+// la page Lieux.
+// Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
+// Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries (noyau) · varianteDeCapture,
+//   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
+//   conditionEvolution, nomParEspece, enfantsDe, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
+//   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
+(() => {
+  'use strict';
+
+  // What the survey cannot say: eight babies hatch only when the parent holds
+  // an incense; Phione hatches from a Manaphy egg and never becomes one.
+  const INCENS = 'Par un œuf, avec un encens';
+  const OBTENIR_CAS_A_PART = {
+    298: { titre: INCENS, detail: 'Fais pondre Azumarill ou Marill en lui faisant tenir l’Encens Marin.' },
+    360: { titre: INCENS, detail: 'Fais pondre Qulbutoké en lui faisant tenir l’Encens Plein.' },
+    406: { titre: INCENS, detail: 'Fais pondre Rosélia ou Roserade en lui faisant tenir l’Encens Floral.' },
+    433: { titre: INCENS, detail: 'Fais pondre Éoko en lui faisant tenir l’Encens Pur.' },
+    438: { titre: INCENS, detail: 'Fais pondre Simularbre en lui faisant tenir l’Encens Rocheux.' },
+    439: { titre: INCENS, detail: 'Fais pondre M. Mime en lui faisant tenir l’Encens Bizarre.' },
+    440: { titre: INCENS, detail: 'Fais pondre Leveinard ou Leuphorie en lui faisant tenir l’Encens Chance.' },
+    458: { titre: INCENS, detail: 'Fais pondre Démanta en lui faisant tenir l’Encens Ondée.' },
+    489: {
+      titre: 'Par un œuf de Manaphy',
+      detail: 'Fais pondre Manaphy avec Métamorph. Phione ne devient jamais Manaphy : c’est une impasse, et il faut Manaphy pour en avoir un.',
+      parent: 490,
+    },
+  };
+  // In-game trades are no path: one game, once, and the other Pokémon needed already.
+  const OBTENIR_ORDRE = [
+    { categorie: 'sauvage', icone: '🌿', titre: 'Se capture' },
+    { categorie: 'oeuf', icone: '🥚', titre: 'Par un œuf' },
+    { categorie: 'offert', icone: '🎁', titre: 'Offert dans l’aventure' },
+  ];
+  const OBTENIR_DECLENCHEURS = {
+    1: { icone: '🔁', titre: 'Par évolution' },
+    2: { icone: '🤝', titre: 'Par échange' },
+    3: { icone: '💎', titre: 'Par un objet' },
+  };
+  const OBTENIR_CORDON_NOMS = 'Épée/Bouclier, Légendes Arceus, Écarlate/Violet et Légendes Z-A';
+  const CANDIDATS_MAX = 12;
+  const JEUX_MONTRES = 4;
+  const DISTRIBUTIONS_REGIONS = 4;
+
+  // ---- éléments
+
+  const obtenirQ = document.getElementById('obtenirQ');
+  const obtenirReponse = document.getElementById('obtenirReponse');
+
+  // ---- état
+
+  let distributionsParEspece = null;
+
+  // ---- calculs
+
+  const entrees = () => (typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : []);
+  const releve = () => (typeof DONNEES_LIEUX !== 'undefined' && DONNEES_LIEUX ? DONNEES_LIEUX : null);
+
+  // "mime" puts Mime Jr. before M. Mime: the query sits earlier in its name.
+  function obtenirCandidats(requete) {
+    const q = replierLieu(String(requete ?? '').trim());
+    if (!q) return [];
+    if (/^\d+$/.test(q)) return entrees().filter((e) => e.speciesId === Number(q)).slice(0, CANDIDATS_MAX);
+    const trouves = [];
+    for (const e of entrees()) {
+      const rang = replierLieu(e.display).indexOf(q);
+      if (rang >= 0 || replierLieu(e.displayEn).includes(q)) trouves.push({ e, rang });
+    }
+    return trouves.sort((a, b) => a.rang - b.rang || a.e.speciesId - b.e.speciesId || a.e.id - b.e.id)
+      .slice(0, CANDIDATS_MAX).map((t) => t.e);
+  }
+
+  // The survey is indexed by species: its Raichu row must not say that
+  // Alolan Raichu is caught in Red and Blue.
+  function obtenirRoutes(entry) {
+    const parCategorie = new Map();
+    const reserve = releve();
+    if (!reserve || !reserve.jeux || !varianteDeCapture(entry)) return parCategorie;
+    for (const cle of Object.keys(reserve.jeux)) {
+      const jeu = gameByKey[cle];
+      if (jeu && !formAllowedInGame(entry, jeu)) continue;
+      const ligne = ligneDuJeu(reserve.jeux[cle], entry);
+      const categorie = ligne ? reserve.categories[ligne[1]] : null;
+      if (!categorie || categorie === 'indisponible') continue;
+      if (!parCategorie.has(categorie)) parCategorie.set(categorie, []);
+      parCategorie.get(categorie).push(cle);
+    }
+    return parCategorie;
+  }
+
+  function obtenirDescendantsIds(speciesId) {
+    const vus = new Set([speciesId]);
+    const file = [speciesId];
+    const descendants = [];
+    while (file.length) {
+      for (const enfant of enfantsDe(file.shift())) {
+        if (vus.has(enfant)) continue;
+        vus.add(enfant);
+        descendants.push(enfant);
+        file.push(enfant);
+      }
+    }
+    const connus = new Set(entrees().map((e) => e.id));
+    return descendants.filter((id) => connus.has(id));
+  }
+
+  function entreeDeBase(speciesId) {
+    return entrees().find((e) => e.id === speciesId) || entrees().find((e) => e.speciesId === speciesId) || null;
+  }
+
+  function distributionsDe(speciesId) {
+    if (!distributionsParEspece) {
+      distributionsParEspece = new Map();
+      const lignes = typeof DISTRIBUTIONS !== 'undefined' && Array.isArray(DISTRIBUTIONS) ? DISTRIBUTIONS : [];
+      for (const brute of lignes) {
+        const d = cadeauLu(brute);
+        if (!distributionsParEspece.has(d.espece)) distributionsParEspece.set(d.espece, []);
+        distributionsParEspece.get(d.espece).push(d);
+      }
+    }
+    return distributionsParEspece.get(speciesId) || [];
+  }
+
+  function detailEvolution(evo) {
+    const parent = nomParEspece(evo.de);
+    const suite = [];
+    if (evo.objetTenu !== null && evo.objetTenu !== undefined) suite.push('en tenant ' + (motDico('objets', evo.objetTenu) || 'l’objet voulu'));
+    if (evo.moment) suite.push(evo.moment === 'day' ? 'le jour' : 'la nuit');
+    if (evo.genre !== null && evo.genre !== undefined) suite.push(evo.genre === 1 ? 'femelle uniquement' : 'mâle uniquement');
+    const fin = (debut) => [debut, ...suite].join(', ') + '.';
+    if (evo.declencheur === 2) return fin('Fais évoluer ' + parent);
+    if (evo.declencheur === 3) {
+      const objet = evo.objet !== null && evo.objet !== undefined ? motDico('objets', evo.objet) : null;
+      return fin(objet ? 'Utilise ' + objet + ' sur ' + parent : 'Utilise l’objet voulu sur ' + parent);
+    }
+    if (evo.declencheur === 1 && evo.niveau !== null && evo.niveau !== undefined) {
+      return fin('Fais monter ' + parent + ' au niveau ' + evo.niveau);
+    }
+    // The sheet's sentence whole: adding the conditions again would say "la nuit" twice.
+    const conditions = conditionEvolution(evo);
+    return (commenceParVoyelle(parent) ? 'D’' : 'De ') + parent + (conditions.length ? ' — ' + conditions.join(', ') : '');
+  }
+
+  function boutonReproduction(speciesId) {
+    const parent = speciesId === null || speciesId === undefined ? null : entreeDeBase(speciesId);
+    return {
+      libelle: parent ? 'Voir avec qui le faire reproduire' : 'Voir reproduction',
+      aller() {
+        showPage('reproduction');
+        if (parent && typeof ouvrirCoParent === 'function') ouvrirCoParent(parent);
+      },
+    };
+  }
+
+  function boutonDistributions(entry) {
+    return {
+      libelle: 'Voir ses distributions',
+      aller() {
+        showPage('cadeaux');
+        const champ = document.getElementById('cadeauxQ');
+        if (!champ) return;
+        champ.value = nomAffiche(entry);
+        champ.dispatchEvent(new Event('input'));
+      },
+    };
+  }
+
+  function obtenirVoies(entry) {
+    const voies = [];
+    const routes = obtenirRoutes(entry);
+    const aPart = Object.hasOwn(OBTENIR_CAS_A_PART, entry.speciesId) ? OBTENIR_CAS_A_PART[entry.speciesId] : null;
+    const descendants = obtenirDescendantsIds(entry.speciesId);
+    if (aPart) {
+      voies.push({
+        icone: '🥚', titre: aPart.titre, detail: aPart.detail, jeux: routes.get('oeuf') || [],
+        bouton: boutonReproduction(aPart.parent ?? descendants[0]),
+      });
+    }
+    for (const { categorie, icone, titre } of OBTENIR_ORDRE) {
+      if (categorie === 'oeuf' && aPart) continue;
+      const jeux = routes.get(categorie);
+      if (!jeux) continue;
+      voies.push(categorie === 'sauvage' ? { icone, titre, jeux, lieux: 'La page Lieux dit où, jeu par jeu.' } : { icone, titre, jeux });
+    }
+    const fiche = ficheEmbarquee(entry);
+    const evo = fiche && fiche.evo && fiche.evo.de !== null && fiche.evo.de !== undefined ? fiche.evo : null;
+    if (evo) {
+      const { icone, titre } = OBTENIR_DECLENCHEURS[evo.declencheur] || OBTENIR_DECLENCHEURS[1];
+      const voie = { icone, titre, detail: detailEvolution(evo), jeux: routes.get('evolution') || [] };
+      if (evo.declencheur === 2) {
+        voie.avertissement = 'Il te faut un autre joueur — sauf dans ' + OBTENIR_CORDON_NOMS + ', où le Cordon de Liaison le remplace.';
+      }
+      voies.push(voie);
+    } else if (!aPart && descendants.length) {
+      voies.push({
+        icone: '🥚', titre: 'Par reproduction',
+        detail: 'Fais un œuf de ' + descendants.map(nomParEspece).join(' ou ') + ' femelle.',
+        bouton: boutonReproduction(descendants[0]),
+      });
+    }
+    const distributions = distributionsDe(entry.speciesId);
+    if (distributions.length) {
+      const regions = [...new Set(distributions.map((d) => d.regions).filter(Boolean))].slice(0, DISTRIBUTIONS_REGIONS);
+      const n = distributions.length;
+      voies.push({
+        icone: '📮', titre: 'Par une distribution',
+        detail: n + (n > 1 ? ' distributions relevées' : ' distribution relevée') + (regions.length ? ' — ' + regions.join(', ') : '') + '.',
+        bouton: boutonDistributions(entry),
+      });
+    }
+    return voies;
+  }
+
+  // ---- dessin
+
+  function nomDuJeu(cle) {
+    const jeu = gameByKey[cle];
+    return jeu ? jeu.title || jeu.tab || cle : cle;
+  }
+
+  function ligneJeux(jeux) {
+    const noms = jeux.map(nomDuJeu);
+    const ligne = creerElement('div', 'obtenir-voie-jeux', 'Dans : ' + noms.slice(0, JEUX_MONTRES).join(' · ')
+      + (noms.length > JEUX_MONTRES ? ' et ' + (noms.length - JEUX_MONTRES) + ' autres' : ''));
+    if (noms.length > JEUX_MONTRES) ligne.title = noms.join(' · ');
+    return ligne;
+  }
+
+  function blocVoie(voie) {
+    const bloc = creerElement('div', 'obtenir-voie');
+    bloc.appendChild(creerElement('div', 'obtenir-voie-titre', voie.icone + ' ' + voie.titre));
+    if (voie.detail) bloc.appendChild(creerElement('div', 'obtenir-voie-detail', voie.detail));
+    if (voie.avertissement) bloc.appendChild(creerElement('div', 'obtenir-voie-note', voie.avertissement));
+    if (voie.jeux && voie.jeux.length) bloc.appendChild(ligneJeux(voie.jeux));
+    if (voie.lieux) bloc.appendChild(creerElement('div', 'obtenir-voie-lieux', voie.lieux));
+    if (voie.bouton) {
+      const bouton = creerElement('button', 'toggle-btn', voie.bouton.libelle);
+      bouton.type = 'button';
+      bouton.addEventListener('click', voie.bouton.aller);
+      bloc.appendChild(bouton);
+    }
+    return bloc;
+  }
+
+  function carte(entry) {
+    const bloc = creerElement('div', 'obtenir-carte');
+    const tete = creerElement('div', 'obtenir-tete');
+    const fiche = creerElement('button', 'toggle-btn', 'Sa fiche');
+    fiche.type = 'button';
+    fiche.addEventListener('click', () => {
+      if (typeof openPreview === 'function') openPreview(entry, null);
+    });
+    tete.append(creerElement('span', 'obtenir-nom', nomAffiche(entry)),
+      creerElement('span', 'obtenir-no', '#' + String(entry.speciesId).padStart(4, '0')), fiche);
+    bloc.appendChild(tete);
+    const voies = obtenirVoies(entry);
+    if (!voies.length) {
+      bloc.appendChild(creerElement('p', 'obtenir-voie-detail', 'Aucune voie connue : ni capture, ni œuf, ni évolution, '
+        + 'ni distribution relevée. Il vient sans doute d’un jeu dont les lieux ne sont pas documentés.'));
+    }
+    for (const voie of voies) bloc.appendChild(blocVoie(voie));
+    return bloc;
+  }
+
+  function message(texte) {
+    obtenirReponse.replaceChildren(creerElement('p', 'obtenir-vide', texte));
+  }
+
+  function dessinerReponse() {
+    if (!obtenirQ.value.trim()) {
+      message('Tape un nom — « togépi », « spectrum », « phione » — ou un numéro.');
+      return;
+    }
+    const candidats = obtenirCandidats(obtenirQ.value);
+    if (!candidats.length) message('Aucun Pokémon de ce nom.');
+    else obtenirReponse.replaceChildren(...candidats.map(carte));
+  }
+
+  // ---- gestes
+
+  async function chargerPageObtenir() {
+    if (!obtenirReponse) return;
+    message('Lecture du relevé…');
+    try {
+      await chargerLieux();
+    } catch {
+      message('Le relevé des lieux n’a pas pu être lu.');
+      return;
+    }
+    dessinerReponse();
+    obtenirQ.focus();
+  }
+
+  // ---- branchement
+
+  if (obtenirQ && obtenirReponse) obtenirQ.addEventListener('input', () => {
+    if (releve()) dessinerReponse();
+  });
+
+  Object.assign(window, { chargerPageObtenir, obtenirVoies, obtenirDescendantsIds });
+})();

@@ -1,0 +1,132 @@
+'use strict';
+// How to get a Pokémon: the candidates of a query, and the paths of each in
+// the order one would try them, over the surveyed games' categories, the
+// sheet records' evolutions and the distributions.
+const test = require('node:test');
+const assert = require('node:assert');
+const { pageDesOutils, moduleGenere } = require('./reserves-reelles');
+
+const PIKACHU = 25, INSECATEUR = 123, EVOLI = 133, MARILL = 183, AZUMARILL = 184, TOGEPI = 175, TOGETIC = 176,
+  MENTALI = 196, CIZAYOX = 212, AZURILL = 298, TOGEKISS = 468, PHIONE = 489, MANAPHY = 490, HERBIZARRE = 2,
+  FLORIZARRE = 3, MEGA_FLORIZARRE = 10033;
+const FICHES = [PIKACHU, INSECATEUR, EVOLI, MARILL, AZUMARILL, TOGEPI, TOGETIC, MENTALI, CIZAYOX, AZURILL, TOGEKISS,
+  PHIONE, MANAPHY, HERBIZARRE, FLORIZARRE, MEGA_FLORIZARRE];
+
+function pageObtenir() {
+  const releves = moduleGenere('donnees-lieux.js', 'DONNEES_LIEUX').pokedexReleve;
+  const p = pageDesOutils({
+    fiches: FICHES, jeux: Object.fromEntries(releves.map((cle) => [cle, FICHES])),
+    scripts: ['combat', 'strategie', 'reproduction', 'cadeaux', 'obtenir'],
+  });
+  const chercher = (q) => {
+    p.saisir(p.$('obtenirQ'), q);
+    return [...p.$('obtenirReponse').querySelectorAll('.obtenir-carte')];
+  };
+  const voies = (carte) => [...carte.querySelectorAll('.obtenir-voie')].map((v) => ({
+    titre: v.querySelector('.obtenir-voie-titre').textContent,
+    detail: v.querySelector('.obtenir-voie-detail')?.textContent,
+    note: v.querySelector('.obtenir-voie-note')?.textContent,
+    jeux: v.querySelector('.obtenir-voie-jeux')?.textContent,
+    bouton: v.querySelector('button'),
+  }));
+  return { ...p, chercher, voies };
+}
+
+test('candidates: a number is a national number, a name is found folded in French or English', async () => {
+  const p = pageObtenir();
+  await p.evaluer('chargerPageObtenir()');
+  assert.strictEqual(p.$('obtenirReponse').textContent, 'Tape un nom — « togépi », « spectrum », « phione » — ou un numéro.');
+  assert.strictEqual(p.document.activeElement, p.$('obtenirQ'));
+  const noms = (q) => p.chercher(q).map((c) => c.querySelector('.obtenir-nom').textContent);
+  const numeros = (q) => p.chercher(q).map((c) => c.querySelector('.obtenir-no').textContent);
+  const pikachus = p.evaluer(`allEntries.filter((e) => e.speciesId === ${PIKACHU}).length`);
+  assert.deepStrictEqual(numeros('25'), Array(Math.min(pikachus, 12)).fill('#0025'), 'not #0250');
+  assert.deepStrictEqual(noms('togépi'), ['Togepi']);
+  assert.deepStrictEqual(noms('TOGEPI'), ['Togepi']);
+  // The query sits at the start of "Mime Jr." and further into "M. Mime".
+  assert.deepStrictEqual(noms('mime'), ['Mime Jr.', 'M. Mime', 'M. Mime (Galar)']);
+  assert.deepStrictEqual(noms('eevee'), ['Évoli', 'Évoli (starter)', 'Évoli (Gigamax)'], 'by its English name, forms by id');
+  assert.strictEqual(p.chercher('a').length, 12);
+  p.chercher('zzz');
+  assert.strictEqual(p.$('obtenirReponse').textContent, 'Aucun Pokémon de ce nom.');
+});
+
+test('Togepi breeds from its own line; Azurill and Phione take the hand-written path first', async () => {
+  const p = pageObtenir();
+  await p.evaluer('chargerPageObtenir()');
+  const [togepi] = p.chercher('togépi');
+  const vt = p.voies(togepi);
+  const reproduction = vt.find((v) => v.titre === '🥚 Par reproduction');
+  assert.strictEqual(reproduction.detail, 'Fais un œuf de Togetic ou Togekiss femelle.');
+  assert.strictEqual(reproduction.bouton.textContent, 'Voir avec qui le faire reproduire');
+  assert.ok(vt.findIndex((v) => v.titre === '🥚 Par un œuf') < vt.indexOf(reproduction), 'the survey\'s egg path first');
+  reproduction.bouton.click();
+  assert.strictEqual(p.evaluer('currentPage'), 'reproduction');
+  assert.strictEqual(p.$('reproNom').value, 'Togetic');
+
+  const [azurill] = p.chercher('azurill');
+  const va = p.voies(azurill);
+  assert.deepStrictEqual([va[0].titre, va[0].detail],
+    ['🥚 Par un œuf, avec un encens', 'Fais pondre Azumarill ou Marill en lui faisant tenir l’Encens Marin.']);
+  assert.ok(!va.some((v) => v.titre === '🥚 Par un œuf' || v.titre === '🥚 Par reproduction'), 'it replaces the plain egg path');
+  va[0].bouton.click();
+  assert.strictEqual(p.$('reproNom').value, 'Marill');
+
+  const [phione] = p.chercher('phione');
+  const vp = p.voies(phione);
+  assert.strictEqual(vp[0].titre, '🥚 Par un œuf de Manaphy');
+  vp[0].bouton.click();
+  assert.strictEqual(p.$('reproNom').value, 'Manaphy');
+});
+
+test('evolutions say what to do: a trade with its held item and the Linking Cord, a friendship the sheet\'s way', async () => {
+  const p = pageObtenir();
+  await p.evaluer('chargerPageObtenir()');
+  const cizayox = p.voies(p.chercher('cizayox')[0]).find((v) => v.titre === '🤝 Par échange');
+  assert.strictEqual(cizayox.detail, 'Fais évoluer Insécateur, en tenant Peau Métal.');
+  assert.strictEqual(cizayox.note, 'Il te faut un autre joueur — sauf dans Épée/Bouclier, Légendes Arceus, '
+    + 'Écarlate/Violet et Légendes Z-A, où le Cordon de Liaison le remplace.');
+  const mentali = p.voies(p.chercher('mentali')[0]).find((v) => v.titre === '🔁 Par évolution');
+  assert.strictEqual(mentali.detail, 'D’Évoli — ' + p.evaluer(`conditionEvolution(ficheEmbarquee({ id: ${MENTALI}, speciesId: ${MENTALI} }).evo).join(', ')`));
+  assert.match(mentali.detail, /le jour$/);
+  const florizarre = p.voies(p.chercher('florizarre')[0]).find((v) => v.titre === '🔁 Par évolution');
+  assert.strictEqual(florizarre.detail, 'Fais monter Herbizarre au niveau 32.');
+
+  const mega = p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${MEGA_FLORIZARRE}))`);
+  assert.ok(mega.every((v) => !(v.jeux && v.jeux.length)), 'a Mega is never met in a game');
+});
+
+test('the games of a path, the capture note, and the distributions button filled into the gifts page', async () => {
+  const p = pageObtenir();
+  await p.evaluer('chargerPageObtenir()');
+  const capture = p.voies(p.chercher('pikachu')[0]).find((v) => v.titre === '🌿 Se capture');
+  const tous = capture.jeux;
+  assert.match(tous, /^Dans : Pokémon Rouge \/ Bleu · Pokémon Or \/ Argent · [^·]+ · [^·]+ et \d+ autres$/);
+  const ligne = p.$('obtenirReponse').querySelector('.obtenir-voie-jeux');
+  assert.strictEqual(ligne.title.split(' · ').length, 4 + Number(tous.match(/et (\d+) autres/)[1]), 'every game in the tooltip');
+  assert.strictEqual(ligne.parentElement.querySelector('.obtenir-voie-lieux').textContent, 'La page Lieux dit où, jeu par jeu.');
+
+  const distribution = p.voies(p.chercher('manaphy')[0]).find((v) => v.titre === '📮 Par une distribution');
+  const n = moduleGenere('donnees-cadeaux.js', 'DISTRIBUTIONS').filter((r) => r[1] === MANAPHY).length;
+  assert.ok(distribution.detail.startsWith(`${n} distributions relevées — Cartes en `), distribution.detail);
+  distribution.bouton.click();
+  assert.strictEqual(p.evaluer('currentPage'), 'cadeaux');
+  assert.strictEqual(p.$('cadeauxQ').value, 'Manaphy');
+
+  const sans = pageObtenir();
+  const attente = sans.evaluer('chargerPageObtenir()');
+  assert.strictEqual(sans.$('obtenirReponse').textContent, 'Lecture du relevé…');
+  await attente;
+  sans.evaluer('allEntries = allEntries.concat([{ id: 99999, speciesId: 99999, name: "inconnu", display: "Inconnumon", displayEn: "Unknownmon", gen: 9 }])');
+  const [inconnu] = sans.chercher('inconnumon');
+  assert.strictEqual(inconnu.querySelector('.obtenir-voie'), null);
+  assert.match(inconnu.textContent, /Aucune voie connue : ni capture, ni œuf, ni évolution, ni distribution relevée\./);
+});
+
+test('a survey that cannot be read says so', async () => {
+  const p = pageDesOutils({ scripts: ['combat', 'strategie', 'reproduction', 'cadeaux', 'obtenir'] });
+  const attente = p.evaluer('chargerPageObtenir()');
+  for (const s of p.document.head.querySelectorAll('script')) s.dispatchEvent(new p.window.Event('error'));
+  await attente;
+  assert.strictEqual(p.$('obtenirReponse').textContent, 'Le relevé des lieux n’a pas pu être lu.');
+});
