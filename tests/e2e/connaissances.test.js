@@ -3,20 +3,9 @@
 // reached from the navigation; a gift's card opens with the keyboard.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { ouvrirSurLaReserve } = require('./webdriver');
+const { ouvrirSurLaReserve, capturer } = require('./webdriver');
 
 const TOUCHES = { entree: '\uE007', echap: '\uE00C' };
-
-// HATCHERYDEN_CAPTURES names a folder for a look at the pages.
-async function capturer(s, nom) {
-  const dossier = process.env.HATCHERYDEN_CAPTURES;
-  if (!dossier) return;
-  await s.attendreQue("document.getAnimations().every((a) => a.playState !== 'running')");
-  const png = await s.commande('GET', '/screenshot');
-  fs.writeFileSync(path.join(dossier, nom + '.png'), Buffer.from(png, 'base64'));
-}
 
 test('les pages Cadeau Mystère, Shiny-lock et Transferts depuis la navigation', async (t) => {
   const s = await ouvrirSurLaReserve(t);

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
 const { spawn } = require('node:child_process');
-const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+const { Session, creerMaison, attendre, PROGRAMME, capturer } = require('./webdriver');
 
 const JAR = process.env.HATCHERYDEN_MOD_JAR
   || path.join(path.dirname(PROGRAMME), '..', 'mod', 'hatcherydenbridge-1.0.0.jar');
@@ -87,13 +87,6 @@ const SERVEUR_FACTICE = `
   });`;
 
 const texteEtat = (s) => s.executer("return document.getElementById('mcEtat').textContent;");
-
-// HATCHERYDEN_CAPTURES names a folder for a look at the block.
-async function capturer(s, nom) {
-  const dossier = process.env.HATCHERYDEN_CAPTURES;
-  if (!dossier) return;
-  fs.writeFileSync(path.join(dossier, `${nom}.png`), Buffer.from(await s.commande('GET', '/screenshot'), 'base64'));
-}
 
 async function cliquer(s, id) {
   await s.attendreQue(`!document.getElementById('${id}').hidden && !document.getElementById('${id}').disabled`);

@@ -5,18 +5,7 @@
 // HATCHERYDEN_CAPTURES (the build folder's captures/ under CTest) for a person to look at.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { ouvrirSurLaReserve } = require('./webdriver');
-
-const CAPTURES = process.env.HATCHERYDEN_CAPTURES;
-
-async function capturer(s, nom) {
-  if (!CAPTURES) return;
-  fs.mkdirSync(CAPTURES, { recursive: true });
-  const png = await s.commande('GET', '/screenshot');
-  fs.writeFileSync(path.join(CAPTURES, `${nom}.png`), Buffer.from(png, 'base64'));
-}
+const { ouvrirSurLaReserve, capturer } = require('./webdriver');
 
 // Boxes are read in the page, after the layout of the next frame.
 const MESURES = `

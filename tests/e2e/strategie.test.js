@@ -4,19 +4,9 @@
 // read the damage card; the four sub-tabs each show their tool.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { ouvrirSurLaReserve } = require('./webdriver');
+const { ouvrirSurLaReserve, capturer } = require('./webdriver');
 
 const TOUCHES = { bas: '\uE015', entree: '\uE007' };
-
-// HATCHERYDEN_CAPTURES names a folder for a look at the page in both themes.
-async function capturer(s, nom) {
-  const dossier = process.env.HATCHERYDEN_CAPTURES;
-  if (!dossier) return;
-  const png = await s.commande('GET', '/screenshot');
-  fs.writeFileSync(path.join(dossier, nom + '.png'), Buffer.from(png, 'base64'));
-}
 
 test('le calcul de dégâts : deux Pokémon, une attaque, la carte', async (t) => {
   const s = await ouvrirSurLaReserve(t);

@@ -207,6 +207,16 @@ async function ouvrirSurLaReserve(t) {
   return s;
 }
 
+// With HATCHERYDEN_CAPTURES set (the build folder's captures/ under CTest), a screenshot of
+// the window as it stands once its animations end, kept for a person to look at.
+async function capturer(s, nom) {
+  const dossier = process.env.HATCHERYDEN_CAPTURES;
+  if (!dossier) return;
+  await s.attendreQue("document.getAnimations().every((a) => a.playState !== 'running')");
+  fs.mkdirSync(dossier, { recursive: true });
+  fs.writeFileSync(path.join(dossier, `${nom}.png`), Buffer.from(await s.commande('GET', '/screenshot'), 'base64'));
+}
+
 // A session the program finds at start, as a sign-in would have left it.
 function poserSession(maison, jeton, pseudo) {
   const dossier = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger');
@@ -214,4 +224,6 @@ function poserSession(maison, jeton, pseudo) {
   fs.writeFileSync(path.join(dossier, 'session.json'), JSON.stringify({ jeton, pseudo }), { mode: 0o600 });
 }
 
-module.exports = { Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, poserSession };
+module.exports = {
+  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, poserSession, capturer,
+};
