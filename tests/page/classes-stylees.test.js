@@ -15,7 +15,7 @@ const EXCEPTIONS = {
   // Rules waiting for a module still to come (the sheet, the searches, the
   // trades, the strategy page): each module takes its own off as it lands.
   reglesAVenir: [
-    'fiche-bloc-titre', 'select-groupe', 'etat-attente', 'etat-ok', 'etat-non', 'etat-fini', 'fiche-haut',
+    'fiche-bloc-titre', 'select-groupe', 'fiche-haut',
     'fiche-identite',
     'fiche-bloc',
     // the survey status screen, whose state class the daily challenge already sets

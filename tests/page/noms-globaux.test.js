@@ -16,10 +16,9 @@ const NOMS_A_VENIR = [
  
  
   'amiPossede',
-  'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'chargerTroc', 'demarrerComparaison',
-  'dessinerSpawnsPW', 'majBarreComparaison', 'ouvrirEchanges', 'peindreTemoinComparaison',
-  'pwChargerDroits', 'pwMajOngletAdmin', 'pwRafraichir', 'pwSeauDeLaFiche', 'trocJeuNom', 'trocNom',
-  'trocPhrase',
+  'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'demarrerComparaison', 'dessinerSpawnsPW',
+  'majBarreComparaison', 'ouvrirEchanges', 'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin',
+  'pwRafraichir', 'pwSeauDeLaFiche',
 ];
 
 // What the web view itself may lack, guarded for that reason.
