@@ -160,8 +160,11 @@ let detailsCapture = {};
       });
       return bouton;
     });
+    // Redrawn under the keyboard: the focus stays on the same button.
+    const rangFocus = [...captureEmplacement.querySelectorAll('.capture-ou-btn')].indexOf(document.activeElement);
     captureEmplacement.classList.add('capture-ou');
     captureEmplacement.replaceChildren(titre, ...boutons);
+    if (rangFocus >= 0) boutons[rangFocus].focus();
     captureEmplacement.hidden = false;
   }
 

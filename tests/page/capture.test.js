@@ -35,7 +35,10 @@ test('each dex keeps its own sheet; values are cut, trimmed, and emptied sheets 
   assert.strictEqual(p.$('captureSous').textContent, 'Pikachu  ·  Pokémon HOME');
   p.changer(champ(p, 'Note'), `   ${'x'.repeat(80)}`);
   p.changer(champ(p, 'Ball'), 'Lune Ball');
+  p.$('captureEmplacement').querySelectorAll('.capture-ou-btn')[1].focus();
   p.cliquer(p.$('captureEmplacement').querySelectorAll('.capture-ou-btn')[1]);
+  assert.strictEqual(p.document.activeElement, p.$('captureEmplacement').querySelectorAll('.capture-ou-btn')[1],
+    'the redrawn row keeps the keyboard on its button');
   assert.deepStrictEqual(p.nu('detailsCapture'),
     { national: { pikachu: { note: 'x'.repeat(57), ball: 'Lune Ball', emplacement: 'banque' } } });
   assert.strictEqual(p.$('captureOuvrir').textContent, 'Fiche de capture  ·  3 champs');

@@ -1,0 +1,88 @@
+'use strict';
+// A goal and a capture sheet set in the real window reach the online save, and on a fresh
+// computer signed in to the same account both come back from it.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { Session, creerMaison, attendre, poserSession } = require('./webdriver');
+const { FauxService } = require('./faux_service');
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
+
+async function cliquer(s, selecteur) {
+  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
+  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
+}
+
+async function ouvrir(service) {
+  const maison = creerMaison();
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
+  let ferme = null;
+  const fermer = () => (ferme ??= s.fermer().then(() => maison.effacer()));
+  return { s, fermer };
+}
+
+// The last save the service received that holds both.
+async function derniereSauvegarde(service) {
+  for (let i = 0; i < 300; i += 1) {
+    const ecrits = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
+      .map((r) => JSON.parse(r.corps));
+    const fait = ecrits.reverse().find((d) => d.objectifs.length === 1 && d.detailsCapture.national);
+    if (fait) return fait;
+    await attendre(100);
+  }
+  throw new Error('sauvegarde jamais reçue par le faux service');
+}
+
+test('un objectif et une fiche de capture reviennent de la sauvegarde en ligne', async (t) => {
+  const service = await FauxService.demarrer();
+  t.after(() => service.arreter());
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
+
+  const premier = await ouvrir(service);
+  t.after(premier.fermer);
+  const { s } = premier;
+  // A goal from the grid narrowed to one Pokémon.
+  await s.executer("showPage('national'); const q = document.getElementById('search'); q.value = 'bulbizarre';"
+    + " q.dispatchEvent(new Event('input')); return null;");
+  await s.attendreQue("currentFiltered.length === 1 && currentFiltered[0].name === 'bulbasaur'");
+  await cliquer(s, '#objectifBtn');
+  await s.attendreQue("document.activeElement === document.getElementById('confirmSaisie')");
+  await s.executer("const c = document.getElementById('confirmSaisie'); c.value = 'Mon Bulbizarre';"
+    + " c.dispatchEvent(new Event('input')); return null;");
+  await cliquer(s, '#confirmValider');
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Mon Bulbizarre'");
+  await cliquer(s, '#confirmValider');
+
+  // Ticked from its card, then its capture sheet from the Pokémon sheet.
+  await cliquer(s, '#list .card .chip-check');
+  await s.attendreQue("caughtSet.has('bulbasaur')");
+  await s.executer("openPreview(allEntries.find((e) => e.name === 'bulbasaur'), null); return null;");
+  await s.attendreQue("!document.getElementById('captureOuvrir').hidden");
+  await cliquer(s, '#captureOuvrir');
+  await s.attendreQue("document.getElementById('captureOverlay').style.display === 'flex'");
+  await s.executer("const b = document.querySelector('#captureBloc select.capture-saisie'); b.value = 'Lune Ball';"
+    + " b.dispatchEvent(new Event('change')); return null;");
+  await cliquer(s, '#captureEmplacement .capture-ou-btn:last-of-type');
+  const envoye = await derniereSauvegarde(service);
+  assert.deepEqual(envoye.objectifs.map((o) => [o.nom, o.dex, o.entrees]), [['Mon Bulbizarre', 'national', ['bulbasaur']]]);
+  assert.deepEqual(envoye.detailsCapture, { national: { bulbasaur: { ball: 'Lune Ball', emplacement: 'home' } } });
+  await premier.fermer();
+
+  // Another computer: nothing local, the online save only.
+  await service.sur('GET', '/api/dex', 200, envoye);
+  const second = await ouvrir(service);
+  t.after(second.fermer);
+  await second.s.attendreQue("document.querySelector('#objectifsBloc .objectif-nom')");
+  assert.equal(await second.s.executer("return document.querySelector('#objectifsBloc .objectif-carte').textContent;"),
+    'Mon Bulbizarre1 / 1100 %  ·  terminé  ·  🏡 Pokémon HOME · « bulbizarre »✕');
+  await second.s.executer("showPage('national'); openPreview(allEntries.find((e) => e.name === 'bulbasaur'), null); return null;");
+  await second.s.attendreQue("!document.getElementById('captureOuvrir').hidden");
+  assert.equal(await second.s.executer("return document.getElementById('captureOuvrir').textContent;"),
+    'Fiche de capture  ·  2 champs');
+});
