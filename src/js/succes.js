@@ -399,6 +399,22 @@
     succesRares = null;
   }
 
+  // Another trainer's per-game figures come from his union, one's own from each
+  // game's bucket; false when a newer opening or a closing took over meanwhile.
+  async function figuresDe(collection, pourUnAutre, courant) {
+    const parJeu = await calculerDex(pourUnAutre ? collection : null);
+    if (!courant()) return false;
+    const lieux = await calculerLieux(pourUnAutre ? collection : null);
+    if (!courant()) return false;
+    const types = await calculerTypes(collection);
+    if (!courant()) return false;
+    succesRares = compterRares(collection);
+    succesDex = parJeu;
+    succesLieux = lieux;
+    succesTypes = types;
+    return true;
+  }
+
   async function ouvrirSucces(pseudo) {
     tirage += 1;
     const mien = tirage;
@@ -420,16 +436,7 @@
         succesAmis = Array.from({ length: Math.max(0, Math.trunc(nombre(reponse.amis))) }, () => ({}));
         const collection = { caught: new Set(Array.isArray(dex.caught) ? dex.caught : []),
           shiny: new Set(Array.isArray(dex.shiny) ? dex.shiny : []) };
-        succesRares = compterRares(collection);
-        const parJeu = await calculerDex(collection);
-        if (!courant()) return;
-        const lieux = await calculerLieux(collection);
-        if (!courant()) return;
-        const types = await calculerTypes(collection);
-        if (!courant()) return;
-        succesDex = parJeu;
-        succesLieux = lieux;
-        succesTypes = types;
+        if (!(await figuresDe(collection, true, courant))) return;
       } else {
         if (typeof retroDonnees === 'undefined' || !retroDonnees) {
           const r = await invoke('retrospective', {});
@@ -441,17 +448,7 @@
           if (!courant()) return;
           succesAmis = Array.isArray(amis && amis.amis) ? amis.amis : [];
         }
-        const home = maison();
-        succesRares = compterRares(home);
-        const parJeu = await calculerDex(null);
-        if (!courant()) return;
-        const lieux = await calculerLieux(null);
-        if (!courant()) return;
-        const types = await calculerTypes(home);
-        if (!courant()) return;
-        succesDex = parJeu;
-        succesLieux = lieux;
-        succesTypes = types;
+        if (!(await figuresDe(maison(), false, courant))) return;
       }
     } catch (e) {
       if (!courant()) return;

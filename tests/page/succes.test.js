@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { chargerPage, scriptsDeLaPage } = require('./harness');
+const { differe } = require('./page-compte');
 
 const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'formes', 'accueil', 'dex',
   'compte', 'retrospective', 'succes']);
@@ -24,16 +25,6 @@ const JOURNAL = {
   ],
   jeux: [{ dex: 'rby', combien: 9 }, { dex: 'xy', combien: 2 }],
 };
-
-function differe() {
-  let resoudre;
-  let rejeter;
-  const promesse = new Promise((ok, ko) => {
-    resoudre = ok;
-    rejeter = ko;
-  });
-  return { promesse, resoudre, rejeter };
-}
 
 function page(commandes = {}) {
   const p = chargerPage({
