@@ -3,7 +3,7 @@
 // embarquées et appartiennent à l'espèce : une forme régionale pond comme elle.
 // Offre : peutPondreAvec, genresCompatibles, dessinerReproduction, ouvrirCoParent
 // Utilise : lireGenre (donnees) · creerElement, nomAffiche, pokeosHomeUrl, allEntries, bucketFor (noyau) ·
-//   loadTypes (dex) · ficheEmbarquee, motDico (fiche) · openPreview (grille) · creerSelecteur (strategie)
+//   loadTypes (dex) · ficheEmbarquee, motDico (fiche) · openPreview (grille) · creerSelecteur, ongletsOutils (strategie)
 (() => {
   'use strict';
 
@@ -13,7 +13,6 @@
 
   // ---- éléments
 
-  const onglets = [...document.querySelectorAll('#reproOnglets .strat-onglet')];
   const reproNom = document.getElementById('reproNom');
   const reproSug = document.getElementById('reproSug');
   const reproChoisi = document.getElementById('reproChoisi');
@@ -239,18 +238,10 @@
     groupesConstruits = true;
   }
 
-  function montrerOutil(nom) {
+  const montrerOutil = ongletsOutils(document.getElementById('reproOnglets'), 'repro-', (nom) => {
     reproOutil = nom;
-    for (const b of onglets) {
-      const actif = b.dataset.outil === nom;
-      b.classList.toggle('active', actif);
-      b.setAttribute('aria-selected', actif ? 'true' : 'false');
-    }
-    for (const panneau of document.querySelectorAll('#page-reproduction .strat-outil')) {
-      panneau.classList.toggle('active', panneau.id === 'repro-' + nom);
-    }
     if (nom === 'groupes') dessinerGroupes();
-  }
+  });
 
   function dessinerReproduction() {
     if (!reproListe) return;
@@ -282,15 +273,6 @@
   // ---- branchement
 
   if (reproListe) {
-    for (const b of onglets) b.addEventListener('click', () => montrerOutil(b.dataset.outil));
-    document.getElementById('reproOnglets').addEventListener('keydown', (e) => {
-      if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft') return;
-      const rang = onglets.indexOf(document.activeElement);
-      if (rang < 0) return;
-      const suivant = onglets[(rang + (e.key === 'ArrowRight' ? 1 : onglets.length - 1)) % onglets.length];
-      suivant.focus();
-      montrerOutil(suivant.dataset.outil);
-    });
     creerSelecteur(reproNom, reproSug, (entry) => {
       sansAttendre(choisirParent(entry), 'Reproduction :');
     });

@@ -3,7 +3,7 @@
 //   1. page — les onglets, l'efficacité d'une attaque, la table complète par
 //      époque, l'équipe de six et son analyse, le sélecteur de Pokémon.
 //   2. dégâts et EV — le calcul de dégâts et l'entraînement EV.
-// Offre : dessinerStrategie, montrerOutil, creerSelecteur, resumeJeu (1) · calculerDegats,
+// Offre : dessinerStrategie, montrerOutil, ongletsOutils, creerSelecteur, resumeJeu (1) · calculerDegats,
 //   remplirConditions, dessinerEntrainement (2)
 // Utilise : TYPES_FR, STATS_NOMS (donnees) · creerElement, nomAffiche, pokeosHomeUrl, allEntries, bucketFor,
 //   sansAttendre (noyau) · loadTypes, sansAccents (dex) · relationsDeLEre, typeExiste, puceType,
@@ -18,7 +18,6 @@
   'use strict';
 
   // éléments
-  const onglets = [...document.querySelectorAll('#stratOnglets .strat-onglet')];
   const effAttaque = document.getElementById('effAttaque');
   const effDef1 = document.getElementById('effDef1');
   const effDef2 = document.getElementById('effDef2');
@@ -228,20 +227,42 @@
     if (stratOutil === 'types') dessinerTable();
   }
 
-  function montrerOutil(nom) {
-    if (!document.getElementById('strat-' + nom) || !onglets.some((b) => b.dataset.outil === nom)) return;
+  // A row of sub-tabs over the panels '<prefixe><outil>' of its page: a
+  // click or the arrow keys open one, then `quandOuvert(nom)` draws it. Also
+  // used by the breeding page.
+  function ongletsOutils(barre, prefixe, quandOuvert) {
+    const boutons = barre ? [...barre.querySelectorAll('.strat-onglet')] : [];
+    const page = barre ? barre.closest('.page') : null;
+    function montrer(nom) {
+      if (!document.getElementById(prefixe + nom) || !boutons.some((b) => b.dataset.outil === nom)) return;
+      for (const b of boutons) {
+        const actif = b.dataset.outil === nom;
+        b.classList.toggle('active', actif);
+        b.setAttribute('aria-selected', actif ? 'true' : 'false');
+      }
+      for (const panneau of page.querySelectorAll('.strat-outil')) panneau.classList.toggle('active', panneau.id === prefixe + nom);
+      quandOuvert(nom);
+    }
+    for (const b of boutons) b.addEventListener('click', () => montrer(b.dataset.outil));
+    // Arrow keys move between the tabs, as in any tab list.
+    if (barre) {
+      barre.addEventListener('keydown', (e) => {
+        if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft') return;
+        const rang = boutons.indexOf(document.activeElement);
+        if (rang < 0) return;
+        const suivant = boutons[(rang + (e.key === 'ArrowRight' ? 1 : boutons.length - 1)) % boutons.length];
+        suivant.focus();
+        montrer(suivant.dataset.outil);
+      });
+    }
+    return montrer;
+  }
+
+  const montrerOutil = ongletsOutils(document.getElementById('stratOnglets'), 'strat-', (nom) => {
     stratOutil = nom;
-    for (const b of onglets) {
-      const actif = b.dataset.outil === nom;
-      b.classList.toggle('active', actif);
-      b.setAttribute('aria-selected', actif ? 'true' : 'false');
-    }
-    for (const panneau of document.querySelectorAll('#page-strategie .strat-outil')) {
-      panneau.classList.toggle('active', panneau.id === 'strat-' + nom);
-    }
     if (nom === 'types') dessinerTable();
     if (nom === 'ev' && typeof dessinerEntrainement === 'function') dessinerEntrainement();
-  }
+  });
 
   // The suggestion list under a search field; also used by the damage
   // calculator and the breeding page.
@@ -467,23 +488,10 @@
   }
 
   // branchement
-  for (const b of onglets) b.addEventListener('click', () => montrerOutil(b.dataset.outil));
-  // Arrow keys move between the tabs, as in any tab list.
-  const barre = document.getElementById('stratOnglets');
-  if (barre) {
-    barre.addEventListener('keydown', (e) => {
-      if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft') return;
-      const rang = onglets.indexOf(document.activeElement);
-      if (rang < 0) return;
-      const suivant = onglets[(rang + (e.key === 'ArrowRight' ? 1 : onglets.length - 1)) % onglets.length];
-      suivant.focus();
-      montrerOutil(suivant.dataset.outil);
-    });
-  }
   for (const menu of [effAttaque, effDef1, effDef2]) if (menu) menu.addEventListener('change', dessinerEfficacite);
   for (const b of boutonsEre) b.addEventListener('click', () => choisirEre(Number(b.dataset.ere)));
 
-  Object.assign(window, { dessinerStrategie, montrerOutil, creerSelecteur, resumeJeu });
+  Object.assign(window, { dessinerStrategie, montrerOutil, ongletsOutils, creerSelecteur, resumeJeu });
 })();
 
 // ---------------------------------------------------------------------------

@@ -234,7 +234,13 @@ test('the box of what changes encounters: methods once, lead abilities by genera
   }
 });
 
-test('a survey that cannot be read says so', async () => {
+test('a surveyed game without a wild place, and a survey that cannot be read, say so', async () => {
+  const vide = pageDesOutils({ jeux: { rby: true }, cobblemon: true, onglet: 'za' });
+  vide.evaluer('DONNEES_LIEUX.pokedexReleve.push("za")');
+  await vide.evaluer('chargerPageLieux()');
+  assert.strictEqual(vide.$('lieuxJeu').value, 'za');
+  assert.strictEqual(vide.$('lieuxListe').textContent, 'Les lieux de ce jeu ne sont pas relevés.');
+
   const p = pageDesOutils({ onglet: 'rby' });
   const attente = p.evaluer('chargerPageLieux()');
   assert.strictEqual(p.$('lieuxListe').textContent, 'Chargement du relevé…');
