@@ -7,7 +7,7 @@ paquets=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev
   libwebkit2gtk-4.1-dev libnotify-dev libkeybinder-3.0-dev
-  libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev
+  libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev libbrotli-dev libsodium-dev libsqlite3-dev
   xvfb xauth webkit2gtk-driver dbus-x11
   # the web view plays the Pokémon cries, Ogg Vorbis files, through GStreamer
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

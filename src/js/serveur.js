@@ -134,8 +134,22 @@
     }
   }
 
+  // With no copy of its own (a damaged storage the web view started over), the copy the start
+  // kept brings back the changes it held that the service never acknowledged.
+  async function copieGardeeEnAttente() {
+    try {
+      const texte = await appelerCoeur('copie_gardee', {});
+      const copie = typeof texte === 'string' ? JSON.parse(texte) : null;
+      if (!copie || typeof copie !== 'object' || copie.enAttente !== true) return null;
+      await storageSet(STORAGE_KEY, texte);
+      return texte;
+    } catch {
+      return null;
+    }
+  }
+
   async function loadProgress() {
-    const texte = await storageGet(STORAGE_KEY);
+    const texte = (await storageGet(STORAGE_KEY)) ?? (await copieGardeeEnAttente());
     if (texte === null) return;
     try {
       const copie = JSON.parse(texte);

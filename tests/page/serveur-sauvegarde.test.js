@@ -28,7 +28,7 @@ function lire(p, expression) {
 }
 
 // A page with a recording core: `enLigne` is the fake service's stored save per adventure.
-async function page({ stockage, enLigne = {}, lecture, ecriture, moi } = {}) {
+async function page({ stockage, enLigne = {}, lecture, ecriture, moi, gardee = null } = {}) {
   let horloge;
   const ecritures = [];
   const p = chargerPage({
@@ -49,6 +49,7 @@ async function page({ stockage, enLigne = {}, lecture, ecriture, moi } = {}) {
         return { profilId: args.profil ?? 7, captures: args.donnees.captures.length, shiny: args.donnees.shiny.length };
       },
       moi: () => (moi ? moi() : { dresseur: MOI }),
+      copie_gardee: () => gardee,
     },
     avant(window) {
       horloge = installerHorloge(window);
@@ -477,5 +478,24 @@ test('a local copy the storage refuses never undoes a tick: it stays on screen, 
     assert.strictEqual(marque.hidden, false, nom);
     assert.strictEqual(marque.textContent, 'Copie locale impossible', nom);
     assert.match(marque.title, /ne peut plus garder la copie de ta progression/);
+  }
+});
+
+test('no local copy at start: the pending changes of the copy the start kept come back and are sent', async () => {
+  const enAttente = { player: 'Sacha', dex: { national: { caught: ['celebi'], shiny: [] } }, dresseur: '4242', profil: 7,
+    enLigne: 'A', enAttente: true };
+  const cas = [
+    ['pending changes', enAttente, [['celebi']]],
+    ['nothing pending', { ...enAttente, enAttente: false }, []],
+    ['unreadable', '{"player"', []],
+  ];
+  for (const [nom, copie, envois] of cas) {
+    const t = await page({ enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+      gardee: typeof copie === 'string' ? copie : JSON.stringify(copie) });
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national?.caught), envois, nom);
+    if (envois.length) assert.strictEqual(t.copie().enAttente, false, nom);
   }
 });

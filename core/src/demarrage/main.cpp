@@ -11,6 +11,7 @@
 #include "application/configuration.hpp"
 #include "outils/dossiers.hpp"
 #include "mise_a_jour/mise_a_jour.hpp"
+#include "demarrage/copie_stockage.hpp"
 #include "demarrage/instance_unique.hpp"
 #include "demarrage/mise_en_place.hpp"
 #include "shell/coquille.hpp"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
   if (!contexte) return 101;
 
   auto reglages = hd::reglages_coquille(contexte->configuration, argc, argv);
+  // Before the web view opens its data: a database it finds damaged it replaces with an empty one.
+  if (auto echec = hd::garder_stockage_precedent(reglages.dossier_donnees)) {
+    std::cerr << "copie du stockage de la page non gardée : " << *echec << "\n";
+  }
   auto mise_a_jour = std::make_shared<hd::MiseAJour>(hd::reglages_mise_a_jour(contexte->configuration));
   std::string version = contexte->configuration.version;
   hd::Coquille coquille(std::move(*contexte),

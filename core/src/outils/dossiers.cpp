@@ -70,6 +70,10 @@ std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& 
   return std::nullopt;
 }
 
+std::filesystem::path dossier_vue_web() {
+  return dossier_donnees_locales().value_or(".") / std::string(kIdentifiantProgramme) / "webview";
+}
+
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier) {
   if (dossier.empty()) return std::nullopt;
   // From the top down, so every folder we add is private from the moment it exists.

@@ -24,6 +24,10 @@ std::optional<std::filesystem::path> dossier_donnees_locales();
 // The roaming folder joined with the identifier. Creates nothing.
 std::optional<std::filesystem::path> dossier_programme();
 
+// Where the web view keeps the page's data: dossier_donnees_locales() (the working folder when
+// unknown) joined with the identifier and "webview". Creates nothing.
+std::filesystem::path dossier_vue_web();
+
 // Creates the folder and its missing parents, those it creates with mode 0700.
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);
