@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ inline constexpr std::string_view kTexteJsonTropImbrique = "JSON trop imbriqué 
 // True when the text's arrays and objects nest deeper than `limite`. One pass, no recursion;
 // the text need not be valid JSON.
 bool json_trop_imbrique(std::string_view texte, std::size_t limite = kProfondeurJsonMax);
+
+// The text with every \u escape of a lone surrogate (a high one not followed by a low one, or a
+// low one alone) replaced by \ufffd, as a page's JSON.stringify writes half of a cut emoji;
+// nullopt when there is none, so the text is not copied.
+std::optional<std::string> sans_surrogats_isoles(std::string_view texte);
 
 // The document, or why it cannot be read: kTexteJsonTropImbrique, or the parser's own text.
 Resultat<nlohmann::json> lire_json(std::string_view texte);

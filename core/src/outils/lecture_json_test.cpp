@@ -32,5 +32,21 @@ TEST(LectureJson, DocumentOuRaison) {
   EXPECT_EQ(lire_json(R"({"a":[1,{"b":2}]})").valeur()["a"][1]["b"], 2);
 }
 
+TEST(LectureJson, SurrogatsIsolesRemplaces) {
+  struct Cas {
+    std::string texte;
+    std::optional<std::string> attendu;
+  } cas[] = {
+      {R"(["\ud83d\ude00"])", std::nullopt},  // a whole pair stays
+      {R"(["a\ud83d"])", R"(["a\ufffd"])"},
+      {R"(["\ude00b"])", R"(["\ufffdb"])"},
+      {R"(["\ud83d\ud83d\ude00"])", R"(["\ufffd\ud83d\ude00"])"},
+      {R"(["\\ud83d"])", std::nullopt},  // an escaped backslash, then plain text
+      {R"(["\u00e9"])", std::nullopt},
+  };
+  for (const auto& c : cas) EXPECT_EQ(sans_surrogats_isoles(c.texte), c.attendu) << c.texte;
+  EXPECT_EQ(lire_json(*sans_surrogats_isoles(R"({"nom":"x\ud83d"})")).valeur()["nom"], "x\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace hd

@@ -19,7 +19,9 @@ std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets) {
   if (json_trop_imbrique(octets)) {
     return std::string("Message du canal de commandes trop imbriqué (plus de 512 niveaux).");
   }
-  Json message = Json::parse(octets, nullptr, false);
+  // Half an emoji in an imported file must not refuse the whole message.
+  auto repare = sans_surrogats_isoles(octets);
+  Json message = Json::parse(repare ? std::string_view(*repare) : octets, nullptr, false);
   if (message.is_discarded()) return std::string("Message illisible du canal de commandes.");
   if (!message.is_object()) return std::string("Message du canal de commandes sans objet.");
   auto nom = message.find("commande");

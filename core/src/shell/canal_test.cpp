@@ -120,6 +120,8 @@ TEST(Canal, RefusEtMessagesIllisibles) {
   // Deep, but within the limit: read and passed on.
   std::string profond = std::string(500, '[') + std::string(500, ']');
   EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"e","payload":)" + profond + "}}"), ok(nullptr));
+  // Half an emoji, as JSON.stringify writes it, is read as U+FFFD rather than refusing the message.
+  EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"e","payload":"x\ud83d"}})"), ok(nullptr));
   EXPECT_EQ(b.redemarrages, 0);
   EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})", true, "second"),
             ko("Command plugin:app|version not allowed by ACL"));
