@@ -3,7 +3,7 @@
 // Offre : objectifs, objectifAffiche, dessinerObjectifs, majBarreObjectif, enregistrerObjectif, ouvrirObjectif,
 //   avancementObjectif, decrireFiltres
 // Utilise : bucketFor, listeDe, creerElement, enGras, playerName, shinyView, currentFiltered, genFilterEl,
-//   typeFilterEl, filterEl, searchEl, sansAttendre, appelerSiPresent (noyau) · TYPES_FR (donnees) · demanderConfirmation, demanderSaisie,
+//   typeFilterEl, filterEl, searchEl, listEl, sansAttendre, appelerSiPresent (noyau) · TYPES_FR (donnees) · demanderConfirmation, demanderSaisie,
 //   prevenir, prevenirErreur (confirmer) · queueSave (serveur) · currentTab, gameByKey, defilerEnHaut (formes) ·
 //   resetFilters, vueShiny (accueil) · renderList (grille)
 
@@ -222,6 +222,12 @@ let objectifAffiche = null;
   // branchement
   if (objectifBtn) objectifBtn.addEventListener('click', () => sansAttendre(enregistrerObjectif(), 'Objectifs :'));
   if (objectifQuitter) objectifQuitter.addEventListener('click', quitterObjectif);
+  // A tick in the grid, handled before this, moves the shown goal's figure at once.
+  if (listEl) {
+    listEl.addEventListener('change', () => {
+      if (objectifAffiche) majBarreObjectif();
+    });
+  }
 
   Object.assign(window, {
     dessinerObjectifs, majBarreObjectif, enregistrerObjectif, ouvrirObjectif, avancementObjectif, decrireFiltres,

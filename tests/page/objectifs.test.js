@@ -83,6 +83,10 @@ test('reopened from the home page it shows its frozen list until the page change
   assert.strictEqual(p.$('objectifBarre').hidden, false);
   assert.strictEqual(p.$('objectifLabel').textContent,
     '🎯 Trio \u00a0·\u00a0 1 / 3 \u00a0·\u00a0 la grille ne montre que cette sélection');
+  const coche = p.$('list').querySelector('.card .chip-check input:not(:checked)');
+  coche.checked = true;
+  coche.dispatchEvent(new p.window.Event('change', { bubbles: true }));
+  assert.match(p.$('objectifLabel').textContent, / 2 \/ 3 /, 'a tick moves the bar at once');
   p.evaluer("showPage('national')");
   assert.strictEqual(p.evaluer('objectifAffiche'), null);
   assert.strictEqual(p.$('objectifBarre').hidden, true);
