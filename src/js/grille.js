@@ -233,14 +233,23 @@ let previewSource = (() => {
   // Cards already built for this scope, reused when the list is redrawn in
   // the same context: a search keystroke mostly shows cards it showed a
   // moment ago, and a new card costs far more to insert than a known one.
-  let reserveDeCartes = { scope: null, contexte: null, parNom: new Map() };
+  let reserveDeCartes = { scope: null, contexte: null, parNom: new Map(), entetes: new Map() };
 
   function preparerReserve() {
     const releve = typeof DONNEES_LIEUX !== 'undefined' && Boolean(DONNEES_LIEUX);
     const contexte = [shinyView, langueNoms, modeCourant(), currentTab, enComparaison(), releve].join('|');
     if (reserveDeCartes.scope !== scopeEntries || reserveDeCartes.contexte !== contexte) {
-      reserveDeCartes = { scope: scopeEntries, contexte, parNom: new Map() };
+      reserveDeCartes = { scope: scopeEntries, contexte, parNom: new Map(), entetes: new Map() };
     }
+  }
+
+  function enteteDe(gen) {
+    let entete = reserveDeCartes.entetes.get(gen);
+    if (!entete) {
+      entete = element('div', 'gen-header', genHeaderLabel(gen));
+      reserveDeCartes.entetes.set(gen, entete);
+    }
+    return entete;
   }
 
   function carteDe(entry) {
@@ -406,6 +415,19 @@ let previewSource = (() => {
     listEl.replaceChildren(element('p', 'state-msg', texte));
   }
 
+  // A redraw leaves in place the cards it shows again: a node taken out and
+  // put back has its style and layout computed anew, and narrowing a search
+  // keeps most of the cards in their order.
+  function poserEnfants(parent, noeuds) {
+    const gardes = new Set(noeuds);
+    for (const n of [...parent.childNodes]) if (!gardes.has(n)) n.remove();
+    let courant = parent.firstChild;
+    for (const n of noeuds) {
+      if (n === courant) courant = courant.nextSibling;
+      else parent.insertBefore(n, courant);
+    }
+  }
+
   function montrerPlus() {
     if (!loadMoreBtn) return;
     const reste = currentFiltered.length - renderedCount;
@@ -431,7 +453,6 @@ let previewSource = (() => {
       majJetons();
       renderedCount = 0;
       lastGenHeader = null;
-      listEl.replaceChildren();
     }
     if (currentFiltered.length === 0) {
       messageDansLaGrille(TEXTE_AUCUN);
@@ -443,16 +464,17 @@ let previewSource = (() => {
     if (jeuOuvert() && typeof assurerLieux === 'function') assurerLieux();
     const lot = currentFiltered.slice(renderedCount, renderedCount + BATCH_SIZE);
     const parGeneration = Boolean(sortEl) && sortEl.value === 'gen';
-    const fragment = document.createDocumentFragment();
     preparerReserve();
+    const noeuds = [];
     for (const entry of lot) {
       if (parGeneration && entry.gen !== lastGenHeader) {
-        fragment.append(element('div', 'gen-header', genHeaderLabel(entry.gen)));
+        noeuds.push(enteteDe(entry.gen));
         lastGenHeader = entry.gen;
       }
-      fragment.append(carteDe(entry));
+      noeuds.push(carteDe(entry));
     }
-    listEl.append(fragment);
+    if (reset) poserEnfants(listEl, noeuds);
+    else listEl.append(...noeuds);
     majLegendeObtention();
     renderedCount += lot.length;
     montrerPlus();

@@ -230,6 +230,39 @@ test('a redraw in the same context reuses the cards it built, with their state b
   assert.strictEqual(texte(p.cartes()[0].querySelector('.card-name')), 'Poke 1');
 });
 
+test('a search leaves in place the cards it shows again and puts every card and header in the list order', () => {
+  const p = page();
+  p.evaluer("sortEl.value = 'gen'");
+  const pairs = (e) => (e.id % 2 ? e : { ...e, display: `Pika ${e.id}` });
+  p.scope([...entrees(12), ...entrees(8, 13, 2)].map(pairs));
+  const noms = () => p.cartes().map((c) => texte(c.querySelector('.card-name')));
+  const parNom = new Map(p.cartes().map((c) => [texte(c.querySelector('.card-name')), c]));
+  const retires = [];
+  new p.window.MutationObserver((lignes) => {
+    for (const l of lignes) retires.push(...l.removedNodes);
+  }).observe(p.$('list'), { childList: true });
+  const chercher = (mot) => {
+    p.$('search').value = mot;
+    p.evaluer('renderList(true)');
+  };
+  chercher('pika');
+  assert.deepStrictEqual(noms(), [2, 4, 6, 8, 10, 12, 14, 16, 18, 20].map((n) => `Pika ${n}`));
+  assert.ok(p.cartes().every((c) => parNom.get(texte(c.querySelector('.card-name'))) === c));
+  chercher('');
+  assert.deepStrictEqual(noms(), [...parNom.keys()]);
+  assert.deepStrictEqual([...p.$('list').children].map((c) => c.className.split(' ')[0]),
+    ['gen-header', ...Array(12).fill('card'), 'gen-header', ...Array(8).fill('card')]);
+  chercher('zzz');
+  chercher('');
+  assert.deepStrictEqual(noms(), [...parNom.keys()]);
+  assert.ok(p.cartes().every((c) => parNom.get(texte(c.querySelector('.card-name'))) === c));
+  return new Promise((fini) => setTimeout(fini)).then(() => {
+    const cartesRetirees = retires.filter((n) => n.classList && n.classList.contains('card'));
+    // Only the ten cards the first search hid, then the twenty the empty result hid.
+    assert.strictEqual(cartesRetirees.length, 10 + 20);
+  });
+});
+
 test('the bulk bar counts the filtered list and asks above 20 entries', async () => {
   const p = page();
   p.scope(entrees(21));
