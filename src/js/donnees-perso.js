@@ -14,6 +14,9 @@
   'use strict';
   const FORMAT_EXPORT = 'curioledger-1';
   const NOMS_MONTRES = 6;
+  const NOM_MONTRE_MAX = 60;
+  // Deeper than this, the page's own copies of the content would run out of stack.
+  const PROFONDEUR_MAX = 512;
   // Releasing the object address at once would cancel the download.
 
   const exportBtn = document.getElementById('exportBtn');
@@ -126,6 +129,29 @@
     });
   }
 
+  // Walked with a stack of its own: a recursive walk would fail just as the copies do.
+  function tropImbrique(valeur) {
+    const aVoir = [[valeur, 1]];
+    while (aVoir.length > 0) {
+      const [v, profondeur] = aVoir.pop();
+      if (!v || typeof v !== 'object') continue;
+      if (profondeur > PROFONDEUR_MAX) return true;
+      for (const enfant of Object.values(v)) if (enfant && typeof enfant === 'object') aVoir.push([enfant, profondeur + 1]);
+    }
+    return false;
+  }
+
+  function texteTropImbrique() {
+    return `Ce fichier empile plus de ${PROFONDEUR_MAX} niveaux : ce n'est pas un export de HatcheryDen. `
+      + 'Choisis le fichier tel qu\'il a été téléchargé.';
+  }
+
+  // A name of any length is shown cut: the whole of a huge one would hold the page.
+  function nomMontre(nom) {
+    const signes = [...nom.slice(0, NOM_MONTRE_MAX * 2)];
+    return signes.length > NOM_MONTRE_MAX ? `${signes.slice(0, NOM_MONTRE_MAX).join('')}…` : signes.join('');
+  }
+
   function noteImport(contenu, resume) {
     let note = 'Les collections SE RÉUNISSENT : rien n\'est écrasé et rien n\'est décoché. Une aventure du fichier '
       + 'qui porte le nom d\'une des tiennes la complète ; les autres sont créées à côté, jamais en aventure par défaut.';
@@ -135,7 +161,7 @@
     }
     if (resume.noms.length > 0) {
       const suite = resume.noms.length > NOMS_MONTRES ? ', …' : '';
-      note += ` Aventures : ${resume.noms.slice(0, NOMS_MONTRES).join(', ')}${suite}.`;
+      note += ` Aventures : ${resume.noms.slice(0, NOMS_MONTRES).map(nomMontre).join(', ')}${suite}.`;
     }
     return note;
   }
@@ -181,20 +207,43 @@
       let contenu;
       try {
         contenu = JSON.parse(await lireTexte(fichier));
-      } catch {
+      } catch (e) {
         ecrire(importEtat, '');
+        if (e instanceof RangeError) {
+          await prevenirErreur('Fichier trop imbriqué', texteTropImbrique());
+          return;
+        }
         await prevenirErreur('Fichier illisible',
           'Ce n\'est pas du JSON valide. Choisis le fichier tel qu\'il a été téléchargé, sans l\'ouvrir ni le modifier.');
         return;
       }
-      if (!contenu || typeof contenu !== 'object' || Array.isArray(contenu) || contenu.format !== FORMAT_EXPORT) {
+      const format = contenu && typeof contenu === 'object' && !Array.isArray(contenu) ? contenu.format : undefined;
+      const version = typeof format === 'string' ? /^curioledger-(\d+)$/.exec(format) : null;
+      if (version && Number(version[1]) > 1) {
+        ecrire(importEtat, '');
+        await prevenirErreur('Fichier d\'une version plus récente',
+          `Ce fichier a été fait par une version plus récente de HatcheryDen (format « ${format} »). `
+          + 'Mets HatcheryDen à jour, puis importe-le à nouveau.');
+        return;
+      }
+      if (format !== FORMAT_EXPORT) {
         ecrire(importEtat, '');
         await prevenirErreur('Ce n\'est pas une sauvegarde HatcheryDen',
           'Le fichier doit porter le format « curioledger-1 ». C\'est celui que produit le bouton '
           + '« Télécharger mes données », ici comme sur le site.');
         return;
       }
+      if (tropImbrique(contenu)) {
+        ecrire(importEtat, '');
+        await prevenirErreur('Fichier trop imbriqué', texteTropImbrique());
+        return;
+      }
       const resume = resumeDuFichier(contenu);
+      if (resume.aventures === 0) {
+        ecrire(importEtat, '');
+        await prevenirErreur('Rien à importer', 'Ce fichier ne contient aucune aventure : il n\'y a rien à verser dans ton compte.');
+        return;
+      }
       const accepte = await demanderConfirmation({
         eyebrow: 'Importer',
         titre: 'Verser ce fichier dans ton compte ?',

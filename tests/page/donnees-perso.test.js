@@ -159,6 +159,13 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
         note: 'Le fichier doit porter le format « curioledger-1 ». C\'est celui que produit le bouton « Télécharger mes données », ici comme sur le site.' },
       { texte: '[{"format":"curioledger-1"}]', titre: "Ce n'est pas une sauvegarde HatcheryDen" },
       { texte: 'null', titre: "Ce n'est pas une sauvegarde HatcheryDen" },
+      { texte: JSON.stringify({ format: 'curioledger-2', aventures: [{ nom: 'Plus tard' }] }),
+        titre: "Fichier d'une version plus récente",
+        note: 'Ce fichier a été fait par une version plus récente de HatcheryDen (format\u00a0«\u00a0curioledger-2\u00a0»). Mets HatcheryDen à jour, puis importe-le à nouveau.' },
+      { texte: JSON.stringify({ format: 'curioledger-1', aventures: [] }), titre: 'Rien à importer',
+        note: "Ce fichier ne contient aucune aventure : il n'y a rien à verser dans ton compte." },
+      { texte: `{"format":"curioledger-1","aventures":[${'['.repeat(600)}${']'.repeat(600)}]}`, titre: 'Fichier trop imbriqué',
+        note: "Ce fichier empile plus de 512 niveaux : ce n'est pas un export de HatcheryDen. Choisis le fichier tel qu'il a été téléchargé." },
     ];
     for (const c of cas) {
       const p = page({ importer: () => ({}) });
@@ -544,4 +551,15 @@ test('renaming a trainer', async (t) => {
     assert.strictEqual(p.$('adminPseudo').value, 'Pierre');
     assert.strictEqual(p.$('adminRenommer').disabled, false);
   });
+});
+
+test('an adventure name of any length is shown cut in the import question', async () => {
+  const p = page();
+  const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify({ format: 'curioledger-1',
+    aventures: [{ nom: `${'é'.repeat(5000)}😀` }, { nom: `${'x'.repeat(59)}😀` }] })));
+  await p.jusqua(() => p.dialogue().ouvert);
+  const note = p.document.querySelector('#confirmCorps .confirm-note').textContent;
+  assert.ok(note.endsWith(` Aventures : ${'é'.repeat(60)}…, ${'x'.repeat(59)}😀.`), note.slice(-200));
+  p.$('confirmAnnuler').click();
+  await fin;
 });
