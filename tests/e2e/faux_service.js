@@ -3,6 +3,7 @@
 // "/__faux/" routes, and the desktop's notification server on the test's session bus.
 const fs = require('node:fs');
 const path = require('node:path');
+const http = require('node:http');
 const { spawn } = require('node:child_process');
 const { echangeJson } = require('./webdriver');
 
@@ -61,6 +62,24 @@ class FauxService {
 
   requetes() {
     return appeler(this.port, 'GET', '/__faux/requetes');
+  }
+
+  // The trainer a token speaks for: messages and images between trainers are then kept.
+  dresseur(jeton, pseudo) {
+    return appeler(this.port, 'POST', '/__faux/dresseur', { jeton, pseudo });
+  }
+
+  // One GET as that trainer would send it: {statut, type, corps} with the body's bytes.
+  lireEnTantQue(jeton, chemin) {
+    return new Promise((resolve, reject) => {
+      const req = http.get({ host: '127.0.0.1', port: this.port, path: chemin, headers: { Authorization: `Bearer ${jeton}` } },
+        (res) => {
+          const morceaux = [];
+          res.on('data', (m) => morceaux.push(m));
+          res.on('end', () => resolve({ statut: res.statusCode, type: res.headers['content-type'], corps: Buffer.concat(morceaux) }));
+        });
+      req.on('error', reject);
+    });
   }
 
   arreter() {

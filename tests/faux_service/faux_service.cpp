@@ -1,5 +1,7 @@
 #include "faux_service.hpp"
 
+#include "faux_messagerie.hpp"
+
 #include <httplib.h>
 #include <openssl/evp.h>
 
@@ -113,6 +115,7 @@ ReponseScriptee ReponseScriptee::depuis_json(const nlohmann::json& s) {
 ServiceFactice::ServiceFactice(int port, bool pilotage)
     : sigpipe_avant_(sigpipe_actuel()), serveur_(std::make_unique<httplib::Server>()), pilotage_(pilotage), defaut_(ReponseScriptee::json(200, {})) {
   defaut_.corps = "{}";
+  if (pilotage_) messagerie_ = std::make_unique<MessagerieFactice>();
   auto traiter = [this](const httplib::Request& req, httplib::Response& res) {
     RequeteRecue recue{req.method, req.target, {}, req.body};
     for (const auto& [nom, valeur] : req.headers) {
@@ -230,6 +233,9 @@ ReponseScriptee ServiceFactice::choisir(const RequeteRecue& requete) {
     file_.pop_front();
     return r;
   }
+  if (messagerie_) {
+    if (auto r = messagerie_->repondre(requete)) return *r;
+  }
   return defaut_;
 }
 
@@ -266,7 +272,8 @@ std::optional<ReponseScriptee> ServiceFactice::repondre_connexion(const RequeteR
 
 // POST /__faux/connexion {jeton, pseudo, erreur}: the identity the sign-in gives.
 // POST /__faux/sur {methode, chemin, reponse}; POST /__faux/ensuite, /__faux/defaut {reponse};
-// GET /__faux/requetes; POST /__faux/oublier.
+// GET /__faux/requetes; POST /__faux/oublier; POST /__faux/dresseur {jeton, pseudo}: who a token
+// speaks for in the messages and images the program's fake keeps.
 void ServiceFactice::piloter(const std::string& methode, const std::string& chemin, const std::string& corps,
                              std::string& sortie, int& statut) {
   auto lu = nlohmann::json::parse(corps.empty() ? "{}" : corps, nullptr, false);
@@ -292,6 +299,9 @@ void ServiceFactice::piloter(const std::string& methode, const std::string& chem
     identite.pseudo = lu.value("pseudo", identite.pseudo);
     if (auto e = lu.find("erreur"); e != lu.end() && e->is_string()) identite.erreur = e->get<std::string>();
     connexion(std::move(identite));
+  } else if (methode == "POST" && chemin == "/__faux/dresseur" && messagerie_) {
+    std::lock_guard<std::mutex> garde(verrou_);
+    messagerie_->dresseur(lu.value("jeton", ""), lu.value("pseudo", ""));
   } else if (methode == "POST" && chemin == "/__faux/oublier") {
     oublier();
   } else {

@@ -65,6 +65,8 @@ struct ConnexionFactice {
   std::optional<std::string> erreur;
 };
 
+class MessagerieFactice;
+
 class ServiceFactice {
  public:
   // port 0: a free port. With `pilotage`, the routes under "/__faux/" script it (the program).
@@ -113,6 +115,8 @@ class ServiceFactice {
   std::deque<ReponseScriptee> file_;
   ReponseScriptee defaut_;
   ConnexionFactice identite_;
+  // Only the program keeps messages and images between trainers; the core tests script theirs.
+  std::unique_ptr<MessagerieFactice> messagerie_;
   std::map<std::string, std::string> defis_;  // one-time code -> challenge
   int codes_ = 0;
 };
