@@ -500,16 +500,23 @@
     }));
   }
 
-  function basculerEspeces() {
-    if (!msgPoke.hidden) {
-      msgPoke.hidden = true;
+  // One drawer open at a time: opening one closes the other.
+  function basculerTiroir(tiroir, autre, remplir) {
+    if (!tiroir.hidden) {
+      tiroir.hidden = true;
       return;
     }
-    if (msgPhotos) msgPhotos.hidden = true;
-    remplirGenerations();
-    msgPoke.hidden = false;
-    dessinerEspeces();
-    msgPokeQ.focus();
+    if (autre) autre.hidden = true;
+    remplir();
+    tiroir.hidden = false;
+  }
+
+  function basculerEspeces() {
+    basculerTiroir(msgPoke, msgPhotos, () => {
+      remplirGenerations();
+      dessinerEspeces();
+    });
+    if (!msgPoke.hidden) msgPokeQ.focus();
   }
 
   function dessinerTiroirPhotos() {
@@ -542,13 +549,7 @@
   }
 
   function basculerPhotos() {
-    if (!msgPhotos.hidden) {
-      msgPhotos.hidden = true;
-      return;
-    }
-    if (msgPoke) msgPoke.hidden = true;
-    dessinerTiroirPhotos();
-    msgPhotos.hidden = false;
+    basculerTiroir(msgPhotos, msgPoke, dessinerTiroirPhotos);
   }
 
   // One image from the computer: stored at once, joined to the next message.
