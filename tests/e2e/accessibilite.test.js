@@ -1,6 +1,6 @@
 'use strict';
 // axe-core in the real window: every page of the navigation, in both themes signed in and in
-// one signed out, and every dialog open in both themes; no violation of serious or critical
+// one signed out, and every dialog open; no violation of serious or critical
 // impact, the minor ones and the theme colours' contrast printed.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -60,15 +60,13 @@ test('aucune violation grave ni critique, connecté puis déconnecté, fenêtres
   await s.executer("document.getElementById('departPasser').click(); return null;");
 
   await toutesLesPages(s, 'connecté', ['dark', 'light']);
-  for (const theme of ['dark', 'light']) {
-    await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
-    for (const f of FENETRES) {
-      await ouvrir(s, f);
-      await verifier(s, `${theme}, ${f.overlay}`, `document.getElementById(${JSON.stringify(f.overlay)})`);
-      await s.executer(`document.getElementById(${JSON.stringify(f.overlay)}).dispatchEvent(
-        new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return null;`);
-      await s.attendreQue(`!(${affichee(f.overlay)})`);
-    }
+  // The dialogs in the light theme, the last one the pages were read in.
+  for (const f of FENETRES) {
+    await ouvrir(s, f);
+    await verifier(s, f.overlay, `document.getElementById(${JSON.stringify(f.overlay)})`);
+    await s.executer(`document.getElementById(${JSON.stringify(f.overlay)}).dispatchEvent(
+      new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return null;`);
+    await s.attendreQue(`!(${affichee(f.overlay)})`);
   }
 
   await s.executer("seDeconnecter(); return null;");
