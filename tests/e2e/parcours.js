@@ -1,5 +1,5 @@
 'use strict';
-// What the accessibility and keyboard checks walk through: the pages of the navigation and the
+// What the accessibility check walks through: the pages of the navigation and the
 // dialogs with what opens them, in a window signed in to the fake service.
 const fs = require('node:fs');
 const path = require('node:path');
