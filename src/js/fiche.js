@@ -14,7 +14,7 @@
 //   jouerCri, arreterCri, appliquerVolume, initVolumeCri, adressesDuCri, …
 //   (each closure lists its own names at its end)
 // Utilise : GAMES, TYPES_FR, STATS_NOMS, STATS_NOMS_LONGS, lireGenre (donnees) ·
-//   cacheLire, cacheEcrire (cache) · creerElement, enGras, nomAffiche, allEntries,
+//   cacheLire, cacheEcrire (cache) · iconeTraits (icones) · creerElement, enGras, nomAffiche, allEntries,
 //   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS (noyau) ·
 //   currentTab, gameByKey, estFormeDeBase, API_DONNEES (formes) · currentPage,
 //   showPage (accueil) · loadTypes, typesByPokemonId (dex) · previewEntry,
@@ -724,7 +724,6 @@
   const CRI_BASE = '/PokeAPI/cries/main/cries/pokemon';
   const CRI_VOLUME_DEFAUT = 70;
   const CLE_VOLUME = 'curioledger-cri-volume';
-  const SVG = 'http://www.w3.org/2000/svg';
 
   // ---- éléments
 
@@ -759,33 +758,10 @@
   // ---- dessin
 
   function icone(niveau) {
-    const svg = document.createElementNS(SVG, 'svg');
-    svg.setAttribute('viewBox', '0 0 16 16');
-    svg.setAttribute('width', '15');
-    svg.setAttribute('height', '15');
-    svg.setAttribute('aria-hidden', 'true');
-    svg.setAttribute('focusable', 'false');
-    const trait = (d, plein) => {
-      const p = document.createElementNS(SVG, 'path');
-      p.setAttribute('d', d);
-      if (plein) {
-        p.setAttribute('fill', 'currentColor');
-      } else {
-        p.setAttribute('fill', 'none');
-        p.setAttribute('stroke', 'currentColor');
-        p.setAttribute('stroke-width', '1.3');
-        p.setAttribute('stroke-linecap', 'round');
-      }
-      svg.appendChild(p);
-    };
-    trait('M1.7 6.1h2.5l3.4-3v9.8l-3.4-3H1.7z', true);
-    if (niveau === 0) {
-      trait('M10.3 6.4l3.3 3.2M13.6 6.4l-3.3 3.2');
-    } else {
-      trait('M9.7 6.3a2.4 2.4 0 0 1 0 3.4');
-      if (niveau >= 55) trait('M11.5 4.6a4.9 4.9 0 0 1 0 6.8');
-    }
-    return svg;
+    const ondes = niveau === 0 ? ['M10.3 6.4l3.3 3.2M13.6 6.4l-3.3 3.2']
+      : ['M9.7 6.3a2.4 2.4 0 0 1 0 3.4', ...(niveau >= 55 ? ['M11.5 4.6a4.9 4.9 0 0 1 0 6.8'] : [])];
+    return iconeTraits([{ d: 'M1.7 6.1h2.5l3.4-3v9.8l-3.4-3H1.7z', plein: true },
+      ...ondes.map((d) => ({ d, contour: true }))]);
   }
 
   function appliquerVolume(niveau, enregistrer) {

@@ -1,7 +1,7 @@
 // Drawn icons in two inks: the outline follows the text colour, the tint
 // (class teinte for strokes, aplat for surfaces) comes from the style sheet,
 // one rule per icon. Emoji would take the system font's colours instead.
-// Offre : iconeHtml, boutonIcone, ICONES
+// Offre : iconeHtml, boutonIcone, iconeTraits, ICONES
 // Utilise : nothing of the other scripts
 
 const ICONES = (() => {
@@ -100,5 +100,31 @@ const ICONES = (() => {
     return el;
   }
 
-  Object.assign(window, { iconeHtml, boutonIcone });
+  // A small 16-unit icon built as elements, for the ones whose shape follows a
+  // value (the cry's volume, an achievement won): each trait { d, plein,
+  // contour } fills with the text colour, strokes with it, or both.
+  function iconeTraits(traits) {
+    const NS = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(NS, 'svg');
+    svg.setAttribute('viewBox', '0 0 16 16');
+    svg.setAttribute('width', '15');
+    svg.setAttribute('height', '15');
+    svg.setAttribute('aria-hidden', 'true');
+    svg.setAttribute('focusable', 'false');
+    for (const { d, plein, contour } of traits) {
+      const p = document.createElementNS(NS, 'path');
+      p.setAttribute('d', d);
+      p.setAttribute('fill', plein ? 'currentColor' : 'none');
+      if (contour) {
+        p.setAttribute('stroke', 'currentColor');
+        p.setAttribute('stroke-width', '1.3');
+        p.setAttribute('stroke-linejoin', 'round');
+        p.setAttribute('stroke-linecap', 'round');
+      }
+      svg.appendChild(p);
+    }
+    return svg;
+  }
+
+  Object.assign(window, { iconeHtml, boutonIcone, iconeTraits });
 })();

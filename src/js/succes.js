@@ -4,7 +4,7 @@
 // what, so an achievement added later is unlocked with the journal's date.
 // Offre : SUCCES, ouvrirSucces, chargerSucces
 // Utilise : GAMES, LEGENDAIRES, FABULEUX, TYPES_FR (donnees) · creerElement, allEntries, bucketFor,
-//   fenetreModale, sansAttendre, succesBtn (noyau) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
+//   fenetreModale, sansAttendre, succesBtn (noyau) · iconeTraits (icones) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
 //   chargerLieux, chargerCobblemon (fiche) · indexerLieux, prisesDe (lieux) · invoke, sessionRefusee,
 //   profilsConnus (compte) · retroDonnees, retroVeille, retroDateLisible (retrospective)
 (() => {
@@ -12,7 +12,6 @@
 
   const JOUR_MS = 86400000;
   const SUCCES_AMIS_MAX = 5;
-  const SVG = 'http://www.w3.org/2000/svg';
 
   // ---- éléments
 
@@ -315,24 +314,8 @@
   // ---- dessin
 
   function medaille(acquis) {
-    const svg = document.createElementNS(SVG, 'svg');
-    svg.setAttribute('viewBox', '0 0 16 16');
-    svg.setAttribute('width', '15');
-    svg.setAttribute('height', '15');
-    svg.setAttribute('aria-hidden', 'true');
-    const trace = (d, plein) => {
-      const p = document.createElementNS(SVG, 'path');
-      p.setAttribute('d', d);
-      p.setAttribute('fill', plein ? 'currentColor' : 'none');
-      p.setAttribute('stroke', 'currentColor');
-      p.setAttribute('stroke-width', '1.3');
-      p.setAttribute('stroke-linejoin', 'round');
-      p.setAttribute('stroke-linecap', 'round');
-      svg.appendChild(p);
-    };
-    trace('M5.7 9.5 4.2 14.6 8 12.7l3.8 1.9-1.5-5.1', false);
-    trace('M8 1.6a4.3 4.3 0 1 1 0 8.6 4.3 4.3 0 0 1 0-8.6z', acquis);
-    return svg;
+    return iconeTraits([{ d: 'M5.7 9.5 4.2 14.6 8 12.7l3.8 1.9-1.5-5.1', contour: true },
+      { d: 'M8 1.6a4.3 4.3 0 1 1 0 8.6 4.3 4.3 0 0 1 0-8.6z', plein: acquis, contour: true }]);
   }
 
   function carte(s) {

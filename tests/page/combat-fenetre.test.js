@@ -7,7 +7,7 @@ const { laisserFiler } = require('./horloge');
 function fenetre({ reserve = RESERVE } = {}) {
   const p = pageCombat({
     html: 'page',
-    scripts: ['donnees', 'noyau', 'fiche', 'combat'],
+    scripts: ['donnees', 'noyau', 'icones', 'fiche', 'combat'],
     avant(window) {
       if (reserve) window.DONNEES_ATTAQUES = reserve;
     },

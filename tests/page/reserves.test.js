@@ -148,7 +148,7 @@ test('at start-up the large modules wait: only the home programme asks for the l
   const p = chargerPage({
     html: 'page',
     scripts: ['js/donnees.js', 'js/cache.js', 'js/noyau.js', '../tests/page/fixtures/collection-factice.js', 'js/accueil.js',
-      'js/fiche.js', 'js/app.js'],
+      'js/icones.js', 'js/fiche.js', 'js/app.js'],
     stockage: { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: entrees }) },
     avant(w) {
       avecCreneaux(creneaux)(w);

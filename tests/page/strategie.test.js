@@ -9,7 +9,7 @@ const ENTREES = Object.entries(ESPECES).map(([id, e]) => ({ id: Number(id), spec
 function pageStrategie({ entrees = ENTREES, reserve = RESERVE } = {}) {
   const p = pageCombat({
     html: 'page',
-    scripts: ['donnees', 'noyau', 'fiche', 'combat', 'strategie'],
+    scripts: ['donnees', 'noyau', 'icones', 'fiche', 'combat', 'strategie'],
     avant(window) {
       window.DONNEES_ATTAQUES = reserve;
     },
