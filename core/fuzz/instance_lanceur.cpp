@@ -1,28 +1,21 @@
 // A launcher instance as the installer scans it: mmc-pack.json, then instance.cfg after the first
 // NUL byte, written into a folder of instances, then read back through the scan itself.
-#include <unistd.h>
-
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
+#include "dossier_temporaire.hpp"
 #include "lanceurs.hpp"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
+  static const DossierTemporaire dossier("/tmp/hd-fuzz-lanceur-");
   static const fs::path racine = [] {
-    char modele[] = "/tmp/hd-fuzz-lanceur-XXXXXX";
-    fs::path r = ::mkdtemp(modele);
-    fs::create_directories(r / "instances" / "pw" / "minecraft" / "mods");
-    std::atexit([] {
-      std::error_code ignore;
-      fs::remove_all(racine, ignore);
-    });
-    return r;
+    fs::create_directories(dossier.chemin / "instances" / "pw" / "minecraft" / "mods");
+    return dossier.chemin;
   }();
   std::string_view tout(reinterpret_cast<const char*>(octets), taille);
   auto nul = tout.find('\0');

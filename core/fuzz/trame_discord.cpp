@@ -11,29 +11,24 @@
 #include <string>
 #include <thread>
 
+#include "dossier_temporaire.hpp"
 #include "lien_discord.hpp"
 
 namespace {
 
 struct Ecoute {
-  std::string dossier;
+  DossierTemporaire dossier{"/tmp/hd-fuzz-discord-"};
   int fd = -1;
 
   Ecoute() {
-    char modele[] = "/tmp/hd-fuzz-discord-XXXXXX";
-    dossier = ::mkdtemp(modele);
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
-    std::string chemin = dossier + "/discord-ipc-0";
+    std::string chemin = dossier.chemin / "discord-ipc-0";
     chemin.copy(a.sun_path, sizeof a.sun_path - 1);
     fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) std::abort();
   }
-  ~Ecoute() {
-    ::close(fd);
-    std::error_code ignore;
-    std::filesystem::remove_all(dossier, ignore);
-  }
+  ~Ecoute() { ::close(fd); }
 };
 
 }  // namespace
@@ -55,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
   });
   hd::LimitesDiscord limites;
   limites.reponse = std::chrono::milliseconds(500);
-  (void)hd::LienDiscord::ouvrir({ecoute.dossier}, "1234567890", limites);
+  (void)hd::LienDiscord::ouvrir({ecoute.dossier.chemin}, "1234567890", limites);
   client_discord.join();
   return 0;
 }
