@@ -15,9 +15,8 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'amiPossede',
-  'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'demarrerComparaison', 'dessinerSpawnsPW',
-  'majBarreComparaison', 'ouvrirEchanges', 'peindreTemoinComparaison', 'pwChargerDroits', 'pwMajOngletAdmin',
+  'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'dessinerSpawnsPW',
+  'pwChargerDroits', 'pwMajOngletAdmin',
   'pwRafraichir', 'pwSeauDeLaFiche',
 ];
 
