@@ -63,24 +63,24 @@ function instancePixelmonWorld(maison) {
   return mods;
 }
 
-// The server Pokédex module is not in the page yet: a stand-in with one zone and one rarity, which
-// records the state it is asked to open on.
+// The server Pokédex module stood in for with one zone and one rarity, recording the state it is asked
+// to open on; its shared variables are the page's own.
 const SERVEUR_FACTICE = `
   const zone = { cle: 'zone-1', nom: 'Zone 1', libelle: 'Zone 1', genre: 'lieu' };
   const slug = (t) => sansAccents(t).replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '');
+  pwDroits = { lire: true, admin: false, gestionAcces: false };
+  pwCatalogue = null;
+  pwLieux = new Map([['zone-1', zone]]);
+  pwParEspece = new Map([['charizard', { espece: 'charizard', nomFr: 'Dracaufeu' }]]);
   Object.assign(window, {
-    pwDroits: { lire: true, admin: false, gestionAcces: false },
-    pwCatalogue: null,
     pwOuvertures: [],
-    pwChargerDroits: () => Promise.resolve(window.pwDroits),
+    pwChargerDroits: () => Promise.resolve(pwDroits),
     pwChargerReserve: () => Promise.resolve({}),
     pwPreparer: () => {
-      window.pwCatalogue = { types: [10], raretes: [{ etoiles: 3, libelle: 'Rare', cle: 'rare', slug: 'rare' }],
+      pwCatalogue = { types: [10], raretes: [{ etoiles: 3, libelle: 'Rare', cle: 'rare', slug: 'rare' }],
         generations: [1], lieux: [{ lieu: zone, sous: [] }] };
       return Promise.resolve();
     },
-    pwLieux: new Map([['zone-1', zone]]),
-    pwParEspece: new Map([['charizard', { espece: 'charizard', nomFr: 'Dracaufeu' }]]),
     pwSlug: slug,
     pwCleType: (id) => slug(TYPES_FR[id]),
     pwOuvrirSur: (q) => window.pwOuvertures.push(q),
@@ -122,7 +122,7 @@ test('the mod through the real bridge, then the mod installed, updated and remov
   await capturer(s, 'minecraft-fiche');
 
   assert.deepEqual(await harnais.envoyer('/hd zone Zone 1 rare Rare'),
-    [{ chat: "[HatcheryDen] Le Pokédex de PixelmonWorld n'est pas ouvert à ton compte HatcheryDen." }]);
+    [{ chat: '[HatcheryDen] Connecte-toi dans HatcheryDen pour voir les zones de PixelmonWorld.' }], 'no session, no rights');
   await s.executer(SERVEUR_FACTICE);
   assert.deepEqual(await harnais.envoyer('/hd zone Zone 1 rare Rare'), [{ barre: 'HatcheryDen · Zone 1 · Rare' }]);
   assert.deepEqual(await s.executer('return [previewOverlay.style.display, window.pwOuvertures];'),

@@ -16,7 +16,6 @@ const NOMS_A_VENIR = [
  
  
   'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'dessinerSpawnsPW',
-  'pwChargerDroits', 'pwMajOngletAdmin',
   'pwRafraichir', 'pwSeauDeLaFiche',
 ];
 
