@@ -27,10 +27,8 @@ const EXCEPTIONS = {
     'pw-sep', 'pw-hors-carte', 'pw-lieux-plus', 'pw-carte', 'pw-manquant', 'pw-inconnue', 'pw-progres-pct',
     'pw-progres-aide', 'pw-filtres-groupe', 'pw-filtres-puces', 'pw-filtres-sous-titre', 'pw-puce', 'pw-puce-compte',
     'pw-puce-type', 'pw-zone', 'pw-jeton-actif', 'pw-jeton-croix', 'pw-vide',
-    // the server's access list and its sheet block
-    'pw-acces-ajout', 'pw-acces-aide', 'pw-acces-connus', 'pw-acces-connu', 'pw-acces-deja', 'pw-acces-compte',
-    'pw-acces-liste', 'pw-acces-ligne', 'pw-acces-dresseur', 'pw-acces-nom', 'pw-acces-libelle', 'pw-acces-id',
-    'pw-acces-etat', 'pw-rarete', 'pw-rarete-espece', 'pw-fiche-etat',
+    // the server's sheet block
+    'pw-rarete', 'pw-rarete-espece', 'pw-fiche-etat',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

@@ -15,7 +15,7 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'chargerPageAdmin', 'chargerPagePW', 'chargerPagePWLieux', 'dessinerSpawnsPW',
+  'chargerPagePW', 'chargerPagePWLieux', 'dessinerSpawnsPW',
   'pwRafraichir', 'pwSeauDeLaFiche',
 ];
 
