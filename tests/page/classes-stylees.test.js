@@ -18,8 +18,6 @@ const EXCEPTIONS = {
     'fiche-bloc-titre', 'select-groupe', 'fiche-haut',
     'fiche-identite',
     'fiche-bloc',
-    // the survey status screen, whose state class the daily challenge already sets
-    'releve-tete', 'releve-ligne', 'releve-jeu', 'releve-jauge',
     // the account head, whose family the sheet already sets (a count chip)
     'compte-tete',
     // the server Pokédex screen, whose family the stars already set
