@@ -213,7 +213,10 @@ let amiProgression = null;
     img.alt = '';
     img.loading = 'lazy';
     const shiny = shinyView;
-    suivreChaine(img, [pokeosHomeUrl(entry.id, shiny), officialArtworkUrl(entry.id, shiny)]);
+    // Without an image the line keeps its slot, so that the name stays in its column.
+    suivreChaine(img, [pokeosHomeUrl(entry.id, shiny), officialArtworkUrl(entry.id, shiny)], () => {
+      img.style.visibility = 'hidden';
+    });
     el.append(img, creerElement('span', 'echange-nom', nom),
       creerElement('span', 'echange-no', `#${String(entry.speciesId).padStart(4, '0')}`));
     entreesDesLignes.set(el, { entry, cote });

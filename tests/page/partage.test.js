@@ -179,7 +179,12 @@ test('the mutual-help window lists each side, and facing a trainer a name goes t
   assert.deepStrictEqual(p.colonne('echangeLui'), ['Abra #0063', 'Kadabra #0064', 'Pichu #0172']);
   const [abra] = p.$('echangeLui').children;
   assert.strictEqual(abra.title, "Choisir Abra pour l'echange");
-  assert.match(abra.querySelector('img').src, /home\/render\/63\.png/);
+  const image = abra.querySelector('img');
+  assert.match(image.src, /home\/render\/63\.png/);
+  image.dispatchEvent(new p.window.Event('error'));
+  assert.match(image.src, /official-artwork\/63\.png$/);
+  image.dispatchEvent(new p.window.Event('error'));
+  assert.deepStrictEqual([image.hidden, image.style.visibility], [false, 'hidden']);
   assert.strictEqual(p.$('trocBarre').hidden, false);
   p.cliquer(abra.querySelector('.echange-nom'));
   assert.strictEqual(p.$('trocVeux').textContent, 'Abra');
@@ -190,6 +195,12 @@ test('the mutual-help window lists each side, and facing a trainer a name goes t
   assert.strictEqual(p.document.activeElement, p.$('echangeFermer'));
   p.document.activeElement.dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
   assert.strictEqual(p.$('echangeOverlay').style.display, 'none');
+
+  // The shiny side lists the shiny sets, with shiny renders.
+  p.evaluer('shinyView = true; ouvrirEchanges();');
+  assert.strictEqual(p.$('echangeEyebrow').textContent, 'Entraide  ·  forme chromatique');
+  assert.deepStrictEqual([p.colonne('echangeMoi'), p.colonne('echangeLui')], [['Rien de ce côté-là.'], ['Évoli #0133']]);
+  assert.match(p.$('echangeLui').querySelector('img').src, /home\/render\/shiny\/133\.png/);
 });
 
 test('facing a shared collection there is nobody to trade with: a name opens its sheet', async () => {
@@ -241,10 +252,16 @@ test('a column stops at 60 names and says how many more; the search narrows both
 });
 
 test('quitting clears the badges, the bar and the two filter values, then goes back where it started', async () => {
+  for (const filtre of ['ami-oui-moi-non', 'uncaught']) {
+    await quitter(filtre);
+  }
+});
+
+async function quitter(filtre) {
   const p = await page();
   let retours = 0;
   p.comparer(LABEL, LUI, 'vu', 2, 'Ondine', () => { retours += 1; });
-  p.filtrer('ami-oui-moi-non');
+  p.filtrer(filtre);
   p.cliquer(p.$('compareQuit'));
   assert.strictEqual(retours, 1);
   assert.strictEqual(p.evaluer('amiProgression'), null);
@@ -255,7 +272,7 @@ test('quitting clears the badges, the bar and the two filter values, then goes b
   assert.strictEqual(p.document.querySelector('#list .card-compare'), null);
   assert.strictEqual(p.noms().length, 24);
   assert.strictEqual(p.evaluer("amiPossede(allEntries.find((e) => e.name === 'abra'))"), null);
-});
+}
 
 test('a pseudo or adventure name holding markup is shown as text everywhere', async () => {
   const p = await page();
