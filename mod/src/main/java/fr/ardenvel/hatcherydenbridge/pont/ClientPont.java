@@ -3,20 +3,20 @@ package fr.ardenvel.hatcherydenbridge.pont;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import fr.ardenvel.hatcherydenbridge.Json;
-import java.io.ByteArrayOutputStream;
+import java.io.BufferedInputStream;
+import java.io.BufferedOutputStream;
 import java.io.IOException;
-import java.io.InputStream;
 import java.io.OutputStream;
-import java.net.HttpURLConnection;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
 import java.net.Proxy;
-import java.net.URL;
+import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 
 /** Requests to the program's bridge on the loopback, with the token of its discovery file. */
 public final class ClientPont {
     public static final int REPONSE_MAX = 4194304;
     public static final String EN_TETE_JETON = "X-HatcheryDen-Jeton";
-    private static final int MORCEAU = 8192;
 
     private final int delaiConnexionMs;
     private final int delaiLectureMs;
@@ -60,46 +60,45 @@ public final class ClientPont {
 
     private Reponse envoyer(Decouverte d, String methode, String chemin, JsonElement corps, int delai)
         throws IOException {
-        URL url = new URL("http://127.0.0.1:" + d.port + chemin);
-        HttpURLConnection c = (HttpURLConnection) url.openConnection(Proxy.NO_PROXY);
-        try {
-            c.setRequestMethod(methode);
-            c.setConnectTimeout(delaiConnexionMs);
-            c.setReadTimeout(delai > 0 ? delai : delaiLectureMs);
-            c.setUseCaches(false);
-            c.setInstanceFollowRedirects(false);
-            c.setRequestProperty(EN_TETE_JETON, d.jeton);
-            c.setRequestProperty("Accept", "application/json");
-            if (corps != null) {
-                byte[] octets = corps.toString().getBytes(StandardCharsets.UTF_8);
-                c.setDoOutput(true);
-                c.setRequestProperty("Content-Type", "application/json; charset=utf-8");
-                c.setFixedLengthStreamingMode(octets.length);
-                try (OutputStream out = c.getOutputStream()) {
-                    out.write(octets);
-                }
+        if (!imprimable(chemin) || !imprimable(d.jeton)) {
+            throw new IOException("chemin ou jeton invalide");
+        }
+        byte[] octets = corps == null ? null : corps.toString().getBytes(StandardCharsets.UTF_8);
+        StringBuilder tete = new StringBuilder();
+        tete.append(methode).append(' ').append(chemin).append(" HTTP/1.1\r\n")
+            .append("Host: 127.0.0.1:").append(d.port).append("\r\n")
+            .append(EN_TETE_JETON).append(": ").append(d.jeton).append("\r\n")
+            .append("Accept: application/json\r\n")
+            .append("Connection: close\r\n");
+        if (octets != null) {
+            tete.append("Content-Type: application/json; charset=utf-8\r\n")
+                .append("Content-Length: ").append(octets.length).append("\r\n");
+        }
+        tete.append("\r\n");
+        try (Socket s = new Socket(Proxy.NO_PROXY)) {
+            s.connect(new InetSocketAddress(InetAddress.getByAddress(new byte[] {127, 0, 0, 1}), d.port),
+                delaiConnexionMs);
+            s.setSoTimeout(delai > 0 ? delai : delaiLectureMs);
+            s.setTcpNoDelay(true);
+            OutputStream out = new BufferedOutputStream(s.getOutputStream());
+            out.write(tete.toString().getBytes(StandardCharsets.UTF_8));
+            if (octets != null) {
+                out.write(octets);
             }
-            int statut = c.getResponseCode();
-            InputStream in = statut >= 400 ? c.getErrorStream() : c.getInputStream();
-            String texte = in == null ? "" : lire(in);
-            return new Reponse(statut, Json.objet(texte));
-        } finally {
-            c.disconnect();
+            out.flush();
+            LecteurReponse r = LecteurReponse.lire(new BufferedInputStream(s.getInputStream()), REPONSE_MAX);
+            return new Reponse(r.statut, Json.objet(new String(r.corps, StandardCharsets.UTF_8)));
         }
     }
 
-    private static String lire(InputStream in) throws IOException {
-        try (InputStream flux = in) {
-            ByteArrayOutputStream corps = new ByteArrayOutputStream();
-            byte[] morceau = new byte[MORCEAU];
-            int n;
-            while ((n = flux.read(morceau)) != -1) {
-                corps.write(morceau, 0, n);
-                if (corps.size() > REPONSE_MAX) {
-                    throw new IOException("réponse trop longue");
-                }
+    // The path and the token go into the head as they stand: nothing in them may end a line or a field.
+    private static boolean imprimable(String texte) {
+        for (int i = 0; i < texte.length(); i++) {
+            char c = texte.charAt(i);
+            if (c <= ' ' || c >= 0x7f) {
+                return false;
             }
-            return new String(corps.toByteArray(), StandardCharsets.UTF_8);
         }
+        return true;
     }
 }
