@@ -1817,8 +1817,8 @@
   Object.assign(window, {
     CADEAUX, METHODES_RENCONTRE_FR, LIBELLES_CATEGORIE, NUANCES_CATEGORIE, LIBELLES_MENTION, DIMENSION_PUCE,
     nomMethode, abrege, especeParNom, ligneDuJeu, lieuxDeLEspece, familleHorsJeu, modsDeLaLigne, spawnsDeLEspece,
-    commenceParVoyelle, boutonEspece, poserTexteObtention, poserBiomes, viderObtention, dessinerObtention, dessinerLieuxReleves,
-    dessinerSpawnsCobblemon,
+    commenceParVoyelle, boutonEspece, poserTexteObtention, poserBiomes, viderObtention, prendreLaPlace, dessinerObtention,
+    dessinerLieuxReleves, dessinerSpawnsCobblemon,
   });
 })();
 

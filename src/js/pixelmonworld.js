@@ -7,6 +7,9 @@
 //   pwSlug, pwCleType, pwTypesDe, pwEtoiles, pwEtoilesRetenues, pwApparitionsRetenues, pwSeauServeur
 // Utilise : TYPES_FR (donnees) · allEntries, bucketFor, creerElement (noyau) · sansAccents, loadTypes,
 //   typesByPokemonId (dex) · invoke (compte, when loaded)
+// Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
+// Utilise : enGras, nomAffiche (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
+//   ficheSurPixelmonWorld, prendreLaPlace (fiche) · previewEntry (grille) · puceEspece (lieux)
 
 const PW_COLLECTION = 'pixelmonworld';
 const PW_LOT = 53;
@@ -282,3 +285,246 @@ let pwEtat = {
 })();
 
 // ===================== Lieux du serveur et bloc de la fiche =====================
+
+// The one unfolded zone of the places screen, or null.
+let pwLieuxOuvert = null;
+
+(() => {
+  'use strict';
+
+  // ---- éléments
+
+  const barre = document.getElementById('pwLieuxBarre');
+  const champ = document.getElementById('pwLieuxQ');
+  const horsCarte = document.getElementById('pwLieuxHorsCarte');
+  const resume = document.getElementById('pwLieuxResume');
+  const liste = document.getElementById('pwLieuxListe');
+
+  // ---- état
+
+  // The index of the records it was built from; the drawings of the sheet block.
+  let index = { records: null, blocs: [] };
+  let tirageFiche = 0;
+
+  // ---- calculs
+
+  const listeDe = (v) => (Array.isArray(v) ? v : []);
+  const texteDe = (v) => (typeof v === 'string' ? v : '');
+  const etoilesDe = (v) => (Number.isInteger(v) ? Math.min(PW_ETOILES_MAX, Math.max(0, v)) : 0);
+
+  function pluriel(n, mot) {
+    return n + ' ' + mot + (n > 1 ? 's' : '');
+  }
+
+  // The server publishes no rate: its stars stand in the chip's rate place.
+  function puceDe(entry, spawn) {
+    const n = etoilesDe(spawn.etoiles);
+    return { id: entry.id, entry, sous: '', taux: n ? [{ valeur: '★'.repeat(n), version: '' }] : [], niveaux: '', quand: '' };
+  }
+
+  // Per zone of the survey, its chips without sub-zone and per sub-zone; rows
+  // without an application entry have no sheet to open and are left out.
+  function pwLieuxIndex() {
+    if (index.records === pwEntreesConnues) return index.blocs;
+    const parZone = new Map();
+    for (const record of pwEntreesConnues) {
+      if (!record.entry) continue;
+      for (const spawn of listeDe(record.pw.spawns)) {
+        if (!spawn || typeof spawn !== 'object') continue;
+        if (!parZone.has(spawn.zoneId)) parZone.set(spawn.zoneId, []);
+        parZone.get(spawn.zoneId).push({ entry: record.entry, spawn });
+      }
+    }
+    const blocs = [];
+    const zones = pwReserve ? listeDe(pwReserve.zones) : [];
+    for (const zone of zones) {
+      if (!zone || typeof zone !== 'object') continue;
+      const sousZones = listeDe(zone.sousZones).filter((s) => s && typeof s === 'object');
+      const parSous = new Map(sousZones.map((s) => [s.id, []]));
+      const sansSous = [];
+      for (const { entry, spawn } of parZone.get(zone.id) || []) {
+        const chez = spawn.sousZoneId !== null && spawn.sousZoneId !== undefined ? parSous.get(spawn.sousZoneId) : null;
+        (chez || sansSous).push(puceDe(entry, spawn));
+      }
+      const groupes = sousZones.filter((s) => parSous.get(s.id).length).map((sous) => ({ sous, especes: parSous.get(sous.id) }));
+      const total = sansSous.length + groupes.reduce((t, g) => t + g.especes.length, 0);
+      if (total) blocs.push({ zone, sansSous, groupes, total });
+    }
+    index = { records: pwEntreesConnues, blocs };
+    return blocs;
+  }
+
+  const estHorsCarte = (zone) => zone.genre === 'hors-carte';
+  const toutesLesPuces = (bloc) => [...bloc.sansSous, ...bloc.groupes.flatMap((g) => g.especes)];
+
+  // Kept zones: "hors-carte" ones only with the switch on, then the query on the zone's name or a chip's.
+  function lieuxGardes(blocs, requete, avecHorsCarte) {
+    return blocs.filter((b) => avecHorsCarte || !estHorsCarte(b.zone)).filter((b) => !requete
+      || sansAccents(texteDe(b.zone.nom)).includes(requete)
+      || toutesLesPuces(b).some((x) => sansAccents(nomAffiche(x.entry)).includes(requete)));
+  }
+
+  // ---- dessin
+
+  function message(texte) {
+    liste.replaceChildren(creerElement('p', 'lieux-vide', texte));
+  }
+
+  function compteSousZones(n) {
+    const el = creerElement('span', 'lieu-compteur pw-sous-zones');
+    el.setAttribute('aria-label', n ? pluriel(n, 'sous-zone') : 'aucune sous-zone');
+    const nb = creerElement('span', 'lieu-compteur-nb', n ? String(n) : '—');
+    nb.setAttribute('aria-hidden', 'true');
+    const mot = creerElement('span', 'lieu-compteur-mot', n ? (n > 1 ? 'sous-zones' : 'sous-zone') : 'sans sous-zone');
+    mot.setAttribute('aria-hidden', 'true');
+    el.append(nb, ' ', mot);
+    return el;
+  }
+
+  function puce(x) {
+    return typeof puceEspece === 'function' ? puceEspece(x, false) : creerElement('span', 'lieu-espece', nomAffiche(x.entry));
+  }
+
+  function blocZone(bloc) {
+    const { zone } = bloc;
+    const cle = String(zone.id);
+    const ouvert = cle === pwLieuxOuvert;
+    const el = creerElement('div', 'lieu');
+    const tete = creerElement('button', 'lieu-tete');
+    tete.type = 'button';
+    tete.dataset.zone = cle;
+    tete.setAttribute('aria-expanded', ouvert ? 'true' : 'false');
+    const titre = creerElement('span', 'lieu-titre');
+    titre.appendChild(creerElement('span', 'lieu-nom', texteDe(zone.nom) || texteDe(zone.cle)));
+    if (estHorsCarte(zone)) titre.appendChild(creerElement('span', 'lieu-mod', 'pas un lieu'));
+    tete.append(titre, creerElement('span', 'lieu-total', pluriel(bloc.total, 'espèce')), compteSousZones(bloc.groupes.length));
+    tete.addEventListener('click', () => {
+      pwLieuxOuvert = ouvert ? null : cle;
+      pwDessinerLieux();
+      const meme = [...liste.querySelectorAll('.lieu-tete')].find((b) => b.dataset.zone === cle);
+      if (meme) meme.focus();
+    });
+    el.appendChild(tete);
+    if (!ouvert) return el;
+    const corps = creerElement('div', 'lieu-corps');
+    for (const x of bloc.sansSous) corps.appendChild(puce(x));
+    for (const g of bloc.groupes) {
+      corps.appendChild(creerElement('div', 'lieu-separateur', texteDe(g.sous.nom) || texteDe(g.sous.cle)));
+      for (const x of g.especes) corps.appendChild(puce(x));
+    }
+    el.appendChild(corps);
+    return el;
+  }
+
+  function pwDessinerLieux() {
+    if (!liste) return;
+    const gardes = lieuxGardes(pwLieuxIndex(), sansAccents(champ.value.trim()), horsCarte.checked);
+    const apparitions = gardes.reduce((t, b) => t + b.total, 0);
+    resume.textContent = gardes.length ? pluriel(gardes.length, 'zone') + '  ·  ' + pluriel(apparitions, 'apparition') : '';
+    if (!gardes.length) message('Aucune zone ne correspond.');
+    else liste.replaceChildren(...gardes.map(blocZone));
+  }
+
+  function refus(texte) {
+    barre.hidden = true;
+    resume.textContent = '';
+    message(texte);
+  }
+
+  function ligneApparition(spawn) {
+    const ligne = creerElement('div', 'obt-ligne obt-pw');
+    ligne.classList.toggle('pw-hors-carte', spawn.zoneGenre === 'hors-carte');
+    const tete = creerElement('div', 'obt-jeu');
+    const ou = creerElement('span', '');
+    ou.appendChild(enGras(texteDe(spawn.zone) || texteDe(spawn.zoneCle)));
+    if (texteDe(spawn.sousZone)) ou.append(' • ' + spawn.sousZone);
+    const n = etoilesDe(spawn.etoiles);
+    const rarete = texteDe(spawn.rarete);
+    const chip = creerElement('span', n ? `obt-cat pw-rarete etoiles-${n}` : 'obt-cat pw-rarete',
+      n ? '★'.repeat(n) + (rarete ? ' ' + rarete : '') : rarete);
+    tete.append(ou);
+    if (chip.textContent) tete.append(chip);
+    ligne.appendChild(tete);
+    return ligne;
+  }
+
+  function etatSurLeServeur(entry) {
+    const mots = infoMode(modeCourant());
+    const tenu = pwSeauServeur().caught.has(entry.name);
+    return creerElement('span', tenu ? 'pw-fiche-etat obtenu' : 'pw-fiche-etat',
+      tenu ? '✓ ' + mots.verbe + ' sur le serveur' : '✗ Pas encore ' + mots.verbeMin + ' sur le serveur');
+  }
+
+  // ---- gestes
+
+  async function chargerPagePWLieux() {
+    if (!liste) return;
+    const droits = await pwChargerDroits();
+    if (!droits || !droits.lire) {
+      refus('Ces lieux sont réservés. Demande l’accès à l’administrateur : il l’ouvre par identifiant Discord.');
+      return;
+    }
+    try {
+      await pwChargerReserve();
+    } catch {
+      refus('Le serveur n’a pas répondu.');
+      return;
+    }
+    await pwPreparer();
+    barre.hidden = false;
+    pwDessinerLieux();
+  }
+
+  function pwSeauDeLaFiche() {
+    return typeof ficheSurPixelmonWorld === 'function' && ficheSurPixelmonWorld() ? pwSeauServeur() : null;
+  }
+
+  // A game's dex asks where to find it in that game, which the server does not answer.
+  async function dessinerSpawnsPW(entry) {
+    const obtention = document.getElementById('ficheObtention');
+    if (!obtention || !entry) return;
+    const mien = (tirageFiche += 1);
+    const depuisLeServeur = typeof ficheSurPixelmonWorld === 'function' && ficheSurPixelmonWorld();
+    const jeu = typeof gameByKey !== 'undefined' && typeof currentTab !== 'undefined' ? gameByKey[currentTab] : null;
+    if (!depuisLeServeur && jeu) return;
+    const droits = await pwChargerDroits();
+    if (!droits || !droits.lire) return;
+    try {
+      await pwChargerReserve();
+      await pwPreparer();
+    } catch {
+      return;
+    }
+    if (mien !== tirageFiche || (typeof previewEntry !== 'undefined' && previewEntry !== entry)) return;
+    const pw = pwParEspece.get(entry.name);
+    if (!pw) return;
+    const apparitions = listeDe(pw.spawns).filter((s) => s && typeof s === 'object');
+    if (typeof prendreLaPlace === 'function') prendreLaPlace();
+    const groupe = creerElement('div', 'obt-groupe');
+    const titre = creerElement('div', 'obt-jeu-titre', '🌍 PixelmonWorld — où il apparaît');
+    if (apparitions.length) titre.appendChild(creerElement('span', 'obt-compte', String(apparitions.length)));
+    groupe.appendChild(titre);
+    if (depuisLeServeur && pwEtat.vue === 'joueur') groupe.appendChild(etatSurLeServeur(entry));
+    const n = etoilesDe(pw.etoiles);
+    if (n) {
+      const rarete = creerElement('div', 'pw-rarete-espece', 'Rareté sur le serveur ');
+      rarete.append(pwEtoiles(n), ' ' + texteDe(pw.rarete));
+      groupe.appendChild(rarete);
+    }
+    if (!apparitions.length) {
+      groupe.appendChild(creerElement('p', 'fiche-vide',
+        'Le Pokédex du serveur ne lui donne aucun endroit. Il s’obtient autrement — le panneau permet de le préciser.'));
+    }
+    for (const s of apparitions) groupe.appendChild(ligneApparition(s));
+    obtention.appendChild(groupe);
+  }
+
+  // ---- branchement
+
+  if (liste) {
+    champ.addEventListener('input', pwDessinerLieux);
+    horsCarte.addEventListener('change', pwDessinerLieux);
+  }
+
+  Object.assign(window, { chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche });
+})();

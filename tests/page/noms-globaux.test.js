@@ -15,8 +15,8 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'chargerPagePW', 'chargerPagePWLieux', 'dessinerSpawnsPW',
-  'pwRafraichir', 'pwSeauDeLaFiche',
+  'chargerPagePW',
+  'pwRafraichir',
 ];
 
 // What the web view itself may lack, guarded for that reason.
