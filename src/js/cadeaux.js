@@ -230,7 +230,7 @@
 
   function bloc(classe, titreBloc) {
     const b = creerElement('section', classe ? 'cadeau-bloc ' + classe : 'cadeau-bloc');
-    b.appendChild(creerElement('h4', 'cadeau-bloc-titre', titreBloc));
+    b.appendChild(creerElement('h3', 'cadeau-bloc-titre', titreBloc));
     return b;
   }
 

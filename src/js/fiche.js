@@ -952,8 +952,10 @@
     if (typeof calculerStat !== 'function' || !fiche || !Array.isArray(fiche.stats)) return;
     const titre = creerElement('p', 'paliers-titre', 'Ce que ça donne en jeu ');
     titre.appendChild(creerElement('span', '', '— du pire au meilleur jet'));
+    // The corner heads nothing: a plain cell, not an empty header.
     const tete = creerElement('tr');
-    for (const t of ['', 'Niveau 50', 'Niveau 100']) tete.appendChild(creerElement('th', '', t));
+    tete.appendChild(creerElement('td'));
+    for (const t of ['Niveau 50', 'Niveau 100']) tete.appendChild(creerElement('th', '', t));
     const corps = creerElement('tbody');
     for (let i = 0; i < 6; i += 1) {
       const base = Number(fiche.stats[i]) || 0;

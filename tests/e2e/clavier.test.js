@@ -1,0 +1,173 @@
+'use strict';
+// The whole program with the keyboard alone, in the real window: the first-run questions, every
+// page from the navigation, a game's Pokédex (a tick, its sheet, the search, a filter menu), the
+// account menu and every dialog, one with Tab walked round. After each step the focus stands
+// on something, never the body; after a dialog, on what opened it.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { PAGES, FENETRES, affichee, ouvrirConnecte } = require('./parcours');
+
+const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', echap: '\uE00C', bas: '\uE015' };
+
+// Keys typed into the focused element, as a person does: WebDriver's element keys on the active
+// element (a modifier holds until the end). The focus is marked first, so a step can wait for it to move.
+async function appuyer(s, ...touches) {
+  const actif = await s.executer('window.__focusAvant = document.activeElement; return document.activeElement;');
+  await s.envoyerTouches(Object.values(actif)[0], touches.join(''));
+}
+
+const focusBouge = "document.activeElement !== window.__focusAvant";
+
+const DECRIRE = `const a = document.activeElement;
+  return !a || a === document.body ? 'body' : a.tagName + (a.id ? '#' + a.id : '') + '.' + a.className;`;
+
+async function focusTenu(s, ou) {
+  const decrit = await s.executer(DECRIRE);
+  assert.notEqual(decrit, 'body', `${ou} : le focus est tombé sur la page`);
+  return decrit;
+}
+
+// Tab (or Shift+Tab) until the focused element matches the selector; each key waits for the focus to move.
+async function tabulerJusqua(s, selecteur, arriere = false, max = 150) {
+  const ici = `return document.activeElement && document.activeElement.matches(${JSON.stringify(selecteur)});`;
+  for (let i = 0; i < max; i += 1) {
+    if (await s.executer(ici)) return;
+    await (arriere ? appuyer(s, T.maj, T.tab) : appuyer(s, T.tab));
+    await s.attendreQue(focusBouge);
+    await focusTenu(s, `Tab vers ${selecteur}`);
+  }
+  assert.fail(`${selecteur} jamais atteint au clavier (focus : ${await s.executer(DECRIRE)})`);
+}
+
+// The navigation sits above every page: Shift+Tab leads back to it.
+async function allerA(s, page, onglet, sousOnglet) {
+  await tabulerJusqua(s, `.page-tab[data-page="${onglet}"]`, true);
+  await appuyer(s, T.entree);
+  if (sousOnglet) {
+    await s.attendreQue(`document.querySelector('.page.active .outils-onglet[data-outils="${sousOnglet}"]')`);
+    await tabulerJusqua(s, `.page.active .outils-onglet[data-outils="${sousOnglet}"]`);
+    await appuyer(s, T.entree);
+  }
+  await s.attendreQue(`currentPage === ${JSON.stringify(page)}`);
+  await focusTenu(s, page);
+}
+
+const dedans = (overlay) => `document.getElementById(${JSON.stringify(overlay)}).contains(document.activeElement)`;
+
+async function fermerEtRevenir(s, overlay, ouvrant) {
+  await s.attendreQue(`${affichee(overlay)} && ${dedans(overlay)}`);
+  await appuyer(s, T.echap);
+  await s.attendreQue(`!(${affichee(overlay)})`);
+  assert.equal(await s.executer(DECRIRE), ouvrant, `${overlay} : le focus revient à ce qui l'a ouverte`);
+}
+
+// Tab goes round the dialog's stops and comes back to where it started, never out. (Shift+Tab
+// reaches the page as key "Unidentified" from the driver under Xvfb: the page tests hold its wrap.)
+async function tabulationPiegee(s, overlay) {
+  await s.executer('window.__depart = document.activeElement; return null;');
+  let tours = 0;
+  do {
+    await appuyer(s, T.tab);
+    await s.attendreQue(focusBouge);
+    assert.ok(await s.executer(`return ${dedans(overlay)};`), `${overlay} : Tab est sorti de la fenêtre (${await s.executer(DECRIRE)})`);
+    tours += 1;
+    assert.ok(tours < 80, `${overlay} : Tab ne revient jamais au départ`);
+  } while (!(await s.executer('return document.activeElement === window.__depart;')));
+  return tours;
+}
+
+// From the account menu's button, Enter opens it on its first item; Arrow Down walks to the item.
+async function choisirDansLeMenuCompte(s, item) {
+  await tabulerJusqua(s, '#playerBadge', true);
+  await appuyer(s, T.entree);
+  await s.attendreQue("document.activeElement.classList.contains('compte-item')");
+  for (let i = 0; i < 20 && (await s.executer('return document.activeElement.id;')) !== item; i += 1) {
+    await appuyer(s, T.bas);
+    await s.attendreQue(focusBouge);
+  }
+  assert.equal(await s.executer('return document.activeElement.id;'), item);
+  await appuyer(s, T.entree);
+}
+
+const BOUTON_COMPTE = "return 'BUTTON#playerBadge.' + document.getElementById('playerBadge').className;";
+
+test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte et les fenêtres', async (t) => {
+  const { s } = await ouvrirConnecte(t);
+
+  // The first-run questions, Tab held inside: a game, then what to count; the chosen dex opens under a note.
+  await s.attendreQue(`${affichee('departOverlay')} && document.activeElement.id === 'departPasser'`);
+  await tabulationPiegee(s, 'departOverlay');
+  await tabulerJusqua(s, '.depart-jeu:not(.depart-aucun)');
+  await appuyer(s, T.entree);
+  await s.attendreQue("!document.getElementById('departModes').hidden");
+  await focusTenu(s, 'deuxième question');
+  await tabulerJusqua(s, '.depart-mode');
+  await appuyer(s, T.entree);
+  await s.attendreQue(`${affichee('confirmOverlay')} && document.activeElement.id === 'confirmValider'`);
+  await appuyer(s, T.entree);
+  await s.attendreQue(`!(${affichee('confirmOverlay')}) && currentPage === 'dex'`);
+  await focusTenu(s, 'après le premier lancement');
+
+  for (const [page, onglet, sousOnglet] of PAGES) await allerA(s, page, onglet, sousOnglet);
+
+  // A game from its card; in its Pokédex a tick, then the sheet from the same card, closed by Escape.
+  await allerA(s, 'jeux', 'jeux');
+  await tabulerJusqua(s, '.jeux .jeu-carte:not(.jeu-home)');
+  await appuyer(s, T.entree);
+  await s.attendreQue("currentPage === 'dex' && document.querySelector('#list .card .chip-check input')");
+  await focusTenu(s, 'Pokédex ouvert');
+  await tabulerJusqua(s, '#list .card .chip-check input');
+  const coche = await s.executer('return activeSet().size;');
+  await appuyer(s, T.espace);
+  await s.attendreQue(`activeSet().size === ${coche + 1}`);
+  const carte = await focusTenu(s, 'capture cochée');
+  await appuyer(s, T.entree);
+  await fermerEtRevenir(s, 'previewOverlay', carte);
+
+  // The search, then a filter menu opened and chosen from with the keys.
+  await tabulerJusqua(s, '#search', true);
+  await appuyer(s, 'pika');
+  await s.attendreQue("document.querySelector('#list .card') && currentFiltered.every((e) => /pika/i.test(e.name))");
+  await focusTenu(s, 'recherche');
+  await tabulerJusqua(s, '.filters-row .select-btn');
+  const bouton = await s.executer(DECRIRE);
+  const avant = await s.executer("return document.activeElement.getAttribute('aria-label');");
+  await appuyer(s, T.entree);
+  await s.attendreQue("document.activeElement.classList.contains('select-item')");
+  await appuyer(s, T.bas);
+  await s.attendreQue(focusBouge);
+  await appuyer(s, T.entree);
+  await s.attendreQue("!document.querySelector('.select-wrap.open')");
+  assert.equal(await s.executer(DECRIRE), bouton, 'le choix rend le focus au bouton du menu');
+  assert.notEqual(await s.executer("return document.activeElement.getAttribute('aria-label');"), avant);
+
+  // The account menu: Escape gives the focus back to its button.
+  await tabulerJusqua(s, '#playerBadge', true);
+  await appuyer(s, T.entree);
+  await s.attendreQue("document.activeElement.classList.contains('compte-item')");
+  await appuyer(s, T.echap);
+  await s.attendreQue("document.activeElement.id === 'playerBadge'");
+
+  // Every dialog, from its opener; those of the account menu give the focus back to its button.
+  for (const f of FENETRES) {
+    if (f.menu) {
+      await choisirDansLeMenuCompte(s, f.menu);
+      await fermerEtRevenir(s, f.overlay, await s.executer(BOUTON_COMPTE));
+      continue;
+    }
+    const [, onglet, sousOnglet] = PAGES.find(([p]) => p === f.page) || [f.page, 'jeux'];
+    if (f.page === 'national') {
+      await allerA(s, 'jeux', 'jeux');
+      await tabulerJusqua(s, '.jeux .jeu-home');
+      await appuyer(s, T.entree);
+      await s.attendreQue("currentTab === 'national' && document.querySelector('#list .card')");
+    } else {
+      await allerA(s, f.page, onglet, sousOnglet);
+    }
+    await s.attendreQue(`document.querySelector(${JSON.stringify(f.ouvrant)})`);
+    await tabulerJusqua(s, f.ouvrant);
+    const ouvrant = await s.executer(DECRIRE);
+    await appuyer(s, T.entree);
+    await fermerEtRevenir(s, f.overlay, ouvrant);
+  }
+});
