@@ -274,7 +274,6 @@ let previewSource = (() => {
     if (enComparaison()) {
       temoin = element('div', 'card-compare');
       carte.classList.add('en-comparaison');
-      carte.append(temoin);
       peindreTemoinComparaison(temoin, entry, tenue);
     }
 
@@ -305,6 +304,8 @@ let previewSource = (() => {
     label.append(coche, element('span', '', `${mots.verbe} ${shinyView ? '(shiny)' : '(normal)'}`));
     actions.append(label);
     carte.append(actions);
+    // Under the actions: who owns it reads after what one does with it.
+    if (temoin) carte.append(temoin);
 
     cartes.set(carte, { entry, img, case: coche, label, drapeau, temoin, fixe: null, anime: false, sansAnime: false });
     suivreChaine(img, adressesImage(entry, shinyView));
