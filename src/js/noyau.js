@@ -23,8 +23,8 @@
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
 //   focusPerdu, focaliserContenu, sansAttendre, appelerSiPresent, telechargerFichier
-// Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · the adventure lists of
-//   the modules that hold them, each only where it is loaded
+// Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
+//   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
 // Element registry: the elements that several modules share, bound once at load.
 const bulkBar = document.getElementById('bulkBar');
@@ -566,6 +566,8 @@ let shinySet = new Set();
       chasses = migrer(listeDe(source.chasses));
       if (typeof chassesFinies !== 'undefined') chassesFinies = migrer(listeDe(source.chassesFinies));
       if (typeof dessinerChasses === 'function') dessinerChasses();
+      // A gallery on screen follows the adventure it shows; hidden, it is drawn when opened.
+      if (typeof currentPage !== 'undefined' && currentPage === 'galerie') appelerSiPresent('dessinerGalerie');
     }
     if (typeof objectifs !== 'undefined') {
       objectifs = listeDe(source.objectifs);

@@ -97,19 +97,25 @@ test('the gallery: summary, the three filters, the cards and what a click opens'
   p.evaluer("showPage('chasse'); ouvrirGalerie()");
   assert.deepStrictEqual(p.noms(), ['Pikachu', 'Léviator']);
   assert.strictEqual(p.ecritures(), 0, 'the gallery writes nothing');
+  // Another adventure's save arrives while the gallery is shown.
+  p.evaluer(`progressFromJSON({ chassesFinies: [${JSON.stringify(fini('gyarados', 80, 4096, '2026-02-01T00:00:00.000Z'))}] })`);
+  assert.strictEqual(p.$('galerieResume').textContent, '1 obtenu  ·  0 avec une photo  ·  80 rencontres en tout');
 });
 
-test('the gallery says so when there is nothing, or nothing under the filter', () => {
+test('the gallery says so when there is nothing, or nothing under the filter, and reads bare records', () => {
+  const vide = 'Rien à montrer avec ce filtre.';
   const cas = [
-    [[], 'Tous', 'Aucune chasse conclue pour l’instant.'],
-    [[fini('magikarp', 1, 4096, '2026-01-05T18:30:00.000Z')], 'Avec photo', '1 obtenu  ·  0 avec une photo  ·  1 rencontres en tout'],
+    [[], 'Tous', 'Aucune chasse conclue pour l’instant.', vide],
+    [[fini('magikarp', 1, 4096, '2026-01-05T18:30:00.000Z')], 'Avec photo', '1 obtenu  ·  0 avec une photo  ·  1 rencontres en tout', vide],
+    // A record missing its figures, its date and its photo id (a text is no id).
+    [[{ pokemon: 'pikachu', image: '7' }, 'pikachu'], 'Tous', '1 obtenu  ·  0 avec une photo  ·  0 rencontres en tout', 'Pikachu0 · —'],
   ];
-  for (const [finies, filtre, resume] of cas) {
+  for (const [finies, filtre, resume, grille] of cas) {
     const p = page({ finies });
     p.evaluer('ouvrirGalerie()');
     p.puce(filtre).click();
     assert.strictEqual(p.$('galerieResume').textContent, resume);
-    assert.strictEqual(p.$('galerieGrille').textContent, 'Rien à montrer avec ce filtre.');
+    assert.strictEqual(p.$('galerieGrille').textContent.replace('pas de photo', ''), grille);
   }
 });
 
