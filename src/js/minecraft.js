@@ -295,6 +295,8 @@
     } else {
       texte = `Pas installé. Instance trouvée : ${mcNoms(absents)}.`;
     }
+    // Told last, as it holds whatever the instances say.
+    if (rapport && typeof rapport.pont === 'string' && rapport.pont) texte += ` ${rapport.pont}`;
     if (etatEl) etatEl.textContent = message ? `${message} ${texte}` : texte;
     if (installerEl) {
       installerEl.hidden = absents.length === 0 && anciens.length === 0;

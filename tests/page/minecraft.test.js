@@ -257,6 +257,10 @@ test('the Settings block tells the state of each instance and shows the buttons 
       `Installé dans « PixelmonWorld » — autre version.${PROCHAIN} Une mise à jour est prête.`, '⬆ Mettre à jour le mod', true],
     [rapport([inst('PixelmonWorld', 'desactive', '1.0.0')]),
       'Désactivé dans Prism Launcher pour « PixelmonWorld » : réactive-le dans Prism, ou retire-le ici.', null, true],
+    // The core could not publish the bridge: installed or not, the game will not find the program.
+    [{ ...rapport([inst('PixelmonWorld', 'a-jour', '1.0.0')]), pont: 'Minecraft ne trouvera pas HatcheryDen : le fichier x n’a pas pu être écrit.' },
+      `Installé dans « PixelmonWorld » — version 1.0.0.${PROCHAIN} Minecraft ne trouvera pas HatcheryDen : le fichier x n’a pas pu être écrit.`, null, true],
+    [{ ...rapport([inst('PixelmonWorld', 'absent')]), pont: 42 }, 'Pas installé. Instance trouvée : « PixelmonWorld ».', '⬇ Installer dans Minecraft', false],
   ];
   const p = page();
   for (const [r, texte, installer, retirer] of CAS) {

@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   coquille.installer_updater(hd::lignes_mise_a_jour(mise_a_jour, coquille.emetteur()));
   if (auto erreur = coquille.ouvrir()) {
     std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", erreur->c_str());
+    // A windowed program: the player rarely sees standard error.
+    hd::prevenir_ouverture_impossible(*erreur);
     return 101;
   }
   coquille.executer();

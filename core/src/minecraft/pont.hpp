@@ -28,6 +28,8 @@ struct Pont {
   std::atomic<bool> page_prete{false};
   // Requests being handled now.
   std::atomic<std::size_t> en_cours{0};
+  // Why the game cannot reach this copy, in the player's words; empty while it can. Set at start.
+  Verrou<std::string> panne;
 
   explicit Pont(std::string jeton_) : jeton(std::move(jeton_)) {}
 };

@@ -340,25 +340,37 @@ std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_
 
 void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app,
                    const std::filesystem::path& dossier, std::ostream& erreurs, PortsPont ports) {
+  // The line for standard error, and the player's words for the Minecraft settings.
+  auto en_panne = [&](const std::string& ligne, std::string texte) {
+    erreurs << ligne << "\n";
+    if (auto panne = pont->panne.prendre()) **panne = std::move(texte);
+  };
   if (pont->jeton.empty()) {
-    erreurs << "pont Minecraft : pas d'aléa pour le jeton, pont fermé\n";
-    return;
+    return en_panne("pont Minecraft : pas d'aléa pour le jeton, pont fermé",
+                    "Minecraft ne peut pas joindre HatcheryDen : le système n'a pas fourni d'aléa pour protéger le lien.");
   }
   std::shared_ptr<EcouteurLoopback> serveur = EcouteurLoopback::lier_premier_libre(ports.premier, ports.dernier);
   if (!serveur) {
-    erreurs << "pont Minecraft : aucun port libre entre " << ports.premier << " et " << ports.dernier << "\n";
-    return;
+    const std::string entre = std::to_string(ports.premier) + " et " + std::to_string(ports.dernier);
+    return en_panne("pont Minecraft : aucun port libre entre " + entre,
+                    "Minecraft ne peut pas joindre HatcheryDen : aucun port libre entre " + entre +
+                        " (d'autres programmes les occupent).");
   }
   if (auto port = pont->port.prendre()) **port = serveur->port();
   std::string echec = ecrire_decouverte(dossier, serveur->port(), pont->jeton, app->version);
-  if (!echec.empty()) erreurs << "pont Minecraft : fichier de découverte non écrit : " << echec << "\n";
+  if (!echec.empty()) {
+    en_panne("pont Minecraft : fichier de découverte non écrit : " + echec,
+             "Minecraft ne trouvera pas HatcheryDen : le fichier " + (dossier / "pont-minecraft.json").string() +
+                 " n'a pas pu être écrit (" + echec + ").");
+  }
   try {
     std::thread([serveur, pont, app] {
       nommer_fil("pont-minecraft");
       ecouter_pont(*serveur, pont, app);
     }).detach();
   } catch (const std::system_error& e) {
-    erreurs << "pont Minecraft : fil d'écoute non lancé : " << e.what() << "\n";
+    en_panne(std::string("pont Minecraft : fil d'écoute non lancé : ") + e.what(),
+             "Minecraft ne peut pas joindre HatcheryDen : le pont n'a pas pu démarrer (" + std::string(e.what()) + ").");
   }
 }
 

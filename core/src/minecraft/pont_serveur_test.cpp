@@ -380,6 +380,40 @@ TEST(PontDemarrage, FichierDeDecouverteEtPortsPris) {
   std::filesystem::remove_all(dossier);
 }
 
+// What the Minecraft settings tell the player when the game will not find this copy.
+TEST(PontDemarrage, UnePanneDitPourquoiMinecraftNeTrouvePasLeProgramme) {
+  auto dossier = dossier_temporaire();
+  auto app = std::make_shared<ApplicationPont>();
+  auto panne = [](Pont& p) { return **p.panne.lire(); };
+  // Ports of our own, away from the copies that may run beside the tests.
+  auto libre = [] {
+    auto e = EcouteurLoopback::lier(0);
+    std::uint16_t p = e->port();
+    return PortsPont{p, p};
+  };
+
+  auto pont = std::make_shared<Pont>(kJeton);
+  std::ostringstream sans_soucis;
+  demarrer_pont(pont, app, dossier, sans_soucis, libre());
+  EXPECT_EQ(panne(*pont), "");
+
+  // A folder where the file goes: the rename cannot replace it, the bridge still serves.
+  std::filesystem::remove(dossier / "pont-minecraft.json");
+  std::filesystem::create_directory(dossier / "pont-minecraft.json");
+  auto bloque = std::make_shared<Pont>(kJeton);
+  std::ostringstream erreurs;
+  demarrer_pont(bloque, app, dossier, erreurs, libre());
+  EXPECT_EQ(erreurs.str(), "pont Minecraft : fichier de découverte non écrit : un dossier se trouve à la place du fichier\n");
+  EXPECT_EQ(panne(*bloque), "Minecraft ne trouvera pas HatcheryDen : le fichier " + (dossier / "pont-minecraft.json").string() +
+                                " n'a pas pu être écrit (un dossier se trouve à la place du fichier).");
+  EXPECT_TRUE(bloque->port.lire().has_value() && (**bloque->port.lire()).has_value());
+
+  auto sans_jeton = std::make_shared<Pont>("");
+  demarrer_pont(sans_jeton, app, dossier, erreurs);
+  EXPECT_TRUE(panne(*sans_jeton).starts_with("Minecraft ne peut pas joindre HatcheryDen : "));
+  std::filesystem::remove_all(dossier);
+}
+
 }  // namespace
 }  // namespace hd
 

@@ -4,6 +4,7 @@
 #include "commandes/table_commandes.hpp"
 #include "minecraft_installation/installation_mod.hpp"
 #include "minecraft_installation/lanceurs.hpp"
+#include "minecraft/pont.hpp"
 
 extern "C" const char hd_mod_octets[];
 extern "C" const char hd_mod_fin[];
@@ -30,13 +31,16 @@ std::vector<LigneCommande> lignes_installation_mod() {
     auto geste = lire_geste_mod(appel.arguments().texte("action"));
     if (!geste) return Reponse::echec("geste inconnu");
     try {
-      return Reponse::succes(analyser_lanceurs(*geste));
+      Json rapport = analyser_lanceurs(*geste);
+      // Installed or not, the mod is no use when the bridge cannot be found.
+      if (auto panne = appel.etat<Pont>().panne.lire(); panne && !(*panne)->empty()) rapport["pont"] = **panne;
+      return Reponse::succes(std::move(rapport));
     } catch (const std::exception& e) {
       return Reponse::echec(e.what());
     }
   };
   // The scan reads the launchers' folders: long enough to keep it off the local workers.
-  return {{"pont_minecraft_mod", Route::bloquant, {}, {requis("action", TypeArgument::texte)}, std::move(corps)}};
+  return {{"pont_minecraft_mod", Route::bloquant, etat_de<Pont>("pont"), {requis("action", TypeArgument::texte)}, std::move(corps)}};
 }
 
 }  // namespace hd

@@ -13,6 +13,7 @@
 
 #include "commandes/table_commandes.hpp"
 #include "minecraft_installation/lanceurs.hpp"
+#include "minecraft/pont.hpp"
 
 namespace hd {
 namespace {
@@ -322,11 +323,13 @@ TEST_F(Lanceurs, UneInstallationALaFois) {
 TEST_F(Lanceurs, LaCommande) {
   auto lignes = lignes_installation_mod();
   ASSERT_EQ(lignes.size(), 1u);
+  auto etats = std::make_shared<EtatsPartages>();
+  auto pont = std::make_shared<Pont>("jeton");
+  etats->gerer(pont);
   auto executer = [&](Json arguments) {
     Reponse recue;
     AppelCommande appel{"pont_minecraft_mod", std::move(arguments),
-                        std::make_shared<PoigneeReponse>([&](const Reponse& r) { recue = r; }),
-                        std::make_shared<EtatsPartages>()};
+                        std::make_shared<PoigneeReponse>([&](const Reponse& r) { recue = r; }), etats};
     executer_ligne(lignes[0], appel);
     return recue;
   };
@@ -337,6 +340,8 @@ TEST_F(Lanceurs, LaCommande) {
   EXPECT_TRUE(vide.reussie);
   EXPECT_EQ(vide.valeur.dump(), R"({"instances":[],"prism":false,"version":"1.0.0"})");
   EXPECT_FALSE(executer(Json::object()).reussie);
+  **pont->panne.prendre() = "Minecraft ne trouvera pas HatcheryDen : …";
+  EXPECT_EQ(executer({{"action", "etat"}}).valeur["pont"], "Minecraft ne trouvera pas HatcheryDen : …");
 }
 
 TEST(ModEmbarque, LeJarDuModOctetPourOctet) {

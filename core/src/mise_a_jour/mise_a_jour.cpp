@@ -1,10 +1,13 @@
 #include "mise_a_jour/mise_a_jour.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -19,6 +22,52 @@ namespace hd {
 namespace {
 
 constexpr std::string_view kSupprime = " (deleted)";
+constexpr std::string_view kMarqueTelechargement = ".maj-";
+
+// The name mkdtemp gives the download folder of the program called `nom`.
+bool nom_de_telechargement_prive(std::string_view entree, std::string_view nom) {
+  const std::size_t prefixe = 1 + nom.size() + kMarqueTelechargement.size();
+  if (entree.size() != prefixe + 6 || entree[0] != '.' || entree.substr(1, nom.size()) != nom ||
+      entree.substr(1 + nom.size(), kMarqueTelechargement.size()) != kMarqueTelechargement)
+    return false;
+  for (char c : entree.substr(prefixe)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Empties and removes one folder named by `nom` in `parent`, when it is ours and abandoned.
+bool retirer_si_abandonne(int parent, const char* nom, std::time_t avant) {
+  int fd = ::openat(parent, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat infos {};
+  if (::fstat(fd, &infos) != 0 || infos.st_uid != ::geteuid() || infos.st_mtime > avant) {
+    ::close(fd);
+    return false;
+  }
+  DIR* flux = ::fdopendir(fd);
+  if (!flux) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<std::string> fichiers;
+  bool le_notre = true;
+  while (dirent* e = ::readdir(flux)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    struct stat f {};
+    if (::fstatat(::dirfd(flux), e->d_name, &f, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(f.st_mode)) {
+      le_notre = false;  // ours never holds a folder
+      break;
+    }
+    fichiers.emplace_back(n);
+  }
+  if (le_notre) {
+    for (const auto& f : fichiers) ::unlinkat(::dirfd(flux), f.c_str(), 0);
+  }
+  ::closedir(flux);
+  return le_notre && ::unlinkat(parent, nom, AT_REMOVEDIR) == 0;
+}
 
 // The new program while it arrives: a file in a folder of our own beside the program (0700,
 // made by mkdtemp), reached only through descriptors from then on. Nobody else can reach into
@@ -237,7 +286,35 @@ Resultat<std::optional<MiseAJourPubliee>> lire_manifeste(std::string_view texte,
 
 MiseAJour::MiseAJour(ReglagesMiseAJour reglages) : reglages_(std::move(reglages)) {}
 
+int retirer_telechargements_abandonnes(const std::filesystem::path& executable, std::chrono::seconds age) {
+  const std::string nom = executable.filename().string();
+  const std::filesystem::path dossier = executable.parent_path().empty() ? "." : executable.parent_path();
+  int parent = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0 || nom.empty()) {
+    if (parent >= 0) ::close(parent);
+    return 0;
+  }
+  const std::time_t avant = std::time(nullptr) - std::time_t(age.count());
+  std::vector<std::string> candidats;
+  if (DIR* flux = ::fdopendir(::dup(parent))) {
+    while (dirent* e = ::readdir(flux)) {
+      if (nom_de_telechargement_prive(e->d_name, nom)) candidats.emplace_back(e->d_name);
+    }
+    ::closedir(flux);
+  }
+  int retires = 0;
+  for (const auto& c : candidats) retires += retirer_si_abandonne(parent, c.c_str(), avant) ? 1 : 0;
+  ::close(parent);
+  return retires;
+}
+
 Resultat<Json> MiseAJour::verifier() {
+  // Once a run, off the start: a download cut short by a crash left its folder behind.
+  std::call_once(restes_retires_, [this] {
+    retirer_telechargements_abandonnes(reglages_.executable, std::chrono::duration_cast<std::chrono::seconds>(
+                                                                 reglages_.limite_telechargement) +
+                                                                 reglages_.silence_max);
+  });
   std::string erreur = "aucune adresse de manifeste";
   for (const auto& adresse : reglages_.adresses) {
     EnvoiHttp envoi;

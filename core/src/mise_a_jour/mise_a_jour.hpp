@@ -64,6 +64,11 @@ std::filesystem::path chemin_programme(const std::filesystem::path& lien = "/pro
 // What a restart executes: /proc/self/exe, or the new file once the program has been replaced.
 std::filesystem::path programme_a_relancer(const std::filesystem::path& lien = "/proc/self/exe");
 
+// Removes the private download folders (".<program>.maj-XXXXXX") that an installation cut short
+// left beside the program: only real folders of this user, untouched for longer than `age`, holding
+// no folder. Never follows a link. The number removed.
+int retirer_telechargements_abandonnes(const std::filesystem::path& executable, std::chrono::seconds age);
+
 struct MiseAJourPubliee {
   std::string version, notes, date, url, signature;
 };
@@ -90,6 +95,7 @@ class MiseAJour {
   std::mutex verrou_;
   std::optional<MiseAJourPubliee> trouvee_;
   std::atomic<bool> en_cours_{false};
+  std::once_flag restes_retires_;
 };
 
 // The updater's rows of the shell's services ("plugin:updater|check", "...|download_and_install"):

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <csignal>
+#include <ctime>
 
 #include <fstream>
 #include <future>
@@ -444,6 +448,45 @@ TEST(MiseAJour, LeProgrammeARelancerEstLeFichierEnPlace) {
   EXPECT_EQ(programme_a_relancer(lien), programme);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+}
+
+TEST(MiseAJour, UnTelechargementAbandonneEstRetireAuDepartSuivant) {
+  namespace fs = std::filesystem;
+  test::DossierTemporaire dossier, ailleurs;
+  const fs::path racine = dossier.chemin();
+  std::ofstream(racine / "hatcheryden") << "programme";
+  auto vieillir = [](const fs::path& p) {
+    const timespec il_y_a_deux_heures[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), il_y_a_deux_heures, AT_SYMLINK_NOFOLLOW);
+  };
+  auto dossier_avec = [&](const fs::path& p, bool vieux, bool sous_dossier = false) {
+    fs::create_directory(p);
+    std::ofstream(p / "hatcheryden") << "moitié d'un programme";
+    if (sous_dossier) fs::create_directory(p / "autre");
+    if (vieux) vieillir(p);
+  };
+  dossier_avec(racine / ".hatcheryden.maj-Ab3xYz", true);
+  dossier_avec(racine / ".hatcheryden.maj-k2P9qQ", true);
+  dossier_avec(racine / ".hatcheryden.maj-Fr4is0", false);        // a download under way
+  dossier_avec(racine / ".hatcheryden.maj-Sous01", true, true);    // not the shape of ours
+  dossier_avec(racine / ".autre.maj-Ab3xYz", true);                // another program's
+  dossier_avec(racine / ".hatcheryden.maj-trop1ong", true);        // not mkdtemp's name
+  dossier_avec(ailleurs.chemin() / "cible", true);
+  fs::create_directory_symlink(ailleurs.chemin() / "cible", racine / ".hatcheryden.maj-Lien01");
+  vieillir(racine / ".hatcheryden.maj-Lien01");
+  std::ofstream(racine / ".hatcheryden.maj-Fich01") << "un fichier";
+  vieillir(racine / ".hatcheryden.maj-Fich01");
+
+  EXPECT_EQ(retirer_telechargements_abandonnes(racine / "hatcheryden", std::chrono::hours(1)), 2);
+  std::vector<std::string> restes;
+  for (const auto& e : fs::directory_iterator(racine)) restes.push_back(e.path().filename().string());
+  std::sort(restes.begin(), restes.end());
+  EXPECT_THAT(restes, testing::ElementsAre(".autre.maj-Ab3xYz", ".hatcheryden.maj-Fich01", ".hatcheryden.maj-Fr4is0",
+                                           ".hatcheryden.maj-Lien01", ".hatcheryden.maj-Sous01",
+                                           ".hatcheryden.maj-trop1ong", "hatcheryden"));
+  // Nothing reached through the link, nothing emptied of a folder left in place.
+  EXPECT_TRUE(fs::exists(ailleurs.chemin() / "cible" / "hatcheryden"));
+  EXPECT_TRUE(fs::exists(racine / ".hatcheryden.maj-Sous01" / "hatcheryden"));
 }
 
 }  // namespace

@@ -74,6 +74,15 @@ std::filesystem::path dossier_vue_web() {
   return dossier_donnees_locales().value_or(".") / std::string(kIdentifiantProgramme) / "webview";
 }
 
+std::optional<std::filesystem::path> fichier_en_travers(const std::filesystem::path& dossier) {
+  for (auto p = dossier; !p.empty(); p = p.parent_path()) {
+    struct stat info {};
+    if (::stat(p.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? std::nullopt : std::optional(p);
+    if (p == p.parent_path()) break;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier) {
   if (dossier.empty()) return std::nullopt;
   // From the top down, so every folder we add is private from the moment it exists.

@@ -32,6 +32,10 @@ std::filesystem::path dossier_vue_web();
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);
 
+// The nearest of the folder and its parents that exists but is not a folder: the file that stands
+// where creer_dossier_prive needs a folder. nullopt when there is none.
+std::optional<std::filesystem::path> fichier_en_travers(const std::filesystem::path& dossier);
+
 // A private folder that a copy, a restore or an older version left open to others is closed
 // again: the folder to 0700, each of the named secret files in it to 0600 (the others' rights
 // removed, the owner's kept). Only what this user owns is changed; a secret that is a link or

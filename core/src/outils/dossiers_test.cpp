@@ -140,5 +140,27 @@ TEST(Dossiers, UnDossierPriveOuvertAuxAutresEstReferme) {
   EXPECT_NE(resserrer_dossier_prive(dossier / "autre.txt", {}), std::nullopt) << "a file is no folder";
 }
 
+// What the window names when its data folder cannot be made: the very file in the way.
+TEST(Dossiers, LeFichierEnTraversDUnDossierANommer) {
+  test::DossierTemporaire racine;
+  const fs::path r = racine.chemin();
+  creer(r / "webview", 0600);
+  creer(r / "donnees", 0600);
+  fs::create_directory(r / "dossier");
+  ASSERT_EQ(::mkfifo((r / "tube").c_str(), 0600), 0);
+  struct Cas {
+    fs::path dossier;
+    std::optional<fs::path> attendu;
+  };
+  const Cas cas[] = {
+      {r / "webview", r / "webview"},
+      {r / "donnees" / "fr.ardenvel.curioledger" / "webview", r / "donnees"},
+      {r / "tube" / "webview", r / "tube"},
+      {r / "dossier" / "absent" / "webview", std::nullopt},
+      {r / "dossier", std::nullopt},
+  };
+  for (const auto& c : cas) EXPECT_EQ(fichier_en_travers(c.dossier), c.attendu) << c.dossier;
+}
+
 }  // namespace
 }  // namespace hd

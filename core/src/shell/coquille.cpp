@@ -18,6 +18,18 @@ ReglagesCoquille reglages_coquille(const Configuration&, int argc, char** argv) 
   return reglages;
 }
 
+std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, const std::string& cause) {
+  const std::string quoi = "le dossier où HatcheryDen garde les données de cet ordinateur";
+  const std::string remede = " Déplace ou renomme ce fichier, puis relance HatcheryDen. Rien n'a été effacé.";
+  auto fichier = fichier_en_travers(dossier);
+  if (fichier && *fichier == dossier) return "Un fichier se trouve à la place du dossier " + dossier.string() + ", " + quoi + "." + remede;
+  if (fichier) {
+    return "Le dossier " + dossier.string() + ", " + quoi + ", ne peut pas être créé : " + fichier->string() +
+           " est un fichier, là où il faut un dossier." + remede;
+  }
+  return "Le dossier " + dossier.string() + ", " + quoi + ", est inaccessible : " + cause + ". Rien n'a été effacé.";
+}
+
 Coquille::Coquille(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)
     : moteur_(MoteurWebkit::creer(std::move(contexte), std::move(aiguilleur), std::move(reglages))) {}
 

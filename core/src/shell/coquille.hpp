@@ -28,6 +28,14 @@ struct ReglagesCoquille {
 // (HATCHERYDEN_AUTOMATION=1) from the environment.
 ReglagesCoquille reglages_coquille(const Configuration& configuration, int argc, char** argv);
 
+// Why the web view's data folder cannot be used, in words the player can act on: the file in the
+// way named when there is one, and that nothing was deleted.
+std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, const std::string& cause);
+
+// A window that tells the player why the program cannot open, until they close it. Nothing
+// without a display. Main thread, before or instead of executer().
+void prevenir_ouverture_impossible(const std::string& texte);
+
 // Runs `travail` on the event-loop thread, later; callable from any thread.
 void post_to_ui(std::function<void()> travail);
 

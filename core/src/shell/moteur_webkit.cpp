@@ -255,7 +255,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   std::optional<std::string> creer_contexte_web() {
     const auto& dossier = reglages_.dossier_donnees;
     if (auto erreur = creer_dossier_prive(dossier)) {
-      return "le dossier des données de la page est inaccessible (" + dossier.string() + ") : " + *erreur;
+      return texte_dossier_donnees_refuse(dossier, *erreur);
     }
     std::string donnees = (dossier / "donnees").string(), cache = (dossier / "cache").string();
     Objet<WebKitWebsiteDataManager> gestionnaire(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
@@ -561,6 +561,20 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
 }  // namespace
 
 void post_to_ui(std::function<void()> travail) { poster(std::move(travail)); }
+
+void prevenir_ouverture_impossible(const std::string& texte) {
+  if (!gtk_init_check(nullptr, nullptr)) return;
+  GtkWidget* dialogue = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
+                                               "HatcheryDen ne peut pas s'ouvrir");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", texte.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialogue), "HatcheryDen");
+  gtk_window_set_position(GTK_WINDOW(dialogue), GTK_WIN_POS_CENTER);
+  GtkWidget* fermer = gtk_dialog_add_button(GTK_DIALOG(dialogue), "Fermer", GTK_RESPONSE_CLOSE);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialogue), GTK_RESPONSE_CLOSE);
+  gtk_widget_grab_focus(fermer);
+  gtk_dialog_run(GTK_DIALOG(dialogue));
+  gtk_widget_destroy(dialogue);
+}
 
 std::shared_ptr<MoteurWebkit> MoteurWebkit::creer(ContexteApplication contexte, Aiguilleur aiguilleur,
                                                   ReglagesCoquille reglages) {
