@@ -19,8 +19,9 @@
 //   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, SESSION_INVALIDE, TEXTE_SESSION_EXPIREE, dresseurCourant,
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
-//   storageSet, playerName, nomAffiche, depuisQuand, listeDe, creerElement, fenetreModale, focusPerdu,
-//   focaliserContenu (noyau) · iconeHtml, boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenirErreur (confirmer) · readServerSave,
+//   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
+//   creerElement, fenetreModale, focusPerdu, focaliserContenu (noyau) · iconeHtml, boutonIcone (icones) ·
+//   demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
 //   remplirJaquette (accueil) · updateProgress (dex) · renderList, openPreview, updatePlayerBadge (grille) ·
@@ -52,6 +53,8 @@ let profilsConnus = [];
   const menuParametres = document.getElementById('menuParametres');
   const quitter = document.getElementById('quitter');
   const majBtn = document.getElementById('majBtn');
+
+  let pseudoTropLongDit = false;
 
   // ---- Accès au cœur ----
 
@@ -179,11 +182,29 @@ let profilsConnus = [];
     if (comptePseudo) comptePseudo.textContent = pseudo;
   }
 
+  // A pseudo longer than the service keeps is not one it made: cut, so that the page stays quick and
+  // no save carries it back, and told once, with the way out.
+  function pseudoRecu(pseudo) {
+    const recu = typeof pseudo === 'string' ? pseudo : '';
+    const garde = texteCoupe(recu, PSEUDO_LONGUEUR_GARDEE);
+    if (garde !== recu && !pseudoTropLongDit && typeof prevenir === 'function') {
+      pseudoTropLongDit = true;
+      sansAttendre(prevenir({
+        eyebrow: 'Ton identité',
+        titre: 'Ton pseudo est trop long',
+        note: `Le service a envoyé un pseudo de plus de ${PSEUDO_LONGUEUR_GARDEE} caractères : HatcheryDen n'en montre `
+          + 'que le début, et ta progression n\'y touche pas. Choisis-en un autre dans ton profil, avec « ✎ Changer de pseudo ».',
+      }), 'Compte :');
+    }
+    return garde;
+  }
+
   function appliquerDresseur(d) {
-    dresseurCourant = d;
+    const pseudo = pseudoRecu(d.pseudo);
+    dresseurCourant = typeof d.pseudo === 'string' && pseudo !== d.pseudo ? { ...d, pseudo } : d;
     sessionOuverte = true;
     marquerSansCompte();
-    playerName = typeof d.pseudo === 'string' ? d.pseudo : '';
+    playerName = pseudo;
     fermerAuthModal();
     ecrirePseudo(playerName);
     if (avatar) {
@@ -1859,7 +1880,6 @@ let profilsConnus = [];
   const profilIdentite = document.getElementById('profilIdentite');
   const profilPageErreur = document.getElementById('profilPageErreur');
 
-  const PSEUDO_LONGUEUR_GARDEE = 20;
   const PSEUDO_SAISIE_MAX = 12;
   const PSEUDO_VALIDE = /^[\p{L}\p{N}](?:[\p{L}\p{N} _-]*[\p{L}\p{N}])?$/u;
 
@@ -1938,7 +1958,8 @@ let profilsConnus = [];
       return;
     }
     // As the service cleaned it, everywhere at once.
-    const pseudo = reponse && typeof reponse.pseudo === 'string' ? reponse.pseudo : nettoyerPseudo(saisi);
+    const pseudo = reponse && typeof reponse.pseudo === 'string'
+      ? texteCoupe(reponse.pseudo, PSEUDO_LONGUEUR_GARDEE) : nettoyerPseudo(saisi);
     if (dresseurCourant) dresseurCourant.pseudo = pseudo;
     playerName = pseudo;
     ecrirePseudo(pseudo);

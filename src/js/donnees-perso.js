@@ -6,7 +6,7 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   telechargerFichier, texteCoupe (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, messageErreur, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · chargerApparence (apparence)
 
@@ -148,8 +148,7 @@
 
   // A name of any length is shown cut: the whole of a huge one would hold the page.
   function nomMontre(nom) {
-    const signes = [...nom.slice(0, NOM_MONTRE_MAX * 2)];
-    return signes.length > NOM_MONTRE_MAX ? `${signes.slice(0, NOM_MONTRE_MAX).join('')}…` : signes.join('');
+    return texteCoupe(nom, NOM_MONTRE_MAX);
   }
 
   function noteImport(contenu, resume) {

@@ -16,8 +16,9 @@
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
+//   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, preferenceLue, preferenceEcrite, preferenceOtee,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
@@ -244,6 +245,8 @@ const readoutLeft = document.getElementById('readout-left');
 let triChoisi = false;
 let langueNoms = 'fr';
 let playerName = '';
+// The longest pseudo the service keeps: one received longer is cut to it.
+const PSEUDO_LONGUEUR_GARDEE = 20;
 let shinyView = false;
 let renderedCount = 0;
 let currentFiltered = [];
@@ -318,8 +321,16 @@ let shinySet = new Set();
     return creerElement('strong', '', String(texte));
   }
 
+  // At most `max` characters, cut with "…": only the start of a huge text is ever read, so one
+  // of any length costs no more than a short one.
+  function texteCoupe(texte, max) {
+    // Two units a character at most, and one character more to know whether there is more.
+    const signes = [...String(texte ?? '').slice(0, max * 2 + 2)];
+    return signes.length > max ? `${signes.slice(0, max).join('')}…` : signes.join('');
+  }
+
   Object.assign(window, {
-    nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras,
+    nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
   });
 })();
 

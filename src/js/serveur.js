@@ -5,7 +5,7 @@
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, exigeCompte, appelerSiPresent (noyau) · demanderChoix,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, messageErreur, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
@@ -154,7 +154,7 @@
     try {
       const copie = JSON.parse(texte);
       progressFromJSON(copie);
-      playerName = copie && typeof copie.player === 'string' ? copie.player : '';
+      playerName = copie && typeof copie.player === 'string' ? texteCoupe(copie.player, PSEUDO_LONGUEUR_GARDEE) : '';
       const source = copie && typeof copie === 'object' ? copie : {};
       synchro.proprietaire = { dresseur: source.dresseur ?? null, profil: source.profil ?? null };
       synchro.base = source.enLigne ?? null;

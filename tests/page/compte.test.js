@@ -86,6 +86,29 @@ test('start-up settles into one of the three session states', async (t) => {
   });
 });
 
+test('a pseudo longer than the service keeps is cut everywhere it goes, and told once', async () => {
+  const CAS = [
+    // Six million characters, as a broken or hostile service could send.
+    { nom: 'huge', recu: 'Ondine'.repeat(1e6), garde: `${'Ondine'.repeat(4).slice(0, 20)}…`, dit: true },
+    { nom: 'astral, counted in characters', recu: '🐉'.repeat(21), garde: `${'🐉'.repeat(20)}…`, dit: true },
+    { nom: 'the longest kept', recu: 'A'.repeat(20), garde: 'A'.repeat(20), dit: false },
+  ];
+  for (const c of CAS) {
+    const p = page({ etat: () => ({ connecte: true }), moi: () => ({ dresseur: { ...MOI, pseudo: c.recu } }) });
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'connecte', c.nom);
+    assert.deepStrictEqual([p.$('playerNameText').textContent, p.$('comptePseudo').textContent, p.evaluer('playerName'),
+      p.evaluer('dresseurCourant.pseudo'), p.evaluer('buildSavePayload().player')], Array(5).fill(c.garde), c.nom);
+    assert.strictEqual(p.$('confirmOverlay').style.display === 'flex', c.dit, c.nom);
+    if (!c.dit) continue;
+    assert.strictEqual(p.$('confirmTitre').textContent, 'Ton pseudo est trop long');
+    assert.match(p.$('confirmCorps').textContent, /plus de 20 caractères .*« ✎ Changer de pseudo »/);
+    p.$('confirmValider').click();
+    // Told once a run, not at each sign-in.
+    p.evaluer('appliquerDresseur({ pseudo: "x".repeat(30) })');
+    assert.strictEqual(p.$('confirmOverlay').style.display, 'none', c.nom);
+  }
+});
+
 test('exigeCompte refuses without a session and says why', () => {
   const p = page();
   for (const [geste, ligne] of [
