@@ -13,7 +13,9 @@ async function unTour(s, debut) {
   // The page's own clock: from the document's navigation start to the same point.
   const page = await s.executer('return performance.now();');
   const entrees = await s.executer('return allEntries.length;');
-  return { total, page, entrees };
+  // Every classic script has run by then, the reserve among them: no polling.
+  const scripts = await s.executer("return performance.getEntriesByType('navigation')[0].domContentLoadedEventStart;");
+  return { total, page, scripts, entrees };
 }
 
 (async () => {
@@ -21,6 +23,7 @@ async function unTour(s, debut) {
   const mediane = (cle) => medianeDe(tours, (t) => t[cle]);
   console.log(`home page and grid from the reserve (${tours[0].entrees} entries), median of ${TOURS}:`);
   console.log(`  driver + process start to drawn: ${mediane('total').toFixed(0)} ms`);
+  console.log(`  document start to scripts run:   ${mediane('scripts').toFixed(0)} ms (DOMContentLoaded)`);
   console.log(`  document start to drawn:         ${mediane('page').toFixed(0)} ms (polled every 50 ms)`);
 })().catch((e) => {
   console.error(e);

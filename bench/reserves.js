@@ -29,6 +29,24 @@ const MESURER = `
   script.addEventListener('error', () => finir('introuvable'));
   script.src = cheminReserve(fichier) + '?banc=' + Math.random();
   document.head.appendChild(script);`;
+// The reserve read, compiled and run whole, in an empty frame of its own so
+// that its constant is not already declared there (a constant is no property
+// of the window: a fault shows as the frame's error event).
+const RESERVE_ENTIERE = `
+  const fin = arguments[arguments.length - 1];
+  const cadre = document.createElement('iframe');
+  cadre.style.display = 'none';
+  document.body.appendChild(cadre);
+  const d = cadre.contentDocument;
+  const script = d.createElement('script');
+  let faute = null;
+  cadre.contentWindow.addEventListener('error', (e) => { faute = String(e.message); });
+  const t0 = performance.now();
+  const finir = (r) => { cadre.remove(); fin(r); };
+  script.addEventListener('load', () => finir(faute ? { erreur: faute } : { duree: performance.now() - t0 }));
+  script.addEventListener('error', () => finir({ erreur: 'introuvable' }));
+  script.src = new URL(cheminReserve('donnees-embarquees.js'), location.href).href + '?banc=' + Math.random();
+  d.head.appendChild(script);`;
 const TAILLE = 'const [f, fin] = arguments; fetch(cheminReserve(f)).then((r) => r.text()).then((t) => fin(t.length), () => fin(0));';
 
 async function unTour(s) {
@@ -42,7 +60,9 @@ async function unTour(s) {
     if (m.erreur || premier.erreur) throw new Error(f + ' : ' + (m.erreur || premier.erreur));
     mesures[f] = { premier: premier.duree, duree: m.duree, octets: await s.executerAsync(TAILLE, f) };
   }
-  return { demarrage, mesures };
+  const entiere = await s.executerAsync(RESERVE_ENTIERE);
+  if (entiere.erreur) throw new Error('donnees-embarquees.js : ' + entiere.erreur);
+  return { demarrage, mesures, reserve: entiere.duree };
 }
 
 (async () => {
@@ -56,6 +76,7 @@ async function unTour(s) {
     const premier = DEMARRAGE.includes(f) ? '          —' : ms(m('premier')).padStart(11);
     console.log(`  ${f.padEnd(24)} ${(m('octets') / 1024).toFixed(0).padStart(5)} Ko ${premier} ${ms(m('duree'))}`);
   }
+  console.log(`  embedded reserve read, compiled and run whole: ${ms(mediane((t) => t.reserve))}`);
   const cout = mediane((t) => DEMARRAGE.reduce((n, f) => n + t.mesures[f].duree, 0));
   const total = mediane((t) => t.demarrage);
   console.log(`  start-up modules: ${cout.toFixed(1)} ms of a ${total.toFixed(0)} ms start (${(100 * cout / total).toFixed(1)} %)`);

@@ -19,3 +19,4 @@ xvfb-run -a dbus-run-session -- node bench/grille.js
 xvfb-run -a dbus-run-session -- node bench/pont.js
 xvfb-run -a dbus-run-session -- node bench/reserves.js
 xvfb-run -a dbus-run-session -- node bench/fiche.js
+# Two builds side by side: bench/comparer.sh <old exe> <new exe> bench/<page benchmark>.js

@@ -441,7 +441,17 @@ function ecrireReserve(reserve) {
   };
   const parties = Object.keys(reserve).map((k) =>
     "  " + JSON.stringify(k) + ": " + ecrirePartie(reserve[k], profondeurs[k] || 0, "  "));
-  return ENTETE_RESERVE + "const DONNEES_EMBARQUEES = {\n" + parties.join(",\n") + "\n};\n";
+  const json = "{\n" + parties.join(",\n") + "\n}";
+  return ENTETE_RESERVE + "const DONNEES_EMBARQUEES = JSON.parse(" + litteralDeTexte(json) + ");\n";
+}
+
+// The reserve is one JSON text in a string literal: the window starts faster
+// reading it so than as an object literal. Each line ends in a line
+// continuation, so the file still reads one record per line; "<" is escaped
+// so that no "</script" or "<!--" appears should the file ever be inlined.
+const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
+function litteralDeTexte(texte) {
+  return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
 }
 
 // The regional forms that some games hold; any other game holds those its
@@ -734,4 +744,4 @@ async function principal() {
 
 if (require.main === module) principal();
 
-module.exports = { generer, genererDonneesDeCombat, lireCsv, resoudreNom, ErreurDonnees };
+module.exports = { generer, genererDonneesDeCombat, ecrireReserve, lireCsv, resoudreNom, ErreurDonnees };

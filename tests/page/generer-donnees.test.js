@@ -6,7 +6,7 @@ const os = require('node:os');
 const path = require('node:path');
 const vm = require('node:vm');
 const { PAGE } = require('./harness');
-const { generer, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
+const { generer, ecrireReserve, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
 
 // The fixtures folder holds one folder per source, as the shared data folder does.
 const SOURCES = path.join(__dirname, 'fixtures');
@@ -153,6 +153,31 @@ test('every game gets the forms its Pokédex, its version and its rules admit', 
 
   fs.writeFileSync(path.join(dossier, 'donnees.js'), horsListe(apres) + 'const GAME_FORMS_RAW = {};\n');
   await assert.rejects(generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
+});
+
+// The reserve is a JSON text inside a string literal: whatever its words
+// hold, the file must give back the same object and stay one harmless script.
+test('the reserve written as text gives back the same object, whatever its words hold', () => {
+  const evaluer = (texte) => {
+    const contexte = vm.createContext({});
+    vm.runInContext(`${texte}\nthis.r = DONNEES_EMBARQUEES;`, contexte);
+    return JSON.parse(JSON.stringify(contexte.r));
+  };
+  const reelle = fs.readFileSync(path.join(PAGE, 'js', 'donnees-embarquees.js'), 'utf8');
+  assert.strictEqual(ecrireReserve(evaluer(reelle)), reelle, 'the real reserve written again gives the same bytes');
+
+  const mots = ["l'Œil d'Or", 'Mr. "Mime"', 'C:\\dex\\n', 'a\\', 'ligne\nsuite\r\tfin', 'sép\u2028ar\u2029és',
+    '</script><script>alert(1)</script>', '<!-- x', 'moitié \ud83d seule', '😀 ♀ é', '\\u0041', ''];
+  const reserve = {
+    genereLe: '2026-01-01T00:00:00.000Z',
+    entrees: mots.map((m, i) => ({ id: i + 1, speciesId: i + 1, name: 'n' + i, display: m, displayEn: m, gen: 1 })),
+    fiches: { dico: { talents: { 1: { fr: mots[0], en: mots[1], effet: mots[4], jeu: mots[5] } } }, especes: {} },
+  };
+  const texte = ecrireReserve(reserve);
+  assert.deepStrictEqual(evaluer(texte), reserve);
+  assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(texte), 'nothing that ends or comments out an inlined script');
+  assert.match(texte, /^const DONNEES_EMBARQUEES = JSON\.parse\('/m);
+  assert.match(texte, /"genereLe": "2026-01-01T00:00:00.000Z"/, 'the date stays where the dating finds it');
 });
 
 test('regenerating from the same files writes the same bytes; new data a new date', async () => {
