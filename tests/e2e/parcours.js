@@ -30,7 +30,8 @@ const FENETRES = [
 const affichee = (id) => `document.getElementById(${JSON.stringify(id)}).style.display === 'flex'`;
 
 // The window signed in as Sacha with one adventure; the first-run questions are left to the test. Closed and cleaned up after it.
-async function ouvrirConnecte(t) {
+// `scripter(service)` adds the test's own replies before the window asks anything.
+async function ouvrirConnecte(t, scripter = async () => {}) {
   const maison = creerMaison();
   const service = await FauxService.demarrer();
   poserSession(maison, 'jeton-e2e', 'Sacha');
@@ -40,6 +41,7 @@ async function ouvrirConnecte(t) {
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 200, { profilId: 7, captures: 1, shiny: 0 });
   await service.sur('GET', '/api/partages', 200, { partages: [] });
+  await scripter(service);
   const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
   t.after(async () => {
     await s.fermer();

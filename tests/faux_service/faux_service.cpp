@@ -1,5 +1,6 @@
 #include "faux_service.hpp"
 
+#include "faux_acces.hpp"
 #include "faux_messagerie.hpp"
 
 #include <httplib.h>
@@ -115,7 +116,10 @@ ReponseScriptee ReponseScriptee::depuis_json(const nlohmann::json& s) {
 ServiceFactice::ServiceFactice(int port, bool pilotage)
     : sigpipe_avant_(sigpipe_actuel()), serveur_(std::make_unique<httplib::Server>()), pilotage_(pilotage), defaut_(ReponseScriptee::json(200, {})) {
   defaut_.corps = "{}";
-  if (pilotage_) messagerie_ = std::make_unique<MessagerieFactice>();
+  if (pilotage_) {
+    messagerie_ = std::make_unique<MessagerieFactice>();
+    acces_ = std::make_unique<AccesFactice>();
+  }
   auto traiter = [this](const httplib::Request& req, httplib::Response& res) {
     RequeteRecue recue{req.method, req.target, {}, req.body};
     for (const auto& [nom, valeur] : req.headers) {
@@ -235,6 +239,9 @@ ReponseScriptee ServiceFactice::choisir(const RequeteRecue& requete) {
   }
   if (messagerie_) {
     if (auto r = messagerie_->repondre(requete)) return *r;
+  }
+  if (acces_) {
+    if (auto r = acces_->repondre(requete)) return *r;
   }
   return defaut_;
 }

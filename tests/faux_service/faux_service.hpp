@@ -66,6 +66,7 @@ struct ConnexionFactice {
 };
 
 class MessagerieFactice;
+class AccesFactice;
 
 class ServiceFactice {
  public:
@@ -117,6 +118,7 @@ class ServiceFactice {
   ConnexionFactice identite_;
   // Only the program keeps messages and images between trainers; the core tests script theirs.
   std::unique_ptr<MessagerieFactice> messagerie_;
+  std::unique_ptr<AccesFactice> acces_;
   std::map<std::string, std::string> defis_;  // one-time code -> challenge
   int codes_ = 0;
 };

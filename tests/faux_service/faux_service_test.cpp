@@ -75,5 +75,25 @@ TEST(ServiceFacticePilote, ConnexionRenvoieVersLEcouteEtVerifieLeVerifieur) {
             "http://127.0.0.1:8731/?erreur=refus&nonce=n0");
 }
 
+TEST(ServiceFacticePilote, GardeLaListeDesAccesEntreLesAppels) {
+  ServiceFactice service(0, true);
+  httplib::Client client("127.0.0.1", service.port());
+  auto liste = [&] { return nlohmann::json::parse(client.Get("/api/pw/acces")->body); };
+  EXPECT_EQ(liste(), nlohmann::json::array());
+  ASSERT_EQ(client.Post("/api/pw/acces", R"({"discordId":"123456789012345678","libelle":"utilisateur 9"})",
+                        "application/json")->status, 200);
+  EXPECT_EQ(client.Post("/api/pw/acces", R"({"discordId":"123456789012345678","libelle":""})", "application/json")->status,
+            409);
+  EXPECT_EQ(client.Post("/api/pw/acces", R"({"discordId":"12a","libelle":""})", "application/json")->status, 400);
+  EXPECT_EQ(liste(), nlohmann::json::parse(R"([{"actif":true,"discord_id":"123456789012345678","id":1,)"
+                                           R"("libelle":"utilisateur 9","pseudo":null,"vu_le":null}])"));
+  ASSERT_EQ(client.Patch("/api/pw/acces/1", R"({"actif":false})", "application/json")->status, 200);
+  EXPECT_EQ(liste()[0]["actif"], false);
+  EXPECT_EQ(client.Delete("/api/pw/acces/2")->status, 404);
+  ASSERT_EQ(client.Delete("/api/pw/acces/1")->status, 200);
+  EXPECT_EQ(liste(), nlohmann::json::array());
+  EXPECT_EQ(client.Get("/api/pw/acces/dresseurs?q=x")->body, "[]");
+}
+
 }  // namespace
 }  // namespace hd::faux
