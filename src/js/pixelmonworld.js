@@ -1,12 +1,17 @@
 // PixelmonWorld : le Pokédex du serveur (droits, relevé, index, filtres, cartes, collection du joueur sur
 // le serveur), puis les lieux du serveur et le bloc de la fiche.
 // Index : droits (pw_moi, onglets) · relevé (pw_pokedex) · index et catalogue · étoiles · collection du
-//   serveur · écran Pokédex (à venir) · lieux et fiche (section finale).
+//   serveur · écran Pokédex (requête, adresse, cartes, panneau, filtres actifs) · lieux et fiche (section finale).
 // Offre : pwDroits, pwReserve, pwParEspece, pwLieux, pwEntreesConnues, pwCatalogue, pwEtat, PW_COLLECTION,
 //   PW_LOT, PW_ETOILES_MAX, pwChargerDroits, pwMajOngletAdmin, pwChargerReserve, pwPreparer, pwIndexer,
-//   pwSlug, pwCleType, pwTypesDe, pwEtoiles, pwEtoilesRetenues, pwApparitionsRetenues, pwSeauServeur
-// Utilise : TYPES_FR (donnees) · allEntries, bucketFor, creerElement (noyau) · sansAccents, loadTypes,
-//   typesByPokemonId (dex) · invoke (compte, when loaded)
+//   pwSlug, pwCleType, pwTypesDe, pwEtoiles, pwEtoilesRetenues, pwApparitionsRetenues, pwSeauServeur,
+//   chargerPagePW, pwRafraichir, pwOuvrirSur, pwMajProgression, pwRequete, pwAppliquerRequete, pwEvaluer,
+//   pwDessiner, pwCarte, pwConstruirePanneau
+// Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, creerElement,
+//   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
+//   suivreChaine, exigeCompte (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
+//   typesByPokemonId, analyserRecherche, jetonsCompris, ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) ·
+//   openPreview (grille) · queueSave (serveur) · invoke, profilCourant (compte, when loaded) · syncSelects (menus)
 // Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
 // Utilise : enGras, nomAffiche (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
 //   ficheSurPixelmonWorld, prendreLaPlace (fiche) · previewEntry (grille) · puceEspece (lieux)
@@ -281,6 +286,735 @@ let pwEtat = {
   Object.assign(window, {
     pwSlug, pwCleType, pwIndexer, pwPreparer, pwTypesDe, pwEtoilesRetenues, pwEtoiles, pwSeauServeur,
     pwApparitionsRetenues: apparitionsRetenues,
+  });
+})();
+
+// ===================== Écran Pokédex du serveur =====================
+(() => {
+  'use strict';
+  const CLE_PANNEAU = 'cl.pw.filtres-ouverts';
+  const PANNEAU_OUVERT_DES = 821;
+  const ZONES_MONTREES = 4;
+  const FRAPPE_ADRESSE_MS = 350;
+  const STATUTS = ['tous', 'obtenus', 'manquants'];
+  const HOTE_MEDIAS_PW = 'https://pixelmonworld.fr';
+  const TEXTE_RESERVE = 'Ce Pokédex est réservé. Demande l’accès à l’administrateur : il l’ouvre par identifiant Discord.';
+  const TEXTE_SANS_REPONSE = 'Le Pokédex du serveur n’a pas répondu. Réessaie dans un moment.';
+  const TEXTE_INCONNUE = 'Le serveur l’annonce, mais l’application ne connaît pas cette forme : pas de fiche à ouvrir.';
+  const collation = new Intl.Collator('fr');
+  const comparaisonParDefaut = new Intl.Collator();
+
+  // ---- éléments ----
+
+  const $ = (id) => document.getElementById(id);
+  const vuesEl = $('pwVues');
+  const vueServeurEl = $('pwVueServeur');
+  const vueJoueurEl = $('pwVueJoueur');
+  const progressionEl = $('pwProgression');
+  const jaugeEl = $('pwJauge');
+  const jaugeValeurEl = $('pwJaugeValeur');
+  const progressionTitreEl = $('pwProgressionTitre');
+  const progresNombreEl = $('pwProgresNombre');
+  const progresTotalEl = $('pwProgresTotal');
+  const progresMotEl = $('pwProgresMot');
+  const progresPctEl = $('pwProgresPct');
+  const progresAideEl = $('pwProgresAide');
+  const barreEl = $('pwBarre');
+  const rechercheEl = $('pwRecherche');
+  const nomsEl = $('pwNoms');
+  const triEl = $('pwTri');
+  const basculeEl = $('pwFiltresBascule');
+  const filtresEl = $('pwFiltres');
+  const actifsEl = $('pwActifs');
+  const actifsListeEl = $('pwActifsListe');
+  const razEl = $('pwRaz');
+  const jetonsEl = $('pwJetons');
+  const resumeEl = $('pwResume');
+  const grilleEl = $('pwGrille');
+  const plusEl = $('pwPlus');
+
+  // ---- état ----
+
+  let resultat = [];
+  let etoilesDe = new Map();
+  let dessinees = 0;
+  let panneau = { catalogue: null, puces: new Map() };
+  let nomsRemplis = false;
+  // Set by an opening on a state or by the address; consumed by the next opening.
+  let requeteEnAttente = null;
+  let panneauOuvert = null;
+  let minuteurAdresse = null;
+
+  // ---- calculs ----
+
+  const listeDe = (v) => (Array.isArray(v) ? v : []);
+  const mots = () => infoMode(modeCourant());
+  const seau = () => pwSeauServeur();
+  const vueJoueur = () => pwEtat.vue === 'joueur';
+  const pluriel = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
+  const motDuCompte = (n) => (n > 1 ? mots().pluriel.toLowerCase() : mots().verbeMin);
+  const libelleStatut = (s) => (s === 'obtenus' ? mots().pluriel : s === 'manquants' ? 'Manquants' : 'Tous');
+  const texteEtoiles = (n) => (n > 0 ? '★'.repeat(n) : '—');
+  const titreEtoiles = (n) => `${n} étoile${n > 1 ? 's' : ''} sur 5`;
+
+  function nomDe(record) {
+    if (record.entry) return nomAffiche(record.entry);
+    return (typeof record.pw.nomFr === 'string' && record.pw.nomFr) || record.cle;
+  }
+
+  function numeroDe(record) {
+    return Number.isInteger(record.pw.numero) ? record.pw.numero : 0;
+  }
+
+  const toutesApparitions = (record) => listeDe(record.pw.spawns).filter((s) => s && typeof s === 'object');
+
+  function filtreActif() {
+    return rechercheEl.value.trim() !== '' || pwEtat.types.size > 0 || pwEtat.raretes.size > 0
+      || pwEtat.generations.size > 0 || pwEtat.lieux.size > 0 || (vueJoueur() && pwEtat.statut !== 'tous');
+  }
+
+  function coupe(petit, grand) {
+    const [a, b] = petit.size <= grand.size ? [petit, grand] : [grand, petit];
+    for (const v of a) if (b.has(v)) return true;
+    return false;
+  }
+
+  function ajouter(compte, cle) {
+    compte.set(cle, (compte.get(cle) || 0) + 1);
+  }
+
+  // State words read the server bucket; other tests and keywords read the entry (none passes).
+  function passeRecherche(record, q, pris, chromatiques) {
+    if (q.numero !== null && q.numero !== numeroDe(record)) return false;
+    if (q.gen !== null && q.gen !== record.gen) return false;
+    if (q.typeId !== null && !pwTypesDe(record).includes(q.typeId)) return false;
+    if (q.etats.length > 0 && !q.etats.some((test) => {
+      if (test === ETATS_RECHERCHE.manquant.test) return !pris.has(record.cle);
+      if (test === ETATS_RECHERCHE.capture.test) return pris.has(record.cle);
+      if (test === ETATS_RECHERCHE.shiny.test) return chromatiques.has(record.cle);
+      return !record.entry || test(record.entry);
+    })) return false;
+    if (q.categories.length > 0 && record.entry && !q.categories.some((test) => test(record.entry))) return false;
+    return q.mots.every((m) => record.cherchable.includes(m));
+  }
+
+  // One pass: the result and every chip's count, each category ignoring its own selection.
+  function pwEvaluer() {
+    const texte = rechercheEl.value.trim();
+    const q = typeof analyserRecherche === 'function' ? analyserRecherche(texte)
+      : { numero: null, typeId: null, gen: null, etats: [], categories: [], mots: [] };
+    const { caught: pris, shiny: chromatiques } = seau();
+    const joueur = vueJoueur();
+    const comptes = { types: new Map(), generations: new Map(), raretes: new Map(), lieux: new Map(), statut: new Map() };
+    const etoiles = new Map();
+    const gardes = [];
+    for (const record of pwEntreesConnues) {
+      if (!passeRecherche(record, q, pris, chromatiques)) continue;
+      const types = pwTypesDe(record);
+      const n = pwEtoilesRetenues(record);
+      etoiles.set(record, n);
+      const tenu = pris.has(record.cle);
+      const okType = pwEtat.types.size === 0 || types.some((t) => pwEtat.types.has(t));
+      const okGen = pwEtat.generations.size === 0 || pwEtat.generations.has(record.gen);
+      const okRarete = pwEtat.raretes.size === 0 || pwEtat.raretes.has(n);
+      const okLieu = pwEtat.lieux.size === 0 || coupe(record.lieux, pwEtat.lieux);
+      const okStatut = !joueur || pwEtat.statut === 'tous' || (pwEtat.statut === 'obtenus') === tenu;
+      if (okGen && okRarete && okLieu && okStatut) for (const t of types) ajouter(comptes.types, t);
+      if (okType && okRarete && okLieu && okStatut) ajouter(comptes.generations, record.gen);
+      if (okType && okGen && okLieu && okStatut) ajouter(comptes.raretes, n);
+      if (okType && okGen && okRarete && okStatut) for (const l of record.lieux) ajouter(comptes.lieux, l);
+      if (okType && okGen && okRarete && okLieu) ajouter(comptes.statut, tenu ? 'obtenus' : 'manquants');
+      if (okType && okGen && okRarete && okLieu && okStatut) gardes.push(record);
+    }
+    comptes.statut.set('tous', (comptes.statut.get('obtenus') || 0) + (comptes.statut.get('manquants') || 0));
+    return { resultat: trier(gardes, etoiles), comptes, etoiles };
+  }
+
+  function trier(records, etoiles) {
+    const parNumero = (a, b) => numeroDe(a) - numeroDe(b);
+    const tri = triEl.value;
+    const cle = {
+      nom: (a, b) => collation.compare(String(a.pw.nomFr ?? ''), String(b.pw.nomFr ?? '')),
+      rarete: (a, b) => {
+        const [x, y] = [etoiles.get(a) || 0, etoiles.get(b) || 0];
+        if ((x === 0) !== (y === 0)) return x === 0 ? 1 : -1;
+        return y - x || parNumero(a, b);
+      },
+      zones: (a, b) => toutesApparitions(b).length - toutesApparitions(a).length || parNumero(a, b),
+    }[tri] || ((a, b) => parNumero(a, b) || comparaisonParDefaut.compare(a.cle, b.cle));
+    return records.slice().sort(cle);
+  }
+
+  // ---- requête ----
+
+  function valeursDuPanneau(categorie, ensemble) {
+    const cat = pwCatalogue;
+    if (!cat) return [...ensemble];
+    if (categorie === 'types') return cat.types.filter((t) => ensemble.has(t));
+    if (categorie === 'generations') return cat.generations.filter((g) => ensemble.has(g));
+    if (categorie === 'raretes') return cat.raretes.filter((r) => ensemble.has(r.etoiles));
+    const lieux = [];
+    for (const { lieu, sous } of cat.lieux) {
+      for (const l of [lieu, ...sous]) if (ensemble.has(l.cle)) lieux.push(l);
+    }
+    return lieux;
+  }
+
+  function pwRequete() {
+    const parties = [];
+    const poser = (cle, valeurs) => {
+      if (valeurs.length > 0) parties.push(`${cle}=${valeurs.map((v) => encodeURIComponent(v)).join(',')}`);
+    };
+    if (vueJoueur()) parties.push('vue=joueur');
+    poser('q', rechercheEl.value.trim() ? [rechercheEl.value.trim()] : []);
+    poser('types', valeursDuPanneau('types', pwEtat.types).map(pwCleType));
+    poser('generations', valeursDuPanneau('generations', pwEtat.generations).map(String));
+    poser('raretes', valeursDuPanneau('raretes', pwEtat.raretes).map((r) => r.slug));
+    poser('lieux', valeursDuPanneau('lieux', pwEtat.lieux).map((l) => l.cle));
+    if (vueJoueur() && pwEtat.statut !== 'tous') parties.push(`statut=${pwEtat.statut}`);
+    if (triEl.value !== 'numero') parties.push(`tri=${encodeURIComponent(triEl.value)}`);
+    return parties.length ? `?${parties.join('&')}` : '';
+  }
+
+  // Unknown values are dropped without a word.
+  function pwAppliquerRequete(texte) {
+    const params = new URLSearchParams(String(texte ?? ''));
+    const liste = (cle) => (params.get(cle) ?? '').split(',').map((v) => v.trim()).filter(Boolean);
+    const cat = pwCatalogue || { types: [], raretes: [], generations: [], lieux: [] };
+    pwEtat.vue = params.get('vue') === 'joueur' ? 'joueur' : 'serveur';
+    rechercheEl.value = params.get('q') ?? '';
+    pwEtat.types = new Set(liste('types').map((v) => TYPES_PAR_NOM[sansAccents(v)]).filter((t) => cat.types.includes(t)));
+    pwEtat.raretes = new Set();
+    for (const v of liste('raretes')) {
+      const s = pwSlug(v);
+      const r = cat.raretes.find((x) => x.slug === s || pwSlug(x.cle) === s || String(x.etoiles) === s);
+      if (r) pwEtat.raretes.add(r.etoiles);
+    }
+    pwEtat.generations = new Set(liste('generations').map(Number).filter((g) => cat.generations.includes(g)));
+    pwEtat.lieux = new Set(liste('lieux').map(pwSlug).filter((cle) => pwLieux.has(cle)));
+    const statut = pwSlug(params.get('statut') ?? '');
+    pwEtat.statut = statut === 'obtenus' || statut === 'manquants' ? statut : 'tous';
+    const tri = params.get('tri');
+    triEl.value = tri && [...triEl.options].some((o) => o.value === tri) ? tri : 'numero';
+    appelerSiPresent('syncSelects');
+  }
+
+  // ---- adresse ----
+
+  function adresseDeLaPage() {
+    const table = window.HATCHERYDEN_ADRESSES;
+    if (!table || typeof table !== 'object') return null;
+    const adresse = Object.keys(table).find((a) => table[a] === 'pixelmonworld');
+    return adresse === undefined ? null : adresse;
+  }
+
+  function surLaPage() {
+    const adresse = adresseDeLaPage();
+    if (adresse === null) return false;
+    const segment = window.location.pathname.split('/').pop().replace(/\.html$/, '');
+    return segment === adresse;
+  }
+
+  function ecrireAdresse(remplacer) {
+    if (!surLaPage()) return;
+    const requete = pwRequete();
+    if (window.location.search === requete) return;
+    try {
+      const cible = `${window.location.pathname}${requete}${window.location.hash}`;
+      if (remplacer) window.history.replaceState(null, '', cible);
+      else window.history.pushState(null, '', cible);
+    } catch {
+      // a refused write keeps the page as it is
+    }
+  }
+
+  // ---- dessin ----
+
+  function majJetons() {
+    if (jetonsCompris.length === 0) {
+      jetonsEl.hidden = true;
+      jetonsEl.replaceChildren();
+      return;
+    }
+    jetonsEl.replaceChildren(creerElement('span', 'jeton-titre', 'Compris :'),
+      ...jetonsCompris.map((t) => creerElement('span', 'jeton', t)));
+    jetonsEl.hidden = false;
+  }
+
+  function pwMajProgression() {
+    const total = pwEntreesConnues.length;
+    const { caught } = seau();
+    const n = pwEntreesConnues.filter((r) => caught.has(r.cle)).length;
+    let pct = total > 0 ? Math.round((n / total) * 100) : 0;
+    if (pct === 100 && n < total) pct = 99;
+    jaugeEl.setAttribute('stroke-dashoffset', String(2 * Math.PI * 31 * (1 - pct / 100)));
+    jaugeValeurEl.textContent = `${pct}%`;
+    progresNombreEl.textContent = String(n);
+    progresTotalEl.textContent = String(total);
+    progresMotEl.textContent = motDuCompte(n);
+    progresPctEl.textContent = `${pct}\u00a0% complété`;
+    const profil = typeof profilCourant !== 'undefined' ? profilCourant : null;
+    const nom = profil && typeof profil.nom === 'string' && profil.nom ? ` — ${profil.nom}` : '';
+    progressionTitreEl.textContent = `Ta collection PixelmonWorld${nom}`;
+    progresAideEl.textContent = `Coche ici chaque forme que tu as sur le serveur : cette collection est à part, HOME n’y compte pas.`;
+    progresAideEl.hidden = n !== 0;
+  }
+
+  function majResume() {
+    if (resultat.length === 0) {
+      resumeEl.textContent = '';
+      return;
+    }
+    const apparitions = resultat.reduce((s, r) => s + pwApparitionsRetenues(r).length, 0);
+    let texte = `${pluriel(resultat.length, 'Pokémon trouvé')} · ${pluriel(apparitions, 'apparition')}`;
+    if (vueJoueur()) {
+      const { caught } = seau();
+      const p = resultat.filter((r) => caught.has(r.cle)).length;
+      texte += ` · ${p} ${motDuCompte(p)}`;
+    }
+    resumeEl.textContent = texte;
+  }
+
+  function groupesDe(record) {
+    const retenues = pwApparitionsRetenues(record);
+    const groupes = new Map();
+    for (const s of retenues.length ? retenues : toutesApparitions(record)) {
+      if (!groupes.has(s.zoneId)) {
+        const lieu = s.cleZone ? pwLieux.get(s.cleZone) : null;
+        const genre = s.zoneGenre === 'hors-carte' || (lieu && lieu.genre === 'hors-carte') ? 'hors-carte' : 'lieu';
+        groupes.set(s.zoneId, { zone: String(s.zone ?? ''), genre, sous: [] });
+      }
+      const g = groupes.get(s.zoneId);
+      if (typeof s.sousZone === 'string' && s.sousZone && !g.sous.includes(s.sousZone)) g.sous.push(s.sousZone);
+    }
+    return [...groupes.values()];
+  }
+
+  const titreGroupe = (g) => (g.sous.length ? `${g.zone} · ${g.sous.join(', ')}` : g.zone);
+
+  function blocLieux(record) {
+    const bloc = creerElement('div', 'pw-lieux');
+    const groupes = groupesDe(record);
+    if (groupes.length === 0) {
+      bloc.append(creerElement('span', 'pw-lieu', 'Aucun endroit connu'));
+      return bloc;
+    }
+    for (const g of groupes.slice(0, ZONES_MONTREES)) {
+      const ligne = creerElement('span', 'pw-lieu');
+      if (g.genre === 'hors-carte') ligne.classList.add('pw-hors-carte');
+      ligne.append(creerElement('span', 'pw-zone-nom', g.zone));
+      if (g.sous.length) ligne.append(creerElement('span', 'pw-sep', ' · '), creerElement('span', 'pw-sous-zone', g.sous.join(', ')));
+      ligne.title = titreGroupe(g) + (g.genre === 'hors-carte' ? ' — ce n’est pas un endroit où se rendre' : '');
+      bloc.append(ligne);
+    }
+    const reste = groupes.slice(ZONES_MONTREES);
+    if (reste.length) {
+      const plus = creerElement('span', 'pw-lieux-plus', `+ ${reste.length} ${reste.length > 1 ? 'autres zones' : 'autre zone'}`);
+      plus.title = reste.map(titreGroupe).join(' · ');
+      bloc.append(plus);
+    }
+    return bloc;
+  }
+
+  function image(record) {
+    const img = creerElement('img');
+    img.loading = 'lazy';
+    img.decoding = 'async';
+    img.alt = (typeof record.pw.nomFr === 'string' && record.pw.nomFr) || record.cle;
+    const adresses = [];
+    if (record.entry) {
+      if (spritesLocauxPossibles()) adresses.push({ src: localSpriteUrl(record.entry.name), locale: true });
+      adresses.push(pokeosHomeUrl(record.entry.id), showdownSpriteUrl(toShowdownSlug(record.entry.name)));
+    } else if (typeof record.pw.sprite === 'string' && record.pw.sprite) {
+      adresses.push(`${HOTE_MEDIAS_PW}/media/pokedex/pokemon/${record.pw.sprite.split('/').map(encodeURIComponent).join('/')}`);
+    }
+    return suivreChaine(img, adresses);
+  }
+
+  function majCarte(carte, record) {
+    const tenu = seau().caught.has(record.cle);
+    const joueur = vueJoueur();
+    carte.classList.toggle('is-owned', joueur && tenu);
+    carte.classList.toggle('pw-manquant', joueur && !tenu);
+  }
+
+  function cocher(carte, record, coche) {
+    if (!exigeCompte('cocher une capture')) {
+      coche.checked = !coche.checked;
+      return;
+    }
+    if (coche.checked) seau().caught.add(record.cle);
+    else seau().caught.delete(record.cle);
+    coche.parentElement.classList.toggle('checked', coche.checked);
+    majCarte(carte, record);
+    pwMajProgression();
+    majResume();
+    if (typeof queueSave === 'function') queueSave();
+  }
+
+  function pwCarte(record) {
+    const n = etoilesDe.get(record) ?? pwEtoilesRetenues(record);
+    const carte = creerElement('div', record.entry ? 'card pw-carte' : 'card pw-carte pw-inconnue');
+    const numero = creerElement('span', 'card-id', `#${String(numeroDe(record)).padStart(4, '0')}`);
+    const cadre = creerElement('div', 'card-sprite');
+    cadre.append(image(record));
+    const nom = creerElement(record.entry ? 'button' : 'div', 'card-name', nomDe(record));
+    carte.append(numero, cadre, nom);
+    if (record.entry) {
+      nom.type = 'button';
+      const ouvrir = () => openPreview(record.entry, null);
+      cadre.addEventListener('click', ouvrir);
+      nom.addEventListener('click', ouvrir);
+    } else {
+      carte.title = TEXTE_INCONNUE;
+    }
+    const bas = creerElement('div', 'pw-carte-bas');
+    const rarete = creerElement('div', 'pw-rarete-ligne');
+    const mot = typeof record.pw.rarete === 'string' ? record.pw.rarete : '';
+    rarete.append(pwEtoiles(n, mot && n > 0 ? `${mot} — ${titreEtoiles(n)}` : undefined));
+    if (mot) rarete.append(creerElement('span', 'pw-rarete-mot', mot));
+    bas.append(rarete, blocLieux(record));
+    carte.append(bas);
+    if (vueJoueur()) {
+      const m = mots();
+      const tenu = seau().caught.has(record.cle);
+      const actions = creerElement('div', 'card-actions');
+      const label = creerElement('label', tenu ? 'chip-check checked' : 'chip-check');
+      const coche = creerElement('input');
+      coche.type = 'checkbox';
+      coche.checked = tenu;
+      coche.setAttribute('aria-label', `${m.action} sur PixelmonWorld : ${nomDe(record)}`);
+      coche.addEventListener('change', () => cocher(carte, record, coche));
+      label.append(coche, creerElement('span', '', m.verbe));
+      actions.append(label);
+      carte.append(actions);
+      majCarte(carte, record);
+    }
+    return carte;
+  }
+
+  function boutonRaz() {
+    const b = creerElement('button', 'toggle-btn', '♻ Tout réinitialiser');
+    b.type = 'button';
+    b.addEventListener('click', () => toutReinitialiser());
+    return b;
+  }
+
+  function pwDessiner(reset = true) {
+    if (reset) {
+      const evaluation = pwEvaluer();
+      resultat = evaluation.resultat;
+      etoilesDe = evaluation.etoiles;
+      dessinees = 0;
+      grilleEl.replaceChildren();
+      grilleEl.scrollTop = 0;
+      majJetons();
+      majPanneau(evaluation.comptes);
+      majActifs();
+      pwMajProgression();
+      majResume();
+    }
+    if (resultat.length === 0) {
+      const vide = creerElement('div', 'state-msg pw-vide');
+      if (filtreActif()) vide.append(creerElement('p', '', 'Aucun Pokémon ne correspond à ces filtres.'), boutonRaz());
+      else vide.append(creerElement('p', '', 'Aucun Pokémon à afficher.'));
+      grilleEl.replaceChildren(vide);
+      plusEl.hidden = true;
+      return;
+    }
+    const lot = document.createDocumentFragment();
+    for (const record of resultat.slice(dessinees, dessinees + PW_LOT)) lot.append(pwCarte(record));
+    grilleEl.append(lot);
+    dessinees = Math.min(resultat.length, dessinees + PW_LOT);
+    const reste = resultat.length - dessinees;
+    plusEl.hidden = reste <= 0;
+    if (reste > 0) plusEl.textContent = `Afficher plus (${reste} restants)`;
+  }
+
+  // ---- panneau ----
+
+  function puce(categorie, valeur, libelle, titre, classe = '') {
+    const b = creerElement('button', 'filtre-chip pw-puce');
+    if (classe) b.classList.add(classe);
+    b.type = 'button';
+    b.dataset.categorie = categorie;
+    b.dataset.valeur = String(valeur);
+    b.title = titre;
+    b.setAttribute('aria-pressed', 'false');
+    b.append(creerElement('span', '', libelle), creerElement('span', 'pw-puce-compte', '0'));
+    panneau.puces.set(`${categorie}:${valeur}`, { bouton: b, categorie, valeur });
+    return b;
+  }
+
+  function groupe(titre, enfants) {
+    const g = creerElement('div', 'pw-filtres-groupe');
+    const puces = creerElement('div', 'pw-filtres-puces');
+    puces.append(...enfants);
+    g.append(creerElement('span', 'pw-filtres-titre', titre), puces);
+    return g;
+  }
+
+  function nomGeneration(g) {
+    const r = GEN_RANGES.find((x) => x.gen === g);
+    return r ? r.name : `Génération ${g}`;
+  }
+
+  function pwConstruirePanneau() {
+    const cat = pwCatalogue;
+    if (!cat || panneau.catalogue === cat) return;
+    panneau = { catalogue: cat, puces: new Map(), statut: null };
+    const couleurs = typeof TYPE_COULEURS !== 'undefined' ? TYPE_COULEURS : {};
+    const statut = groupe('Statut', STATUTS.map((s) => puce('statut', s, libelleStatut(s), libelleStatut(s))));
+    panneau.statut = statut;
+    const types = cat.types.map((t) => {
+      const b = puce('types', t, TYPES_FR[t], `Type ${TYPES_FR[t]} — un Pokémon double type sort pour chacun des deux`, 'pw-puce-type');
+      if (couleurs[t]) b.style.setProperty('--pw-type', couleurs[t]);
+      return b;
+    });
+    const raretes = cat.raretes.map((r) => puce('raretes', r.etoiles, `${texteEtoiles(r.etoiles)} ${r.libelle}`,
+      r.etoiles > 0 ? titreEtoiles(r.etoiles) : 'Le Pokédex du serveur ne donne pas sa rareté'));
+    const generations = cat.generations.map((g) => puce('generations', g, `Gén. ${g}`, nomGeneration(g)));
+    const lieux = [];
+    const horsCarte = [];
+    for (const { lieu, sous } of cat.lieux) {
+      if (lieu.genre === 'hors-carte') {
+        horsCarte.push(puce('lieux', lieu.cle, lieu.nom, lieu.note || 'Ce n’est pas un endroit où se rendre', 'pw-hors-carte'));
+        continue;
+      }
+      const titre = sous.length ? `${lieu.nom} — toute la zone, sous-zones comprises` : lieu.nom;
+      const zone = creerElement('span', 'pw-zone');
+      zone.append(puce('lieux', lieu.cle, lieu.nom, titre), ...sous.map((s) => puce('lieux', s.cle, s.nom, s.libelle)));
+      lieux.push(zone);
+    }
+    if (horsCarte.length) lieux.push(creerElement('span', 'pw-filtres-sous-titre', 'Autres moyens d’obtention'), ...horsCarte);
+    filtresEl.replaceChildren(statut, groupe('Types', types), groupe('Rareté', raretes),
+      groupe('Génération', generations), groupe('Lieux', lieux));
+  }
+
+  function ensembleDe(categorie) {
+    return pwEtat[categorie];
+  }
+
+  function majPanneau(comptes) {
+    if (!panneau.catalogue) return;
+    if (panneau.statut) panneau.statut.hidden = !vueJoueur();
+    for (const { bouton, categorie, valeur } of panneau.puces.values()) {
+      const presse = categorie === 'statut' ? pwEtat.statut === valeur : ensembleDe(categorie).has(valeur);
+      const n = comptes[categorie].get(valeur) || 0;
+      bouton.setAttribute('aria-pressed', String(presse));
+      bouton.classList.toggle('vide', n === 0 && !presse);
+      bouton.lastChild.textContent = String(n);
+    }
+    majBascule();
+  }
+
+  function nombreDeFiltres() {
+    return pwEtat.types.size + pwEtat.raretes.size + pwEtat.generations.size + pwEtat.lieux.size
+      + (vueJoueur() && pwEtat.statut !== 'tous' ? 1 : 0);
+  }
+
+  function majBascule() {
+    const n = nombreDeFiltres();
+    basculeEl.textContent = n > 0 ? `🧲 Filtres (${n})` : '🧲 Filtres';
+    basculeEl.classList.toggle('filtering', n > 0);
+    const ouvert = estOuvert();
+    basculeEl.setAttribute('aria-expanded', String(ouvert));
+    filtresEl.hidden = !ouvert || !pwCatalogue;
+  }
+
+  function estOuvert() {
+    if (panneauOuvert === null) {
+      const lu = preferenceLue(CLE_PANNEAU);
+      panneauOuvert = lu === '1' || lu === '0' ? lu === '1' : window.innerWidth >= PANNEAU_OUVERT_DES;
+    }
+    return panneauOuvert;
+  }
+
+  // ---- filtres actifs ----
+
+  function actifs() {
+    const items = [];
+    const q = rechercheEl.value.trim();
+    if (q) items.push({ texte: `🔎 « ${q} »`, titre: 'Retirer la recherche', retirer: () => { rechercheEl.value = ''; } });
+    for (const t of valeursDuPanneau('types', pwEtat.types)) {
+      items.push({ texte: TYPES_FR[t], titre: `Retirer le type ${TYPES_FR[t]}`, retirer: () => pwEtat.types.delete(t) });
+    }
+    for (const r of valeursDuPanneau('raretes', pwEtat.raretes)) {
+      items.push({ texte: `${texteEtoiles(r.etoiles)} ${r.libelle}`, titre: `Retirer la rareté ${r.libelle}`,
+        retirer: () => pwEtat.raretes.delete(r.etoiles) });
+    }
+    for (const g of valeursDuPanneau('generations', pwEtat.generations)) {
+      items.push({ texte: `Gén. ${g}`, titre: `Retirer la génération ${g}`, retirer: () => pwEtat.generations.delete(g) });
+    }
+    for (const l of valeursDuPanneau('lieux', pwEtat.lieux)) {
+      items.push({ texte: l.genre === 'hors-carte' ? l.libelle : `📍 ${l.libelle}`, titre: `Retirer ${l.libelle}`,
+        retirer: () => pwEtat.lieux.delete(l.cle) });
+    }
+    if (vueJoueur() && pwEtat.statut !== 'tous') {
+      items.push({ texte: libelleStatut(pwEtat.statut), titre: 'Retirer le statut', retirer: () => { pwEtat.statut = 'tous'; } });
+    }
+    return items;
+  }
+
+  function majActifs() {
+    const items = actifs();
+    actifsEl.hidden = items.length === 0;
+    actifsListeEl.replaceChildren(...items.map((item, i) => {
+      const b = creerElement('button', 'pw-jeton-actif');
+      b.type = 'button';
+      b.title = item.titre;
+      b.append(creerElement('span', '', item.texte), creerElement('span', 'pw-jeton-croix', '×'));
+      b.addEventListener('click', () => {
+        item.retirer();
+        changer(false);
+        const restants = actifsListeEl.querySelectorAll('.pw-jeton-actif');
+        (restants[i] || restants[restants.length - 1] || rechercheEl).focus();
+      });
+      return b;
+    }));
+  }
+
+  // ---- gestes ----
+
+  // Every change redraws from the first batch; gestures push a history step, typing replaces it.
+  function changer(remplacer) {
+    pwDessiner(true);
+    ecrireAdresse(remplacer);
+  }
+
+  function toutReinitialiser() {
+    rechercheEl.value = '';
+    for (const c of ['types', 'raretes', 'generations', 'lieux']) pwEtat[c] = new Set();
+    pwEtat.statut = 'tous';
+    changer(false);
+    rechercheEl.focus();
+  }
+
+  function majVues() {
+    const joueur = vueJoueur();
+    for (const [el, actif] of [[vueServeurEl, !joueur], [vueJoueurEl, joueur]]) {
+      el.classList.toggle('active', actif);
+      el.setAttribute('aria-selected', String(actif));
+    }
+    progressionEl.hidden = !joueur;
+  }
+
+  function remplirNoms() {
+    if (nomsRemplis) return;
+    nomsRemplis = true;
+    const options = document.createDocumentFragment();
+    for (const record of pwEntreesConnues) {
+      const o = creerElement('option');
+      o.value = nomDe(record);
+      o.label = `#${String(numeroDe(record)).padStart(4, '0')}`;
+      options.append(o);
+    }
+    nomsEl.replaceChildren(options);
+  }
+
+  function vueRefusee(texte) {
+    for (const el of [barreEl, vuesEl, progressionEl, filtresEl, actifsEl, jetonsEl]) el.hidden = true;
+    resumeEl.textContent = '';
+    plusEl.hidden = true;
+    grilleEl.replaceChildren(creerElement('div', 'state-msg pw-vide', texte));
+  }
+
+  function pretADessiner() {
+    return Boolean(pwCatalogue) && panneau.catalogue === pwCatalogue && pwReserve !== null;
+  }
+
+  async function chargerPagePW() {
+    const droits = await pwChargerDroits();
+    if (!droits || !droits.lire) {
+      vueRefusee(TEXTE_RESERVE);
+      pwMajOngletAdmin();
+      return;
+    }
+    try {
+      await pwChargerReserve();
+    } catch {
+      vueRefusee(TEXTE_SANS_REPONSE);
+      return;
+    }
+    await pwPreparer();
+    pwConstruirePanneau();
+    if (requeteEnAttente !== null) {
+      pwAppliquerRequete(requeteEnAttente);
+      requeteEnAttente = null;
+    }
+    barreEl.hidden = false;
+    vuesEl.hidden = false;
+    remplirNoms();
+    pwMajOngletAdmin();
+    majVues();
+    pwDessiner(true);
+    ecrireAdresse(true);
+  }
+
+  function pwOuvrirSur(requete) {
+    let texte = String(requete ?? '');
+    if (triEl.value !== 'numero') texte += `${texte ? '&' : '?'}tri=${encodeURIComponent(triEl.value)}`;
+    requeteEnAttente = texte;
+    showPage('pixelmonworld');
+  }
+
+  function pwRafraichir() {
+    if (pretADessiner()) pwDessiner(true);
+  }
+
+  // ---- branchement ----
+
+  vueServeurEl.addEventListener('click', () => {
+    if (!vueJoueur()) return;
+    pwEtat.vue = 'serveur';
+    majVues();
+    changer(false);
+  });
+  vueJoueurEl.addEventListener('click', () => {
+    if (vueJoueur()) return;
+    pwEtat.vue = 'joueur';
+    majVues();
+    changer(false);
+  });
+  rechercheEl.addEventListener('input', () => {
+    pwDessiner(true);
+    window.clearTimeout(minuteurAdresse);
+    minuteurAdresse = window.setTimeout(() => ecrireAdresse(true), FRAPPE_ADRESSE_MS);
+  });
+  triEl.addEventListener('change', () => changer(true));
+  plusEl.addEventListener('click', () => pwDessiner(false));
+  razEl.addEventListener('click', toutReinitialiser);
+  basculeEl.addEventListener('click', () => {
+    panneauOuvert = !estOuvert();
+    preferenceEcrite(CLE_PANNEAU, panneauOuvert ? '1' : '0');
+    majBascule();
+  });
+  filtresEl.addEventListener('click', (e) => {
+    const bouton = e.target instanceof Element ? e.target.closest('.pw-puce') : null;
+    const puceTrouvee = bouton && panneau.puces.get(`${bouton.dataset.categorie}:${bouton.dataset.valeur}`);
+    if (!puceTrouvee) return;
+    const { categorie, valeur } = puceTrouvee;
+    if (categorie === 'statut') {
+      if (pwEtat.statut === valeur) return;
+      pwEtat.statut = valeur;
+    } else {
+      const ensemble = ensembleDe(categorie);
+      if (ensemble.has(valeur)) ensemble.delete(valeur);
+      else ensemble.add(valeur);
+    }
+    changer(false);
+  });
+  if (surLaPage()) {
+    requeteEnAttente = window.location.search;
+    window.addEventListener('popstate', () => {
+      requeteEnAttente = window.location.search;
+      if (typeof currentPage !== 'undefined' && currentPage === 'pixelmonworld') sansAttendre(chargerPagePW());
+    });
+  }
+
+  Object.assign(window, {
+    chargerPagePW, pwRafraichir, pwOuvrirSur, pwMajProgression, pwRequete, pwAppliquerRequete, pwEvaluer,
+    pwDessiner, pwCarte, pwConstruirePanneau,
   });
 })();
 

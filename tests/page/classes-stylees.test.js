@@ -20,11 +20,8 @@ const EXCEPTIONS = {
     'fiche-bloc',
     // the account head, whose family the sheet already sets (a count chip)
     'compte-tete',
-    // the server Pokédex screen, whose family the stars already set
-    'pw-filtres-titre', 'pw-carte-bas', 'pw-rarete-ligne', 'pw-rarete-mot', 'pw-lieu', 'pw-zone-nom', 'pw-sous-zone',
-    'pw-sep', 'pw-lieux-plus', 'pw-carte', 'pw-manquant', 'pw-inconnue', 'pw-progres-pct',
-    'pw-progres-aide', 'pw-filtres-groupe', 'pw-filtres-puces', 'pw-filtres-sous-titre', 'pw-puce', 'pw-puce-compte',
-    'pw-puce-type', 'pw-zone', 'pw-jeton-actif', 'pw-jeton-croix', 'pw-vide',
+    // the server Pokédex gauge's own texts, whose markup carries only ids
+    'pw-progres-pct', 'pw-progres-aide',
   ],
   // Classes of the document that no sheet styles and no script looks up yet:
   // names of its structure, or hooks of modules still to come.

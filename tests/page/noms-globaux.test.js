@@ -15,8 +15,6 @@ const { doublons, gardesInconnues } = require('./sources');
 const NOMS_A_VENIR = [
  
  
-  'chargerPagePW',
-  'pwRafraichir',
 ];
 
 // What the web view itself may lack, guarded for that reason.
