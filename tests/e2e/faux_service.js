@@ -60,6 +60,12 @@ class FauxService {
     return appeler(this.port, 'POST', '/__faux/sur', { methode, chemin, reponse: { statut, corps } });
   }
 
+  // The PixelmonWorld server's rights of the signed-in trainer and its survey.
+  async surPixelmonWorld(droits, pokedex) {
+    await this.sur('GET', '/api/pw/moi', 200, droits);
+    await this.sur('GET', '/api/pw/pokedex', 200, pokedex);
+  }
+
   requetes() {
     return appeler(this.port, 'GET', '/__faux/requetes');
   }

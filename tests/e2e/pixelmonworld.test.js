@@ -1,0 +1,41 @@
+'use strict';
+// The server Pokédex in the real window: hidden from a trainer the service does not let read it,
+// then, once the service opens it and the page reloads, its tab shows and the screen draws the survey.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { affichee, ouvrirConnecte, apresRendu } = require('./parcours');
+const { capturer } = require('./webdriver');
+const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
+
+const ONGLET = "document.querySelector('.page-tab[data-page=\"serveurs\"]')";
+const CARTES = "document.querySelectorAll('#pwGrille .pw-carte').length";
+
+async function passerLeDepart(s) {
+  await s.attendreQue(affichee('departOverlay'));
+  await s.executer("document.getElementById('departPasser').click(); return null;");
+}
+
+test('the "serveurs" tab opens for a trainer with access and not for one without', async (t) => {
+  const { s, service } = await ouvrirConnecte(t);
+  await passerLeDepart(s);
+  assert.equal(await s.executer(`return ${ONGLET}.hidden;`), true, 'no read right in the reply');
+  await s.executer("showPage('serveurs'); return null;");
+  await s.attendreQue("document.getElementById('pwGrille').textContent.startsWith('Ce Pokédex est réservé.')");
+  assert.equal(await s.executer("return document.getElementById('pwBarre').hidden;"), true);
+
+  await service.surPixelmonWorld({ lire: true, admin: false, gestionAcces: false }, RELEVE_PW);
+  await s.executer('location.reload(); return null;');
+  await s.attendreQue(`!${ONGLET}.hidden`);
+  await s.commande('POST', `/element/${await s.element('.page-tab[data-page="serveurs"]')}/click`, {});
+  await s.attendreQue(`${CARTES} === 7`);
+  assert.equal(await s.executer("return document.getElementById('pwResume').textContent;"), '7 Pokémon trouvés · 13 apparitions');
+  assert.equal(await s.executer(`return ${ONGLET}.getAttribute('aria-current');`), 'page');
+
+  // Keyboard only: the search field, then the player view's first tick.
+  await s.envoyerTouches(await s.element('#pwRecherche'), 'eau');
+  await s.attendreQue(`${CARTES} === 3`);
+  await apresRendu(s);
+  await capturer(s, 'pixelmonworld');
+  const pw = (await service.requetes()).filter((r) => r.cible.startsWith('/api/pw/')).map((r) => `${r.methode} ${r.cible}`);
+  assert.deepEqual(pw, ['GET /api/pw/moi', 'GET /api/pw/moi', 'GET /api/pw/pokedex'], 'the survey asked once it may be read');
+});
