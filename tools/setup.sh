@@ -15,6 +15,8 @@ paquets=(
   # without a colour emoji font every emoji of the page draws blank
   fonts-noto-color-emoji
   desktop-file-utils appstream x11-utils xdotool
+  # the end-to-end lane damages the web view's local storage as a cut power would
+  sqlite3
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
 )

@@ -5,7 +5,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { spawn, execFileSync } = require('node:child_process');
-const { creerMaison, PROGRAMME } = require('./webdriver');
+const { Session, creerMaison, poserSession, PROGRAMME } = require('./webdriver');
+const { FauxService } = require('./faux_service');
 
 const IDENTIFIANT = 'fr.ardenvel.curioledger';
 
@@ -34,4 +35,83 @@ test('le dossier des données de la fenêtre est un fichier : une fenêtre le di
     + 'le dossier où HatcheryDen garde les données de cet ordinateur. Déplace ou renomme ce fichier, puis relance '
     + 'HatcheryDen. Rien n\'a été effacé.\n');
   assert.equal(fs.readFileSync(bloquant, 'utf8'), 'à garder');
+});
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
+
+async function cliquer(s, selecteur) {
+  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
+  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
+}
+
+// The local storage's key index damaged as a disk or a cut power leaves it: the rows still read,
+// the web view starts over with an empty database.
+function abimerIndexDuStockage(maison) {
+  const base = path.join(maison.env.XDG_DATA_HOME, IDENTIFIANT, 'webview', 'donnees', 'localstorage',
+    'hatcheryden_localhost_0.localstorage');
+  const [page, taille] = execFileSync('sqlite3', [base, 'PRAGMA wal_checkpoint(TRUNCATE);',
+    "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_ItemTable_1';", 'PRAGMA page_size;'],
+  { encoding: 'utf8' }).trim().split('\n').slice(-2).map(Number);
+  const fd = fs.openSync(base, 'r+');
+  fs.writeSync(fd, Buffer.alloc(taille, 0xa5), 0, taille, (page - 1) * taille);
+  fs.closeSync(fd);
+}
+
+test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la capture en attente part', async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const env = { HATCHERYDEN_API: service.origine };
+
+  // A tick the service could not take: it lives in the local copy only.
+  s = await Session.ouvrir(maison, env);
+  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
+  await s.executer("showPage('national'); return null;");
+  await s.attendreQue("document.querySelector('#list .card .chip-check')");
+  await cliquer(s, '#list .card .chip-check');
+  await s.attendreQue('caughtSet.size === 1');
+  const coche = await s.executer('return [...caughtSet][0];');
+  await s.attendreQue(`(({ enAttente, caught }) => enAttente === true && caught.includes(${JSON.stringify(coche)}))(
+    JSON.parse(localStorage.getItem('living-dex-progress') || '{"caught":[]}'))`);
+  await s.fermer();
+  s = null;
+  await maison.attendreFin();
+
+  abimerIndexDuStockage(maison);
+  // Planted where the program writes and reads: a FIFO for the discovery file, a link for its
+  // temporary, a FIFO for the folders' list.
+  const programme = path.join(maison.env.APPDATA, IDENTIFIANT);
+  const decouverte = path.join(programme, 'pont-minecraft.json');
+  const ailleurs = path.join(maison.racine, 'ailleurs.txt');
+  fs.writeFileSync(ailleurs, 'à ne pas toucher');
+  fs.rmSync(decouverte);
+  execFileSync('mkfifo', [decouverte, path.join(maison.env.XDG_CONFIG_HOME, 'user-dirs.dirs')]);
+  fs.symlinkSync(ailleurs, `${decouverte}.tmp`);
+  const avant = (await service.requetes()).length;
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 2, shiny: 0 });
+
+  s = await Session.ouvrir(maison, env);
+  await s.attendreQue(`caughtSet.has(${JSON.stringify(coche)})`);
+  let envoi = null;
+  for (let i = 0; i < 300 && !envoi; i += 1) {
+    envoi = (await service.requetes()).slice(avant).find((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
+    if (!envoi) await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.ok(envoi, 'la capture en attente n’est jamais partie');
+  assert.ok(JSON.parse(envoi.corps).captures.includes(coche));
+  assert.equal(await s.executer('return document.getElementById(\'playerNameText\').textContent;'), 'Sacha');
+  assert.ok(fs.lstatSync(decouverte).isFile(), 'the discovery file written in place of the FIFO');
+  assert.equal(JSON.parse(fs.readFileSync(decouverte, 'utf8')).pid > 0, true);
+  assert.equal(fs.readFileSync(ailleurs, 'utf8'), 'à ne pas toucher');
 });
