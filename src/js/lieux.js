@@ -3,7 +3,7 @@
 // pour Cobblemon, les biomes de Minecraft, ceux des mods de biomes au choix.
 // Index : calculs (découpe d'une rencontre, index par jeu, tris, choix gardés)
 //   · dessin (puce d'espèce, encadré des talents, lieu, liste, panneaux) · branchement.
-// Offre : chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, replierLieu
+// Offre : chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
 // Utilise : GAMES, TYPES_FR (donnees) · creerElement, enGras, nomAffiche, allEntries, allProgress,
 //   preferenceLue, preferenceEcrite, lieuxJeu, lieuxQ, lieuxTri, lieuxTriBascule, lieuxMods,
 //   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe (noyau) · currentTab, gameByKey (formes) ·
@@ -468,25 +468,36 @@
     return el;
   }
 
-  function blocLieu(cleJeu, lieu, pris) {
-    const { manquantes, prises } = partager(lieu, pris);
-    const cle = cleDuLieu(lieu);
-    const ouvert = cle === lieuOuvert;
-    const bloc = creerElement('div', manquantes.length ? 'lieu' : 'lieu complet');
+  // The header that folds a place block; `basculer` redraws the list, and the
+  // keyboard stays on the same header.
+  function teteDeLieu({ cle, nom, marque, total, compteur: compte, ouvert }, liste, basculer) {
     const tete = creerElement('button', 'lieu-tete');
     tete.type = 'button';
     tete.dataset.lieu = cle;
     tete.setAttribute('aria-expanded', ouvert ? 'true' : 'false');
     const titre = creerElement('span', 'lieu-titre');
-    titre.appendChild(creerElement('span', 'lieu-nom', lieu.nom));
-    if (lieu.mod) titre.appendChild(creerElement('span', 'lieu-mod', lieu.mod));
-    tete.append(titre, creerElement('span', 'lieu-total', (manquantes.length + prises.length) + ' espèces'),
-      compteur(manquantes.length));
+    titre.appendChild(creerElement('span', 'lieu-nom', nom));
+    if (marque) titre.appendChild(creerElement('span', 'lieu-mod', marque));
+    tete.append(titre, creerElement('span', 'lieu-total', total), compte);
     tete.addEventListener('click', () => {
+      basculer();
+      const meme = [...liste.querySelectorAll('.lieu-tete')].find((b) => b.dataset.lieu === cle);
+      if (meme) meme.focus();
+    });
+    return tete;
+  }
+
+  function blocLieu(cleJeu, lieu, pris) {
+    const { manquantes, prises } = partager(lieu, pris);
+    const cle = cleDuLieu(lieu);
+    const ouvert = cle === lieuOuvert;
+    const bloc = creerElement('div', manquantes.length ? 'lieu' : 'lieu complet');
+    const tete = teteDeLieu({
+      cle, nom: lieu.nom, marque: lieu.mod, total: (manquantes.length + prises.length) + ' espèces',
+      compteur: compteur(manquantes.length), ouvert,
+    }, lieuxListe, () => {
       lieuOuvert = ouvert ? null : cle;
       dessinerLieux();
-      const meme = [...lieuxListe.querySelectorAll('.lieu-tete')].find((b) => b.dataset.lieu === cle);
-      if (meme) meme.focus();
     });
     bloc.appendChild(tete);
     if (!ouvert) return bloc;
@@ -689,6 +700,6 @@
   }
 
   Object.assign(window, {
-    chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, replierLieu,
+    chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu,
   });
 })();

@@ -14,7 +14,7 @@
 //   openPreview (grille) · queueSave (serveur) · invoke, profilCourant (compte, when loaded) · syncSelects (menus)
 // Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
 // Utilise : enGras, nomAffiche (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
-//   ficheSurPixelmonWorld, prendreLaPlace (fiche) · previewEntry (grille) · puceEspece (lieux)
+//   ficheSurPixelmonWorld, prendreLaPlace (fiche) · previewEntry (grille) · puceEspece, teteDeLieu (lieux)
 
 const PW_COLLECTION = 'pixelmonworld';
 const PW_LOT = 53;
@@ -1115,36 +1115,24 @@ let pwLieuxOuvert = null;
     return el;
   }
 
-  function puce(x) {
-    return typeof puceEspece === 'function' ? puceEspece(x, false) : creerElement('span', 'lieu-espece', nomAffiche(x.entry));
-  }
-
   function blocZone(bloc) {
     const { zone } = bloc;
     const cle = String(zone.id);
     const ouvert = cle === pwLieuxOuvert;
     const el = creerElement('div', 'lieu');
-    const tete = creerElement('button', 'lieu-tete');
-    tete.type = 'button';
-    tete.dataset.zone = cle;
-    tete.setAttribute('aria-expanded', ouvert ? 'true' : 'false');
-    const titre = creerElement('span', 'lieu-titre');
-    titre.appendChild(creerElement('span', 'lieu-nom', texteDe(zone.nom) || texteDe(zone.cle)));
-    if (estHorsCarte(zone)) titre.appendChild(creerElement('span', 'lieu-mod', 'pas un lieu'));
-    tete.append(titre, creerElement('span', 'lieu-total', pluriel(bloc.total, 'espèce')), compteSousZones(bloc.groupes.length));
-    tete.addEventListener('click', () => {
+    el.appendChild(teteDeLieu({
+      cle, nom: texteDe(zone.nom) || texteDe(zone.cle), marque: estHorsCarte(zone) ? 'pas un lieu' : '',
+      total: pluriel(bloc.total, 'espèce'), compteur: compteSousZones(bloc.groupes.length), ouvert,
+    }, liste, () => {
       pwLieuxOuvert = ouvert ? null : cle;
       pwDessinerLieux();
-      const meme = [...liste.querySelectorAll('.lieu-tete')].find((b) => b.dataset.zone === cle);
-      if (meme) meme.focus();
-    });
-    el.appendChild(tete);
+    }));
     if (!ouvert) return el;
     const corps = creerElement('div', 'lieu-corps');
-    for (const x of bloc.sansSous) corps.appendChild(puce(x));
+    for (const x of bloc.sansSous) corps.appendChild(puceEspece(x, false));
     for (const g of bloc.groupes) {
       corps.appendChild(creerElement('div', 'lieu-separateur', texteDe(g.sous.nom) || texteDe(g.sous.cle)));
-      for (const x of g.especes) corps.appendChild(puce(x));
+      for (const x of g.especes) corps.appendChild(puceEspece(x, false));
     }
     el.appendChild(corps);
     return el;
@@ -1191,8 +1179,9 @@ let pwLieuxOuvert = null;
 
   // ---- gestes
 
+  // The blocks and chips are the Locations page's: without it the screen stays empty.
   async function chargerPagePWLieux() {
-    if (!liste) return;
+    if (!liste || typeof teteDeLieu !== 'function' || typeof puceEspece !== 'function') return;
     const droits = await pwChargerDroits();
     if (!droits || !droits.lire) {
       refus('Ces lieux sont réservés. Demande l’accès à l’administrateur : il l’ouvre par identifiant Discord.');
