@@ -20,6 +20,7 @@ let pwAccesDresseurs = null;
 
   // Counts the drawings: an answer meant for an earlier one draws nothing.
   let tirage = 0;
+  let connusEnCours = null;
 
   // ---- calculs
 
@@ -178,13 +179,18 @@ let pwAccesDresseurs = null;
 
   // ---- gestes
 
-  async function chargerConnus() {
-    try {
-      const reponse = await invoke('pw_acces_dresseurs', { recherche: '' });
-      pwAccesDresseurs = Array.isArray(reponse) ? reponse.filter((d) => d && typeof d === 'object') : [];
-    } catch {
-      pwAccesDresseurs = null;
+  // One request at a time: reopening the list while it loads waits for the same answer.
+  function chargerConnus() {
+    if (!connusEnCours) {
+      connusEnCours = invoke('pw_acces_dresseurs', { recherche: '' }).then((reponse) => {
+        pwAccesDresseurs = Array.isArray(reponse) ? reponse.filter((d) => d && typeof d === 'object') : [];
+      }, () => {
+        pwAccesDresseurs = null;
+      }).finally(() => {
+        connusEnCours = null;
+      });
     }
+    return connusEnCours;
   }
 
   // Redrawing replaces every button: the keyboard goes back to the same one.

@@ -307,6 +307,13 @@ test('choosing among the trainers who signed in', async (t) => {
     await p.jusqua(() => p.appelsDe('pw_acces_dresseurs').length === 2);
   });
 
+  await t.test('folded and unfolded again while loading, the list is asked once', async () => {
+    const p = await ouvrir({ dresseurs: DRESSEURS });
+    for (let i = 0; i < 3; i += 1) bascule(p).click();
+    await p.jusqua(() => connus(p)?.length === 3 && typeof connus(p)[0] === 'object');
+    assert.deepStrictEqual(p.appelsDe('pw_acces_dresseurs'), [{ recherche: '' }]);
+  });
+
   await t.test('a new visit forgets the trainers loaded before', async () => {
     const p = await ouvrir({ dresseurs: DRESSEURS });
     bascule(p).click();
