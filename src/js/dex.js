@@ -12,7 +12,7 @@
 //   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
 //   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
 //   updateHome (accueil) · renderList (grille) · majFiltresActifs (filtres) · syncSelects (menus) · rangRarete,
-//   verrouillePour, majBarreComparaison, pwRafraichir (modules still to come)
+//   verrouillePour, majBarreComparaison (modules still to come) · pwRafraichir (pixelmonworld)
 // Entry id → its type ids in slot order (a Map), null until loaded.
 let typesByPokemonId = null;
 let jetonsCompris = [];

@@ -741,7 +741,8 @@ let pwEtat = {
     b.dataset.valeur = String(valeur);
     b.title = titre;
     b.setAttribute('aria-pressed', 'false');
-    b.append(creerElement('span', '', libelle), creerElement('span', 'pw-puce-compte', '0'));
+    // The space reads the label and the count apart; the flex gap draws them apart.
+    b.append(creerElement('span', '', libelle), ' ', creerElement('span', 'pw-puce-compte', '0'));
     panneau.puces.set(`${categorie}:${valeur}`, { bouton: b, categorie, valeur });
     return b;
   }

@@ -9,6 +9,7 @@ const path = require('node:path');
 const readline = require('node:readline');
 const { spawn } = require('node:child_process');
 const { Session, creerMaison, attendre, PROGRAMME, capturer } = require('./webdriver');
+const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
 const JAR = process.env.HATCHERYDEN_MOD_JAR
   || path.join(path.dirname(PROGRAMME), '..', 'mod', 'hatcherydenbridge-1.0.0.jar');
@@ -63,28 +64,9 @@ function instancePixelmonWorld(maison) {
   return mods;
 }
 
-// The server Pokédex module stood in for with one zone and one rarity, recording the state it is asked
-// to open on; its shared variables are the page's own.
-const SERVEUR_FACTICE = `
-  const zone = { cle: 'zone-1', nom: 'Zone 1', libelle: 'Zone 1', genre: 'lieu' };
-  const slug = (t) => sansAccents(t).replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '');
-  pwDroits = { lire: true, admin: false, gestionAcces: false };
-  pwCatalogue = null;
-  pwLieux = new Map([['zone-1', zone]]);
-  pwParEspece = new Map([['charizard', { espece: 'charizard', nomFr: 'Dracaufeu' }]]);
-  Object.assign(window, {
-    pwOuvertures: [],
-    pwChargerDroits: () => Promise.resolve(pwDroits),
-    pwChargerReserve: () => Promise.resolve({}),
-    pwPreparer: () => {
-      pwCatalogue = { types: [10], raretes: [{ etoiles: 3, libelle: 'Rare', cle: 'rare', slug: 'rare' }],
-        generations: [1], lieux: [{ lieu: zone, sous: [] }] };
-      return Promise.resolve();
-    },
-    pwSlug: slug,
-    pwCleType: (id) => slug(TYPES_FR[id]),
-    pwOuvrirSur: (q) => window.pwOuvertures.push(q),
-  });`;
+// The survey as if the service had sent it to a trainer with the read right.
+const SERVEUR_OUVERT = `pwDroits = { lire: true, admin: false, gestionAcces: false };
+  pwReserve = ${JSON.stringify(RELEVE_PW)}; return null;`;
 
 const texteEtat = (s) => s.executer("return document.getElementById('mcEtat').textContent;");
 
@@ -123,10 +105,11 @@ test('the mod through the real bridge, then the mod installed, updated and remov
 
   assert.deepEqual(await harnais.envoyer('/hd zone Zone 1 rare Rare'),
     [{ chat: '[HatcheryDen] Connecte-toi dans HatcheryDen pour voir les zones de PixelmonWorld.' }], 'no session, no rights');
-  await s.executer(SERVEUR_FACTICE);
+  await s.executer(SERVEUR_OUVERT);
   assert.deepEqual(await harnais.envoyer('/hd zone Zone 1 rare Rare'), [{ barre: 'HatcheryDen · Zone 1 · Rare' }]);
-  assert.deepEqual(await s.executer('return [previewOverlay.style.display, window.pwOuvertures];'),
-    ['none', ['?raretes=rare&lieux=zone-1']]);
+  await s.attendreQue("document.querySelectorAll('#pwGrille .pw-carte').length === 1");
+  assert.deepEqual(await s.executer("return [previewOverlay.style.display, currentPage, pwRequete(),"
+    + " document.querySelector('#pwGrille .card-name').textContent];"), ['none', 'pixelmonworld', '?raretes=rare&lieux=zone-1', 'Aquali']);
 
   for (const route of ['/minecraft/catalogue', '/minecraft/statut']) {
     assert.deepEqual(await harnais.envoyer(`faux-jeton ${route}`), [{ statut: 403, corps: { app: 'hatcheryden', erreur: 'jeton' } }]);

@@ -10,9 +10,10 @@ const { RELEVE_PW } = require('./fixtures/pixelmonworld-releve');
 const TOUS_DROITS = { lire: true, admin: false, gestionAcces: true };
 
 // The real document and entries, with `pw_moi` and `pw_pokedex` scripted.
-function pagePW({ droits = TOUS_DROITS, releve = RELEVE_PW, commandes = {}, scripts = [], stockage } = {}) {
+function pagePW({ droits = TOUS_DROITS, releve = RELEVE_PW, commandes = {}, scripts = [], stockage, avant } = {}) {
   const p = pageDesOutils({
     stockage,
+    avant,
     scripts: ['pixelmonworld', ...scripts],
     commandes: {
       pw_moi: () => (droits instanceof Error ? Promise.reject(droits.message) : droits),
@@ -249,7 +250,7 @@ test('rarities: a chip counts what ticking it would give, and does not drop when
   p.cliquer('raretes', 4);
   assert.strictEqual(p.compte('raretes', 3), rares);
   assert.deepStrictEqual(p.noms(), ['Aquali', 'Milobellus', 'Givrali']);
-  assert.strictEqual(p.puce('raretes', 0).textContent, '— Rareté inconnue1');
+  assert.strictEqual(p.puce('raretes', 0).textContent, '— Rareté inconnue 1');
   p.fermer();
 });
 
@@ -405,4 +406,23 @@ test('the panel opens by the window width until a click says otherwise, and reme
   const ferme = await ouvrirPW({ stockage: { 'cl.pw.filtres-ouverts': '0' } });
   assert.strictEqual(ferme.$('pwFiltres').hidden, true);
   ferme.fermer();
+});
+
+test('where the page has addresses, its query arrives with the address and each gesture writes one', async () => {
+  const p = await ouvrirPW({
+    avant(w) {
+      w.history.replaceState(null, '', '/pokedex-serveur.html?lieux=Zone%207&vue=joueur&inconnu=1');
+      w.HATCHERYDEN_ADRESSES = { 'pokedex-serveur': 'pixelmonworld', accueil: 'home' };
+    },
+  });
+  assert.deepStrictEqual(p.noms(), ['MissingNo', 'Rattata', 'Rattata (Alola)', 'Milobellus']);
+  assert.strictEqual(p.window.location.search, '?vue=joueur&lieux=zone-7', 'replaced by its one text form');
+  const pas = p.window.history.length;
+  p.cliquer('types', 1);
+  assert.deepStrictEqual([p.window.location.search, p.window.history.length], ['?vue=joueur&types=normal&lieux=zone-7', pas + 1]);
+  p.window.history.back();
+  await p.attendre(20);
+  assert.strictEqual(p.$('pwActifsListe').textContent, '📍 Zone 7×', 'the history step drawn again');
+  assert.strictEqual(p.noms().length, 4);
+  p.fermer();
 });

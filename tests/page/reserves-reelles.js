@@ -55,7 +55,7 @@ const SCRIPTS = ['donnees', 'donnees-embarquees', 'donnees-cadeaux', 'cache', 'n
 
 // Options: fiches (ids of the sheet records), jeux (see lieuxDe; absent: no
 // locations module), cobblemon (true: the real spawns), scripts (more page
-// scripts by name), stockage, onglet (currentTab), commandes.
+// scripts by name), stockage, onglet (currentTab), commandes, avant(window) (before the scripts).
 function pageDesOutils(options = {}) {
   const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'hd-reserve-'));
   const fichier = path.join(dossier, 'donnees-embarquees.js');
@@ -71,6 +71,7 @@ function pageDesOutils(options = {}) {
       avant(w) {
         w.console.error = () => {};
         w.fetch = () => Promise.reject(new TypeError('hors ligne'));
+        if (options.avant) options.avant(w);
       },
     });
   } finally {
