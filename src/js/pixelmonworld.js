@@ -7,7 +7,7 @@
 //   pwSlug, pwCleType, pwTypesDe, pwEtoiles, pwEtoilesRetenues, pwApparitionsRetenues, pwSeauServeur,
 //   chargerPagePW, pwRafraichir, pwOuvrirSur, pwMajProgression, pwRequete, pwAppliquerRequete, pwEvaluer,
 //   pwDessiner, pwCarte, pwConstruirePanneau
-// Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, creerElement,
+// Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
 //   suivreChaine, exigeCompte (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
 //   typesByPokemonId, analyserRecherche, jetonsCompris, ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) ·
@@ -83,7 +83,6 @@ let pwEtat = {
     if (admin) admin.hidden = !droits.gestionAcces;
   }
 
-  const listeDe = (v) => (Array.isArray(v) ? v : []);
 
   // A null reply is an empty survey; a field of the wrong kind reads as empty.
   function releveDe(reponse) {
@@ -121,7 +120,6 @@ let pwEtat = {
 (() => {
   'use strict';
   const collation = new Intl.Collator('fr');
-  const listeDe = (v) => (Array.isArray(v) ? v : []);
   const texteDe = (v) => (typeof v === 'string' ? v : '');
   const entier = (v) => (Number.isInteger(v) ? v : 0);
 
@@ -347,7 +345,6 @@ let pwEtat = {
 
   // ---- calculs ----
 
-  const listeDe = (v) => (Array.isArray(v) ? v : []);
   const mots = () => infoMode(modeCourant());
   const seau = () => pwSeauServeur();
   const vueJoueur = () => pwEtat.vue === 'joueur';

@@ -420,8 +420,10 @@ test('where the page has addresses, its query arrives with the address and each 
   const pas = p.window.history.length;
   p.cliquer('types', 1);
   assert.deepStrictEqual([p.window.location.search, p.window.history.length], ['?vue=joueur&types=normal&lieux=zone-7', pas + 1]);
+  const retour = new Promise((r) => p.window.addEventListener('popstate', r, { once: true }));
   p.window.history.back();
-  await p.attendre(20);
+  await retour;
+  await p.attendre();
   assert.strictEqual(p.$('pwActifsListe').textContent, '📍 Zone 7×', 'the history step drawn again');
   assert.strictEqual(p.noms().length, 4);
   p.fermer();
