@@ -14,6 +14,8 @@ paquets=(
   librsvg2-bin
   # without a colour emoji font every emoji of the page draws blank
   fonts-noto-color-emoji
+  # the full-width signs of some buttons (＋) are in no other font the window has
+  fonts-droid-fallback
   desktop-file-utils appstream x11-utils xdotool
   # the end-to-end lane damages the web view's local storage as a cut power would
   sqlite3
