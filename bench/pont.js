@@ -3,9 +3,7 @@
 // request, the bridge's event to the page, the page's answer by command, the reply. One client
 // and eight at once, side by side. Run by hand: bench/run.sh
 const http = require('node:http');
-const fs = require('node:fs');
-const path = require('node:path');
-const { Session, creerMaison, attendre } = require('../tests/e2e/webdriver');
+const { surLaReserve, lireDecouverte } = require('./fenetre');
 
 const REQUETES = Number(process.env.REQUETES || 400);
 
@@ -52,33 +50,26 @@ async function serie(decouverte, clients, methode, chemin, corps) {
   return { mediane: rang(0.5), p99: rang(0.99), refus };
 }
 
-(async () => {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  try {
-    const pret = await s.executerAsync(ECOUTE);
-    if (pret !== true) throw new Error('la page n\'écoute pas le pont : ' + pret);
-    const fichier = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'pont-minecraft.json');
-    for (let i = 0; i < 100 && !fs.existsSync(fichier); i++) await attendre(50);
-    const decouverte = JSON.parse(fs.readFileSync(fichier, 'utf8'));
-    await serie(decouverte, 8, 'GET', '/minecraft/catalogue');  // warm-up
-    console.log(`relay through the page, ${REQUETES} requests per row       median      p99   refused`);
-    for (const [nom, methode, chemin, corps] of [
-      ['catalogue', 'GET', '/minecraft/catalogue'],
-      ['ouvrir (window to the front)', 'POST', '/minecraft/ouvrir', { cible: 'accueil' }],
-    ]) {
-      for (const clients of [1, 8]) {
-        const r = await serie(decouverte, clients, methode, chemin, corps);
-        const refus = Object.entries(r.refus).map(([k, v]) => `${v}×${k}`).join(' ') || '0';
-        console.log(`  ${(nom + ', ' + clients + (clients > 1 ? ' clients' : ' client')).padEnd(44)}`
-          + `${r.mediane.toFixed(2).padStart(7)} ms ${r.p99.toFixed(2).padStart(7)} ms   ${refus}`);
-      }
+surLaReserve(async (s, debut, maison) => {
+  const pret = await s.executerAsync(ECOUTE);
+  if (pret !== true) throw new Error('la page n\'écoute pas le pont : ' + pret);
+  const decouverte = await lireDecouverte(maison);
+  await serie(decouverte, 8, 'GET', '/minecraft/catalogue');  // warm-up
+  console.log(`relay through the page, ${REQUETES} requests per row       median      p99   refused`);
+  for (const [nom, methode, chemin, corps] of [
+    // Answered by the core alone: the HTTP server, its thread and the checks, without the page.
+    ['statut (no page)', 'GET', '/minecraft/statut'],
+    ['catalogue', 'GET', '/minecraft/catalogue'],
+    ['ouvrir (window to the front)', 'POST', '/minecraft/ouvrir', { cible: 'accueil' }],
+  ]) {
+    for (const clients of [1, 8]) {
+      const r = await serie(decouverte, clients, methode, chemin, corps);
+      const refus = Object.entries(r.refus).map(([k, v]) => `${v}×${k}`).join(' ') || '0';
+      console.log(`  ${(nom + ', ' + clients + (clients > 1 ? ' clients' : ' client')).padEnd(44)}`
+        + `${r.mediane.toFixed(2).padStart(7)} ms ${r.p99.toFixed(2).padStart(7)} ms   ${refus}`);
     }
-  } finally {
-    await s.fermer();
-    await maison.effacer();
   }
-})().catch((e) => {
+}).catch((e) => {
   console.error(e);
   process.exit(1);
 });

@@ -17,6 +17,7 @@ xvfb-run -a "$sortie"/bench/banc_demarrage
 xvfb-run -a dbus-run-session -- node bench/accueil.js
 xvfb-run -a dbus-run-session -- node bench/grille.js
 xvfb-run -a dbus-run-session -- node bench/pont.js
+xvfb-run -a dbus-run-session -- node bench/relais.js
 xvfb-run -a dbus-run-session -- node bench/reserves.js
 xvfb-run -a dbus-run-session -- node bench/fiche.js
 # Two builds side by side: bench/comparer.sh <old exe> <new exe> bench/<page benchmark>.js
