@@ -798,6 +798,8 @@ let pwEtat = {
     if (panneau.statut) panneau.statut.hidden = !vueJoueur();
     for (const { bouton, categorie, valeur } of panneau.puces.values()) {
       const presse = categorie === 'statut' ? pwEtat.statut === valeur : ensembleDe(categorie).has(valeur);
+      // The adventure's mode names the owned ones, and the adventure may change.
+      if (categorie === 'statut') bouton.firstChild.textContent = libelleStatut(valeur);
       const n = comptes[categorie].get(valeur) || 0;
       bouton.setAttribute('aria-pressed', String(presse));
       bouton.classList.toggle('vide', n === 0 && !presse);

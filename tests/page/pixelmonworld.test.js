@@ -350,6 +350,9 @@ test('the player view: the gauge, ticking into the server bucket, a card kept in
   assert.strictEqual(p.sauvegardes(), 1);
   p.cliquer('types', 11);
   assert.ok(!p.noms().includes('Aquali'), 'the status filter applies again at the next redraw');
+  p.evaluer("profilCourant = { nom: 'Vus du serveur', mode: 'vu' }; pwRafraichir();");
+  assert.deepStrictEqual([p.puce('statut', 'obtenus').firstChild.textContent, p.$('pwProgresMot').textContent,
+    p.$('pwProgressionTitre').textContent], ['Vus', 'vu', 'Ta collection PixelmonWorld — Vus du serveur'], 'the adventure’s mode');
 
   p.window.exigeCompte = () => false;
   const autre = p.carte('Flobio').querySelector('input[type="checkbox"]');
