@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { affichee, ouvrirConnecte, apresRendu } = require('./parcours');
-const { capturer } = require('./webdriver');
+const { capturer, attendre } = require('./webdriver');
 const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
 const ONGLET = "document.querySelector('.page-tab[data-page=\"serveurs\"]')";
@@ -31,11 +31,24 @@ test('the "serveurs" tab opens for a trainer with access and not for one without
   assert.equal(await s.executer("return document.getElementById('pwResume').textContent;"), '7 Pokémon trouvés · 13 apparitions');
   assert.equal(await s.executer(`return ${ONGLET}.getAttribute('aria-current');`), 'page');
 
-  // Keyboard only: the search field, then the player view's first tick.
+  // Keyboard only: the search field, the player view, then a tick saved with the adventure.
   await s.envoyerTouches(await s.element('#pwRecherche'), 'eau');
   await s.attendreQue(`${CARTES} === 3`);
+  await s.envoyerTouches(await s.element('#pwVueJoueur'), '\uE007');
+  await s.attendreQue("!document.getElementById('pwProgression').hidden");
+  await s.envoyerTouches(await s.element('#pwGrille .pw-carte input[type="checkbox"]'), ' ');
+  await s.attendreQue("document.getElementById('pwProgresNombre').textContent === '1'");
   await apresRendu(s);
   await capturer(s, 'pixelmonworld');
+  // The debounced save carries it with the adventure (earlier saves of the start do not).
+  const avecLeServeur = async () => (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
+    .map((r) => JSON.parse(r.corps).dex).find((d) => d.pixelmonworld && d.pixelmonworld.caught.length > 0);
+  let dex;
+  for (let i = 0; i < 100 && !dex; i += 1) {
+    dex = await avecLeServeur();
+    if (!dex) await attendre(100);
+  }
+  assert.deepEqual([dex.pixelmonworld.caught, dex.national.caught], [['vaporeon'], []], 'the server’s own bucket');
   const pw = (await service.requetes()).filter((r) => r.cible.startsWith('/api/pw/')).map((r) => `${r.methode} ${r.cible}`);
   assert.deepEqual(pw, ['GET /api/pw/moi', 'GET /api/pw/moi', 'GET /api/pw/pokedex'], 'the survey asked once it may be read');
 });
