@@ -9,8 +9,8 @@
 //   themeCourant, cleDuTheme, couleursRangees, rangerCouleurs, relireDefauts, deriverCouleurs, appliquerApparence,
 //   surfacesDe, avertissementLisibilite, dessinerApparence, razApparence, chargerApparence, applyTheme (the
 //   start-up's, wrapped once the document has loaded)
-// Utilise : apparenceListe, apparenceRaz, creerElement, preferenceLue, preferenceEcrite, preferenceOtee (noyau) ·
-//   applyTheme (app) · ouvrirSelecteur (selecteur-couleur)
+// Utilise : apparenceListe, apparenceRaz, creerElement, preferenceLue, preferenceEcrite, preferenceOtee,
+//   redessinerSousLeFocus (noyau) · applyTheme (app) · ouvrirSelecteur (selecteur-couleur)
 
 // ===================== Couleurs =====================
 (() => {
@@ -339,9 +339,7 @@
     if (apparenceDefautsTheme !== themeCourant()) appliquerApparence();
     const choix = couleursRangees();
     // A swatch drawn anew hands the focus to its successor.
-    const rang = [...apparenceListe.querySelectorAll('button')].indexOf(document.activeElement);
-    apparenceListe.replaceChildren(...APPARENCE_CIBLES.map((c) => ligneDe(c, choix)));
-    if (rang >= 0) apparenceListe.querySelectorAll('button')[rang]?.focus();
+    redessinerSousLeFocus(apparenceListe, () => apparenceListe.replaceChildren(...APPARENCE_CIBLES.map((c) => ligneDe(c, choix))));
     const alerte = avertissementLisibilite();
     if (alerte) apparenceListe.append(creerElement('p', 'apparence-alerte', alerte));
     if (apparenceRaz) apparenceRaz.disabled = Object.keys(choix).length === 0;

@@ -20,8 +20,8 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
 //   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, fenetreModale, focusPerdu, focaliserContenu (noyau) · iconeHtml, boutonIcone (icones) ·
-//   demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
+//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus (noyau) · iconeHtml,
+//   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
 //   remplirJaquette (accueil) · updateProgress (dex) · renderList, openPreview, updatePlayerBadge (grille) ·
@@ -990,13 +990,11 @@ let profilsConnus = [];
     return carte;
   }
 
+  // Drawn again when the page's data comes in or an action ends, maybe under the focus.
   function dessinerCartes() {
     if (!profilAventures) return;
-    if (profilsConnus.length === 0) {
-      profilAventures.replaceChildren(creerElement('p', 'state-msg', 'Aucune aventure.'));
-      return;
-    }
-    profilAventures.replaceChildren(...profilsConnus.map(carteAventure));
+    redessinerSousLeFocus(profilAventures, () => profilAventures.replaceChildren(...(profilsConnus.length === 0
+      ? [creerElement('p', 'state-msg', 'Aucune aventure.')] : profilsConnus.map(carteAventure))));
   }
 
   // The service judges the name; only an empty one is refused here.
@@ -1930,7 +1928,8 @@ let profilsConnus = [];
     changer.textContent = '✎ Changer de pseudo';
     changer.title = 'Ton pseudo est visible des autres dresseurs. Il est indépendant de celui de Discord.';
     changer.addEventListener('click', () => changerMonPseudo());
-    profilIdentite.replaceChildren(image, corps, changer);
+    // Drawn again when the page's data comes in, maybe under the focus.
+    redessinerSousLeFocus(profilIdentite, () => profilIdentite.replaceChildren(image, corps, changer));
   }
 
   async function changerMonPseudo() {

@@ -13,6 +13,7 @@
 //   fenetreModaleAffichee() → whether any dialog shows (page key handlers wait)
 //   focusPerdu(el) → whether the focus on el stands nowhere visible
 //   focaliserContenu(racine) → the focus on racine's heading, else its first control
+//   redessinerSousLeFocus(racine, dessiner): racine drawn anew, the focus kept on the stop at its rank
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
@@ -23,7 +24,7 @@
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
-//   focusPerdu, focaliserContenu, sansAttendre, appelerSiPresent, telechargerFichier
+//   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, appelerSiPresent, telechargerFichier
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
@@ -696,6 +697,17 @@ let shinySet = new Set();
     return document.activeElement === cible;
   }
 
+  // Content drawn anew under the focus: the stop at the same rank (or the last one left) takes it
+  // back, so that Tab goes on from where it stood.
+  function redessinerSousLeFocus(racine, dessiner) {
+    const rang = racine && racine.contains(document.activeElement) ? arrets(racine).indexOf(document.activeElement) : -1;
+    dessiner();
+    if (rang < 0) return;
+    const apres = arrets(racine);
+    const cible = apres[Math.min(rang, apres.length - 1)];
+    if (cible) cible.focus();
+  }
+
   // An item of a menu panel closed since hands the focus back to the panel's button.
   function cibleDeRetour(el) {
     const menu = el instanceof Element && focusPerdu(el) ? el.closest('[role="menu"][id]') : null;
@@ -810,7 +822,7 @@ let shinySet = new Set();
     return false;
   }
 
-  Object.assign(window, { fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu });
+  Object.assign(window, { fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu, redessinerSousLeFocus });
 })();
 
 // ===================== Appels sans attente, appels gardés =====================

@@ -4,10 +4,10 @@
 // Offre : amiProgression, demarrerComparaison, amiPossede, peindreTemoinComparaison, majBarreComparaison,
 //   ouvrirEchanges, quitterComparaison
 // Utilise : MODES_DEX (donnees) · the element registry, creerElement, enGras, nomAffiche, pokeosHomeUrl,
-//   officialArtworkUrl, suivreChaine, fenetreModale, appelerSiPresent, sansAttendre (noyau) · scopeEntries,
-//   niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList, currentDexLabel, openPreview
-//   (grille) · syncSelects (menus) · profilCourant (compte) · trocPreparer, trocChoisir (troc) ·
-//   ouvrirMessagerie, messagerieDisponible (messagerie)
+//   officialArtworkUrl, suivreChaine, fenetreModale, focusPerdu, focaliserContenu, appelerSiPresent, sansAttendre
+//   (noyau) · scopeEntries, niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList,
+//   currentDexLabel, openPreview (grille) · syncSelects (menus) · profilCourant (compte) · trocPreparer,
+//   trocChoisir (troc) · ouvrirMessagerie, messagerieDisponible (messagerie)
 
 // The other side while a comparison runs, else null.
 let amiProgression = null;
@@ -298,6 +298,10 @@ let amiProgression = null;
     appelerSiPresent('markActiveFilters');
     appelerSiPresent('renderList', true);
     if (retour) retour();
+    // The bar went with the button pressed in it: the focus goes to the Pokédex shown.
+    if (focusPerdu(document.activeElement) && compareBar && compareBar.contains(document.activeElement)) {
+      focaliserContenu(document.querySelector('.page.active'));
+    }
   }
 
   const fenetre = fenetreModale(echangeOverlay, { boutonFermer: echangeFermer });

@@ -274,6 +274,9 @@
     };
     const choisir = (entry) => {
       champ.value = nomDe(entry);
+      // The focused suggestion goes with the list: the field takes the focus back, and what the
+      // choice opens returns there.
+      if (boite.contains(document.activeElement)) champ.focus();
       fermer();
       quandChoisi(entry);
     };

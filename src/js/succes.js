@@ -352,7 +352,7 @@
     for (const [groupe, liste] of groupes) {
       const grille = creerElement('div', 'succes-grille');
       grille.append(...liste.map(carte));
-      contenu.push(creerElement('h4', 'succes-groupe-titre', groupe), grille);
+      contenu.push(creerElement('h3', 'succes-groupe-titre', groupe), grille);
     }
     bloc.replaceChildren(...contenu);
   }

@@ -13,7 +13,11 @@ const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', ec
 // element (a modifier holds until the end). The focus is marked first, so a step can wait for it to move.
 async function appuyer(s, ...touches) {
   const actif = await s.executer('window.__focusAvant = document.activeElement; return document.activeElement;');
-  await s.envoyerTouches(Object.values(actif)[0], touches.join(''));
+  try {
+    await s.envoyerTouches(Object.values(actif)[0], touches.join(''));
+  } catch (e) {
+    throw new Error(`${e.message} (focus : ${await s.executer(DECRIRE)}, page ${await s.executer('return currentPage;')})`);
+  }
 }
 
 const focusBouge = "document.activeElement !== window.__focusAvant";
@@ -34,7 +38,7 @@ async function tabulerJusqua(s, selecteur, arriere = false, max = 150) {
     if (await s.executer(ici)) return;
     await (arriere ? appuyer(s, T.maj, T.tab) : appuyer(s, T.tab));
     await s.attendreQue(focusBouge);
-    await focusTenu(s, `Tab vers ${selecteur}`);
+    await focusTenu(s, `Tab vers ${selecteur} depuis ${await s.executer(DECRIRE.replaceAll('document.activeElement', 'window.__focusAvant'))}`);
   }
   assert.fail(`${selecteur} jamais atteint au clavier (focus : ${await s.executer(DECRIRE)})`);
 }
@@ -87,6 +91,36 @@ async function choisirDansLeMenuCompte(s, item) {
   }
   assert.equal(await s.executer('return document.activeElement.id;'), item);
   await appuyer(s, T.entree);
+}
+
+// Tab to a control and press Enter; with a text, type it there and take its first suggestion.
+// Gives what the focus stood on when pressed.
+async function activer(s, selecteur, saisie) {
+  await s.attendreQue(`document.querySelector(${JSON.stringify(selecteur)})`);
+  await tabulerJusqua(s, selecteur);
+  const ouvrant = await s.executer(DECRIRE);
+  if (saisie) {
+    await appuyer(s, saisie);
+    await s.attendreQue("document.querySelector('.strat-suggestions:not([hidden]) button')");
+    await appuyer(s, T.bas);
+    await s.attendreQue(focusBouge);
+  }
+  await appuyer(s, T.entree);
+  return ouvrant;
+}
+
+// A dialog's page; a Pokédex (the HOME collection or a game's) from its card on the games page.
+async function allerAuxFenetres(s, page) {
+  const dex = page === 'national' ? '.jeux .jeu-home' : !PAGES.some(([p]) => p === page) && '.jeux .jeu-carte:not(.jeu-home)';
+  if (!dex) {
+    const [, onglet, sousOnglet] = PAGES.find(([p]) => p === page);
+    await allerA(s, page, onglet, sousOnglet);
+    return;
+  }
+  await allerA(s, 'jeux', 'jeux');
+  await tabulerJusqua(s, dex);
+  await appuyer(s, T.entree);
+  await s.attendreQue(`currentTab === ${JSON.stringify(page)} && document.querySelector('#list .card')`);
 }
 
 const BOUTON_COMPTE = "return 'BUTTON#playerBadge.' + document.getElementById('playerBadge').className;";
@@ -155,19 +189,20 @@ test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte
       await fermerEtRevenir(s, f.overlay, await s.executer(BOUTON_COMPTE));
       continue;
     }
-    const [, onglet, sousOnglet] = PAGES.find(([p]) => p === f.page) || [f.page, 'jeux'];
-    if (f.page === 'national') {
-      await allerA(s, 'jeux', 'jeux');
-      await tabulerJusqua(s, '.jeux .jeu-home');
-      await appuyer(s, T.entree);
-      await s.attendreQue("currentTab === 'national' && document.querySelector('#list .card')");
-    } else {
-      await allerA(s, f.page, onglet, sousOnglet);
+    await allerAuxFenetres(s, f.page);
+    if (f.avant) await s.executer(`${f.avant}; return null;`);
+    // The controls on the way, then the opener: each dialog closes back onto what opened it.
+    const ouverts = [];
+    for (const [selecteur, overlay] of f.par || []) {
+      ouverts.push([overlay, await activer(s, selecteur)]);
+      if (overlay) await s.attendreQue(`${affichee(overlay)} && ${dedans(overlay)}`);
     }
-    await s.attendreQue(`document.querySelector(${JSON.stringify(f.ouvrant)})`);
-    await tabulerJusqua(s, f.ouvrant);
-    const ouvrant = await s.executer(DECRIRE);
-    await appuyer(s, T.entree);
-    await fermerEtRevenir(s, f.overlay, ouvrant);
+    ouverts.push([f.overlay, await activer(s, f.ouvrant, f.saisie)]);
+    for (const [overlay, ouvrant] of ouverts.reverse()) if (overlay) await fermerEtRevenir(s, overlay, ouvrant);
+    if (f.sortie) {
+      await activer(s, f.sortie);
+      await s.attendreQue(`document.querySelector(${JSON.stringify(f.sortie)}).getClientRects().length === 0`);
+      await focusTenu(s, f.sortie);
+    }
   }
 });

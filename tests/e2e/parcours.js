@@ -1,8 +1,8 @@
 'use strict';
-// What the accessibility check walks through: the pages of the navigation and the
-// dialogs with what opens them, in a window signed in to the fake service.
+// What the accessibility checks walk through: the pages of the navigation and the dialogs
+// with what opens them, in a window signed in to the fake service; and the axe-core check itself.
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
 const { Session, creerMaison, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
@@ -14,7 +14,12 @@ const PAGES = [
   ['obtenir', 'outils', 'obtenir'], ['profil', 'profil'],
 ];
 
-// Each dialog with its page and its opener, or the account menu's item that opens it.
+// Each dialog with its page and its opener, or the account menu's item that opens it. `avant` sets up
+// what would take the service or days to come (a friend's collection, a past challenge, a trainer's
+// card), `par` lists the controls on the way ([selector, the dialog it opens or null]), `saisie` is
+// typed into the opener before its first suggestion is taken, `script` opens it for the axe pass
+// when the way there is typing, and `sortie` is the control that undoes the set-up.
+const COCHEE = '#list .card .chip-check input[tabindex="0"]';
 const FENETRES = [
   { overlay: 'profilOverlay', menu: 'menuAventures' },
   { overlay: 'lexiqueOverlay', menu: 'lexiqueBtn' },
@@ -24,7 +29,31 @@ const FENETRES = [
   { overlay: 'calcOverlay', page: 'chasse', ouvrant: '#calcBtn' },
   { overlay: 'cadeauOverlay', page: 'cadeaux', ouvrant: '#cadeauxListe .cadeau-ligne' },
   { overlay: 'lienOverlay', page: 'national', ouvrant: '#partageBtn' },
-  { overlay: 'previewOverlay', page: 'national', ouvrant: '#list .card .chip-check input[tabindex="0"]' },
+  { overlay: 'previewOverlay', page: 'national', ouvrant: COCHEE },
+  { overlay: 'succesOverlay', page: 'profil', ouvrant: '#succesBtn' },
+  { overlay: 'comparerOverlay', page: 'national', ouvrant: '#importCodeBtn' },
+  {
+    overlay: 'echangeOverlay', page: 'national', ouvrant: '#echangeBtn', sortie: '#compareQuit',
+    avant: "demarrerComparaison('Ondine · Kanto', { dex: { national: { caught: ['bulbasaur', 'eevee'], shiny: [] } } }, 'capture', 3, 'Ondine', null)",
+  },
+  { overlay: 'blocagesOverlay', page: 'rby', ouvrant: '#blocagesBtn' },
+  {
+    overlay: 'captureOverlay', page: 'national', par: [[COCHEE, 'previewOverlay']], ouvrant: '#captureOuvrir',
+    avant: `if (!activeSet().has(currentFiltered[0].name)) document.querySelector('${COCHEE}').click()`,
+  },
+  {
+    overlay: 'defisOverlay', page: 'home', ouvrant: '#defiBloc .defi-lien',
+    avant: "defis.push({ jour: '2026-01-01', pokemon: 'pikachu', releve: true }); dessinerDefi()",
+  },
+  {
+    overlay: 'photoOverlay', page: 'dresseurs', avant: "visiterDresseur('Sacha')",
+    par: [['#dresseurVisite .toggle-btn[title^="Les captures"]', 'murOverlay']], ouvrant: '#murGrille .mur-carte',
+  },
+  {
+    overlay: 'jeuOverlay', page: 'strategie', par: [['.strat-onglet[data-outil="degats"]', null]],
+    ouvrant: '#dgtAtkNom', saisie: 'Malosse',
+    script: "ouvrirJeuModal(nouveauJeu(allEntries.find((e) => e.name === 'houndour')), { role: 'Attaquant', avecCapacite: true })",
+  },
 ];
 
 const affichee = (id) => `document.getElementById(${JSON.stringify(id)}).style.display === 'flex'`;
@@ -41,6 +70,10 @@ async function ouvrirConnecte(t, scripter = async () => {}) {
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 200, { profilId: 7, captures: 1, shiny: 0 });
   await service.sur('GET', '/api/partages', 200, { partages: [] });
+  await service.sur('GET', '/api/dresseurs/Sacha/profils', 200, { dresseur: { pseudo: 'Sacha' }, profils: [aventure] });
+  await service.sur('GET', '/api/dresseurs/Sacha/photos', 200, {
+    photos: [{ id: 5, pokemon: 'pikachu', genre: 'chasse', compteur: 4096, quand: '2026-01-02' }],
+  });
   await scripter(service);
   const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
   t.after(async () => {
@@ -52,10 +85,35 @@ async function ouvrirConnecte(t, scripter = async () => {}) {
   return { s, service };
 }
 
+// The page's policy refuses eval; a WebDriver script runs outside it.
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+function injecterAxe(s) {
+  return s.executer(AXE + '; return true;');
+}
+
+// axe-core on what `racine` names (by default what shows: the header, the navigation and the page):
+// no violation of serious or critical impact; the minor ones and the theme colours' contrast printed.
+const PAGE_MONTREE = "{ include: [['.dex-header'], ['#pageNav'], ['.page.active']] }";
+
+async function verifierAxe(s, ou, racine = PAGE_MONTREE) {
+  const r = await s.promesse(`axe.run(${racine}, { resultTypes: ['violations'] }).then((r) => r.violations
+    .map((v) => ({ id: v.id, impact: v.impact, aide: v.help,
+      cibles: v.nodes.slice(0, 3).map((n) => n.target.join(' ') + ' (' + [...n.any, ...n.all][0]?.message + ')') })))`);
+  assert.ok(r.ok, `${ou} : ${r.valeur}`);
+  // The theme's colours are the product's own and are weighed with its look: their contrast is
+  // printed, like the minor findings.
+  const graves = r.valeur.filter((v) => (v.impact === 'serious' || v.impact === 'critical') && v.id !== 'color-contrast');
+  for (const v of r.valeur.filter((x) => !graves.includes(x))) console.log(`${ou} [${v.impact}] ${v.id} : ${v.aide} — ${v.cibles.join(', ')}`);
+  assert.deepEqual(graves.map((v) => `${v.id} (${v.impact}) : ${v.aide} — ${v.cibles.join(', ')}`), [], ou);
+}
+
 // The next frame drawn after what a gesture changed, its entry animations over (colours are read then).
 async function apresRendu(s) {
   await s.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
   await s.attendreQue("document.getAnimations().every((a) => a.playState !== 'running')");
 }
 
-module.exports = { PAGES, FENETRES, affichee, ouvrirConnecte, apresRendu };
+module.exports = {
+  PAGES, FENETRES, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
+};

@@ -342,6 +342,10 @@ test('the Profile page: cards with their labels, dates and buttons', async () =>
     ['🗑 Supprimer', 'Effacer cette aventure et son Pokédex'],
   ]);
   assert.ok(boutonCarte(une, 'Supprimer').classList.contains('danger'));
+  // Read again under the focus: the same button of the card drawn anew keeps it.
+  boutonCarte(deux, 'Renommer').focus();
+  await t.evaluer('chargerProfil()');
+  assert.strictEqual(t.document.activeElement, boutonCarte(cartes(t)[1], 'Renommer'));
 
   // The panel follows a change of visibility made from a card.
   boutonCarte(une, 'Rendre privée').click();

@@ -262,8 +262,12 @@ async function quitter(filtre) {
   let retours = 0;
   p.comparer(LABEL, LUI, 'vu', 2, 'Ondine', () => { retours += 1; });
   p.filtrer(filtre);
+  p.$('compareQuit').focus();
   p.cliquer(p.$('compareQuit'));
   assert.strictEqual(retours, 1);
+  // The bar hides with the button that had the focus: the page shown takes it.
+  assert.ok(p.document.querySelector('.page.active').contains(p.document.activeElement),
+    p.document.activeElement.outerHTML.slice(0, 60));
   assert.strictEqual(p.evaluer('amiProgression'), null);
   assert.strictEqual(p.$('compareBar').hidden, true);
   assert.strictEqual(p.$('filter').value, 'all');

@@ -135,6 +135,24 @@ test('the team: six slots, what hurts, what nobody takes, and a member removed',
   p.fermer();
 });
 
+test('a suggestion taken with the keys gives the focus back to its field, where the dialog it opens returns', async () => {
+  const { p, $ } = pageStrategie();
+  $('page-strategie').classList.add('active');
+  const champ = $('equipeSlots').querySelector('input');
+  champ.focus();
+  champ.value = 'Pikachu';
+  champ.dispatchEvent(new p.window.Event('input'));
+  champ.dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true }));
+  const suggestion = p.document.activeElement;
+  assert.ok(suggestion.closest('.strat-suggestions'), 'Arrow Down goes into the list');
+  suggestion.click();
+  await laisserFiler();
+  assert.strictEqual($('jeuOverlay').style.display, 'flex');
+  $('jeuAnnuler').click();
+  assert.strictEqual(p.document.activeElement, champ);
+  p.fermer();
+});
+
 test('the damage card: the range, its share of HP, the knock-out line and the factors', async () => {
   const { p, $, texte, prendre, choisir } = pageStrategie();
   p.window.montrerOutil('degats');
