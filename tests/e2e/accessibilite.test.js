@@ -3,7 +3,9 @@
 // one signed out, and every dialog open; no violation of serious or critical
 // impact, the minor ones and the theme colours' contrast printed.
 const test = require('node:test');
-const { PAGES, FENETRES, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe } = require('./parcours');
+const {
+  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
+} = require('./parcours');
 
 async function toutesLesPages(s, etat, themes) {
   for (const theme of themes) {
@@ -51,7 +53,7 @@ async function parcourirFenetre(s, f) {
 }
 
 test('aucune violation grave ni critique, connecté puis déconnecté, fenêtres ouvertes', async (t) => {
-  const { s } = await ouvrirConnecte(t);
+  const { s } = await ouvrirConnecte(t, AVEC_LES_SERVEURS);
   await injecterAxe(s);
   await s.attendreQue(affichee('departOverlay'));
   for (const theme of ['dark', 'light']) {

@@ -5,7 +5,7 @@
 // on something, never the body; after a dialog, on what opened it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { PAGES, FENETRES, affichee, ouvrirConnecte } = require('./parcours');
+const { PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte } = require('./parcours');
 
 const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', echap: '\uE00C', bas: '\uE015' };
 
@@ -44,12 +44,13 @@ async function tabulerJusqua(s, selecteur, arriere = false, max = 150) {
 }
 
 // The navigation sits above every page: Shift+Tab leads back to it.
-async function allerA(s, page, onglet, sousOnglet) {
+async function allerA(s, page, onglet, sousOnglet, bouton) {
   await tabulerJusqua(s, `.page-tab[data-page="${onglet}"]`, true);
   await appuyer(s, T.entree);
-  if (sousOnglet) {
-    await s.attendreQue(`document.querySelector('.page.active .outils-onglet[data-outils="${sousOnglet}"]')`);
-    await tabulerJusqua(s, `.page.active .outils-onglet[data-outils="${sousOnglet}"]`);
+  for (const ensuite of [sousOnglet && `.page.active .outils-onglet[data-outils="${sousOnglet}"]`, bouton && `.page.active ${bouton}`]) {
+    if (!ensuite) continue;
+    await s.attendreQue(`document.querySelector(${JSON.stringify(ensuite)})`);
+    await tabulerJusqua(s, ensuite);
     await appuyer(s, T.entree);
   }
   await s.attendreQue(`currentPage === ${JSON.stringify(page)}`);
@@ -113,8 +114,7 @@ async function activer(s, selecteur, saisie) {
 async function allerAuxFenetres(s, page) {
   const dex = page === 'national' ? '.jeux .jeu-home' : !PAGES.some(([p]) => p === page) && '.jeux .jeu-carte:not(.jeu-home)';
   if (!dex) {
-    const [, onglet, sousOnglet] = PAGES.find(([p]) => p === page);
-    await allerA(s, page, onglet, sousOnglet);
+    await allerA(s, ...PAGES.find(([p]) => p === page));
     return;
   }
   await allerA(s, 'jeux', 'jeux');
@@ -126,7 +126,7 @@ async function allerAuxFenetres(s, page) {
 const BOUTON_COMPTE = "return 'BUTTON#playerBadge.' + document.getElementById('playerBadge').className;";
 
 test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte et les fenêtres', async (t) => {
-  const { s } = await ouvrirConnecte(t);
+  const { s } = await ouvrirConnecte(t, AVEC_LES_SERVEURS);
 
   // The first-run questions, Tab held inside: a game, then what to count; the chosen dex opens under a note.
   await s.attendreQue(`${affichee('departOverlay')} && document.activeElement.id === 'departPasser'`);
@@ -142,7 +142,7 @@ test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte
   await s.attendreQue(`!(${affichee('confirmOverlay')}) && currentPage === 'dex'`);
   await focusTenu(s, 'après le premier lancement');
 
-  for (const [page, onglet, sousOnglet] of PAGES) await allerA(s, page, onglet, sousOnglet);
+  for (const [page, onglet, sousOnglet, bouton] of PAGES) await allerA(s, page, onglet, sousOnglet, bouton);
 
   // A game from its card; in its Pokédex a tick, then the sheet from the same card, closed by Escape.
   await allerA(s, 'jeux', 'jeux');

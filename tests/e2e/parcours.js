@@ -5,14 +5,21 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { Session, creerMaison, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
+const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
-// [page, the tab of the navigation that leads there, the sub-tab under it]
+// [page, the tab of the navigation that leads there, the sub-tab under it, the button on the tab's page]
 const PAGES = [
   ['home', 'home'], ['jeux', 'jeux'], ['lieux', 'lieux'], ['dresseurs', 'dresseurs'], ['amis', 'amis'],
-  ['messages', 'messages'], ['chasse', 'chasse'], ['cadeaux', 'cadeaux'], ['strategie', 'outils'],
+  ['messages', 'messages'], ['chasse', 'chasse'], ['galerie', 'chasse', null, '#galerieBtn'],
+  ['releve', 'chasse', null, '#releveBtn'], ['cadeaux', 'cadeaux'], ['strategie', 'outils'],
   ['reproduction', 'outils', 'reproduction'], ['transferts', 'outils', 'transferts'],
-  ['obtenir', 'outils', 'obtenir'], ['profil', 'profil'],
+  ['obtenir', 'outils', 'obtenir'], ['pixelmonworld', 'serveurs'], ['pwlieux', 'serveurs', 'pwlieux'],
+  ['profil', 'profil'], ['admin', 'admin'],
 ];
+
+// The service's reply that shows the servers and Admin tabs (the trainer who manages the server
+// Pokédex), with a small survey of the server; for `ouvrirConnecte`.
+const AVEC_LES_SERVEURS = (service) => service.surPixelmonWorld({ lire: true, admin: true, gestionAcces: true }, RELEVE_PW);
 
 // Each dialog with its page and its opener, or the account menu's item that opens it. `avant` sets up
 // what would take the service or days to come (a friend's collection, a past challenge, a trainer's
@@ -115,5 +122,5 @@ async function apresRendu(s) {
 }
 
 module.exports = {
-  PAGES, FENETRES, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
+  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
 };
