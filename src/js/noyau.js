@@ -781,6 +781,8 @@ let shinySet = new Set();
           const voulu = options.focus ?? boutons[0];
           const cible = typeof voulu === 'function' ? voulu() : voulu;
           if (cible && typeof cible.focus === 'function') cible.focus();
+          // Nothing to press yet (an update under way): the window's heading holds the focus, not the page behind.
+          if (!overlay.contains(document.activeElement)) focaliserContenu(overlay);
         }, 10);
       },
       fermer() {

@@ -9,6 +9,7 @@ const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
 const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+const { injecterAxe, verifierAxe } = require('./parcours');
 
 const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 // Only a build configured for the tests trusts the key made here (the lane says which it is).
@@ -196,9 +197,16 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     await accepter();
     await s.attendreQue("document.getElementById('majEtat').textContent === 'Téléchargement… 3,2 sur 9,1 Mo'");
     assert.deepEqual(await etatFenetre(), ['Téléchargement… 3,2 sur 9,1 Mo', '35%', false]);
+    // Read by axe-core while the download runs and once it failed; the focus stays in the window,
+    // on its heading while there is nothing to press.
+    await injecterAxe(s);
+    await s.attendreQue("document.activeElement.id === 'majFenetreTitre'");
+    await verifierAxe(s, 'majOverlay, téléchargement', "document.getElementById('majOverlay')");
     versions.couper();
     await s.attendreQue("!document.getElementById('majActions').hidden");
     assert.deepEqual(await etatFenetre(), ['La mise à jour n’a pas abouti.', '0%', true]);
+    await s.attendreQue("document.activeElement.id === 'majFermer'");
+    await verifierAxe(s, 'majOverlay, échec', "document.getElementById('majOverlay')");
     intact();
     await cliquer(s, 'majFermer');
   });

@@ -22,6 +22,9 @@ const HTML = `<!DOCTYPE html><html><body>
 <div id="c" class="modal-overlay" style="display:none;"><div class="modal-card">
   <button id="cFermer">Fermer</button><button id="cAutre">autre</button>
 </div></div>
+<div id="d" class="modal-overlay" style="display:none;"><div class="modal-card">
+  <h2 id="dTitre">En cours</h2><p>Patience.</p><button id="dFermer" hidden>Fermer</button>
+</div></div>
 </body></html>`;
 
 function page() {
@@ -66,6 +69,18 @@ test('a window takes the focus after 10 ms, keeps it inside on Tab and gives it 
   window.fa.fermer();
   assert.ok(!affichee('a'));
   assert.strictEqual(document.activeElement, $('ouvreA'), 'the focus goes back to the opener');
+  fermer();
+});
+
+test('a window with nothing to press yet holds the focus on its heading, not on the page behind', async () => {
+  const { window, $, attendre, document, fermer } = page();
+  const fd = window.fenetreModale($('d'), { boutonFermer: $('dFermer'), focus: () => null, echap: false });
+  $('ouvreA').focus();
+  fd.ouvrir();
+  await attendre(15);
+  assert.strictEqual(document.activeElement, $('dTitre'));
+  fd.fermer();
+  assert.strictEqual(document.activeElement, $('ouvreA'));
   fermer();
 });
 
