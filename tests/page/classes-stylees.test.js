@@ -29,7 +29,7 @@ const EXCEPTIONS = {
     'compte-menu', 'compte-pastille', 'search', 'objectif-label', 'compare-label', 'overlay-etat',
     'transferts-liste', 'identite-titre', 'identite-favoris', 'identite-trouves', 'apparence-liste', 'serveurs-nav',
     'pw-progression', 'pw-aide', 'pw-actifs-titre', 'pw-actifs-liste', 'pw-resume', 'pw-grille', 'pw-acces',
-    'galerie-resume', 'releve-resume', 'msg-nouveau', 'msg-propositions',
+    'msg-nouveau', 'msg-propositions',
     'msg-photos', 'msg-photos-mot', 'msg-zone', 'msg-etat', 'table-ere-btn', 'ev-liste',
     'lien-liste', 'photo-image', 'cadeau-corps', 'chasse-bonus-boites', 'jeu-sprite',
     'jeu-stats', 'confirm-overlay', 'confirm-corps', 'confirm-saisie-label', 'bloc-stats', 'fiche-oeufs',
