@@ -20,4 +20,5 @@ xvfb-run -a dbus-run-session -- node bench/pont.js
 xvfb-run -a dbus-run-session -- node bench/relais.js
 xvfb-run -a dbus-run-session -- node bench/reserves.js
 xvfb-run -a dbus-run-session -- node bench/fiche.js
+xvfb-run -a dbus-run-session -- node bench/import.js
 # Two builds side by side: bench/comparer.sh <old exe> <new exe> bench/<page benchmark>.js

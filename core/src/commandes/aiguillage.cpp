@@ -1,5 +1,7 @@
 #include "commandes/aiguillage.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -76,6 +78,19 @@ void executer_ligne(const LigneCommande& ligne, const AppelCommande& appel) {
   if (appel.reponse && !reponse.differee) appel.reponse->repondre(reponse);
 }
 
+namespace {
+
+// The allocator keeps what a call of megabytes freed (some 450 MB after a 20 MB import, spread
+// over the threads' arenas) for a next one that rarely comes: once its arguments are gone, the
+// memory goes back to the system.
+void rendre_memoire(AppelCommande& appel) {
+  if (!appel.volumineux) return;
+  appel.arguments = Json();
+  ::malloc_trim(0);
+}
+
+}  // namespace
+
 bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonnanceur& ordonnanceur) {
   const LigneCommande* ligne = table.trouver(appel.nom);
   if (!ligne) {
@@ -84,6 +99,7 @@ bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonn
   }
   if (ligne->route == Route::synchrone) {
     executer_ligne(*ligne, appel);
+    rendre_memoire(appel);
     return true;
   }
   std::string cle;
@@ -94,7 +110,10 @@ bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonn
       // Arguments that give no key are refused by the task itself; they still wait their turn.
     }
   }
-  auto tache = [ligne, appel = std::move(appel)] { executer_ligne(*ligne, appel); };
+  auto tache = [ligne, appel = std::move(appel)]() mutable {
+    executer_ligne(*ligne, appel);
+    rendre_memoire(appel);
+  };
   const bool reseau = ligne->route == Route::reseau;
   if (ligne->file) {
     cle = std::string(ligne->nom) + "/" + cle;

@@ -107,6 +107,8 @@ struct AppelCommande {
   Json arguments = Json::object();
   std::shared_ptr<PoigneeReponse> reponse;
   std::shared_ptr<const EtatsPartages> etats;
+  // Came in a message of megabytes: once the call is done, what it freed goes back to the system.
+  bool volumineux = false;
 };
 
 }  // namespace hd

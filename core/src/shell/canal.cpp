@@ -11,6 +11,8 @@ constexpr std::string_view kFenetre = "plugin:window|";
 // Room for the largest image the core uploads, at four characters a byte. A longer message is
 // refused unread: parsing it would hold the window's thread.
 constexpr std::size_t kTailleMaxMessage = 24 * 1024 * 1024;
+// From here on a call is worth giving its memory back once done (an import, an image).
+constexpr std::size_t kTailleVolumineuse = 1024 * 1024;
 
 }  // namespace
 
@@ -70,7 +72,8 @@ void CanalCommandes::recevoir(std::string_view message, std::string_view fenetre
   if (!enveloppe.commande.starts_with("plugin:")) {
     std::string nom = enveloppe.commande;
     bool connue = aiguilleur_ && aiguilleur_(AppelCommande{std::move(enveloppe.commande),
-                                                           std::move(enveloppe.arguments), reponse, etats_});
+                                                           std::move(enveloppe.arguments), reponse, etats_,
+                                                           message.size() > kTailleVolumineuse});
     // The dispatcher destroyed the call; the handle is shared, so the page still hears of it.
     if (!connue) reponse->repondre(Reponse::echec(texte_commande_inconnue(nom)));
     return;

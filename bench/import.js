@@ -1,0 +1,154 @@
+'use strict';
+// Large inputs in the real window, each beside a small one: an imported file (a short one, one
+// whose adventure is named with 20 MB, one of 20 MB of captures and journal lines) and the
+// trainer's pseudo as the service sends it (5 characters, 50 MB). For each: the page's time to
+// the confirmation (imports) and to the answer, the longest wait of a small command sent to the
+// window's thread meanwhile, and the core's resident memory before, after, and once settled.
+// Run by hand: bench/run.sh
+const fs = require('node:fs');
+const { Session, creerMaison, poserSession, attendre } = require('../tests/e2e/webdriver');
+const { FauxService } = require('../tests/e2e/faux_service');
+const { mediane } = require('./fenetre');
+
+const TOURS = Number(process.env.TOURS || 3);
+const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
+const MO = 1024 * 1024;
+
+function fichierImport(nom, aventures, lignes) {
+  const captures = Array.from({ length: 1000 }, (_, i) => `pokemon-${i}`);
+  const historique = Array.from({ length: lignes }, (_, i) => ({ slug: `pokemon-${i % 1000}`, dex: 'national', quand: '2026-12-01T10:00:00Z', shiny: false }));
+  return JSON.stringify({
+    format: 'curioledger-1',
+    exporteLe: '2026-12-01T10:00:00Z',
+    aventures: Array.from({ length: aventures }, (_, i) => ({
+      nom: i === 0 ? nom : `Aventure ${i}`,
+      mode: 'capture',
+      dex: { version: 1, dex: { national: { caught: captures, shiny: captures.slice(0, 50) } }, captures, shiny: [] },
+      historique,
+    })),
+  });
+}
+
+const IMPORTS = [
+  ['petit fichier', fichierImport('Principale', 1, 10)],
+  ['nom de 20 Mo', fichierImport('N'.repeat(20 * MO), 1, 10)],
+  ['20 Mo de captures et de journal', fichierImport('Principale', 20, 12000)],
+];
+const PSEUDOS = [['pseudo de 5 caractères', 'Sacha'], ['pseudo de 50 Mo', 'S'.repeat(50 * MO)]];
+
+// The program's own process among those of this home (the web processes have other files).
+function memoireDuCoeur(maison) {
+  const marque = Buffer.from(`HOME=${maison.racine}\0`);
+  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      if (!fs.readlinkSync(`/proc/${pid}/exe`).endsWith('/hatcheryden')) continue;
+      if (!fs.readFileSync(`/proc/${pid}/environ`).includes(marque)) continue;
+      return Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
+    } catch (e) {
+      // gone, or not ours to read
+    }
+  }
+  return NaN;
+}
+
+// In the page: `geste` runs while a small command to the window's thread goes every 5 ms; the
+// longest of those waits, and the gesture's times.
+const SOUS_SONDE = (geste) => `
+  const fin = arguments[arguments.length - 1];
+  const coeur = window.__HATCHERYDEN__.core;
+  let pire = 0;
+  let actif = true;
+  let sondes = 0;
+  (async () => {
+    while (actif) {
+      const t = performance.now();
+      await coeur.invoke('etat', {}).then(() => { sondes += 1; });
+      pire = Math.max(pire, performance.now() - t);
+      await new Promise((r) => setTimeout(r, 5));
+    }
+  })().catch((e) => { temps.sonde = String(e); });
+  const t0 = performance.now();
+  const temps = {};
+  (async () => { ${geste} })().then(() => { actif = false; fin({ ...temps, total: performance.now() - t0, pire, sondes }); },
+    (e) => { actif = false; fin({ erreur: String(e) }); });
+`;
+
+const IMPORTER = SOUS_SONDE(`
+  const [texte] = arguments;
+  const affiche = (id) => document.getElementById(id).style.display === 'flex';
+  const attendreQue = async (c) => { while (!c()) await new Promise((r) => setTimeout(r, 2)); };
+  const fait = importerUnFichier(new File([texte], 'export.json', { type: 'application/json' }));
+  await attendreQue(() => affiche('confirmOverlay'));
+  temps.confirmation = performance.now() - t0;
+  document.getElementById('confirmValider').click();
+  await attendreQue(() => affiche('confirmOverlay') && document.getElementById('confirmTitre').textContent !== 'Verser ce fichier dans ton compte ?');
+  temps.versement = performance.now() - t0 - temps.confirmation;
+  document.getElementById('confirmValider').click();
+  await fait;
+`);
+
+const RELIRE_LE_DRESSEUR = SOUS_SONDE(`
+  await ouvrirSession();
+  for (const o of document.querySelectorAll('.modal-overlay')) o.style.display = 'none';
+`);
+
+async function fenetre(service) {
+  const maison = creerMaison();
+  poserSession(maison, 'jeton-banc', 'Sacha');
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
+  await s.executer("for (const o of document.querySelectorAll('.modal-overlay')) o.style.display = 'none'; return null;");
+  return { maison, s };
+}
+
+async function mesurer(service, script, ...args) {
+  const { maison, s } = await fenetre(service);
+  try {
+    const avant = memoireDuCoeur(maison);
+    const m = await s.executerAsync(script, ...args);
+    if (m.erreur || m.sonde || m.sondes === 0) throw new Error(m.erreur || m.sonde || 'aucune sonde');
+    const apres = memoireDuCoeur(maison);
+    await attendre(3000);
+    return { ...m, avant, apres, reposee: memoireDuCoeur(maison) };
+  } finally {
+    await s.fermer();
+    await maison.effacer();
+  }
+}
+
+(async () => {
+  const service = await FauxService.demarrer();
+  try {
+    await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
+    await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+    await service.sur('POST', '/api/import', 200, { aventures: 1, creees: 1, gagnees: 1000, journalisees: 10 });
+    const resultats = [];
+    for (const [nom, texte] of IMPORTS) {
+      await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+      const tours = [];
+      for (let i = 0; i < TOURS; i++) tours.push(await mesurer(service, IMPORTER, texte));
+      resultats.push([`import, ${nom} (${(texte.length / MO).toFixed(1)} Mo)`, tours]);
+    }
+    for (const [nom, pseudo] of PSEUDOS) {
+      await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo, discordId: '80351110224678912' } });
+      const tours = [];
+      for (let i = 0; i < TOURS; i++) tours.push(await mesurer(service, RELIRE_LE_DRESSEUR));
+      resultats.push([`moi, ${nom}`, tours]);
+    }
+    const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(0).padStart(6)} ms` : '       —');
+    const mo = (v) => `${v.toFixed(0).padStart(5)} Mo`;
+    console.log(`large inputs in the real window, median of ${TOURS}:`);
+    console.log('  case                                   to confirm      answer  window thread held  core RSS before → after → settled');
+    for (const [nom, tours] of resultats) {
+      const m = (lire) => mediane(tours, lire);
+      const reponse = m((t) => (t.versement ?? t.total));
+      console.log(`  ${nom.padEnd(38)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}           ${ms(m((t) => t.pire))}`
+        + `  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
+    }
+  } finally {
+    await service.arreter();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
