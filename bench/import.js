@@ -6,7 +6,7 @@
 // window's thread meanwhile, and the core's resident memory before, after, and once settled.
 // Run by hand: bench/run.sh
 const fs = require('node:fs');
-const { Session, creerMaison, poserSession, attendre } = require('../tests/e2e/webdriver');
+const { Session, creerMaison, poserSession, attendre, PROGRAMME } = require('../tests/e2e/webdriver');
 const { FauxService } = require('../tests/e2e/faux_service');
 const { mediane } = require('./fenetre');
 
@@ -39,9 +39,10 @@ const PSEUDOS = [['pseudo de 5 caractères', 'Sacha'], ['pseudo de 50 Mo', 'S'.r
 // The program's own process among those of this home (the web processes have other files).
 function memoireDuCoeur(maison) {
   const marque = Buffer.from(`HOME=${maison.racine}\0`);
+  const programme = fs.realpathSync(PROGRAMME);
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
-      if (!fs.readlinkSync(`/proc/${pid}/exe`).endsWith('/hatcheryden')) continue;
+      if (fs.readlinkSync(`/proc/${pid}/exe`) !== programme) continue;
       if (!fs.readFileSync(`/proc/${pid}/environ`).includes(marque)) continue;
       return Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
     } catch (e) {
@@ -138,11 +139,11 @@ async function mesurer(service, script, ...args) {
     const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(0).padStart(6)} ms` : '       —');
     const mo = (v) => `${v.toFixed(0).padStart(5)} Mo`;
     console.log(`large inputs in the real window, median of ${TOURS}:`);
-    console.log('  case                                   to confirm      answer  window thread held  core RSS before → after → settled');
+    console.log('  case                                               to confirm      answer  window thread held  core RSS before → after → settled');
     for (const [nom, tours] of resultats) {
       const m = (lire) => mediane(tours, lire);
       const reponse = m((t) => (t.versement ?? t.total));
-      console.log(`  ${nom.padEnd(38)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}           ${ms(m((t) => t.pire))}`
+      console.log(`  ${nom.padEnd(50)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}           ${ms(m((t) => t.pire))}`
         + `  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
     }
   } finally {
