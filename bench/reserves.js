@@ -31,7 +31,9 @@ const MESURER = `
   document.head.appendChild(script);`;
 // The reserve read, compiled and run whole, in an empty frame of its own so
 // that its constant is not already declared there (a constant is no property
-// of the window: a fault shows as the frame's error event).
+// of the window: a fault shows as the frame's error event). A second load:
+// the engine may serve the unchanged text's compiled code from its cache, so
+// the first start's cost is judged by bench/accueil.js, not by this figure.
 const RESERVE_ENTIERE = `
   const fin = arguments[arguments.length - 1];
   const cadre = document.createElement('iframe');
@@ -76,7 +78,7 @@ async function unTour(s) {
     const premier = DEMARRAGE.includes(f) ? '          —' : ms(m('premier')).padStart(11);
     console.log(`  ${f.padEnd(24)} ${(m('octets') / 1024).toFixed(0).padStart(5)} Ko ${premier} ${ms(m('duree'))}`);
   }
-  console.log(`  embedded reserve read, compiled and run whole: ${ms(mediane((t) => t.reserve))}`);
+  console.log(`  embedded reserve loaded again, whole:  ${ms(mediane((t) => t.reserve))} (compiled code may be cached)`);
   const cout = mediane((t) => DEMARRAGE.reduce((n, f) => n + t.mesures[f].duree, 0));
   const total = mediane((t) => t.demarrage);
   console.log(`  start-up modules: ${cout.toFixed(1)} ms of a ${total.toFixed(0)} ms start (${(100 * cout / total).toFixed(1)} %)`);
