@@ -10,10 +10,6 @@ import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
-import java.net.InetAddress;
-import java.net.ServerSocket;
-import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -51,11 +47,11 @@ class ReponsesBrutesTest {
         "X-Vide:", "Set-Cookie: a=b; Path=/", "Vary: Accept", "X-Frame-Options: DENY"};
 
     private static final ClientPont CLIENT = new ClientPont(2000, 5000);
-    private static PontBrut pont;
+    private static TestPont pont;
 
     @BeforeAll
     static void ouvrir() throws IOException {
-        pont = new PontBrut();
+        pont = new TestPont(r -> TestPont.brute());
     }
 
     @AfterAll
@@ -202,7 +198,7 @@ class ReponsesBrutesTest {
 
     /** The same through the client and a socket. */
     private static String demander(byte[]... morceaux) {
-        pont.envoyer(morceaux);
+        pont.repondre(r -> TestPont.brute(morceaux));
         try {
             ClientPont.Reponse r = CLIENT.get(pont.decouverte(), "/minecraft/statut", 0);
             return r.statut + " " + r.corps;
@@ -368,65 +364,6 @@ class ReponsesBrutesTest {
             System.arraycopy(morceaux[quel], ou, dans, debut, n);
             ou += n;
             return n;
-        }
-    }
-
-    /**
-     * A fake bridge that reads a request's head, then writes the pieces it was given, each flushed on its
-     * own, and closes: the same pieces for every connection until told others.
-     */
-    private static final class PontBrut implements AutoCloseable {
-        private final ServerSocket serveur = new ServerSocket(0, 50, InetAddress.getByName("127.0.0.1"));
-        private volatile byte[][] morceaux = new byte[0][];
-        private final Thread fil = new Thread(this::ecouter, "pont-brut");
-
-        PontBrut() throws IOException {
-            fil.setDaemon(true);
-            fil.start();
-        }
-
-        void envoyer(byte[][] m) {
-            morceaux = m;
-        }
-
-        Decouverte decouverte() {
-            return new Decouverte(1, serveur.getLocalPort(), TestPont.JETON, "");
-        }
-
-        @Override
-        public void close() throws IOException {
-            serveur.close();
-            try {
-                fil.join(5000);
-            } catch (InterruptedException e) {
-                Thread.currentThread().interrupt();
-            }
-        }
-
-        private void ecouter() {
-            while (!serveur.isClosed()) {
-                try (Socket s = serveur.accept()) {
-                    s.setTcpNoDelay(true);
-                    s.setSoTimeout(5000);
-                    lireTete(s.getInputStream());
-                    OutputStream out = s.getOutputStream();
-                    for (byte[] m : morceaux) {
-                        out.write(m);
-                        out.flush();
-                    }
-                    s.shutdownOutput();
-                } catch (IOException e) {
-                    // The server closed, or the client left early.
-                }
-            }
-        }
-
-        private static void lireTete(InputStream in) throws IOException {
-            int fin = 0;
-            int c;
-            while (fin < 4 && (c = in.read()) != -1) {
-                fin = c == (fin % 2 == 0 ? '\r' : '\n') ? fin + 1 : c == '\r' ? 1 : 0;
-            }
         }
     }
 }

@@ -45,17 +45,28 @@ public final class TestPont implements AutoCloseable {
         final int statut;
         final byte[] corps;
         final long pauseMs;
+        /** When set, the answer's very bytes, head included, each piece written and flushed on its own. */
+        final byte[][] brute;
 
         public Reponse(int statut, byte[] corps, long pauseMs) {
+            this(statut, corps, pauseMs, null);
+        }
+
+        private Reponse(int statut, byte[] corps, long pauseMs, byte[][] brute) {
             this.statut = statut;
             this.corps = corps;
             this.pauseMs = pauseMs;
+            this.brute = brute;
         }
 
         /** The same answer, sent only after a pause. */
         public Reponse apres(long ms) {
-            return new Reponse(statut, corps, ms);
+            return new Reponse(statut, corps, ms, brute);
         }
+    }
+
+    public static Reponse brute(byte[]... morceaux) {
+        return new Reponse(0, null, 0, morceaux);
     }
 
     public interface Repondeur {
@@ -159,6 +170,14 @@ public final class TestPont implements AutoCloseable {
             }
         }
         OutputStream out = s.getOutputStream();
+        if (rep.brute != null) {
+            s.setTcpNoDelay(true);
+            for (byte[] morceau : rep.brute) {
+                out.write(morceau);
+                out.flush();
+            }
+            return;
+        }
         out.write(("HTTP/1.1 " + rep.statut + " X\r\nContent-Type: application/json; charset=utf-8\r\n"
             + "Content-Length: " + rep.corps.length + "\r\nConnection: close\r\n\r\n").getBytes(StandardCharsets.US_ASCII));
         out.write(rep.corps);
