@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the C++ unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in build/sanitize
-# and runs them (the window tests too when a virtual display is at hand). Run by hand: too long for
-# CI on two cores beside the plain build.
+# (SANITIZE_BUILD) and runs them, the window tests too when a virtual display is at hand, unless
+# UNITAIRES_SEULS is set. Run by hand: too long for CI on two cores beside the plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_SANITIZE=ON >/dev/null
-cmake --build build/sanitize --target hatcheryden_tests -j"${JOBS:-$(nproc)}"
-cd build/sanitize
+racine=$PWD
+sortie=${SANITIZE_BUILD:-$racine/build/sanitize}
+cmake -S . -B "$sortie" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_SANITIZE=ON \
+  -DHD_CLE_DE_TEST="${HD_CLE_DE_TEST:-OFF}" >/dev/null
+cmake --build "$sortie" --target hatcheryden_tests -j"${JOBS:-$(nproc)}"
+cd "$sortie"
 # The C++ lanes only: the page, the mod, the fakes and the package are not built here.
+exclus='page|mod_|e2e|fuzz|paquet|faux_service'
+[ -z "${UNITAIRES_SEULS:-}" ] || exclus+='|xvfb\.|Fenetre\.'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions="$PWD/../../tools/lsan.supp" \
-  ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E '^(page|mod_|e2e|fuzz|paquet|faux_service)' "$@"
+  LSAN_OPTIONS=suppressions="$racine/tools/lsan.supp" \
+  ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E "^($exclus)" "$@"
