@@ -118,7 +118,7 @@
     galerieFiltres.replaceChildren(...GALERIE_FILTRES.map(puce));
     const montrees = choisies(liste, galerieFiltre);
     if (montrees.length === 0) {
-      galerieGrille.replaceChildren(creerElement('p', 'strat-aide', 'Rien à montrer avec ce filtre.'));
+      galerieGrille.replaceChildren(creerElement('p', 'state-msg', 'Rien à montrer avec ce filtre.'));
       return;
     }
     galerieGrille.replaceChildren(...montrees.map(carte));
