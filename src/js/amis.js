@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : invoke, dresseurCourant, sessionRefusee, messageErreur, poserAvatar, dateLisible, perdreSession,
+// Utilise : nomAventureCoupe (noyau) · invoke, dresseurCourant, sessionRefusee, messageErreur, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)
@@ -352,7 +352,7 @@ let amisNonLus = 0;
       return;
     }
     if (tirage !== tirageListe) return;
-    const amis = objets(reponse && reponse.amis);
+    const amis = objets(reponse && reponse.amis).map((a) => nomAventureCoupe(a, 'aventure'));
     amisSuivis = suivis(amis);
     if (amis.length === 0) {
       amisListe.replaceChildren(etat('Personne pour l’instant. Ajoute quelqu’un par son pseudo ci-dessus.'));

@@ -19,7 +19,7 @@
 //   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, SESSION_INVALIDE, TEXTE_SESSION_EXPIREE, dresseurCourant,
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
-//   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
+//   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
 //   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
@@ -538,7 +538,6 @@ let profilsConnus = [];
   const profilPageCreer = document.getElementById('profilPageCreer');
   const profilPageErreur = document.getElementById('profilPageErreur');
 
-  const NOM_MAX = 40;
   const NIVEAU_PAR_DEFAUT = 3;
 
   // ---- Helpers of this section ----
@@ -559,7 +558,7 @@ let profilsConnus = [];
 
   function nettoyerNom(texte) {
     const garde = String(texte ?? '').normalize('NFC').replace(/[^\p{L}\p{Nd}\s_-]/gu, '').trim().replace(/\s+/g, ' ');
-    return [...garde].slice(0, NOM_MAX).join('').replace(/^[-_ ]+|[-_ ]+$/g, '');
+    return [...garde].slice(0, AVENTURE_NOM_MAX).join('').replace(/^[-_ ]+|[-_ ]+$/g, '');
   }
 
   function regleNom(texte) {
@@ -583,7 +582,7 @@ let profilsConnus = [];
     if (!dresseurCourant) return [];
     try {
       const reponse = await invoke('profils', {});
-      profilsConnus = listeDe(reponse && reponse.profils);
+      profilsConnus = listeDe(reponse && reponse.profils).map((p) => nomAventureCoupe(p));
       return profilsConnus;
     } catch (e) {
       // The last list known stays: it is what the deletion check counts.
@@ -716,7 +715,7 @@ let profilsConnus = [];
       titre: `Nouveau nom pour « ${p.nom ?? ''} »`,
       libelleChamp: 'De deux à quarante caractères : lettres, chiffres, espace, tiret, souligné',
       valeur: p.nom ?? '',
-      maxlength: NOM_MAX,
+      maxlength: AVENTURE_NOM_MAX,
       note: 'Le nom ne sert qu’à t’y retrouver : le Pokédex, le journal et le mode de l’aventure ne bougent pas.',
       valider: regleNom,
       apercu: apercuNom,
@@ -885,7 +884,7 @@ let profilsConnus = [];
     const reponse = await invoke('creer_profil', { nom, mode });
     if (champ) champ.value = '';
     const liste = await readServerProfiles();
-    const renvoyee = reponse && reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : null;
+    const renvoyee = reponse && reponse.profil && typeof reponse.profil === 'object' ? nomAventureCoupe(reponse.profil) : null;
     const listee = renvoyee ? liste.find((p) => p.id === renvoyee.id) : null;
     return { liste, listee: listee ?? null, creee: listee ?? renvoyee };
   }
@@ -1102,6 +1101,16 @@ let profilsConnus = [];
     return Array.isArray(liste) ? liste.filter((x) => x && typeof x === 'object') : [];
   }
 
+  // The rows of `dresseurs`, each adventure name shown cut.
+  function dresseursRecus(reponse) {
+    return objets(reponse && reponse.dresseurs).map((l) => nomAventureCoupe(l, 'profil'));
+  }
+
+  // The adventure a `dex_de` reply describes, its name shown cut; null when it names none.
+  function profilDecrit(reponse) {
+    return reponse && reponse.profil && typeof reponse.profil === 'object' ? nomAventureCoupe(reponse.profil) : null;
+  }
+
   function rechercheDe(texte) {
     const t = String(texte ?? '').trim();
     return t.length >= RECHERCHE_MIN ? t : null;
@@ -1166,7 +1175,7 @@ let profilsConnus = [];
     listeEnVol = 0;
     // Typed since the question left: the next search is on its way.
     if (rechercheEl && rechercheEl.value !== texteAuDepart) return;
-    recu = { lignes: objets(reponse && reponse.dresseurs), recherche: demandee };
+    recu = { lignes: dresseursRecus(reponse), recherche: demandee };
     dessinerListe();
   }
 
@@ -1284,7 +1293,7 @@ let profilsConnus = [];
   function dessinerVisite(pseudoDemande, reponse) {
     const d = reponse.dresseur && typeof reponse.dresseur === 'object' ? reponse.dresseur : {};
     const pseudo = String(d.pseudo || pseudoDemande);
-    const profils = objets(reponse.profils);
+    const profils = objets(reponse.profils).map((p) => nomAventureCoupe(p));
     const moi = estMoi(pseudo);
 
     const entete = noeud('div', 'visite-entete');
@@ -1425,7 +1434,7 @@ let profilsConnus = [];
       return;
     }
     if (tirage !== vue) return;
-    const nom = String((profil && profil.nom) ?? (reponse && reponse.profil && reponse.profil.nom) ?? '');
+    const nom = String((profil && profil.nom) ?? (profilDecrit(reponse) || {}).nom ?? '');
     if (!aUneSauvegarde(reponse)) {
       visiteEl.replaceChildren(statut(`${pseudo} n'a encore rien enregistré dans « ${nom} ».`));
       return;
@@ -1492,7 +1501,7 @@ let profilsConnus = [];
       return;
     }
     if (typeof demarrerComparaison !== 'function') return;
-    const decrit = reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : {};
+    const decrit = profilDecrit(reponse) || {};
     const nom = String((profil && profil.nom) ?? decrit.nom ?? '');
     const retour = () => {
       showPage('dresseurs');
@@ -1542,7 +1551,7 @@ let profilsConnus = [];
       return;
     }
     if (tirage !== vueChoix || (choixQ && choixQ.value !== texteAuDepart)) return;
-    const lignes = objets(reponse && reponse.dresseurs).filter((l) => !estMoi(l.pseudo ?? ''));
+    const lignes = dresseursRecus(reponse).filter((l) => !estMoi(l.pseudo ?? ''));
     if (lignes.length === 0) {
       choixListe.replaceChildren(statut(recherche !== null ? 'Aucun dresseur ne porte ce nom.' : "Personne d'autre pour l'instant."));
       return;
@@ -1580,7 +1589,7 @@ let profilsConnus = [];
       return;
     }
     if (!fenetreChoix.affichee()) return;
-    const decrit = reponse && reponse.profil && typeof reponse.profil === 'object' ? reponse.profil : null;
+    const decrit = profilDecrit(reponse);
     const nom = decrit && decrit.nom ? String(decrit.nom) : null;
     if (!aUneSauvegarde(reponse)) {
       ecrireLigne(choixErreur, nom !== null
@@ -1671,7 +1680,7 @@ let profilsConnus = [];
 
   function lignesDe(reponse) {
     const lignes = reponse && Array.isArray(reponse.lignes) ? reponse.lignes : [];
-    return lignes.filter((l) => l && typeof l === 'object');
+    return lignes.filter((l) => l && typeof l === 'object').map((l) => nomAventureCoupe(l, 'aventure'));
   }
 
   function entreeDuSlug(slug) {

@@ -6,7 +6,7 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, messageErreur, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · chargerApparence (apparence)
 
@@ -14,7 +14,6 @@
   'use strict';
   const FORMAT_EXPORT = 'curioledger-1';
   const NOMS_MONTRES = 6;
-  const NOM_MONTRE_MAX = 60;
   // Deeper than this, the page's own copies of the content would run out of stack.
   const PROFONDEUR_MAX = 512;
   // Releasing the object address at once would cancel the download.
@@ -148,7 +147,7 @@
 
   // A name of any length is shown cut: the whole of a huge one would hold the page.
   function nomMontre(nom) {
-    return texteCoupe(nom, NOM_MONTRE_MAX);
+    return texteCoupe(nom, AVENTURE_NOM_MAX);
   }
 
   function noteImport(contenu, resume) {

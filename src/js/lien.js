@@ -3,7 +3,7 @@
 // is why it can be revoked.
 // Offre : ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
 //   LIEN_SITE, lienCourant
-// Utilise : GAMES (donnees) · fenetreModale (noyau) · demanderConfirmation (confirmer) · invoke, messageErreur,
+// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe (noyau) · demanderConfirmation (confirmer) · invoke, messageErreur,
 //   sessionRefusee, perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
 
 // The web site's origin: the only place where the page names it.
@@ -175,7 +175,7 @@ let lienCourant = null;
     let liens;
     try {
       const reponse = await invoke('partages', {});
-      liens = Array.isArray(reponse && reponse.partages) ? reponse.partages : [];
+      liens = Array.isArray(reponse && reponse.partages) ? reponse.partages.map((l) => nomAventureCoupe(l, 'profil')) : [];
     } catch {
       liens = [];
     }

@@ -18,8 +18,10 @@
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
+//   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe, nomAventureCoupe,
+//   preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
@@ -248,6 +250,8 @@ let langueNoms = 'fr';
 let playerName = '';
 // The longest pseudo the service keeps: one received longer is cut to it.
 const PSEUDO_LONGUEUR_GARDEE = 20;
+// The longest adventure name the service keeps: one received longer is shown cut to it.
+const AVENTURE_NOM_MAX = 40;
 let shinyView = false;
 let renderedCount = 0;
 let currentFiltered = [];
@@ -330,8 +334,16 @@ let shinySet = new Set();
     return signes.length > max ? `${signes.slice(0, max).join('')}…` : signes.join('');
   }
 
+  // A copy, only when the name is too long: what the service sent stays whole for what goes back.
+  function nomAventureCoupe(objet, cle = 'nom') {
+    if (!objet || typeof objet !== 'object' || typeof objet[cle] !== 'string') return objet;
+    const coupe = texteCoupe(objet[cle], AVENTURE_NOM_MAX);
+    return coupe === objet[cle] ? objet : { ...objet, [cle]: coupe };
+  }
+
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
+    nomAventureCoupe,
   });
 })();
 

@@ -553,13 +553,17 @@ test('renaming a trainer', async (t) => {
   });
 });
 
-test('an adventure name of any length is shown cut in the import question', async () => {
-  const p = page();
-  const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify({ format: 'curioledger-1',
-    aventures: [{ nom: `${'é'.repeat(5000)}😀` }, { nom: `${'x'.repeat(59)}😀` }] })));
+test('an adventure name of any length is shown cut in the import question, and goes to the service whole', async () => {
+  const p = page({ importer: () => ({}) });
+  const fichier = { format: 'curioledger-1', aventures: [{ nom: `${'é'.repeat(5000)}😀` }, { nom: `${'x'.repeat(39)}😀` }] };
+  const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify(fichier)));
   await p.jusqua(() => p.dialogue().ouvert);
   const note = p.document.querySelector('#confirmCorps .confirm-note').textContent;
-  assert.ok(note.endsWith(` Aventures : ${'é'.repeat(60)}…, ${'x'.repeat(59)}😀.`), note.slice(-200));
-  p.$('confirmAnnuler').click();
+  assert.ok(note.endsWith(` Aventures : ${'é'.repeat(40)}…, ${'x'.repeat(39)}😀.`), note.slice(-200));
+  p.$('confirmValider').click();
+  await p.jusqua(() => p.appels.length === 1);
+  assert.deepStrictEqual(nu(p.appels), [{ nom: 'importer', args: { contenu: fichier } }]);
+  await p.jusqua(() => p.dialogue().titre === "C'est versé");
+  p.$('confirmValider').click();
   await fin;
 });
