@@ -1,8 +1,8 @@
 'use strict';
 // The whole program with the keyboard alone, in the real window: the first-run questions, every
 // page from the navigation, a game's Pokédex (a tick, its sheet, the search, a filter menu), the
-// account menu and every dialog, one with Tab walked round. After each step the focus stands
-// on something, never the body; after a dialog, on what opened it.
+// account menu and every dialog, one with Tab walked round, then signing out and the sign-in dialog.
+// After each step the focus stands on something, never the body; after a dialog, on what opened it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte } = require('./parcours');
@@ -125,7 +125,7 @@ async function allerAuxFenetres(s, page) {
 
 const BOUTON_COMPTE = "return 'BUTTON#playerBadge.' + document.getElementById('playerBadge').className;";
 
-test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte et les fenêtres', async (t) => {
+test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte, les fenêtres et la déconnexion', async (t) => {
   const { s } = await ouvrirConnecte(t, AVEC_LES_SERVEURS);
 
   // The first-run questions, Tab held inside: a game, then what to count; the chosen dex opens under a note.
@@ -205,4 +205,17 @@ test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte
       await focusTenu(s, f.sortie);
     }
   }
+
+  // Signing out from the account menu: the sign-in dialog opens, Escape leaves the focus on the page;
+  // signed out, the header's button opens it again and gets the focus back.
+  await choisirDansLeMenuCompte(s, 'quitter');
+  await s.attendreQue(`${affichee('confirmOverlay')} && ${dedans('confirmOverlay')}`);
+  await tabulerJusqua(s, '#confirmValider');
+  await appuyer(s, T.entree);
+  await s.attendreQue(`${affichee('authOverlay')} && ${dedans('authOverlay')} && document.body.classList.contains('sans-compte')`);
+  await appuyer(s, T.echap);
+  await s.attendreQue(`!(${affichee('authOverlay')})`);
+  await focusTenu(s, 'connexion refusée');
+  await s.attendreQue("document.getElementById('btnConnexion').getClientRects().length > 0");
+  await fermerEtRevenir(s, 'authOverlay', await activer(s, '#btnConnexion'));
 });
