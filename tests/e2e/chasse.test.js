@@ -111,11 +111,16 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
 
   // The global shortcut, from outside the page: three up, one down.
   const touche = (k) => execFileSync('xdotool', ['key', '--clearmodifiers', k]);
-  for (const k of ['ctrl+alt+Up', 'ctrl+alt+Up', 'ctrl+alt+Up', 'ctrl+alt+Down']) touche(k);
-  const etat = await jusqua('trois pas comptés', async () => {
-    const e = await etatOverlay(adresse);
-    return e.compteur === 2 && e;
-  });
+  // One key at a time, each waited for: a burst of grabbed keys on a loaded display can
+  // reach the program out of step with the modifiers xdotool restores between them.
+  let etat;
+  for (const [k, attendu] of [['ctrl+alt+Up', 1], ['ctrl+alt+Up', 2], ['ctrl+alt+Up', 3], ['ctrl+alt+Down', 2]]) {
+    touche(k);
+    etat = await jusqua(`le compteur à ${attendu}`, async () => {
+      const e = await etatOverlay(adresse);
+      return e.compteur === attendu && e;
+    });
+  }
   assert.equal(etat.nom, 'Pikachu');
   assert.match(etat.meta, /Rencontres sauvages {2}· {2}1\/4096$/);
   assert.equal(await s.executer("return document.querySelector('.chasse-valeur').textContent;"), '2');
