@@ -111,8 +111,8 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
 
   // The global shortcut, from outside the page: three up, one down.
   const touche = (k) => execFileSync('xdotool', ['key', '--clearmodifiers', k]);
-  // One key at a time, each waited for: a burst of grabbed keys on a loaded display can
-  // reach the program out of step with the modifiers xdotool restores between them.
+  // One key at a time, each step waited for: on a loaded machine a burst of the four
+  // once ended one step short.
   let etat;
   for (const [k, attendu] of [['ctrl+alt+Up', 1], ['ctrl+alt+Up', 2], ['ctrl+alt+Up', 3], ['ctrl+alt+Down', 2]]) {
     touche(k);
