@@ -5,7 +5,7 @@
 //   jeuxChassables, probabiliteCumulee, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
-// Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement,
+// Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre (noyau) · demanderConfirmation, prevenir,
 //   prevenirErreur (confirmer) · queueSave, appelerCoeur (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
@@ -254,7 +254,6 @@ const BONUS = {
     return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
   };
   const texteErreur = (e) => (typeof messageErreur === 'function' ? messageErreur(e) : String(e));
-  const francais = (n) => Number(n).toLocaleString('fr-FR');
   const pluriel = (n, un, plusieurs) => (n > 1 ? plusieurs : un);
   const sauver = () => typeof queueSave === 'function' && queueSave();
 
@@ -433,7 +432,7 @@ const BONUS = {
     const ligne = element('div', 'tableau-ligne');
     let meta = `${etiquetteJeu(c.dex)}  ·  ${nomDeMethode(c.methode)}`;
     if (Number(c.taux) > 0) meta += `  ·  1/${Math.round(Number(c.taux))}`;
-    const rencontres = element('span', 'tableau-rencontres', francais(compteDe(c)));
+    const rencontres = element('span', 'tableau-rencontres', enChiffres(compteDe(c)));
     rencontres.title = c.fin ? `Trouvé ${depuisQuand(c.fin)}` : '';
     ligne.append(rendu(entreeDe(c.pokemon), 'tableau-sprite'), element('span', 'tableau-nom', nomDeChasse(c)),
       element('span', 'tableau-meta', meta), rencontres);
@@ -460,11 +459,11 @@ const BONUS = {
     }
     const chiffres = element('div', 'tableau-chiffres');
     chiffres.append(
-      chiffre(francais(liste.length), pluriel(liste.length, 'chromatique trouvé', 'chromatiques trouvés')),
-      chiffre(francais(liste.reduce((s, c) => s + compteDe(c), 0)), 'rencontres en tout'),
-      chiffre(francais(compteDe(longue)), 'la plus longue', nomDeChasse(longue)),
+      chiffre(enChiffres(liste.length), pluriel(liste.length, 'chromatique trouvé', 'chromatiques trouvés')),
+      chiffre(enChiffres(liste.reduce((s, c) => s + compteDe(c), 0)), 'rencontres en tout'),
+      chiffre(enChiffres(compteDe(longue)), 'la plus longue', nomDeChasse(longue)),
     );
-    if (liste.length >= 2) chiffres.append(chiffre(francais(compteDe(courte)), 'la plus courte', nomDeChasse(courte)));
+    if (liste.length >= 2) chiffres.append(chiffre(enChiffres(compteDe(courte)), 'la plus courte', nomDeChasse(courte)));
     const chance = chanceDuTableau(liste);
     if (chance) {
       const chanceux = chance.ratio < 1;
@@ -527,7 +526,7 @@ const BONUS = {
       eyebrow: 'Chasse terminée',
       genre: 'succes',
       titre: `✨ ${nomAffiche(entree)} est à toi`,
-      resume: [{ valeur: francais(compteDe(c)), cle: 'rencontres' }, { valeur: '🎮', cle: titreJeu(c.dex) }],
+      resume: [{ valeur: enChiffres(compteDe(c)), cle: 'rencontres' }, { valeur: '🎮', cle: titreJeu(c.dex) }],
       note: 'Il est coché en chromatique et en forme normale — un chromatique attrapé est aussi un Pokémon possédé.',
       libelleAction: 'Parfait',
     });
@@ -540,7 +539,7 @@ const BONUS = {
       eyebrow: 'Chasse en cours',
       titre: `Abandonner la chasse de ${nom} ?`,
       danger: true,
-      resume: [{ valeur: francais(compte), cle: 'rencontres' }, { valeur: '🎮', cle: titreJeu(c.dex) }],
+      resume: [{ valeur: enChiffres(compte), cle: 'rencontres' }, { valeur: '🎮', cle: titreJeu(c.dex) }],
       pertes: ['Le compteur de rencontres', 'La méthode et les bonus enregistrés'],
       note: compte === 0 ? "Cette chasse n'a pas encore commencé : il n'y a rien à perdre."
         : 'Le compteur repart de zéro. Rien ne permet de le retrouver.',

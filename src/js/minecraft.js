@@ -3,7 +3,7 @@
 // retire le mod, et la mise à jour discrète du mod après le démarrage.
 // Offre : mcCatalogue, mcOuvrir, mcAttendreEntrees, mcPokedexServeur, mcRequeteFiltres, mcFermerFiche,
 //   chargerMinecraftParametres, mcDessinerEtat, mcPhrase, mcNoms, mcGeste, mcMettreAJourLeMod, mcInvoke
-// Utilise : allEntries, nomAffiche, previewOverlay (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
+// Utilise : allEntries, nomAffiche, listeDe, previewOverlay (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
 //   (donnees) · TYPES_PAR_NOM, sansAccents (dex) · openPreview, closePreview (grille) · showPage (accueil) ·
 //   pontNotif, bullePermise, envoyerBulle (amis) · pwChargerDroits, pwDroits, pwMajOngletAdmin,
 //   pwChargerReserve, pwPreparer, pwCatalogue, pwLieux, pwParEspece, pwSlug, pwCleType, pwOuvrirSur
@@ -62,7 +62,6 @@
     return index instanceof Map ? [...index.values()] : Object.values(index);
   }
 
-  const listeDe = (v) => (Array.isArray(v) ? v : []);
 
   function mcAttendreEntrees() {
     const presentes = () => typeof allEntries !== 'undefined' && Array.isArray(allEntries) && allEntries.length > 0;

@@ -20,7 +20,7 @@
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe, nomAventureCoupe,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, texteCoupe, nomAventureCoupe,
 //   preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
@@ -321,6 +321,11 @@ let shinySet = new Set();
     return el;
   }
 
+  // A figure with French digit grouping ("1 281").
+  function enChiffres(n) {
+    return Number(n).toLocaleString('fr-FR');
+  }
+
   // A figure or a word in bold, as text.
   function enGras(texte) {
     return creerElement('strong', '', String(texte));
@@ -343,7 +348,7 @@ let shinySet = new Set();
 
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
-    nomAventureCoupe,
+    nomAventureCoupe, enChiffres,
   });
 })();
 

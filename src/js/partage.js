@@ -3,7 +3,7 @@
 // and the mutual-help window, whose two columns list by name what each side can bring the other.
 // Offre : amiProgression, demarrerComparaison, amiPossede, peindreTemoinComparaison, majBarreComparaison,
 //   ouvrirEchanges, quitterComparaison
-// Utilise : MODES_DEX (donnees) · the element registry, creerElement, enGras, nomAffiche, pokeosHomeUrl,
+// Utilise : MODES_DEX (donnees) · the element registry, creerElement, enGras, enChiffres, nomAffiche, pokeosHomeUrl,
 //   officialArtworkUrl, suivreChaine, fenetreModale, focusPerdu, focaliserContenu, appelerSiPresent, sansAttendre
 //   (noyau) · scopeEntries, niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList,
 //   currentDexLabel, openPreview (grille) · syncSelects (menus) · profilCourant (compte) · trocPreparer,
@@ -48,7 +48,6 @@ let amiProgression = null;
 
   // calculs
   const estObjet = (v) => Boolean(v) && typeof v === 'object' && !Array.isArray(v);
-  const francais = (n) => Number(n).toLocaleString('fr-FR');
 
   // The union of every list of a remote save, whatever its dex keys: what is
   // not a list of texts is counted, never drawn.
@@ -181,7 +180,7 @@ let amiProgression = null;
     }
     if (ecartes > 0) {
       const s = ecartes > 1 ? 's' : '';
-      puces.push(puce(`Sa sauvegarde est en partie illisible : ${francais(ecartes)} élément${s} ignoré${s}.`,
+      puces.push(puce(`Sa sauvegarde est en partie illisible : ${enChiffres(ecartes)} élément${s} ignoré${s}.`,
         'Le reste de sa collection est compté normalement.'));
     }
     return puces;
@@ -192,10 +191,10 @@ let amiProgression = null;
     const entrees = Array.isArray(scopeEntries) ? scopeEntries : [];
     const r = repartir(entrees);
     compareLabel.replaceChildren(
-      enGras(amiProgression.joueur), ` : ${francais(r.sien)} / ${francais(entrees.length)}`,
-      `${SEPARATEUR}il a `, enGras(francais(r.luiSeul.length)), " que tu n'as pas",
-      `${SEPARATEUR}tu as `, enGras(francais(r.moiSeul.length)), " qu'il n'a pas",
-      SEPARATEUR, enGras(francais(r.deux)), ' en commun',
+      enGras(amiProgression.joueur), ` : ${enChiffres(r.sien)} / ${enChiffres(entrees.length)}`,
+      `${SEPARATEUR}il a `, enGras(enChiffres(r.luiSeul.length)), " que tu n'as pas",
+      `${SEPARATEUR}tu as `, enGras(enChiffres(r.moiSeul.length)), " qu'il n'a pas",
+      SEPARATEUR, enGras(enChiffres(r.deux)), ' en commun',
       ...avertissements(),
     );
     if (compareMessage) {
@@ -231,7 +230,7 @@ let amiProgression = null;
     }
     const lignes = liste.slice(0, ECHANGE_MAX).map((e) => ligne(e, cote));
     if (liste.length > ECHANGE_MAX) {
-      lignes.push(creerElement('p', 'echange-reste', `et ${francais(liste.length - ECHANGE_MAX)} de plus.`));
+      lignes.push(creerElement('p', 'echange-reste', `et ${enChiffres(liste.length - ECHANGE_MAX)} de plus.`));
     }
     colonne.replaceChildren(...lignes);
   }
@@ -311,8 +310,8 @@ let amiProgression = null;
     const r = repartir(Array.isArray(scopeEntries) ? scopeEntries : []);
     listes = { moi: r.moiSeul, lui: r.luiSeul };
     if (echangeEyebrow) echangeEyebrow.textContent = `Entraide  ·  ${shinyView ? 'forme chromatique' : 'forme normale'}`;
-    if (echangeTitreMoi) echangeTitreMoi.textContent = `Tu peux lui donner  ·  ${francais(r.moiSeul.length)}`;
-    if (echangeTitreLui) echangeTitreLui.textContent = `${amiProgression.joueur} peut te donner  ·  ${francais(r.luiSeul.length)}`;
+    if (echangeTitreMoi) echangeTitreMoi.textContent = `Tu peux lui donner  ·  ${enChiffres(r.moiSeul.length)}`;
+    if (echangeTitreLui) echangeTitreLui.textContent = `${amiProgression.joueur} peut te donner  ·  ${enChiffres(r.luiSeul.length)}`;
     if (echangeNote) {
       const dex = typeof currentDexLabel === 'function' ? currentDexLabel() : 'Pokémon HOME';
       echangeNote.textContent = `Sur ${dex}. Ces listes disent qui possède quoi, pas ce qui est échangeable : un Pokémon offert par le scénario ne se donne qu'en double. ${avecTroc()

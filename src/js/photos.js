@@ -2,7 +2,7 @@
 // the lazy loading, the viewers, a trainer's wall and the storage figures.
 // Offre : redessinerPhoto, deposerImage, vignettePhoto, chargerPhoto, chargerQuandVisible, ouvrirPhotoSeule,
 //   ouvrirMur, chargerPlacePhotos, dimensionsRedessinees, PHOTO_TAILLE_MAX
-// Utilise : the element registry, creerElement, fenetreModale (noyau) · iconeHtml (icones) ·
+// Utilise : the element registry, creerElement, enChiffres, fenetreModale (noyau) · iconeHtml (icones) ·
 //   demanderConfirmation, prevenirErreur (confirmer) · queueSave (serveur) · nomDeChasse,
 //   dessinerTableauChasse (chasse) · invoke, sessionRefusee, messageErreur, perdreSession, profilCourant,
 //   nomJournal (compte)
@@ -40,7 +40,6 @@
     return { largeur: Math.max(1, Math.round(largeur * facteur)), hauteur: Math.max(1, Math.round(hauteur * facteur)) };
   }
 
-  const francais = (n) => Number(n).toLocaleString('fr-FR');
   const pluriel = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
   const megaOctets = (x) => (Number(x) / 1048576).toFixed(1).replace('.', ',');
   const nomEspece = (slug) => (typeof nomJournal === 'function' ? nomJournal(slug) : String(slug ?? ''));
@@ -48,7 +47,7 @@
   function legendeDe(c) {
     let texte = typeof nomDeChasse === 'function' ? nomDeChasse(c) : nomEspece(c.pokemon);
     const compte = Number(c.compteur);
-    if (compte > 0) texte += `  ·  ${francais(compte)} rencontres`;
+    if (compte > 0) texte += `  ·  ${enChiffres(compte)} rencontres`;
     if (c.jour) texte += `  ·  défi du ${c.jour}`;
     return texte;
   }
@@ -350,7 +349,7 @@
     if (Number.isInteger(p.id)) remplirImage(cadre, p.id, () => {});
     const chasse = p.genre === 'chasse';
     const compte = Number(p.compteur);
-    const bas = chasse ? (compte > 0 ? `${francais(compte)} rencontres` : 'chasse') : 'défi';
+    const bas = chasse ? (compte > 0 ? `${enChiffres(compte)} rencontres` : 'chasse') : 'défi';
     carte.append(cadre, creerElement('span', 'mur-nom', nomEspece(p.pokemon)), creerElement('span', 'mur-bas', bas));
     carte.addEventListener('click', () => ouvrirPhotoSeule({ id: p.id, pokemon: p.pokemon, quand: p.quand }));
     return carte;

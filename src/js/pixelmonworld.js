@@ -13,7 +13,7 @@
 //   typesByPokemonId, analyserRecherche, jetonsCompris, ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) ·
 //   openPreview (grille) · queueSave (serveur) · invoke, profilCourant (compte, when loaded) · syncSelects (menus)
 // Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
-// Utilise : enGras, nomAffiche (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
+// Utilise : enGras, nomAffiche, listeDe (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
 //   ficheSurPixelmonWorld, prendreLaPlace (fiche) · previewEntry (grille) · puceEspece, teteDeLieu (lieux)
 
 const PW_COLLECTION = 'pixelmonworld';
@@ -1042,7 +1042,6 @@ let pwLieuxOuvert = null;
 
   // ---- calculs
 
-  const listeDe = (v) => (Array.isArray(v) ? v : []);
   const texteDe = (v) => (typeof v === 'string' ? v : '');
   const etoilesDe = (v) => (Number.isInteger(v) ? Math.min(PW_ETOILES_MAX, Math.max(0, v)) : 0);
 

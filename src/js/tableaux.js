@@ -3,7 +3,7 @@
 //   Relevé — jeu par jeu, ce que l'application sait : lieux, taux, méthodes, sprites.
 // Offre : dessinerGalerie, ouvrirGalerie · dessinerReleve, ouvrirReleve
 // Utilise : GAMES (donnees) · galerieGrille, galerieResume, galerieFiltres, releveCorps, releveResume,
-//   allEntries, nomAffiche, creerElement, pokeosHomeUrl, officialArtworkUrl, suivreChaine, spritesDuJeu (noyau) ·
+//   allEntries, nomAffiche, creerElement, enChiffres, pokeosHomeUrl, officialArtworkUrl, suivreChaine, spritesDuJeu (noyau) ·
 //   showPage, currentPage (accueil) · chargerLieux (fiche) · openPreview (grille) · chassesFinies,
 //   SANS_CHROMATIQUES, tauxDeBase, methodesPour (chasse) · vignettePhoto (photos) · DONNEES_LIEUX (donnees-lieux,
 //   loaded on demand)
@@ -25,7 +25,6 @@
 
   // ---- calculs
 
-  const francais = (n) => Number(n).toLocaleString('fr-FR');
   const compteDe = (c) => Math.max(0, Number(c.compteur) || 0);
   const aUnePhoto = (c) => Number.isInteger(c.image);
   const finDe = (c) => (typeof c.fin === 'string' ? c.fin : '');
@@ -53,13 +52,13 @@
     if (liste.length === 0) return 'Aucune chasse conclue pour l’instant.';
     const photos = liste.filter(aUnePhoto).length;
     const rencontres = liste.reduce((s, c) => s + compteDe(c), 0);
-    return `${francais(liste.length)} ${liste.length > 1 ? 'obtenus' : 'obtenu'}  ·  ${francais(photos)} avec une photo`
-      + `  ·  ${francais(rencontres)} rencontres en tout`;
+    return `${enChiffres(liste.length)} ${liste.length > 1 ? 'obtenus' : 'obtenu'}  ·  ${enChiffres(photos)} avec une photo`
+      + `  ·  ${enChiffres(rencontres)} rencontres en tout`;
   }
 
   function chiffres(c) {
     const taux = Number(c.taux);
-    return `${francais(compteDe(c))} · ${taux > 0 ? `1/${Math.round(taux)}` : '—'}`;
+    return `${enChiffres(compteDe(c))} · ${taux > 0 ? `1/${Math.round(taux)}` : '—'}`;
   }
 
   // ---- dessin
