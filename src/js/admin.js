@@ -29,15 +29,11 @@ let pwAccesDresseurs = null;
 
   const texte = (v) => (v === null || v === undefined ? '' : String(v));
 
-  function pluriel(n, mot) {
-    return n + ' ' + mot + (n > 1 ? 's' : '');
-  }
-
   function ligneDeCompte(lignes) {
     if (!lignes.length) return 'Personne n’a encore l’accès. Toi seul vois ce Pokédex.';
     const ouverts = lignes.filter((l) => l && l.actif === true).length;
     const fermes = lignes.length - ouverts;
-    return pluriel(ouverts, 'accès ouvert') + (fermes ? ' · ' + pluriel(fermes, 'fermé') : '');
+    return `${ouverts} ${pluriel(ouverts, 'accès ouvert')}` + (fermes ? ` · ${fermes} ${pluriel(fermes, 'fermé')}` : '');
   }
 
   function nomDeLaLigne(l) {

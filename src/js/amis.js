@@ -29,10 +29,6 @@ let amisNonLus = 0;
   let cycleEnCours = null;
 
   // calculs
-  function pluriel(n, mot) {
-    return `${mot}${n > 1 ? 's' : ''}`;
-  }
-
   function nomEspece(slug) {
     return typeof nomJournal === 'function' ? nomJournal(slug) : String(slug ?? '');
   }
@@ -135,7 +131,7 @@ let amisNonLus = 0;
     const reste = annonces.length - AMIS_BULLES_MAX;
     if (reste > 0) {
       envoyerBulle(pont, 'HatcheryDen',
-        `${reste} ${pluriel(reste, 'autre')} ${pluriel(reste, 'nouveauté')} chez tes amis.`);
+        `${reste} ${pluriel(reste, 'autre nouveauté', 'autres nouveautés')} chez tes amis.`);
     }
   }
 

@@ -188,7 +188,7 @@ const BONUS = {
       boite.value = cle;
       boite.checked = avant.has(cle);
       caseEl.append(boite, creerElement('span', 'chasse-bonus-nom', ligne.nom),
-        creerElement('span', 'chasse-bonus-gain', `+${n} ${n > 1 ? 'tirages' : 'tirage'}`));
+        creerElement('span', 'chasse-bonus-gain', `+${n} ${pluriel(n, 'tirage')}`));
       return caseEl;
     }));
     bloc.hidden = cles.length === 0;
@@ -254,7 +254,6 @@ const BONUS = {
     return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
   };
   const texteErreur = (e) => (typeof messageErreur === 'function' ? messageErreur(e) : String(e));
-  const pluriel = (n, un, plusieurs) => (n > 1 ? plusieurs : un);
   const sauver = () => typeof queueSave === 'function' && queueSave();
 
   // Records that are not objects stay in the save untouched but are never drawn.
@@ -405,7 +404,7 @@ const BONUS = {
     if (resumeEl) {
       resumeEl.textContent = liste.length === 0 ? ''
         : `${liste.length} ${pluriel(liste.length, 'chasse en cours', 'chasses en cours')}  ·  `
-          + `${total} ${pluriel(total, 'rencontre', 'rencontres')} au total`;
+          + `${total} ${pluriel(total, 'rencontre')} au total`;
     }
     const garde = focusDesCartes();
     carteDe = new WeakMap();
@@ -571,7 +570,7 @@ const BONUS = {
     if (METHODES[methode]?.taux) ligne += "  —  cette méthode a sa propre règle, les bonus ne s'y ajoutent pas.";
     else {
       const n = tiragesDeChasse(methode, bonusCoches(bonusEl), jeu);
-      ligne += `  —  ${n} ${pluriel(n, 'tirage', 'tirages')} sur 1/${tauxDeBase(jeu)}`;
+      ligne += `  —  ${n} ${pluriel(n, 'tirage')} sur 1/${tauxDeBase(jeu)}`;
     }
     if (jeu === 'cobblemon') ligne += "  —  valeurs d'origine du mod ; un serveur peut les régler autrement.";
     tauxEl.textContent = ligne;

@@ -38,10 +38,6 @@ let defis = [];
     return listeDe(defis).filter((d) => d && typeof d === 'object');
   }
 
-  function pluriel(n, un, plusieurs) {
-    return `${n} ${n > 1 ? plusieurs : un}`;
-  }
-
   // The day's record is created when first shown. Saved at once only with an
   // open session: a screen that only shows must never ask to sign in.
   function defiOuvrir() {
@@ -110,7 +106,7 @@ let defis = [];
     const passes = tous.some((d) => d.jour !== jour);
     if (releves === 0 && !passes) return;
     const compte = creerElement('p', 'defi-compte', releves === 0 ? 'Aucun défi relevé pour l’instant.'
-      : `${pluriel(releves, 'défi relevé', 'défis relevés')} en tout.`);
+      : `${releves} ${pluriel(releves, 'défi relevé', 'défis relevés')} en tout.`);
     if (passes) {
       const lien = creerElement('button', 'defi-lien', 'Voir les précédents');
       lien.type = 'button';
@@ -142,7 +138,7 @@ let defis = [];
     const releves = passes.filter((d) => d.releve === true).length;
     if (defisNote) {
       defisNote.textContent = passes.length === 0 ? 'Rien encore. Reviens demain.'
-        : `${pluriel(passes.length, 'jour gardé', 'jours gardés')}  ·  ${pluriel(releves, 'relevé', 'relevés')}`;
+        : `${passes.length} ${pluriel(passes.length, 'jour gardé', 'jours gardés')}  ·  ${releves} ${pluriel(releves, 'relevé')}`;
     }
     if (defisGrille) defisGrille.replaceChildren(...passes.map(tuile));
     fenetre.ouvrir();

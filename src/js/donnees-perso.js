@@ -42,8 +42,6 @@
   let tirageSessions = 0;
   let tirageAdmin = 0;
 
-  const pluriel = (n) => (n > 1 ? 's' : '');
-
   function nombre(valeur) {
     if (Array.isArray(valeur)) return valeur.length;
     return Number.isFinite(valeur) ? valeur : 0;
@@ -74,7 +72,7 @@
       const valeur = await invoke('exporter', {});
       telechargerFichier(nomDuFichierExport(valeur), new Blob([JSON.stringify(valeur, null, 2)], { type: 'application/json' }));
       const n = Array.isArray(valeur && valeur.aventures) ? valeur.aventures.length : 0;
-      ecrire(exportEtat, `${n} aventure${pluriel(n)} enregistrée${pluriel(n)} dans le fichier.`);
+      ecrire(exportEtat, `${n} ${pluriel(n, 'aventure enregistrée', 'aventures enregistrées')} dans le fichier.`);
     } catch (e) {
       ecrire(exportEtat, '');
       if (sessionRefusee(e)) perdreSession();
@@ -171,8 +169,8 @@
       const rapport = (await invoke('importer', { contenu })) ?? {};
       const gagnees = nombre(rapport.gagnees);
       const journal = nombre(rapport.journalisees);
-      ecrire(importEtat, `${gagnees} capture${pluriel(gagnees)} ajoutée${pluriel(gagnees)}, `
-        + `${journal} ligne${pluriel(journal)} de journal.`);
+      ecrire(importEtat, `${gagnees} ${pluriel(gagnees, 'capture ajoutée', 'captures ajoutées')}, `
+        + `${journal} ${pluriel(journal, 'ligne')} de journal.`);
       await prevenir({
         eyebrow: 'Import terminé',
         titre: 'C\'est versé',
@@ -246,7 +244,7 @@
         eyebrow: 'Importer',
         titre: 'Verser ce fichier dans ton compte ?',
         resume: [
-          { cle: resume.aventures > 1 ? 'aventures' : 'aventure', valeur: resume.aventures },
+          { cle: pluriel(resume.aventures, 'aventure'), valeur: resume.aventures },
           { cle: 'captures', valeur: resume.captures },
           { cle: 'chromatiques', valeur: resume.chromatiques },
           { cle: 'lignes de journal', valeur: resume.journal },

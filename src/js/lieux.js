@@ -515,10 +515,6 @@
     lieuxListe.replaceChildren(creerElement('p', 'lieux-vide', texte));
   }
 
-  function pluriel(n, mot) {
-    return n + ' ' + mot + (n > 1 ? 's' : '');
-  }
-
   function puceFiltre(texte, presse, titre, quandClic) {
     const puce = creerElement('button', 'filtre-chip', texte);
     puce.type = 'button';
@@ -569,13 +565,13 @@
     let texte;
     if (utiles.length) {
       const aPrendre = utiles.reduce((s, c) => s + c.manque, 0);
-      texte = aPrendre + ' Pokémon à prendre, répartis sur ' + utiles.length + ' lieu' + (utiles.length > 1 ? 'x' : '')
+      texte = aPrendre + ' Pokémon à prendre, répartis sur ' + utiles.length + ' ' + pluriel(utiles.length, 'lieu', 'lieux')
         + ' — sur ' + lieux.length + ' au total.';
     } else {
       texte = lieux.length + ' lieux relevés, et plus rien à y attraper à l’état sauvage.';
     }
     if (caches) {
-      texte += ' ' + pluriel(caches, 'biome') + ' de mods non coché' + (caches > 1 ? 's' : '') + ' en plus.';
+      texte += ` ${caches} ${pluriel(caches, 'biome de mods non coché', 'biomes de mods non cochés')} en plus.`;
     }
     return texte;
   }

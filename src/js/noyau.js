@@ -20,7 +20,7 @@
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, texteCoupe, nomAventureCoupe,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, texteCoupe, nomAventureCoupe,
 //   preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
@@ -326,6 +326,11 @@ let shinySet = new Set();
     return Number(n).toLocaleString('fr-FR');
   }
 
+  // The word that goes with a count: one up to 1, the plural past it (by default with an "s").
+  function pluriel(n, un, plusieurs = `${un}s`) {
+    return n > 1 ? plusieurs : un;
+  }
+
   // A figure or a word in bold, as text.
   function enGras(texte) {
     return creerElement('strong', '', String(texte));
@@ -348,7 +353,7 @@ let shinySet = new Set();
 
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
-    nomAventureCoupe, enChiffres,
+    nomAventureCoupe, enChiffres, pluriel,
   });
 })();
 

@@ -40,7 +40,6 @@
     return { largeur: Math.max(1, Math.round(largeur * facteur)), hauteur: Math.max(1, Math.round(hauteur * facteur)) };
   }
 
-  const pluriel = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
   const megaOctets = (x) => (Number(x) / 1048576).toFixed(1).replace('.', ',');
   const nomEspece = (slug) => (typeof nomJournal === 'function' ? nomJournal(slug) : String(slug ?? ''));
 
@@ -384,7 +383,7 @@
       return;
     }
     const deChasse = photos.filter((p) => p.genre === 'chasse').length;
-    murNote.textContent = pluriel(photos.length, 'photo') + (deChasse > 0 ? `  ·  ${deChasse} de chasse` : '');
+    murNote.textContent = `${photos.length} ${pluriel(photos.length, 'photo')}` + (deChasse > 0 ? `  ·  ${deChasse} de chasse` : '');
     murGrille.replaceChildren(...photos.map(carteDuMur));
   }
 
@@ -394,7 +393,7 @@
       const r = await invoke('images_place');
       const n = Number(r && r.combien) || 0;
       photosPlace.textContent = n > 0
-        ? `${pluriel(n, 'photo')} sur ${r.combienMax}  ·  ${megaOctets(r.octets)} Mo sur ${megaOctets(r.octetsMax)} Mo`
+        ? `${n} ${pluriel(n, 'photo')} sur ${r.combienMax}  ·  ${megaOctets(r.octets)} Mo sur ${megaOctets(r.octetsMax)} Mo`
         : 'Aucune photo pour l’instant.';
     } catch {
       photosPlace.textContent = '';

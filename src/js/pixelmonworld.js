@@ -348,8 +348,7 @@ let pwEtat = {
   const mots = () => infoMode(modeCourant());
   const seau = () => pwSeauServeur();
   const vueJoueur = () => pwEtat.vue === 'joueur';
-  const pluriel = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
-  const motDuCompte = (n) => (n > 1 ? mots().pluriel.toLowerCase() : mots().verbeMin);
+  const motDuCompte = (n) => pluriel(n, mots().verbeMin, mots().pluriel.toLowerCase());
   const libelleStatut = (s) => (s === 'obtenus' ? mots().pluriel : s === 'manquants' ? 'Manquants' : 'Tous');
   const texteEtoiles = (n) => (n > 0 ? '★'.repeat(n) : '—');
   const titreEtoiles = (n) => `${n} étoile${n > 1 ? 's' : ''} sur 5`;
@@ -563,7 +562,8 @@ let pwEtat = {
       return;
     }
     const apparitions = resultat.reduce((s, r) => s + pwApparitionsRetenues(r).length, 0);
-    let texte = `${pluriel(resultat.length, 'Pokémon trouvé')} · ${pluriel(apparitions, 'apparition')}`;
+    const trouves = resultat.length;
+    let texte = `${trouves} ${pluriel(trouves, 'Pokémon trouvé')} · ${apparitions} ${pluriel(apparitions, 'apparition')}`;
     if (vueJoueur()) {
       const { caught } = seau();
       const p = resultat.filter((r) => caught.has(r.cle)).length;
@@ -606,7 +606,7 @@ let pwEtat = {
     }
     const reste = groupes.slice(ZONES_MONTREES);
     if (reste.length) {
-      const plus = creerElement('span', 'pw-lieux-plus', `+ ${reste.length} ${reste.length > 1 ? 'autres zones' : 'autre zone'}`);
+      const plus = creerElement('span', 'pw-lieux-plus', `+ ${reste.length} ${pluriel(reste.length, 'autre zone', 'autres zones')}`);
       plus.title = reste.map(titreGroupe).join(' · ');
       bloc.append(plus);
     }
@@ -1045,10 +1045,6 @@ let pwLieuxOuvert = null;
   const texteDe = (v) => (typeof v === 'string' ? v : '');
   const etoilesDe = (v) => (Number.isInteger(v) ? Math.min(PW_ETOILES_MAX, Math.max(0, v)) : 0);
 
-  function pluriel(n, mot) {
-    return n + ' ' + mot + (n > 1 ? 's' : '');
-  }
-
   // The server publishes no rate: its stars stand in the chip's rate place.
   function puceDe(entry, spawn) {
     const n = etoilesDe(spawn.etoiles);
@@ -1105,10 +1101,10 @@ let pwLieuxOuvert = null;
 
   function compteSousZones(n) {
     const el = creerElement('span', 'lieu-compteur pw-sous-zones');
-    el.setAttribute('aria-label', n ? pluriel(n, 'sous-zone') : 'aucune sous-zone');
+    el.setAttribute('aria-label', n ? `${n} ${pluriel(n, 'sous-zone')}` : 'aucune sous-zone');
     const nb = creerElement('span', 'lieu-compteur-nb', n ? String(n) : '—');
     nb.setAttribute('aria-hidden', 'true');
-    const mot = creerElement('span', 'lieu-compteur-mot', n ? (n > 1 ? 'sous-zones' : 'sous-zone') : 'sans sous-zone');
+    const mot = creerElement('span', 'lieu-compteur-mot', n ? pluriel(n, 'sous-zone') : 'sans sous-zone');
     mot.setAttribute('aria-hidden', 'true');
     el.append(nb, ' ', mot);
     return el;
@@ -1121,7 +1117,7 @@ let pwLieuxOuvert = null;
     const el = creerElement('div', 'lieu');
     el.appendChild(teteDeLieu({
       cle, nom: texteDe(zone.nom) || texteDe(zone.cle), marque: estHorsCarte(zone) ? 'pas un lieu' : '',
-      total: pluriel(bloc.total, 'espèce'), compteur: compteSousZones(bloc.groupes.length), ouvert,
+      total: `${bloc.total} ${pluriel(bloc.total, 'espèce')}`, compteur: compteSousZones(bloc.groupes.length), ouvert,
     }, liste, () => {
       pwLieuxOuvert = ouvert ? null : cle;
       pwDessinerLieux();
@@ -1141,7 +1137,8 @@ let pwLieuxOuvert = null;
     if (!liste) return;
     const gardes = lieuxGardes(pwLieuxIndex(), sansAccents(champ.value.trim()), horsCarte.checked);
     const apparitions = gardes.reduce((t, b) => t + b.total, 0);
-    resume.textContent = gardes.length ? pluriel(gardes.length, 'zone') + '  ·  ' + pluriel(apparitions, 'apparition') : '';
+    const zones = gardes.length;
+    resume.textContent = zones ? `${zones} ${pluriel(zones, 'zone')}  ·  ${apparitions} ${pluriel(apparitions, 'apparition')}` : '';
     if (!gardes.length) message('Aucune zone ne correspond.');
     else liste.replaceChildren(...gardes.map(blocZone));
   }

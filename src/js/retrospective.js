@@ -84,10 +84,6 @@ let retroDonnees = null;
     return meilleur;
   }
 
-  function pluriel(n, mot) {
-    return `${mot}${n > 1 ? 's' : ''}`;
-  }
-
   function nomJeu(cle) {
     return typeof libelleDex === 'function' ? libelleDex(cle) : String(cle ?? '');
   }
@@ -137,7 +133,7 @@ let retroDonnees = null;
     const meilleur = retroMeilleurJour(jours);
     if (meilleur) cartes.push(chiffre(combien(meilleur), 'ton meilleur jour', retroDateLisible(meilleur.jour)));
     const serie = retroPlusLongueSerie(jours);
-    cartes.push(chiffre(serie, serie > 1 ? 'jours d’affilée' : 'jour d’affilée', 'ta plus longue série'));
+    cartes.push(chiffre(serie, pluriel(serie, 'jour d’affilée', 'jours d’affilée'), 'ta plus longue série'));
     const jeu = Array.isArray(donnees.jeux) && donnees.jeux[0] && typeof donnees.jeux[0] === 'object' ? donnees.jeux[0] : null;
     if (jeu) cartes.push(chiffre(combien(jeu), 'sur un seul jeu', nomJeu(jeu.dex)));
     const grille = creerElement('div', 'retro-chiffres');

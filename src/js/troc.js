@@ -46,7 +46,6 @@ const TROC_ETATS = {
     return Number.isNaN(t) ? 0 : Math.floor((maintenant - t) / JOUR_MS);
   }
 
-  const pluriel = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
   const etatDe = (e) => TROC_ETATS[e.etat] || { label: texteDe(e.etat), classe: '' };
   const quandDe = (e) => dateLisible(e.majLe || e.quand);
 
@@ -172,7 +171,7 @@ const TROC_ETATS = {
       if (typeof ouvrirMessagerie === 'function') await ouvrirMessagerie(texteDe(e.avec && e.avec.pseudo));
     });
     discuter.insertAdjacentHTML('afterbegin', `${iconeHtml('bulle', 14)} `);
-    if (n > 0) discuter.title = `${pluriel(n, 'message')} dans cette discussion`;
+    if (n > 0) discuter.title = `${n} ${pluriel(n, 'message')} dans cette discussion`;
     liste.push(discuter);
     return liste;
   }
@@ -231,7 +230,7 @@ const TROC_ETATS = {
     const partenaires = new Set(faits.map((e) => texteDe(e.avec && e.avec.pseudo).toLowerCase()));
     const n = faits.length;
     const resume = creerElement('p', 'troc-historique-resume',
-      `${n} ${n > 1 ? 'échanges conclus' : 'échange conclu'} avec ${pluriel(partenaires.size, 'dresseur')}`
+      `${n} ${pluriel(n, 'échange conclu', 'échanges conclus')} avec ${partenaires.size} ${pluriel(partenaires.size, 'dresseur')}`
       + '  ·  marqués faits à la main, de part ou d’autre');
     trocHistorique.replaceChildren(resume, ...faits.map((e) => {
       const ligne = creerElement('div', 'troc-histo-ligne');
