@@ -5,7 +5,7 @@
 //   chargerMinecraftParametres, mcDessinerEtat, mcPhrase, mcNoms, mcGeste, mcMettreAJourLeMod, mcInvoke
 // Utilise : allEntries, nomAffiche, listeDe, previewOverlay (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
 //   (donnees) · TYPES_PAR_NOM, sansAccents (dex) · openPreview, closePreview (grille) · showPage (accueil) ·
-//   pontNotif, bullePermise, envoyerBulle (amis) · pwChargerDroits, pwDroits, pwMajOngletAdmin,
+//   pontNotif, bullePermise, envoyerBulle (amis) · pwDroitsDe, pwChargerDroits, pwDroits, pwMajOngletAdmin,
 //   pwChargerReserve, pwPreparer, pwCatalogue, pwLieux, pwParEspece, pwSlug, pwCleType, pwOuvrirSur
 //   (pixelmonworld)
 
@@ -96,9 +96,9 @@
           mcEtatPW = 'hors-ligne';
           return false;
         }
-        pwDroits = nouveaux;
+        pwDroits = pwDroitsDe(nouveaux);
         if (typeof pwMajOngletAdmin === 'function') pwMajOngletAdmin();
-        if (!nouveaux || !nouveaux.lire) {
+        if (!pwDroits.lire) {
           mcEtatPW = 'refuse';
           return false;
         }

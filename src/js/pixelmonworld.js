@@ -3,7 +3,7 @@
 // Index : droits (pw_moi, onglets) · relevé (pw_pokedex) · index et catalogue · étoiles · collection du
 //   serveur · écran Pokédex (requête, adresse, cartes, panneau, filtres actifs) · lieux et fiche (section finale).
 // Offre : pwDroits, pwReserve, pwParEspece, pwLieux, pwEntreesConnues, pwCatalogue, pwEtat, PW_COLLECTION,
-//   PW_LOT, PW_ETOILES_MAX, pwChargerDroits, pwMajOngletAdmin, pwChargerReserve, pwPreparer, pwIndexer,
+//   PW_LOT, PW_ETOILES_MAX, pwDroitsDe, pwChargerDroits, pwMajOngletAdmin, pwChargerReserve, pwPreparer, pwIndexer,
 //   pwSlug, pwCleType, pwTypesDe, pwEtoiles, pwEtoilesRetenues, pwApparitionsRetenues, pwSeauServeur,
 //   chargerPagePW, pwRafraichir, pwOuvrirSur, pwMajProgression, pwRequete, pwAppliquerRequete, pwEvaluer,
 //   pwDessiner, pwCarte, pwConstruirePanneau
@@ -53,7 +53,7 @@ let pwEtat = {
   }
 
   // Booleans only: the reply comes from outside.
-  function droitsDe(reponse) {
+  function pwDroitsDe(reponse) {
     const r = reponse && typeof reponse === 'object' ? reponse : {};
     return { lire: r.lire === true, admin: r.admin === true, gestionAcces: r.gestionAcces === true };
   }
@@ -63,7 +63,7 @@ let pwEtat = {
     if (pwDroits) return Promise.resolve(pwDroits);
     if (!canal()) return Promise.resolve(null);
     if (!droitsDemandes) {
-      droitsDemandes = demander('pw_moi').then(droitsDe, () => ({ ...SANS_DROITS })).then((droits) => {
+      droitsDemandes = demander('pw_moi').then(pwDroitsDe, () => ({ ...SANS_DROITS })).then((droits) => {
         if (!pwDroits) pwDroits = droits;
         return pwDroits;
       });
@@ -113,7 +113,7 @@ let pwEtat = {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', pwDepart, { once: true });
   else window.setTimeout(pwDepart, 0);
 
-  Object.assign(window, { pwChargerDroits, pwMajOngletAdmin, pwChargerReserve });
+  Object.assign(window, { pwDroitsDe, pwChargerDroits, pwMajOngletAdmin, pwChargerReserve });
 })();
 
 // ===================== Index, catalogue, étoiles, collection =====================

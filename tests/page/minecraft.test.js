@@ -13,6 +13,10 @@ const ENTREES = [
   { id: 10034, speciesId: 6, name: 'charizard-mega-x', display: 'Méga-Dracaufeu X', displayEn: 'Mega Charizard X', gen: 6 },
 ];
 
+// The server Pokédex module's own reading of a rights reply.
+const { pwDroitsDe } = chargerPage({ html: 'page', scripts: scriptsDeLaPage(['donnees', 'noyau', 'dex', 'pixelmonworld']) })
+  .window;
+
 // The server Pokédex module, as the bridge module sees it: rights, survey and indexes.
 function serveurFactice(w, typesFr, { droits = { lire: true, admin: false, gestionAcces: false } } = {}) {
   const zone1 = { cle: 'zone-1', nom: 'Zone 1', libelle: 'Zone 1', genre: 'lieu' };
@@ -23,6 +27,7 @@ function serveurFactice(w, typesFr, { droits = { lire: true, admin: false, gesti
   Object.assign(w, {
     pwDroits: null,
     pwCatalogue: null,
+    pwDroitsDe,
     pwChargerDroits: () => Promise.resolve(droits),
     pwMajOngletAdmin: () => journal.push(['onglets', w.pwDroits]),
     pwChargerReserve: () => Promise.resolve({}),
@@ -145,6 +150,7 @@ test('why the server Pokédex is missing, and that a kept refusal is asked again
     { nom: 'no server module', serveur: undefined, session: true, etat: 'ok' },
     { nom: 'no session', serveur: { droits: null }, session: false, etat: 'sans-compte' },
     { nom: 'rights without reading', serveur: { droits: { lire: false } }, pwMoi: () => ({ lire: false }), etat: 'refuse' },
+    { nom: 'a right that is not true', serveur: { droits: { lire: false } }, pwMoi: () => ({ lire: 'oui' }), etat: 'refuse' },
     { nom: 'service unreachable', serveur: { droits: { lire: false } }, pwMoi: () => Promise.reject('API injoignable.'),
       etat: 'hors-ligne' },
     { nom: 'granted since', serveur: { droits: { lire: false } }, pwMoi: () => ({ lire: true }), etat: 'ok', dispo: true },
@@ -164,7 +170,9 @@ test('why the server Pokédex is missing, and that a kept refusal is asked again
   }
   const p = page({ serveur: { droits: { lire: false } }, commandes: { pw_moi: () => ({ lire: true, gestionAcces: true }) } });
   await p.demander({ id: 1, action: 'catalogue' });
-  assert.deepStrictEqual(p.journal()[0], ['onglets', { lire: true, gestionAcces: true }], 'the new rights are kept, the tabs updated');
+  // Read in the server module's own window: compared as plain data.
+  assert.deepStrictEqual(JSON.parse(JSON.stringify(p.journal()[0])), ['onglets', { lire: true, admin: false, gestionAcces: true }],
+    'the new rights are kept as read, the tabs updated');
 });
 
 test('a request made while the entries load waits for them, 20 s at most', async () => {
