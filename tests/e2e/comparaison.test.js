@@ -3,8 +3,8 @@
 // badges, the bar, the mutual-help window driven with the keyboard alone, then quitting.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession, capturer } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { capturer } = require('./webdriver');
+const { ouvrirConnecte } = require('./parcours');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: true, par_defaut: true, captures: 2, shiny: 0, mode: 'capture' };
 const MIEN = { dex: { national: { caught: ['bulbasaur', 'pikachu'], shiny: [] } } };
@@ -25,22 +25,12 @@ async function touche(s, texte) {
 const focusSur = (id) => `document.activeElement === document.getElementById(${JSON.stringify(id)})`;
 
 test('comparer son Pokédex avec celui d’un autre dresseur depuis la page du Pokédex', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  poserSession(maison, 'jeton-e2e', 'Sacha');
-  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
-  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
-  await service.sur('GET', '/api/dex', 200, MIEN);
-  await service.sur('GET', '/api/dresseurs', 200, {
-    dresseurs: [{ pseudo: 'Ondine', discord_id: null, avatar: null, profil: 'Kanto', captures: 3, shiny: 1 }],
-  });
-  await service.sur('GET', '/api/dex/Ondine', 200, SIEN);
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const { s } = await ouvrirConnecte(t, async (service) => {
+    await service.sur('GET', '/api/dresseurs', 200, {
+      dresseurs: [{ pseudo: 'Ondine', discord_id: null, avatar: null, profil: 'Kanto', captures: 3, shiny: 1 }],
+    });
+    await service.sur('GET', '/api/dex/Ondine', 200, SIEN);
+  }, { aventure: AVENTURE, dex: MIEN });
   await s.attendreQue("profilCourant && profilCourant.id === 3 && caughtSet.has('pikachu') && allEntries.length > 0");
 
   await s.executer("showPage('national'); document.getElementById('importCodeBtn').focus(); return null;");

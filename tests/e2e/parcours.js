@@ -66,16 +66,18 @@ const FENETRES = [
 const affichee = (id) => `document.getElementById(${JSON.stringify(id)}).style.display === 'flex'`;
 
 // The window signed in as Sacha with one adventure; the first-run questions are left to the test. Closed and cleaned up after it.
-// `scripter(service)` adds the test's own replies before the window asks anything.
-async function ouvrirConnecte(t, scripter = async () => {}) {
+// `scripter(service)` adds the test's own replies before the window asks anything; `aventure` and its
+// saved `dex` stand in for the empty adventure that has no save yet.
+const AVENTURE_VIDE = { id: 7, nom: 'Mon aventure', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
+async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTURE_VIDE, dex = null } = {}) {
   const maison = creerMaison();
   const service = await FauxService.demarrer();
   poserSession(maison, 'jeton-e2e', 'Sacha');
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
-  const aventure = { id: 7, nom: 'Mon aventure', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
-  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
-  await service.sur('POST', '/api/dex', 200, { profilId: 7, captures: 1, shiny: 0 });
+  if (dex) await service.sur('GET', '/api/dex', 200, dex);
+  else await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 200, { profilId: aventure.id, captures: 1, shiny: 0 });
   await service.sur('GET', '/api/partages', 200, { partages: [] });
   await service.sur('GET', '/api/dresseurs/Sacha/profils', 200, { dresseur: { pseudo: 'Sacha' }, profils: [aventure] });
   await service.sur('GET', '/api/dresseurs/Sacha/photos', 200, {
