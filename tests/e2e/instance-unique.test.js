@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
-const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+const { Session, creerMaison, attendre, PROGRAMME, FENETRE } = require('./webdriver');
 
 const SANS_RESEAU = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 
@@ -15,8 +15,8 @@ function dossierProgramme(maison) {
   return path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger');
 }
 
-function lancer(maison) {
-  const p = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env, ...SANS_RESEAU }, stdio: ['ignore', 'ignore', 'pipe'] });
+function lancer(maison, programme = PROGRAMME) {
+  const p = spawn(programme, [], { env: { ...process.env, ...maison.env, ...SANS_RESEAU }, stdio: ['ignore', 'ignore', 'pipe'] });
   p.erreurs = '';
   p.stderr.on('data', (m) => (p.erreurs += m));
   p.fin = new Promise((r) => p.once('exit', (code) => r(code)));
@@ -53,14 +53,18 @@ test('deux départs presque simultanés : une seule fenêtre, le second passe la
   const premier = departs[1 - premierFini.i];
   assert.equal(premierFini.code, 0, second.erreurs);
   assert.equal(premier.exitCode, null, 'la première copie tient toujours sa fenêtre');
-  // The copy that stayed is the one its discovery file names.
+  // The copy that stayed is the one its discovery file names: the launcher became the window
+  // program in the same process.
   const decouverte = JSON.parse(fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8'));
   assert.equal(decouverte.pid, premier.pid);
 
-  // A third start while it runs hands off as well.
-  const troisieme = lancer(maison);
-  departs.push(troisieme);
-  assert.equal(await troisieme.fin, 0, troisieme.erreurs);
+  // A third start while it runs hands off as well, and so does the window program started on
+  // its own, as a restart starts it: the lock the launcher handed over is still held.
+  for (const programme of [PROGRAMME, FENETRE]) {
+    const encore = lancer(maison, programme);
+    departs.push(encore);
+    assert.equal(await encore.fin, 0, encore.erreurs);
+  }
   assert.equal(premier.exitCode, null);
 });
 

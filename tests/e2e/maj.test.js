@@ -8,7 +8,9 @@ const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, attendre, PROGRAMME } = require('./webdriver');
+const {
+  Session, creerMaison, attendre, PROGRAMME, FENETRE, DE_LANCEUR_A_FENETRE,
+} = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
 
 const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
@@ -77,14 +79,17 @@ function serveurDeVersions() {
   });
 }
 
-// The program copied into the home, where an update may replace it.
+// The program copied into the home, the launcher and the window program it becomes, where an
+// update may replace the window program: {lanceur, fenetre}.
 function copierProgramme(maison) {
-  const dossier = path.join(maison.racine, 'bin');
-  fs.mkdirSync(dossier);
-  const copie = path.join(dossier, 'hatcheryden');
-  fs.copyFileSync(PROGRAMME, copie);
-  fs.chmodSync(copie, 0o755);
-  return copie;
+  const lanceur = path.join(maison.racine, 'bin', 'hatcheryden');
+  const fenetre = path.resolve(path.dirname(lanceur), DE_LANCEUR_A_FENETRE);
+  for (const [source, copie] of [[PROGRAMME, lanceur], [FENETRE, fenetre]]) {
+    fs.mkdirSync(path.dirname(copie), { recursive: true });
+    fs.copyFileSync(source, copie);
+    fs.chmodSync(copie, 0o755);
+  }
+  return { lanceur, fenetre };
 }
 
 const texte = (s, id) => s.executer(`return document.getElementById('${id}').textContent;`);
@@ -128,7 +133,7 @@ test('serveur des versions injoignable : rien au départ, la vérification deman
 
 test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifiée, et enfin installée', { skip: SANS_CLE_DE_TEST }, async (t) => {
   const maison = creerMaison();
-  const programme = copierProgramme(maison);
+  const { lanceur, fenetre: programme } = copierProgramme(maison);
   const original = fs.readFileSync(programme);
   const marque = path.join(maison.racine, 'relancee');
   // The new version: a program that says it started.
@@ -141,7 +146,7 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     ...SANS_SERVICE,
     HATCHERYDEN_UPDATES: `${versions.origine}/latest.json`,
     HATCHERYDEN_UPDATES_CLE: cle.publique,
-  }, programme);
+  }, lanceur);
   let relancee = false;
   t.after(async () => {
     // Once the program has restarted into the new file, the driver's session is gone with it.

@@ -9,6 +9,9 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 
 const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(__dirname, '..', '..', 'build', 'core', 'hatcheryden');
+// The window program the launcher becomes, where the launcher looks for it (as installed too).
+const DE_LANCEUR_A_FENETRE = path.join('..', 'libexec', 'hatcheryden', 'hatcheryden');
+const FENETRE = path.resolve(path.dirname(PROGRAMME), DE_LANCEUR_A_FENETRE);
 const PILOTE = process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver';
 
 function portLibre() {
@@ -225,5 +228,6 @@ function poserSession(maison, jeton, pseudo) {
 }
 
 module.exports = {
-  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, poserSession, capturer,
+  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, DE_LANCEUR_A_FENETRE,
+  poserSession, capturer,
 };

@@ -14,6 +14,8 @@ const ID = 'fr.ardenvel.curioledger';
 const ENTREE = `share/applications/${ID}.desktop`;
 const METAINFO = `share/metainfo/${ID}.metainfo.xml`;
 const ICONES = { 32: '32x32', 128: '128x128', 256: '256x256' };
+// The window program that bin/hatcheryden becomes, where it looks for it.
+const FENETRE = 'libexec/hatcheryden/hatcheryden';
 
 const lancer = (cmd, args, options = {}) => execFileSync(cmd, args, { encoding: 'utf8', ...options });
 
@@ -99,6 +101,7 @@ test("l'installation dans un préfixe, puis la désinstallation", async (t) => {
   await t.test("l'arbre installé se lit comme le bureau le lit", () => {
     const executable = path.join(prefixe, 'bin/hatcheryden');
     fs.accessSync(executable, fs.constants.X_OK);
+    fs.accessSync(path.join(prefixe, FENETRE), fs.constants.X_OK);
     verifierArbre(prefixe, { executable });
     lancer('desktop-file-validate', [path.join(prefixe, ENTREE)]);
     lancer('appstreamcli', ['validate', '--no-net', path.join(prefixe, METAINFO)]);
@@ -137,6 +140,7 @@ test('le paquet Debian porte le même arbre, sa version et ses dépendances', (t
   assert.deepEqual(arbre(contenu).filter((f) => !f.startsWith('usr/')), []);
   assert.deepEqual(arbre(usr).sort(), [
     'bin/hatcheryden',
+    FENETRE,
     ENTREE,
     'share/hatcheryden/fichiers-installes',
     ...Object.values(ICONES).map((d) => `share/icons/hicolor/${d}/apps/${ID}.png`),

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -37,6 +39,54 @@ VerrouInstance& VerrouInstance::operator=(VerrouInstance&& autre) noexcept {
 
 VerrouInstance::~VerrouInstance() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+int VerrouInstance::transmettre() {
+  if (fd_ >= 0) ::fcntl(fd_, F_SETFD, 0);
+  return std::exchange(fd_, -1);
+}
+
+VerrouInstance verrou_transmis(const std::filesystem::path& dossier, std::string_view valeur) {
+  int fd = -1;
+  auto [fin, err] = std::from_chars(valeur.data(), valeur.data() + valeur.size(), fd);
+  if (err != std::errc() || fin != valeur.data() + valeur.size() || fd < 0) return {};
+  struct stat ouvert {}, fichier {};
+  if (::fstat(fd, &ouvert) != 0 || !S_ISREG(ouvert.st_mode) ||
+      ::lstat((dossier / kFichierVerrouInstance).c_str(), &fichier) != 0 || ouvert.st_dev != fichier.st_dev ||
+      ouvert.st_ino != fichier.st_ino) {
+    return {};
+  }
+  // Succeeds at once on the launcher's own open file, which holds the lock already; any other
+  // descriptor of that file would wait for the copy that holds it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return VerrouInstance(fd);
+}
+
+Depart depart_de_la_fenetre(const std::optional<std::filesystem::path>& dossier) {
+  const char* v = std::getenv(kVariableVerrouTransmis);
+  std::string valeur = v ? v : "";
+  ::unsetenv(kVariableVerrouTransmis);
+  if (!dossier) return {};
+  if (!valeur.empty()) {
+    Depart depart;
+    depart.verrou = verrou_transmis(*dossier, valeur);
+    if (depart.verrou.tenu()) return depart;
+  }
+  return depart_unique(*dossier);
+}
+
+std::optional<int> fin_apres_relais(const Depart& depart, std::ostream& erreurs) {
+  switch (depart.issue) {
+    case Depart::Issue::relais_accepte:
+      return 0;
+    case Depart::Issue::relais_sans_reponse:
+      erreurs << "HatcheryDen est déjà ouvert, mais sa fenêtre n'a pas répondu : aucune autre n'est ouverte.\n";
+      return 1;
+    case Depart::Issue::premier:
+      break;
+  }
+  return std::nullopt;
 }
 
 Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& attente) {

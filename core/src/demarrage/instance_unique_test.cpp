@@ -1,5 +1,6 @@
 #include "demarrage/instance_unique.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,51 @@ TEST_F(InstanceUnique, UnVerrouInutilisableLaisseOuvrirAvecUnAvertissement) {
   EXPECT_EQ(depart.issue, Depart::Issue::premier);
   EXPECT_NE(depart.avertissement.find("un fichier se trouve à la place d'un dossier"), std::string::npos)
       << depart.avertissement;
+}
+
+TEST_F(InstanceUnique, LaFenetreGardeLeVerrouQueLeLanceurLuiTransmet) {
+  auto lanceur = depart_unique(dossier_);
+  ASSERT_TRUE(lanceur.verrou.tenu());
+  int fd = lanceur.verrou.transmettre();
+  EXPECT_FALSE(lanceur.verrou.tenu());
+  EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);  // kept open across the exec
+
+  ::setenv(kVariableVerrouTransmis, std::to_string(fd).c_str(), 1);
+  auto fenetre = depart_de_la_fenetre(dossier_);
+  EXPECT_EQ(::getenv(kVariableVerrouTransmis), nullptr);
+  EXPECT_EQ(fenetre.issue, Depart::Issue::premier);
+  ASSERT_TRUE(fenetre.verrou.tenu());
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);  // never passed on to a child
+  // Still held: a second start finds the lock taken and waits for a discovery file.
+  EXPECT_EQ(depart_unique(dossier_, attente(kPremierPortPont, 50ms)).issue, Depart::Issue::relais_sans_reponse);
+}
+
+TEST_F(InstanceUnique, UnDescripteurQuiNeTientPasLeVerrouNeSeTransmetPas) {
+  auto premier = depart_unique(dossier_);
+  ASSERT_TRUE(premier.verrou.tenu());
+  // The same file opened again, while the first copy holds its lock.
+  int autre_ouverture = ::open((dossier_ / kFichierVerrouInstance).c_str(), O_RDWR | O_CLOEXEC);
+  std::ofstream(dossier_ / "autre") << "x";
+  int autre_fichier = ::open((dossier_ / "autre").c_str(), O_RDWR | O_CLOEXEC);
+  int ferme = ::dup(autre_fichier);
+  ::close(ferme);
+  for (const std::string& valeur : {std::to_string(autre_ouverture), std::to_string(autre_fichier),
+                                    std::to_string(ferme), std::string("-1"), std::string("3x"), std::string()}) {
+    SCOPED_TRACE(valeur);
+    EXPECT_FALSE(verrou_transmis(dossier_, valeur).tenu());
+  }
+  // Not closed: a descriptor it does not take is not its own.
+  EXPECT_EQ(::fcntl(autre_fichier, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  ::close(autre_ouverture);
+  ::close(autre_fichier);
+
+  // Once the first copy is gone, the window program started with a stray value takes the lock itself.
+  premier = Depart();
+  ::setenv(kVariableVerrouTransmis, "3x", 1);
+  auto fenetre = depart_de_la_fenetre(dossier_);
+  EXPECT_EQ(::getenv(kVariableVerrouTransmis), nullptr);
+  EXPECT_EQ(fenetre.issue, Depart::Issue::premier);
+  EXPECT_TRUE(fenetre.verrou.tenu());
 }
 
 }  // namespace

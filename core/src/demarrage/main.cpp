@@ -1,5 +1,6 @@
-// The program's entry: the single-instance lock, the hand-off to a copy that already runs, the
-// application context built on a thread of its own, then the shell with its setup hook.
+// The window program's entry, which the launcher becomes: the single-instance lock it hands over
+// (or the hand-off, when started directly), the application context built on a thread of its
+// own, then the shell with its setup hook.
 #include <pthread.h>
 
 #include <cstdio>
@@ -54,19 +55,11 @@ std::optional<hd::ContexteApplication> construire_sur_son_fil() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything else, so two starts close together never both open a window.
-  hd::Depart depart;
-  if (auto dossier = hd::dossier_programme()) depart = hd::depart_unique(*dossier);
-  switch (depart.issue) {
-    case hd::Depart::Issue::relais_accepte:
-      return 0;
-    case hd::Depart::Issue::relais_sans_reponse:
-      std::cerr << "HatcheryDen est déjà ouvert, mais sa fenêtre n'a pas répondu : aucune autre n'est ouverte.\n";
-      return 1;
-    case hd::Depart::Issue::premier:
-      if (!depart.avertissement.empty()) std::cerr << depart.avertissement << "\n";
-      break;
-  }
+  // Before anything else, so two starts close together never both open a window: the lock the
+  // launcher took, or taken here when this program is started directly (a restart).
+  hd::Depart depart = hd::depart_de_la_fenetre(hd::dossier_programme());
+  if (auto fin = hd::fin_apres_relais(depart, std::cerr)) return *fin;
+  if (!depart.avertissement.empty()) std::cerr << depart.avertissement << "\n";
 
   auto contexte = construire_sur_son_fil();
   if (!contexte) return 101;
