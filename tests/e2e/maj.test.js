@@ -8,9 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
-const {
-  Session, creerMaison, attendre, PROGRAMME, FENETRE, DE_LANCEUR_A_FENETRE,
-} = require('./webdriver');
+const { Session, creerMaison, attendre, copierProgramme } = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
 
 const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
@@ -79,19 +77,6 @@ function serveurDeVersions() {
   });
 }
 
-// The program copied into the home, the launcher and the window program it becomes, where an
-// update may replace the window program: {lanceur, fenetre}.
-function copierProgramme(maison) {
-  const lanceur = path.join(maison.racine, 'bin', 'hatcheryden');
-  const fenetre = path.resolve(path.dirname(lanceur), DE_LANCEUR_A_FENETRE);
-  for (const [source, copie] of [[PROGRAMME, lanceur], [FENETRE, fenetre]]) {
-    fs.mkdirSync(path.dirname(copie), { recursive: true });
-    fs.copyFileSync(source, copie);
-    fs.chmodSync(copie, 0o755);
-  }
-  return { lanceur, fenetre };
-}
-
 const texte = (s, id) => s.executer(`return document.getElementById('${id}').textContent;`);
 const cliquer = (s, id) => s.executer(`document.getElementById('${id}').click(); return null;`);
 
@@ -133,7 +118,8 @@ test('serveur des versions injoignable : rien au départ, la vérification deman
 
 test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifiée, et enfin installée', { skip: SANS_CLE_DE_TEST }, async (t) => {
   const maison = creerMaison();
-  const { lanceur, fenetre: programme } = copierProgramme(maison);
+  // The program copied into the home, where an update may replace the window program.
+  const { lanceur, fenetre: programme } = copierProgramme(maison.racine);
   const original = fs.readFileSync(programme);
   const marque = path.join(maison.racine, 'relancee');
   // The new version: a program that says it started.

@@ -10,8 +10,20 @@ const { spawn } = require('node:child_process');
 
 const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(__dirname, '..', '..', 'build', 'core', 'hatcheryden');
 // The window program the launcher becomes, where the launcher looks for it (as installed too).
-const DE_LANCEUR_A_FENETRE = path.join('..', 'libexec', 'hatcheryden', 'hatcheryden');
+const DE_LANCEUR_A_FENETRE = path.join('..', 'libexec', 'hatcheryden', 'hatcheryden-fenetre');
 const FENETRE = path.resolve(path.dirname(PROGRAMME), DE_LANCEUR_A_FENETRE);
+
+// The launcher and a window program copied under `racine` as they are installed: {lanceur, fenetre}.
+function copierProgramme(racine, fenetreSource = FENETRE) {
+  const lanceur = path.join(racine, 'bin', 'hatcheryden');
+  const fenetre = path.resolve(path.dirname(lanceur), DE_LANCEUR_A_FENETRE);
+  for (const [source, copie] of [[PROGRAMME, lanceur], [fenetreSource, fenetre]]) {
+    fs.mkdirSync(path.dirname(copie), { recursive: true });
+    fs.copyFileSync(source, copie);
+    fs.chmodSync(copie, 0o755);
+  }
+  return { lanceur, fenetre };
+}
 const PILOTE = process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver';
 
 function portLibre() {
@@ -228,6 +240,6 @@ function poserSession(maison, jeton, pseudo) {
 }
 
 module.exports = {
-  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, DE_LANCEUR_A_FENETRE,
+  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, copierProgramme,
   poserSession, capturer,
 };

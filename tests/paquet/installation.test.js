@@ -15,7 +15,7 @@ const ENTREE = `share/applications/${ID}.desktop`;
 const METAINFO = `share/metainfo/${ID}.metainfo.xml`;
 const ICONES = { 32: '32x32', 128: '128x128', 256: '256x256' };
 // The window program that bin/hatcheryden becomes, where it looks for it.
-const FENETRE = 'libexec/hatcheryden/hatcheryden';
+const FENETRE = 'libexec/hatcheryden/hatcheryden-fenetre';
 
 const lancer = (cmd, args, options = {}) => execFileSync(cmd, args, { encoding: 'utf8', ...options });
 
