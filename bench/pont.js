@@ -1,20 +1,16 @@
 'use strict';
 // Round trip of a game request relayed through the page, in the real window: the client's
-// request, the bridge's event to the page, the page's answer by command, the reply. One client
-// and eight at once, side by side. Run by hand: bench/run.sh
+// request, the bridge's event to the page, the page's own answer by command, the reply. One
+// client and eight at once, side by side. Run by hand: bench/run.sh
 const http = require('node:http');
 const { surLaReserve, lireDecouverte } = require('./fenetre');
 
 const REQUETES = Number(process.env.REQUETES || 400);
 
-// The page's side of the relay, answering at once: what is measured is the road, not a handler.
-const ECOUTE = `const fin = arguments[arguments.length - 1];
-  const h = window.__HATCHERYDEN__;
-  h.event.listen('pont-minecraft', (e) => {
-    const p = e.payload;
-    const reponse = p.action === 'catalogue' ? { ok: true, pokemon: [] } : { ok: true, titre: 'Banc' };
-    h.core.invoke('pont_minecraft_reponse', { id: p.id, reponse });
-  }).then(() => h.core.invoke('pont_minecraft_pret')).then(() => fin(true), (e) => fin(String(e)));`;
+// The page's own listener answers, as it does for the game: a second listener of the bench would
+// double every answer and the page's work with it.
+const PRET = `const fin = arguments[arguments.length - 1];
+  mcAttendreEntrees().then(fin, (e) => fin(String(e)));`;
 
 function demander(decouverte, methode, chemin, corps) {
   return new Promise((resolve, reject) => {
@@ -51,16 +47,20 @@ async function serie(decouverte, clients, methode, chemin, corps) {
 }
 
 surLaReserve(async (s, debut, maison) => {
-  const pret = await s.executerAsync(ECOUTE);
-  if (pret !== true) throw new Error('la page n\'écoute pas le pont : ' + pret);
+  const pret = await s.executerAsync(PRET);
+  if (pret !== true) throw new Error('la page n\'a pas ses entrées : ' + pret);
   const decouverte = await lireDecouverte(maison);
   await serie(decouverte, 8, 'GET', '/minecraft/catalogue');  // warm-up
   console.log(`relay through the page, ${REQUETES} requests per row       median      p99   refused`);
   for (const [nom, methode, chemin, corps] of [
     // Answered by the core alone: the HTTP server, its thread and the checks, without the page.
     ['statut (no page)', 'GET', '/minecraft/statut'],
+    // The road with the least page work: the window to the front, a key the page does not know.
+    ['ouvrir, unknown key', 'POST', '/minecraft/ouvrir', { cible: 'pokemon', cle: 'inconnu-du-banc' }],
+    // The reserve's whole catalogue, some 57 KB, from the page to the client.
     ['catalogue', 'GET', '/minecraft/catalogue'],
-    ['ouvrir (window to the front)', 'POST', '/minecraft/ouvrir', { cible: 'accueil' }],
+    // The page shows its home page again for each request.
+    ['ouvrir accueil', 'POST', '/minecraft/ouvrir', { cible: 'accueil' }],
   ]) {
     for (const clients of [1, 8]) {
       const r = await serie(decouverte, clients, methode, chemin, corps);

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -25,7 +28,7 @@ constexpr std::size_t kValeursMax = 24;
 // Linux keeps 15 bytes of a thread's name.
 void nommer_fil(const char* nom) {
   char court[16] = {};
-  std::strncpy(court, nom, sizeof court - 1);
+  std::memcpy(court, nom, std::min(std::strlen(nom), sizeof court - 1));
   pthread_setname_np(pthread_self(), court);
 }
 
@@ -262,35 +265,97 @@ void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const Applicatio
   if (reponse) repondre_json(connexion, reponse->statut, reponse->corps, std::move(reponse->en_tetes));
 }
 
+namespace {
+
+// A parked request thread that has had nothing to do for this long ends.
+constexpr auto kRepitFil = std::chrono::seconds(30);
+
+// The request threads, kept once their request is answered and woken for the next one: under load
+// a new thread waits for a processor far longer than a parked one that is woken.
+class FilsDeRequete : public std::enable_shared_from_this<FilsDeRequete> {
+ public:
+  using Service = std::function<void(std::unique_ptr<ConnexionHttp>)>;
+  explicit FilsDeRequete(Service servir) : servir_(std::move(servir)) {}
+
+  // To a parked thread, or to a new one; false when no thread could be started.
+  bool confier(std::unique_ptr<ConnexionHttp> connexion) {
+    {
+      std::lock_guard<std::mutex> g(verrou_);
+      if (libres_ > file_.size()) {
+        file_.push_back(std::move(connexion));
+        signal_.notify_one();
+        return true;
+      }
+    }
+    try {
+      std::thread([soi = shared_from_this(), c = std::move(connexion)]() mutable { soi->tourner(std::move(c)); })
+          .detach();
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+
+  // Parked threads end; requests already handed over are still served.
+  void fermer() {
+    std::lock_guard<std::mutex> g(verrou_);
+    ferme_ = true;
+    signal_.notify_all();
+  }
+
+ private:
+  void tourner(std::unique_ptr<ConnexionHttp> connexion) {
+    nommer_fil("pont-minecraft-requete");
+    while (connexion) {
+      servir_(std::move(connexion));
+      std::unique_lock<std::mutex> g(verrou_);
+      ++libres_;
+      signal_.wait_for(g, kRepitFil, [&] { return ferme_ || !file_.empty(); });
+      --libres_;
+      if (file_.empty()) return;
+      connexion = std::move(file_.front());
+      file_.pop_front();
+    }
+  }
+
+  const Service servir_;
+  std::mutex verrou_;
+  std::condition_variable signal_;
+  std::deque<std::unique_ptr<ConnexionHttp>> file_;
+  std::size_t libres_ = 0;
+  bool ferme_ = false;
+};
+
+}  // namespace
+
+void servir_requete_pont(std::unique_ptr<ConnexionHttp> connexion, Pont& pont, const ApplicationPont& app) {
+  // The slot is given back just before the reply goes out: a client that has its answer and
+  // asks again at once is never refused for a slot its last request still held.
+  bool rendue = false;
+  auto rendre = [&] {
+    if (!std::exchange(rendue, true)) pont.en_cours.fetch_sub(1);
+  };
+  try {
+    traiter_requete_pont(*connexion, pont, app, rendre);
+  } catch (...) {
+    // a request never takes the bridge down
+  }
+  rendre();
+}
+
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {
+  auto fils = std::make_shared<FilsDeRequete>(
+      [pont, app](std::unique_ptr<ConnexionHttp> c) { servir_requete_pont(std::move(c), *pont, *app); });
   for (;;) {
     std::unique_ptr<ConnexionHttp> connexion = serveur.accepter();
-    if (!connexion) return;
+    if (!connexion) return fils->fermer();
     if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
       pont->en_cours.fetch_sub(1);
       connexion->vider_sans_attendre();
       repondre_json(*connexion, 503, erreur("occupe"));
       continue;
     }
-    try {
-      std::thread([pont, app, c = std::move(connexion)]() mutable {
-        nommer_fil("pont-minecraft-requete");
-        // The slot is given back just before the reply goes out: a client that has its answer and
-        // asks again at once is never refused for a slot its last request still held.
-        bool rendue = false;
-        auto rendre = [&] {
-          if (!std::exchange(rendue, true)) pont->en_cours.fetch_sub(1);
-        };
-        try {
-          traiter_requete_pont(*c, *pont, *app, rendre);
-        } catch (...) {
-          // a request never takes the bridge down
-        }
-        rendre();
-      }).detach();
-    } catch (const std::system_error&) {
-      pont->en_cours.fetch_sub(1);
-    }
+    if (!fils->confier(std::move(connexion))) pont->en_cours.fetch_sub(1);
   }
 }
 

@@ -44,6 +44,8 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
 // One admitted request: checks, route, exactly one answer; `avant_reponse` runs once, before it is written.
 void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,
                           const std::function<void()>& avant_reponse = {});
+// Body of a request thread: the request, then its slot given back.
+void servir_requete_pont(std::unique_ptr<ConnexionHttp> connexion, Pont& pont, const ApplicationPont& app);
 void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur, std::vector<EnTeteHttp> en_tetes = {});
 std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, const std::string& action,
                                         Json donnees, std::chrono::milliseconds attente);

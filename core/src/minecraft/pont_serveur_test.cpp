@@ -293,6 +293,18 @@ TEST(PontAdmission, LaNeuviemeEstRefuseeAvantTouteVerification) {
   EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
 }
 
+// Linux keeps 15 bytes of a thread's name.
+unsigned fils_de_requete() {
+  unsigned n = 0;
+  for (const auto& tache : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(tache.path() / "comm");
+    std::string nom;
+    std::getline(comm, nom);
+    n += nom == std::string("pont-minecraft-requete").substr(0, 15);
+  }
+  return n;
+}
+
 // Eight clients, each asking again as soon as it has its answer, are always all admitted.
 TEST(PontAdmission, HuitClientsSontToujoursAdmis) {
   BancPont b;
@@ -310,6 +322,8 @@ TEST(PontAdmission, HuitClientsSontToujoursAdmis) {
   for (auto& c : clients) c.join();
   EXPECT_EQ(recues.load(), 320);
   EXPECT_EQ(refus.load(), 0);
+  // Served by threads that wait for the next request, not by one new thread per request.
+  EXPECT_LE(fils_de_requete(), 2 * kRequetesPontMax);
 }
 
 std::filesystem::path dossier_temporaire() {
