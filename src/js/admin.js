@@ -2,7 +2,7 @@
 // se donne par identifiant Discord, avant même une première connexion ; le
 // service refuse ces routes à qui n'a pas le droit de les gérer.
 // Offre : chargerPageAdmin, pwAccesDessiner, pwAccesListe, pwAccesDresseurs
-// Utilise : creerElement, sansAttendre (noyau) · demanderConfirmation, prevenirErreur (confirmer) ·
+// Utilise : creerElement, sansAttendre, pluriel (noyau) · demanderConfirmation, prevenirErreur (confirmer) ·
 //   invoke, messageErreur, sessionRefusee, jourLisible (compte)
 
 // The last access rows as received, and the trainers who signed in (null until asked).

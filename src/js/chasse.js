@@ -6,7 +6,7 @@
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
-//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre (noyau) · demanderConfirmation, prevenir,
+//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur (noyau) · demanderConfirmation, prevenir,
 //   prevenirErreur (confirmer) · queueSave, appelerCoeur (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte, messageErreur (compte) · vignettePhoto (photos)
@@ -249,10 +249,6 @@ const BONUS = {
 
   // ---- calculs ----
 
-  const coeur = () => {
-    const global = window.__HATCHERYDEN__;
-    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
-  };
   const texteErreur = (e) => (typeof messageErreur === 'function' ? messageErreur(e) : String(e));
   const sauver = () => typeof queueSave === 'function' && queueSave();
 
@@ -672,7 +668,7 @@ const BONUS = {
 
   function majBoutonOverlay() {
     if (!overlayBtn) return;
-    overlayBtn.hidden = !coeur();
+    overlayBtn.hidden = !canalDuCoeur();
     const enMarche = overlayAdresse !== '';
     overlayBtn.textContent = enMarche ? "📺 Arrêter l'overlay" : '📺 Overlay OBS';
     overlayBtn.setAttribute('aria-pressed', enMarche ? 'true' : 'false');
@@ -680,7 +676,7 @@ const BONUS = {
   }
 
   function pousserOverlay() {
-    if (!overlayAdresse || !coeur()) return;
+    if (!overlayAdresse || !canalDuCoeur()) return;
     const c = cible();
     let etat = { actif: false };
     if (c) {
@@ -780,7 +776,7 @@ const BONUS = {
 
   function ecouterPasGlobaux() {
     const evenements = window.__HATCHERYDEN__?.event;
-    if (!coeur() || !evenements || typeof evenements.listen !== 'function') return;
+    if (!canalDuCoeur() || !evenements || typeof evenements.listen !== 'function') return;
     const echec = (e) => console.error('Raccourcis globaux indisponibles :', e);
     try {
       Promise.resolve(evenements.listen('chasse-pas', (ev) => {

@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
 //   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus (noyau) · iconeHtml,
+//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -58,10 +58,7 @@ let profilsConnus = [];
 
   // ---- Accès au cœur ----
 
-  const coeurDuBureau = (() => {
-    const global = window.__HATCHERYDEN__;
-    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
-  })();
+  const coeurDuBureau = canalDuCoeur();
 
   // Without the shell's global object nothing of the account can work: say so
   // in place of the page, and stop this script here.

@@ -3,7 +3,7 @@
 // save with whether they were taken up and their photo.
 // Offre : defis, dessinerDefi, tirerDefi, ouvrirDefisPasses
 // Utilise : allEntries, DEX_KEYS, bucketFor, listeDe, creerElement, nomAffiche, pokeosHomeUrl, officialArtworkUrl,
-//   suivreChaine, fenetreModale, exigeCompte, appelerSiPresent, defiBloc, defisOverlay, defisGrille, defisNote, defisFermer (noyau) ·
+//   suivreChaine, fenetreModale, exigeCompte, appelerSiPresent, defiBloc, defisOverlay, defisGrille, defisNote, defisFermer, pluriel (noyau) ·
 //   queueSave (serveur) · hachage, semeur, jourCourant (accueil) · sessionOuverte, nomJournal (compte) ·
 //   vignettePhoto (photos)
 

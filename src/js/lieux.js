@@ -6,7 +6,7 @@
 // Offre : chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
 // Utilise : GAMES, TYPES_FR (donnees) · creerElement, enGras, nomAffiche, allEntries, allProgress,
 //   preferenceLue, preferenceEcrite, lieuxJeu, lieuxQ, lieuxTri, lieuxTriBascule, lieuxMods,
-//   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe (noyau) · currentTab, gameByKey (formes) ·
+//   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe, pluriel (noyau) · currentTab, gameByKey (formes) ·
 //   sansAccents, loadTypes, typesByPokemonId (dex) · chargerLieux, chargerCobblemon, ficheEmbarquee,
 //   motDico, DIMENSION_PUCE (fiche) · openPreview (grille) · syncSelects (menus)
 (() => {

@@ -26,7 +26,8 @@
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
-//   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, appelerSiPresent, telechargerFichier
+//   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerSiPresent,
+//   telechargerFichier
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
@@ -859,6 +860,12 @@ let shinySet = new Set();
     return resultat;
   }
 
+  // The shell's command channel, or null where it exposes none (a page opened outside the program).
+  function canalDuCoeur() {
+    const global = window.__HATCHERYDEN__;
+    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
+  }
+
   // Calls a function of a module that may be absent from the page; its
   // answer, or undefined when it is not there.
   function appelerSiPresent(nom, ...args) {
@@ -880,5 +887,5 @@ let shinySet = new Set();
     window.setTimeout(() => URL.revokeObjectURL(adresse), 30000);
   }
 
-  Object.assign(window, { sansAttendre, appelerSiPresent, telechargerFichier });
+  Object.assign(window, { sansAttendre, canalDuCoeur, appelerSiPresent, telechargerFichier });
 })();

@@ -5,7 +5,7 @@
 // Offre : partiesSynchroniser, partiesToutDessiner, carteBlocPublic, carteEstVide, partiesChercher,
 //   partiesResume, CARTE_FAVORIS_MAX, PARTIES_EQUIPE_MAX, PARTIES_ETATS
 // Utilise : GAMES, SPINOFFS (donnees) · creerElement, allEntries, allProgress, nomAffiche, pokeosHomeUrl,
-//   officialArtworkUrl, preferenceLue, preferenceEcrite (noyau) · gameByKey, speciesForVariant,
+//   officialArtworkUrl, preferenceLue, preferenceEcrite, canalDuCoeur (noyau) · gameByKey, speciesForVariant,
 //   formAllowedInGame (formes) · sansAccents (dex) · openPreview (grille) · syncSelects (menus) ·
 //   dresseurCourant (compte) · the command channel's global
 (() => {
@@ -55,7 +55,6 @@
 
   const estObjet = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
   const texteDe = (v) => (typeof v === 'string' ? v : '');
-  const coeur = () => (window.__HATCHERYDEN__ && window.__HATCHERYDEN__.core) || null;
   const entrees = () => (typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : []);
   const plier = (t) => (typeof sansAccents === 'function' ? sansAccents(t) : String(t ?? '').toLowerCase());
 
@@ -212,7 +211,7 @@
 
   // The last call wins and carries the whole state; never for another account.
   function carteMonter() {
-    const c = coeur();
+    const c = canalDuCoeur();
     if (!c || !carteEnLigne) return;
     window.clearTimeout(minuteur);
     minuteur = window.setTimeout(() => {
@@ -230,7 +229,7 @@
   }
 
   async function partiesSynchroniser() {
-    const c = coeur();
+    const c = canalDuCoeur();
     if (!c) return;
     // A new session: nothing is uploaded before its own copy has been read.
     carteEnLigne = false;

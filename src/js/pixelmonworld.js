@@ -9,7 +9,7 @@
 //   pwDessiner, pwCarte, pwConstruirePanneau
 // Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
-//   suivreChaine, exigeCompte (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
+//   suivreChaine, exigeCompte, pluriel, canalDuCoeur (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
 //   typesByPokemonId, analyserRecherche, jetonsCompris, ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) ·
 //   openPreview (grille) · queueSave (serveur) · invoke, profilCourant (compte, when loaded) · syncSelects (menus)
 // Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
@@ -41,15 +41,10 @@ let pwEtat = {
   let droitsDemandes = null;
   let releveEnVol = null;
 
-  function canal() {
-    const global = window.__HATCHERYDEN__;
-    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
-  }
-
   // The account module's road when it is loaded (a refused session signs out there).
   function demander(nom) {
     if (typeof invoke === 'function') return invoke(nom, {});
-    return Promise.resolve().then(() => canal().invoke(nom, {}));
+    return Promise.resolve().then(() => canalDuCoeur().invoke(nom, {}));
   }
 
   // Booleans only: the reply comes from outside.
@@ -61,7 +56,7 @@ let pwEtat = {
   // Asked once per page life; a failure counts as no right until the page reloads.
   function pwChargerDroits() {
     if (pwDroits) return Promise.resolve(pwDroits);
-    if (!canal()) return Promise.resolve(null);
+    if (!canalDuCoeur()) return Promise.resolve(null);
     if (!droitsDemandes) {
       droitsDemandes = demander('pw_moi').then(pwDroitsDe, () => ({ ...SANS_DROITS })).then((droits) => {
         if (!pwDroits) pwDroits = droits;

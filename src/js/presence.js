@@ -2,7 +2,7 @@
 // envoyer, quand les effacer. Désactivée tant que le joueur ne l'a pas choisie ; le réglage vit sur cette
 // machine, pas sur le compte.
 // Offre : presenceMode, presenceMaj, presencePlusTard, presenceEffacer, showPage (the navigation's, wrapped)
-// Utilise : preferenceEcrite, preferenceLue (noyau) · gameByKey, currentTab (formes) · showPage,
+// Utilise : preferenceEcrite, preferenceLue, canalDuCoeur (noyau) · gameByKey, currentTab (formes) · showPage,
 //   currentPage (accueil) · syncSelects (menus) · dresseurCourant, profilCourant (compte)
 
 (() => {
@@ -37,11 +37,6 @@
 
   // ---- calculs ----
 
-  const coeur = () => {
-    const global = window.__HATCHERYDEN__;
-    return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
-  };
-
   // Anything but the three values, or a refused storage, is off.
   function presenceMode() {
     const lu = preferenceLue(PRESENCE_CLE);
@@ -74,14 +69,14 @@
 
   // A decoration raises no error: failures are dropped.
   function envoyer(nom, args) {
-    const c = coeur();
+    const c = canalDuCoeur();
     if (!c) return;
     Promise.resolve().then(() => c.invoke(nom, args)).catch(() => {});
   }
 
   function presenceMaj() {
     const mode = presenceMode();
-    if (!coeur() || mode === 'non') return;
+    if (!canalDuCoeur() || mode === 'non') return;
     envoyer('presence_maj', { etat: { quoi: ligneQuoi(), qui: ligneQui(mode) } });
   }
 

@@ -5,7 +5,7 @@
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent (noyau) · demanderChoix,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, canalDuCoeur (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, messageErreur, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
@@ -36,8 +36,8 @@
 
   function appelerCoeur(nom, args) {
     if (typeof invoke === 'function') return invoke(nom, args);
-    const coeur = window.__HATCHERYDEN__ && window.__HATCHERYDEN__.core;
-    if (coeur && typeof coeur.invoke === 'function') return coeur.invoke(nom, args);
+    const coeur = canalDuCoeur();
+    if (coeur) return coeur.invoke(nom, args);
     return Promise.reject('Pont vers le bureau absent.');
   }
 

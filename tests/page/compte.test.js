@@ -335,6 +335,7 @@ test('French dates, and the value itself when it is not a date', () => {
 test('without the shell object the page says the bridge is missing and the module stops', () => {
   const p = chargerPage({
     html: 'page',
+    scripts: scriptsDeLaPage(['donnees', 'noyau']),
     avant(w) {
       delete w.__HATCHERYDEN__;
     },
