@@ -4,7 +4,7 @@
 // Offre : BLOCAGES, blocageDe, majBoutonBlocages, ouvrirBlocages
 // Utilise : creerElement, nomAffiche, pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, bucketFor,
 //   listeDe,
-//   blocagesBtn, blocagesOverlay, blocagesEyebrow, blocagesTitre, blocagesListe, blocagesFermer (noyau) ·
+//   blocagesBtn, blocagesOverlay, blocagesEyebrow, blocagesTitre, blocagesListe, blocagesFermer, pluriel (noyau) ·
 //   iconeHtml (icones) · currentTab, gameByKey, scopeEntries (formes) · obtentionDe (dex) · openPreview (grille) ·
 //   chargerLieux (fiche) · chercheDeja (recherches) · DONNEES_LIEUX (donnees-lieux, loaded on demand)
 
@@ -138,7 +138,7 @@ const BLOCAGES = Object.freeze([
     }
     const parFamille = familles(cleJeu);
     const n = parFamille.absent.manquants.length + parFamille.echange.manquants.length;
-    blocagesTitre.textContent = n === 0 ? 'Rien ne te bloque' : `${n} Pokémon ${n > 1 ? 'te bloqueront' : 'te bloquera'}`;
+    blocagesTitre.textContent = n === 0 ? 'Rien ne te bloque' : `${n} Pokémon ${pluriel(n, 'te bloquera', 'te bloqueront')}`;
     if (n === 0 && parFamille.unique.manquants.length === 0) {
       texteSeul('Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
       return;

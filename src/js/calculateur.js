@@ -2,7 +2,7 @@
 // pour 50, 90 ou 99 % de chances, et la chance après un nombre de rencontres. Aucun taux à lui : tout vient
 // du modèle de la chasse.
 // Offre : calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur
-// Utilise : creerElement, enGras, fenetreModale (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
+// Utilise : creerElement, enGras, fenetreModale, pluriel (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
 //   estPourCeJeu, tauxDeChasse, probabiliteCumulee, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
 //   bonusCoches (chasse) · currentTab (formes) · syncSelects (menus)
 
@@ -103,7 +103,7 @@
     const total = termes.reduce((s, t) => s + t.combien, 0);
     detailEl.replaceChildren(
       `${termes.map((t) => `${t.combien} (${t.quoi.toLowerCase()})`).join('  +  ')}  =  `,
-      gras(`${total} ${total > 1 ? 'tirages' : 'tirage'}`),
+      gras(`${total} ${pluriel(total, 'tirage')}`),
       creerElement('br'),
       `${calcNombre(base)} ÷ ${total}  =  `,
       gras(`1 sur ${calcNombre(Math.round(base / total))}`),

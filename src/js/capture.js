@@ -3,7 +3,7 @@
 // the adventure's save; opened from the Pokémon sheet in a window of its own.
 // Offre : detailsCapture, seauCapture, reinitCapture, poserDetail, ouvrirCapture, majPoigneeCapture
 // Utilise : caughtSet, shinySet, GAMES, creerElement, nomAffiche, exigeCompte, fenetreModale, listeDe, appelerSiPresent,
-//   sansAttendre (noyau) · iconeHtml, boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) ·
+//   sansAttendre, pluriel (noyau) · iconeHtml, boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) ·
 //   currentTab (formes) · previewEntry, currentDexLabel (grille) · NATURES (combat) · majFicheActions (recherches) ·
 //   banqueFermee (transferts)
 
@@ -121,7 +121,7 @@ let detailsCapture = {};
       viderFenetre();
     } else {
       const n = Object.keys(ficheDe(seauCapture(), entree.name)).length;
-      const compte = n > 0 ? `  ·  ${n} ${n > 1 ? 'champs' : 'champ'}` : '';
+      const compte = n > 0 ? `  ·  ${n} ${pluriel(n, 'champ')}` : '';
       boutonIcone(captureOuvrir, 'fiche', `Fiche de capture${compte}`);
       captureOuvrir.setAttribute('aria-expanded', fenetre.affichee() ? 'true' : 'false');
       captureOuvrir.title = 'Ball, nature, surnom, ruban… ce que cet exemplaire-là a de particulier. '

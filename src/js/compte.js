@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
 //   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur (noyau) · iconeHtml,
+//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -1194,7 +1194,7 @@ let profilsConnus = [];
     const cachees = lignes.length - gardees.length;
     if (cachees > 0) {
       cartes.push(noeud('p', 'dr-note',
-        `${cachees}${cachees > 1 ? ' dresseurs mènent' : ' dresseur mène'} un autre type d’aventure, et n’apparaissent pas ici.`));
+        `${cachees} ${pluriel(cachees, 'dresseur mène', 'dresseurs mènent')} un autre type d’aventure, et n’apparaissent pas ici.`));
     }
     listeEl.replaceChildren(...cartes);
   }
@@ -1308,7 +1308,7 @@ let profilsConnus = [];
     if (profils.length > 0) {
       const autres = profils.length - 1;
       detail = String(profils[0].nom ?? '');
-      if (autres > 0) detail += ` · et ${autres} autre${autres > 1 ? 's' : ''}`;
+      if (autres > 0) detail += ` · et ${autres} ${pluriel(autres, 'autre')}`;
     }
     texte.append(noeud('span', 'visite-detail', detail));
     if (d.creeLe) {
@@ -1796,7 +1796,7 @@ let profilsConnus = [];
     if (!suite) {
       lignesEl.replaceChildren();
       const total = reponse && typeof reponse.total === 'number' ? reponse.total : 0;
-      if (totalEl) totalEl.textContent = total ? `${total} capture${total > 1 ? 's' : ''} enregistrées` : '';
+      if (totalEl) totalEl.textContent = total ? `${total} ${pluriel(total, 'capture')} enregistrées` : '';
       if (lignes.length === 0) {
         lignesEl.append(vide("Rien encore. Le journal se remplit à mesure que tu coches des Pokémon — les captures d'avant sa mise en place n'y figurent pas."));
         if (plusEl) plusEl.hidden = true;
@@ -1926,7 +1926,7 @@ let profilsConnus = [];
     const ligne = document.createElement('div');
     ligne.className = 'profil-identite-ligne';
     const n = Array.isArray(profilsConnus) ? profilsConnus.length : 0;
-    ligne.textContent = `${d.discordId ? 'Compte Discord' : 'Carnet local'} · ${n} aventure${n > 1 ? 's' : ''}`;
+    ligne.textContent = `${d.discordId ? 'Compte Discord' : 'Carnet local'} · ${n} ${pluriel(n, 'aventure')}`;
     corps.append(nom, ligne);
     const changer = document.createElement('button');
     changer.type = 'button';

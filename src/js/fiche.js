@@ -15,7 +15,7 @@
 //   (each closure lists its own names at its end)
 // Utilise : GAMES, TYPES_FR, STATS_NOMS, STATS_NOMS_LONGS, lireGenre (donnees) ·
 //   cacheLire, cacheEcrire (cache) · iconeTraits (icones) · creerElement, enGras, nomAffiche, allEntries,
-//   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS (noyau) ·
+//   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS, pluriel (noyau) ·
 //   currentTab, gameByKey, estFormeDeBase, API_DONNEES (formes) · currentPage,
 //   showPage (accueil) · loadTypes, typesByPokemonId (dex) · previewEntry,
 //   openPreview, closePreview (grille) · descriptionEspece (donnees-descriptions)
@@ -1311,7 +1311,7 @@
       }
       if (absents.length) {
         ficheEvolution.appendChild(creerElement('p', 'evo-hors-jeu',
-          (absents.length > 1 ? 'Absents de ce jeu : ' : 'Absent de ce jeu : ') + absents.map(nomParEspece).join(', ')));
+          pluriel(absents.length, 'Absent de ce jeu : ', 'Absents de ce jeu : ') + absents.map(nomParEspece).join(', ')));
       }
     }
     for (const e of gardees) ficheEvolution.appendChild(ligneEtape(e, entry.speciesId));
@@ -1426,7 +1426,7 @@
   function abrege(liste, n) {
     const tete = liste.slice(0, n).join(', ');
     const reste = liste.length - n;
-    return reste > 0 ? tete + ' et ' + reste + ' autre' + (reste > 1 ? 's' : '') : tete;
+    return reste > 0 ? `${tete} et ${reste} ${pluriel(reste, 'autre')}` : tete;
   }
 
   function entreeParEspece(speciesId) {

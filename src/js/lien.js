@@ -3,7 +3,7 @@
 // is why it can be revoked.
 // Offre : ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
 //   LIEN_SITE, lienCourant
-// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe (noyau) · demanderConfirmation (confirmer) · invoke, messageErreur,
+// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel (noyau) · demanderConfirmation (confirmer) · invoke, messageErreur,
 //   sessionRefusee, perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
 
 // The web site's origin: the only place where the page names it.
@@ -152,7 +152,7 @@ let lienCourant = null;
     if (actif) {
       const vues = Number.isFinite(l.vues) ? l.vues : 0;
       const lisible = String(l.lisible ?? l.code ?? '');
-      detail.textContent = `${profil} · ${lisible} · ${vues} ${vues > 1 ? 'vues' : 'vue'}`;
+      detail.textContent = `${profil} · ${lisible} · ${vues} ${pluriel(vues, 'vue')}`;
     } else {
       detail.textContent = `${profil} · révoqué`;
     }

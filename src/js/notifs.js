@@ -1,7 +1,7 @@
 // The bell: what is addressed to the trainer (trades, answers, messages),
 // brought by the background poll and marked as read when the panel shows it.
 // Offre : recevoirVeille, arreterSondageNotifs, notifDetail
-// Utilise : invoke, dresseurCourant, dateLisible, nomJournal, libelleDex (compte) · pontNotif, bullePermise,
+// Utilise : pluriel (noyau) · invoke, dresseurCourant, dateLisible, nomJournal, libelleDex (compte) · pontNotif, bullePermise,
 //           envoyerBulle (amis) · trocNom, trocJeuNom (troc) · ouvrirMessagerie, majPastilleMessages
 //           (messagerie) · showPage (accueil)
 (() => {
@@ -63,7 +63,7 @@
     }
     if (!clocheBtn) return;
     if (n <= 0) clocheBtn.title = 'Ce qui est arrivé';
-    else clocheBtn.title = n === 1 ? '1 chose nouvelle' : `${n} choses nouvelles`;
+    else clocheBtn.title = `${n} ${pluriel(n, 'chose nouvelle', 'choses nouvelles')}`;
   }
 
   function etat(texte) {

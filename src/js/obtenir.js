@@ -3,7 +3,7 @@
 // évolution, reproduction de sa lignée, distribution). Où, jeu par jeu, c'est
 // la page Lieux.
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
-// Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries (noyau) · varianteDeCapture,
+// Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
 //   conditionEvolution, nomParEspece, enfantsDe, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
@@ -206,7 +206,7 @@
       const n = distributions.length;
       voies.push({
         icone: '📮', titre: 'Par une distribution',
-        detail: n + (n > 1 ? ' distributions relevées' : ' distribution relevée') + (regions.length ? ' — ' + regions.join(', ') : '') + '.',
+        detail: `${n} ${pluriel(n, 'distribution relevée', 'distributions relevées')}` + (regions.length ? ' — ' + regions.join(', ') : '') + '.',
         bouton: boutonDistributions(entry),
       });
     }

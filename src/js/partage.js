@@ -4,8 +4,8 @@
 // Offre : amiProgression, demarrerComparaison, amiPossede, peindreTemoinComparaison, majBarreComparaison,
 //   ouvrirEchanges, quitterComparaison
 // Utilise : MODES_DEX (donnees) · the element registry, creerElement, enGras, enChiffres, nomAffiche, pokeosHomeUrl,
-//   officialArtworkUrl, suivreChaine, fenetreModale, focusPerdu, focaliserContenu, appelerSiPresent, sansAttendre
-//   (noyau) · scopeEntries, niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList,
+//   officialArtworkUrl, suivreChaine, fenetreModale, focusPerdu, focaliserContenu, appelerSiPresent, sansAttendre,
+//   pluriel (noyau) · scopeEntries, niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList,
 //   currentDexLabel, openPreview (grille) · syncSelects (menus) · profilCourant (compte) · trocPreparer,
 //   trocChoisir (troc) · ouvrirMessagerie, messagerieDisponible (messagerie)
 
@@ -179,8 +179,8 @@ let amiProgression = null;
       ));
     }
     if (ecartes > 0) {
-      const s = ecartes > 1 ? 's' : '';
-      puces.push(puce(`Sa sauvegarde est en partie illisible : ${enChiffres(ecartes)} élément${s} ignoré${s}.`,
+      const ignores = pluriel(ecartes, 'élément ignoré', 'éléments ignorés');
+      puces.push(puce(`Sa sauvegarde est en partie illisible : ${enChiffres(ecartes)} ${ignores}.`,
         'Le reste de sa collection est compté normalement.'));
     }
     return puces;

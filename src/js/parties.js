@@ -5,7 +5,7 @@
 // Offre : partiesSynchroniser, partiesToutDessiner, carteBlocPublic, carteEstVide, partiesChercher,
 //   partiesResume, CARTE_FAVORIS_MAX, PARTIES_EQUIPE_MAX, PARTIES_ETATS
 // Utilise : GAMES, SPINOFFS (donnees) · creerElement, allEntries, allProgress, nomAffiche, pokeosHomeUrl,
-//   officialArtworkUrl, preferenceLue, preferenceEcrite, canalDuCoeur (noyau) · gameByKey, speciesForVariant,
+//   officialArtworkUrl, preferenceLue, preferenceEcrite, canalDuCoeur, pluriel (noyau) · gameByKey, speciesForVariant,
 //   formAllowedInGame (formes) · sansAccents (dex) · openPreview (grille) · syncSelects (menus) ·
 //   dresseurCourant (compte) · the command channel's global
 (() => {
@@ -355,7 +355,7 @@
     if (deduire) {
       const joues = jeuxCoches();
       deduire.hidden = joues.length === 0;
-      deduire.textContent = 'Ajouter les ' + joues.length + (joues.length > 1 ? ' jeux' : ' jeu')
+      deduire.textContent = `Ajouter les ${joues.length} ${pluriel(joues.length, 'jeu', 'jeux')}`
         + ' où tu as déjà coché quelque chose';
     }
   }
@@ -540,7 +540,7 @@
     if (gouts.children.length) bloc.appendChild(gouts);
     if (k.favoris.length) {
       const zone = creerElement('div', 'carte-publique-zone');
-      zone.appendChild(creerElement('span', 'profil-champ-nom', k.favoris.length > 1 ? 'Ses Pokémon préférés' : 'Son Pokémon préféré'));
+      zone.appendChild(creerElement('span', 'profil-champ-nom', pluriel(k.favoris.length, 'Son Pokémon préféré', 'Ses Pokémon préférés')));
       const rangee = creerElement('div', 'partie-rangee');
       for (const slug of k.favoris) {
         const chip = puce(slug, null);
@@ -570,7 +570,7 @@
     const cles = ordreJeux(rangees);
     if (cles.length) {
       const zone = creerElement('div', 'carte-publique-zone');
-      zone.appendChild(creerElement('span', 'profil-champ-nom', cles.length > 1 ? 'Ses ' + cles.length + ' jeux' : 'Son jeu'));
+      zone.appendChild(creerElement('span', 'profil-champ-nom', pluriel(cles.length, 'Son jeu', `Ses ${cles.length} jeux`)));
       for (const cle of cles) {
         const p = rangees[cle];
         const ligne = creerElement('div', 'carte-publique-jeu');

@@ -264,7 +264,7 @@ let pwEtat = {
       el.setAttribute('aria-label', 'rareté inconnue');
     } else {
       el.textContent = '★'.repeat(etoiles);
-      el.title = titre || `${etoiles} étoile${etoiles > 1 ? 's' : ''} sur 5`;
+      el.title = titre || `${etoiles} ${pluriel(etoiles, 'étoile')} sur 5`;
       el.setAttribute('aria-label', el.title);
     }
     el.setAttribute('role', 'img');
@@ -346,7 +346,7 @@ let pwEtat = {
   const motDuCompte = (n) => pluriel(n, mots().verbeMin, mots().pluriel.toLowerCase());
   const libelleStatut = (s) => (s === 'obtenus' ? mots().pluriel : s === 'manquants' ? 'Manquants' : 'Tous');
   const texteEtoiles = (n) => (n > 0 ? '★'.repeat(n) : '—');
-  const titreEtoiles = (n) => `${n} étoile${n > 1 ? 's' : ''} sur 5`;
+  const titreEtoiles = (n) => `${n} ${pluriel(n, 'étoile')} sur 5`;
 
   function nomDe(record) {
     if (record.entry) return nomAffiche(record.entry);

@@ -1,7 +1,7 @@
 // The box placement plan: where an entry goes in the storage boxes, in the
 // dex's own order whatever the grid's sort, drawn into the Pokémon sheet.
 // Offre : dessinerRangement, placeDansLesBoites
-// Utilise : creerElement, ficheRangement (noyau) · iconeHtml (icones) · currentTab, currentVariant, allFormsMode,
+// Utilise : creerElement, ficheRangement, pluriel (noyau) · iconeHtml (icones) · currentTab, currentVariant, allFormsMode,
 //   scopeEntries, gameByKey (formes) · trierEntrees (dex) · BOITE_TAILLE, vueBoites, basculerBoites, allerBoite,
 //   closePreview (grille)
 
@@ -51,7 +51,7 @@
     ou.innerHTML = iconeHtml('boite', 16);
     ou.append(`Boîte ${place.boite + 1}, case ${place.place}`);
     const quoi = creerElement('span', 'fiche-rangement-quoi',
-      `rangé dans l’ordre ${ordreDuDex()}  ·  ${place.boites} ${place.boites > 1 ? 'boîtes' : 'boîte'} en tout`);
+      `rangé dans l’ordre ${ordreDuDex()}  ·  ${place.boites} ${pluriel(place.boites, 'boîte')} en tout`);
     const voir = creerElement('button', 'fiche-rangement-lien', 'Voir la boîte');
     voir.type = 'button';
     voir.addEventListener('click', () => voirLaBoite(place.boite));

@@ -1,7 +1,7 @@
 // Rareté : how many of the other trainers own an entry, from the table the
 // service computes over every public collection, asked once per page life.
 // Offre : chargerRarete, assurerRarete, partRarete, dessinerRarete, rangRarete
-// Utilise : invoke (compte) · creerElement (noyau) · previewEntry (grille) ·
+// Utilise : invoke (compte) · creerElement, pluriel (noyau) · previewEntry (grille) ·
 //   majFicheActions (recherches), when defined
 (() => {
   'use strict';
@@ -78,7 +78,7 @@
     } else {
       const { mot, classe } = motRarete(part.part);
       ligne.className = `fiche-rarete ${classe}`;
-      ligne.textContent = `${mot}  ·  ${part.combien} dresseur${part.combien > 1 ? 's' : ''} sur ${part.sur}  ·  ${pourcentage(part.part)}`;
+      ligne.textContent = `${mot}  ·  ${part.combien} ${pluriel(part.combien, 'dresseur')} sur ${part.sur}  ·  ${pourcentage(part.part)}`;
       ligne.title = AIDE;
       ligne.hidden = false;
     }

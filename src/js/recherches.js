@@ -2,7 +2,7 @@
 // the adventure's save, and which followed trainers own each one.
 // Offre : recherches, chercheDeja, basculerRecherche, dessinerBoutonRecherche, majFicheActions, dessinerRecherches,
 //         chargerQuiA
-// Utilise : invoke, exigeCompte, sessionRefusee, nomJournal (compte) · queueSave (serveur) · previewEntry (grille) ·
+// Utilise : pluriel (noyau) · invoke, exigeCompte, sessionRefusee, nomJournal (compte) · queueSave (serveur) · previewEntry (grille) ·
 //           activeSet (accueil) · prevenirErreur (confirmer)
 
 // Species slugs in the order they were added; part of the adventure's save.
@@ -33,7 +33,7 @@ let recherches = [];
     if (pseudos.length === 0) return 'personne pour l’instant';
     if (pseudos.length <= 3) return pseudos.join(', ');
     const autres = pseudos.length - 3;
-    return `${pseudos.slice(0, 3).join(', ')} et ${autres} ${autres > 1 ? 'autres' : 'autre'}`;
+    return `${pseudos.slice(0, 3).join(', ')} et ${autres} ${pluriel(autres, 'autre')}`;
   }
 
   function chezQui(slug) {

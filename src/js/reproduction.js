@@ -2,7 +2,7 @@
 // chacun des quinze groupes d'œufs. Groupes et sexes viennent des fiches
 // embarquées et appartiennent à l'espèce : une forme régionale pond comme elle.
 // Offre : peutPondreAvec, genresCompatibles, dessinerReproduction, ouvrirCoParent
-// Utilise : lireGenre (donnees) · creerElement, nomAffiche, pokeosHomeUrl, allEntries, bucketFor (noyau) ·
+// Utilise : lireGenre (donnees) · creerElement, nomAffiche, pokeosHomeUrl, allEntries, bucketFor, pluriel (noyau) ·
 //   loadTypes (dex) · ficheEmbarquee, motDico (fiche) · openPreview (grille) · creerSelecteur, ongletsOutils (strategie)
 (() => {
   'use strict';
@@ -191,7 +191,7 @@
       return;
     }
     const n = reproTrouves.length;
-    reproCompte.textContent = n + (n > 1 ? ' partenaires compatibles' : ' partenaire compatible');
+    reproCompte.textContent = `${n} ${pluriel(n, 'partenaire compatible', 'partenaires compatibles')}`;
     reproListe.replaceChildren();
     reproDessines = 0;
     dessinerLot();
@@ -203,7 +203,7 @@
     const bloc = creerElement('details', 'repro-groupe');
     const resume = creerElement('summary');
     resume.append(...pucesGroupes([id]),
-      creerElement('span', 'repro-groupe-compte', membres.length + (membres.length > 1 ? ' espèces' : ' espèce')));
+      creerElement('span', 'repro-groupe-compte', `${membres.length} ${pluriel(membres.length, 'espèce')}`));
     if (id === GROUPE_INCONNU) resume.appendChild(creerElement('span', 'repro-groupe-note', 'ne se reproduit avec personne'));
     if (id === GROUPE_METAMORPH) resume.appendChild(creerElement('span', 'repro-groupe-note', 'compatible avec tous les autres groupes'));
     bloc.appendChild(resume);

@@ -3,7 +3,7 @@
 //   Relevé — jeu par jeu, ce que l'application sait : lieux, taux, méthodes, sprites.
 // Offre : dessinerGalerie, ouvrirGalerie · dessinerReleve, ouvrirReleve
 // Utilise : GAMES (donnees) · galerieGrille, galerieResume, galerieFiltres, releveCorps, releveResume,
-//   allEntries, nomAffiche, creerElement, enChiffres, pokeosHomeUrl, officialArtworkUrl, suivreChaine, spritesDuJeu (noyau) ·
+//   allEntries, nomAffiche, creerElement, enChiffres, pokeosHomeUrl, officialArtworkUrl, suivreChaine, spritesDuJeu, pluriel (noyau) ·
 //   showPage, currentPage (accueil) · chargerLieux (fiche) · openPreview (grille) · chassesFinies,
 //   SANS_CHROMATIQUES, tauxDeBase, methodesPour (chasse) · vignettePhoto (photos) · DONNEES_LIEUX (donnees-lieux,
 //   loaded on demand)
@@ -52,7 +52,7 @@
     if (liste.length === 0) return 'Aucune chasse conclue pour l’instant.';
     const photos = liste.filter(aUnePhoto).length;
     const rencontres = liste.reduce((s, c) => s + compteDe(c), 0);
-    return `${enChiffres(liste.length)} ${liste.length > 1 ? 'obtenus' : 'obtenu'}  ·  ${enChiffres(photos)} avec une photo`
+    return `${enChiffres(liste.length)} ${pluriel(liste.length, 'obtenu')}  ·  ${enChiffres(photos)} avec une photo`
       + `  ·  ${enChiffres(rencontres)} rencontres en tout`;
   }
 

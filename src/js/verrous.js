@@ -4,7 +4,7 @@
 // Offre : dessinerVerrousPage
 // Utilise : GAMES (donnees) · VERROUS, REGLES_VERROU, VERROUS_A_VERIFIER (donnees-verrous) · creerElement,
 //   allEntries, nomAffiche, pokeosHomeUrl, officialArtworkUrl, spriteEpoqueUrl, showdownSpriteUrl,
-//   toShowdownSlug, suivreChaine, useDexProgress, fenetreModaleAffichee (noyau) · currentTab (formes) ·
+//   toShowdownSlug, suivreChaine, useDexProgress, fenetreModaleAffichee, pluriel (noyau) · currentTab (formes) ·
 //   showPage, currentPage (accueil) · sansAccents (dex) · openPreview (grille)
 
 (() => {
@@ -197,7 +197,7 @@
     const montrees = sections(q, verrouJeuActif);
     const n = montrees.reduce((t, g) => t + g.lignes.length, 0);
     compte.textContent = n === 0 ? 'Aucune rencontre ne correspond.'
-      : n + (n > 1 ? ' rencontres verrouillées' : ' rencontre verrouillée');
+      : `${n} ${pluriel(n, 'rencontre verrouillée', 'rencontres verrouillées')}`;
     const blocs = montrees.map(section);
     if (!q && !verrouJeuActif) blocs.unshift(incomplet());
     liste.replaceChildren(...blocs.filter(Boolean));
