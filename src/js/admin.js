@@ -2,8 +2,8 @@
 // se donne par identifiant Discord, avant même une première connexion ; le
 // service refuse ces routes à qui n'a pas le droit de les gérer.
 // Offre : chargerPageAdmin, pwAccesDessiner, pwAccesListe, pwAccesDresseurs
-// Utilise : creerElement, sansAttendre, pluriel (noyau) · demanderConfirmation, prevenirErreur (confirmer) ·
-//   invoke, messageErreur, sessionRefusee, jourLisible (compte)
+// Utilise : creerElement, sansAttendre, pluriel, messageErreur (noyau) · demanderConfirmation, prevenirErreur (confirmer) ·
+//   invoke, sessionRefusee, jourLisible (compte)
 
 // The last access rows as received, and the trainers who signed in (null until asked).
 let pwAccesListe = [];
@@ -48,8 +48,7 @@ let pwAccesDresseurs = null;
   }
 
   function texteDeLEchec(e) {
-    const lu = typeof messageErreur === 'function' ? messageErreur(e) : texte(e && e.message !== undefined ? e.message : e);
-    return lu || 'Erreur inconnue';
+    return messageErreur(e) || 'Erreur inconnue';
   }
 
   // A refused session has already signed out: the gesture ends silently.

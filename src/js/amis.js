@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : nomAventureCoupe, pluriel (noyau) · invoke, dresseurCourant, sessionRefusee, messageErreur, poserAvatar, dateLisible, perdreSession,
+// Utilise : nomAventureCoupe, pluriel, messageErreur (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)
@@ -232,10 +232,6 @@ let amisNonLus = 0;
     return typeof sessionRefusee === 'function' && sessionRefusee(e);
   }
 
-  function texteErreur(e) {
-    return typeof messageErreur === 'function' ? messageErreur(e) : String(e ?? '');
-  }
-
   function objets(liste) {
     return Array.isArray(liste) ? liste.filter((x) => x && typeof x === 'object') : [];
   }
@@ -427,7 +423,7 @@ let amisNonLus = 0;
       ecrireErreur(`Tu suis désormais ${reponse && reponse.pseudo ? reponse.pseudo : pseudo}.`);
       await rechargerPage();
     } catch (e) {
-      if (!refusee(e)) ecrireErreur(texteErreur(e));
+      if (!refusee(e)) ecrireErreur(messageErreur(e));
     } finally {
       if (amisSuivre) amisSuivre.disabled = false;
     }
@@ -444,7 +440,7 @@ let amisNonLus = 0;
     try {
       await invoke('ne_plus_suivre', { pseudo });
     } catch (e) {
-      if (!refusee(e) && typeof prevenirErreur === 'function') await prevenirErreur('Impossible', texteErreur(e));
+      if (!refusee(e) && typeof prevenirErreur === 'function') await prevenirErreur('Impossible', messageErreur(e));
       return;
     }
     amisSuivis?.delete(minuscule(pseudo));

@@ -2,7 +2,7 @@
 // picture from what the page already holds, in the current theme's colours,
 // and downloaded. Nothing is fetched, so it comes out offline too.
 // Offre : enregistrerCarte, chiffresDeLaCarte, couleursDeLaCarte, dessinerCarte, nomDuFichierCarte
-// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
+// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier, messageErreur (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
 //           profilCourant (compte) · prevenirErreur (confirmer)
 (() => {
   'use strict';
@@ -172,8 +172,7 @@
       if (carteEtat) carteEtat.textContent = 'Image enregistrée — 1200 × 630.';
     } catch (e) {
       if (carteEtat) carteEtat.textContent = '';
-      const message = typeof messageErreur === 'function' ? messageErreur(e) : String(e);
-      sansAttendre(appelerSiPresent('prevenirErreur', "L'image n'a pas pu être créée", message), 'Image :');
+      sansAttendre(appelerSiPresent('prevenirErreur', "L'image n'a pas pu être créée", messageErreur(e)), 'Image :');
     } finally {
       if (carteBtn) carteBtn.disabled = false;
     }

@@ -6,10 +6,10 @@
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
-//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur (noyau) · demanderConfirmation, prevenir,
+//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur, messageErreur (noyau) · demanderConfirmation, prevenir,
 //   prevenirErreur (confirmer) · queueSave, appelerCoeur (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
-//   invoke, exigeCompte, messageErreur (compte) · vignettePhoto (photos)
+//   invoke, exigeCompte (compte) · vignettePhoto (photos)
 
 // Both lists belong to the open adventure and travel in its save.
 let chasses = [];
@@ -249,7 +249,6 @@ const BONUS = {
 
   // ---- calculs ----
 
-  const texteErreur = (e) => (typeof messageErreur === 'function' ? messageErreur(e) : String(e));
   const sauver = () => typeof queueSave === 'function' && queueSave();
 
   // Records that are not objects stay in the save untouched but are never drawn.
@@ -730,7 +729,7 @@ const BONUS = {
     } catch (e) {
       overlayAdresse = '';
       majBoutonOverlay();
-      prevenirErreur("L'overlay n'a pas pu démarrer", texteErreur(e));
+      prevenirErreur("L'overlay n'a pas pu démarrer", messageErreur(e));
     } finally {
       overlayBtn.disabled = false;
     }

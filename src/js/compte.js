@@ -9,7 +9,7 @@
 //   4. journal — the capture journal (in the trainers' closure, whose small
 //      helpers it shares);
 //   5. identité — the pseudo shown to other trainers.
-// Offre : invoke, sessionRefusee, messageErreur, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne,
+// Offre : invoke, sessionRefusee, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne,
 //   ecrirePseudo, appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection,
 //   seDeconnecter, ouvrirAuthModal, fermerAuthModal, fermerCompteMenu, readServerProfiles, demarrerProfils,
 //   majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil, ouvrirProfilModal,
@@ -98,16 +98,6 @@ let profilsConnus = [];
     + '<circle cx="32" cy="32" r="10" fill="#1c1e29"/>'
     + '<circle cx="32" cy="32" r="6" fill="#f6f5f0"/></svg>';
   const AVATAR_SANS_DISCORD = `data:image/svg+xml;utf8,${encodeURIComponent(POKE_BALL_SVG)}`;
-
-  // A core failure is a bare text; a page error object reads "TypeError: …" in
-  // the web view: both come out as the text alone.
-  function messageErreur(e) {
-    let texte = '';
-    if (e !== null && e !== undefined) {
-      texte = typeof e === 'object' && typeof e.message === 'string' ? e.message : String(e);
-    }
-    return texte.replace(/^[A-Za-z]*Error\s*:\s*/, '').trim();
-  }
 
   // A trainer without Discord gets the built-in ball: no request leaves for them.
   function avatarDiscord(discordId, hash, taille) {
@@ -509,7 +499,7 @@ let profilsConnus = [];
   }
 
   Object.assign(window, {
-    invoke, sessionRefusee, messageErreur, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
+    invoke, sessionRefusee, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
     appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection, seDeconnecter,
     ouvrirAuthModal, fermerAuthModal, fermerCompteMenu,
   });

@@ -6,8 +6,8 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
-//   (menus) · invoke, messageErreur, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · chargerApparence (apparence)
 
 (() => {

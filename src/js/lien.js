@@ -3,7 +3,7 @@
 // is why it can be revoked.
 // Offre : ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
 //   LIEN_SITE, lienCourant
-// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel (noyau) · demanderConfirmation (confirmer) · invoke, messageErreur,
+// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel, messageErreur (noyau) · demanderConfirmation (confirmer) · invoke,
 //   sessionRefusee, perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
 
 // The web site's origin: the only place where the page names it.

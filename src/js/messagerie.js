@@ -2,9 +2,9 @@
 // joined to the next message, the search in messages and the choice of a recipient.
 // Offre : messagerieDisponible, ouvrirMessagerie, fermerMessagerie, majPastilleMessages, envoyerEspeceAQuelquun
 // Utilise : GEN_RANGES (donnees) · the element registry, allEntries, nomAffiche, creerElement, pokeosHomeUrl,
-//   officialArtworkUrl, suivreChaine, fenetreModaleAffichee, sansAttendre, appelerSiPresent (noyau) ·
+//   officialArtworkUrl, suivreChaine, fenetreModaleAffichee, sansAttendre, appelerSiPresent, messageErreur (noyau) ·
 //   iconeHtml (icones) · showPage, currentPage (accueil) · openPreview (grille) · syncSelects (menus) · invoke,
-//   exigeCompte, sessionRefusee, messageErreur, avatarDiscord, dateLisible, dresseurCourant, profilCourant,
+//   exigeCompte, sessionRefusee, avatarDiscord, dateLisible, dresseurCourant, profilCourant,
 //   comparerAvec, fermerCompteMenu (compte) · trocPhrase (troc) · ouvrirEchanges (entraide) · chassesFinies,
 //   nomDeChasse (chasse) · deposerImage, chargerPhoto, chargerQuandVisible, ouvrirPhotoSeule (photos)
 

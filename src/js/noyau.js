@@ -20,7 +20,7 @@
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, texteCoupe, nomAventureCoupe,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteCoupe, nomAventureCoupe,
 //   preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
@@ -332,6 +332,16 @@ let shinySet = new Set();
     return n > 1 ? plusieurs : un;
   }
 
+  // A core failure is a bare text; a page error object reads "TypeError: …" in
+  // the web view: both come out as the text alone.
+  function messageErreur(e) {
+    let texte = '';
+    if (e !== null && e !== undefined) {
+      texte = typeof e === 'object' && typeof e.message === 'string' ? e.message : String(e);
+    }
+    return texte.replace(/^[A-Za-z]*Error\s*:\s*/, '').trim();
+  }
+
   // A figure or a word in bold, as text.
   function enGras(texte) {
     return creerElement('strong', '', String(texte));
@@ -354,7 +364,7 @@ let shinySet = new Set();
 
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
-    nomAventureCoupe, enChiffres, pluriel,
+    nomAventureCoupe, enChiffres, pluriel, messageErreur,
   });
 })();
 

@@ -5,9 +5,9 @@
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, canalDuCoeur (noyau) · demanderChoix,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, canalDuCoeur, messageErreur (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
-//   (grille) · invoke, messageErreur, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
+//   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
 // The three save entry points are called by their global names: the account
 // module may put its own in their place.
@@ -39,11 +39,6 @@
     const coeur = canalDuCoeur();
     if (coeur) return coeur.invoke(nom, args);
     return Promise.reject('Pont vers le bureau absent.');
-  }
-
-  function texteEchec(e) {
-    if (typeof messageErreur === 'function') return messageErreur(e);
-    return String(e && e.message ? e.message : e ?? '');
   }
 
   function dresseurConnu() {
@@ -204,7 +199,7 @@
       console.error('Lecture du dex :', 'réponse vide ou illisible');
       return { etat: 'echec', save: null };
     } catch (e) {
-      const texte = texteEchec(e);
+      const texte = messageErreur(e);
       if (texte.includes('Aucun dex')) return { etat: 'aucun', save: null };
       console.error('Lecture du dex :', e);
       return { etat: 'echec', save: null, refusee: texte === 'SESSION_INVALIDE' };
@@ -408,7 +403,7 @@
     try {
       reponse = await appelerCoeur('moi', {});
     } catch (e) {
-      if (texteEchec(e) === 'SESSION_INVALIDE') {
+      if (messageErreur(e) === 'SESSION_INVALIDE') {
         if (typeof perdreSession === 'function') perdreSession();
       } else planifierReprise();
       return;
@@ -441,7 +436,7 @@
     try {
       reponse = await appelerCoeur('ecrire_dex', { donnees, profil: avant ? avant.id : null });
     } catch (e) {
-      if (texteEchec(e) === 'SESSION_INVALIDE') {
+      if (messageErreur(e) === 'SESSION_INVALIDE') {
         if (typeof perdreSession === 'function') perdreSession();
         return;
       }
