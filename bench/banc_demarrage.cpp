@@ -1,6 +1,9 @@
-// Start time (process start to the page's load event) and memory (every process of the
-// program, web processes included) of HatcheryDen, side by side with a bare WebKitGTK
-// window loading an empty page from a custom scheme. Run by hand: bench/run.sh
+// Start time (process start to the page's load event), memory (every process of the program,
+// web processes included) and the CPU time spent to the load event of HatcheryDen, side by side
+// with a bare WebKitGTK window loading an empty page from a custom scheme; given an earlier
+// build's banc_demarrage, that build's program too. BANC_DETAIL=1 on a "programme" run prints
+// the page's timings and each process's memory on stderr; BANC_TOURS sets the rounds (5).
+// Run by hand: bench/run.sh
 #include <gtk/gtk.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +37,8 @@ std::int64_t maintenant_ns() {
   return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Proportional set size of this process and all its descendants, in KiB.
-long memoire_ko() {
+// This process and all its descendants (the web processes).
+std::set<int> famille() {
   std::map<int, int> parents;
   for (const auto& e : std::filesystem::directory_iterator("/proc")) {
     std::string nom = e.path().filename();
@@ -58,8 +61,38 @@ long memoire_ko() {
       if (famille.count(parent) && famille.insert(pid).second) ajoute = true;
     }
   }
+  return famille;
+}
+
+std::string nom_processus(int pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string nom;
+  std::getline(comm, nom);
+  return nom;
+}
+
+// CPU time (user and system) the family has used so far, in ms: it shows the work to the load
+// event apart from the time spent waiting for a busy machine.
+double processeur_ms() {
+  double total = 0;
+  for (int pid : famille()) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string ligne;
+    if (!std::getline(stat, ligne)) continue;
+    std::istringstream reste(ligne.substr(ligne.rfind(')') + 2));
+    std::string champ;
+    for (int i = 3; i < 14; ++i) reste >> champ;  // state .. majflt
+    long utime = 0, stime = 0;
+    reste >> utime >> stime;
+    total += double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+  }
+  return total;
+}
+
+// Proportional set size of the family, in KiB; with BANC_DETAIL, each process's on stderr.
+long memoire_ko() {
   long total = 0;
-  for (int pid : famille) {
+  for (int pid : famille()) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string cle;
     long valeur;
@@ -68,6 +101,7 @@ long memoire_ko() {
       if (cle == "Pss:") {
         rollup >> valeur >> unite;
         total += valeur;
+        if (std::getenv("BANC_DETAIL")) std::fprintf(stderr, "  %-16s %8.1f MiB\n", nom_processus(pid).c_str(), valeur / 1024.0);
         break;
       }
       std::getline(rollup, unite);
@@ -76,16 +110,17 @@ long memoire_ko() {
   return total;
 }
 
-// Prints "<ms> <KiB>" once the page has loaded and settled, then closes.
+// Prints "<ms> <KiB> <CPU ms>" once the page has loaded and settled, then closes.
 void rapporter(std::function<void()> fermer) {
   std::int64_t depart = std::atoll(std::getenv("BANC_DEPART"));
   double ms = double(maintenant_ns() - depart) / 1e6;
+  double cpu = processeur_ms();
   g_timeout_add_full(G_PRIORITY_DEFAULT, 1000, [](gpointer d) -> gboolean {
     auto* f = static_cast<std::function<void()>*>(d);
     (*f)();
     return G_SOURCE_REMOVE;
-  }, new std::function<void()>([ms, fermer] {
-    std::printf("%.1f %ld\n", ms, memoire_ko());
+  }, new std::function<void()>([ms, cpu, fermer] {
+    std::printf("%.1f %ld %.0f\n", ms, memoire_ko(), cpu);
     std::fflush(stdout);
     fermer();
   }), [](gpointer d) { delete static_cast<std::function<void()>*>(d); });
@@ -101,7 +136,8 @@ int programme(char** argv) {
     if (std::exchange(une_fois, true)) return;
     if (std::getenv("BANC_DETAIL")) {
       // Where the page's load spends its time: the slowest resources and the document's own marks.
-      coquille.evaluer(R"(JSON.stringify({nav: performance.getEntriesByType('navigation').map((e) => [e.domContentLoadedEventEnd, e.loadEventStart]),
+      coquille.evaluer(R"(JSON.stringify({nav: performance.getEntriesByType('navigation').map((e) => [e.responseEnd, e.domInteractive, e.domContentLoadedEventEnd, e.loadEventStart]),
+        marques: performance.getEntriesByType('mark').map((m) => [m.name, Math.round(m.startTime)]),
         lentes: performance.getEntriesByType('resource').sort((a, b) => b.responseEnd - a.responseEnd).slice(0, 8).map((e) => [e.name, Math.round(e.startTime), Math.round(e.responseEnd)])}))",
                        [](std::optional<hd::Json> v) { std::fprintf(stderr, "%s\n", v ? v->dump().c_str() : "?"); });
     }
@@ -135,12 +171,18 @@ int nue() {
   return 0;
 }
 
-// One run of a mode in a fresh process with a home of its own: {ms, KiB}.
-std::pair<double, long> mesurer(const char* soi, const char* mode) {
+struct Mesure {
+  double ms = 0;
+  long ko = 0;
+  double cpu = 0;
+};
+
+// One run of a mode in a fresh process with a home of its own.
+Mesure mesurer(const char* exe, const char* mode) {
   char modele[] = "/tmp/banc-demarrage-XXXXXX";
   std::filesystem::path maison = mkdtemp(modele);
   int tube[2];
-  if (pipe(tube) != 0) return {0, 0};
+  if (pipe(tube) != 0) return {};
   std::string depart = std::to_string(maintenant_ns());
   pid_t enfant = fork();
   if (enfant == 0) {
@@ -149,7 +191,7 @@ std::pair<double, long> mesurer(const char* soi, const char* mode) {
     setenv("XDG_DATA_HOME", (maison / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (maison / "cache").c_str(), 1);
     setenv("BANC_DEPART", depart.c_str(), 1);
-    execl(soi, soi, mode, nullptr);
+    execl(exe, exe, mode, nullptr);
     _exit(127);
   }
   close(tube[1]);
@@ -161,39 +203,50 @@ std::pair<double, long> mesurer(const char* soi, const char* mode) {
   waitpid(enfant, nullptr, 0);
   std::this_thread::sleep_for(300ms);  // let the web processes end before removing their home
   std::filesystem::remove_all(maison);
-  double ms = 0;
-  long ko = 0;
-  std::sscanf(sortie.c_str(), "%lf %ld", &ms, &ko);
-  return {ms, ko};
+  Mesure m;
+  std::sscanf(sortie.c_str(), "%lf %ld %lf", &m.ms, &m.ko, &m.cpu);
+  return m;
 }
 
-template <class T>
-T mediane(std::vector<T> v) {
+double mediane(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
+struct Serie {
+  std::string nom;
+  std::string exe;
+  const char* mode;
+  std::vector<double> ms, mib, cpu;
+};
+
 }  // namespace
 
+// banc_demarrage [<an earlier build's banc_demarrage>]: that build's program runs in the same
+// rounds, between this one and the bare window.
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "programme") == 0) return programme(argv);
   if (argc > 1 && std::strcmp(argv[1], "nue") == 0) return nue();
 
-  constexpr int kTours = 5;
-  std::vector<double> ms_prog, ms_nue;
-  std::vector<long> ko_prog, ko_nue;
-  mesurer("/proc/self/exe", "nue");  // warms the disk cache for both
-  for (int i = 0; i < kTours; ++i) {
-    auto [mp, kp] = mesurer("/proc/self/exe", "programme");
-    auto [mn, kn] = mesurer("/proc/self/exe", "nue");
-    ms_prog.push_back(mp), ko_prog.push_back(kp), ms_nue.push_back(mn), ko_nue.push_back(kn);
+  const int tours = std::getenv("BANC_TOURS") ? std::max(1, std::atoi(std::getenv("BANC_TOURS"))) : 5;
+  std::vector<Serie> series{{"HatcheryDen", "/proc/self/exe", "programme", {}, {}, {}}};
+  if (argc > 1) series.push_back({"HatcheryDen before", argv[1], "programme", {}, {}, {}});
+  series.push_back({"bare WebKitGTK window", "/proc/self/exe", "nue", {}, {}, {}});
+  mesurer("/proc/self/exe", "nue");  // warms the disk cache for all
+  for (int i = 0; i < tours; ++i) {
+    for (auto& s : series) {
+      Mesure m = mesurer(s.exe.c_str(), s.mode);
+      s.ms.push_back(m.ms), s.mib.push_back(double(m.ko) / 1024.0), s.cpu.push_back(m.cpu);
+    }
   }
-  double mp = mediane(ms_prog), mn = mediane(ms_nue);
-  long kp = mediane(ko_prog), kn = mediane(ko_nue);
-  std::printf("median of %d runs        start to load event   memory (PSS, all processes)\n", kTours);
-  std::printf("HatcheryDen              %10.1f ms        %10.1f MiB\n", mp, kp / 1024.0);
-  std::printf("bare WebKitGTK window    %10.1f ms        %10.1f MiB\n", mn, kn / 1024.0);
-  std::printf("ratio                    %10.2f           %10.2f        (target: at most 1.30)\n", mp / mn,
-              double(kp) / double(kn));
+  std::printf("median of %d runs        start to load event   memory (PSS, all processes)   CPU to load event\n", tours);
+  for (auto& s : series) {
+    std::printf("%-24s %10.1f ms        %10.1f MiB                  %10.0f ms\n", s.nom.c_str(), mediane(s.ms),
+                mediane(s.mib), mediane(s.cpu));
+  }
+  const Serie &nous = series.front(), &nue = series.back();
+  std::printf("ratio                    %10.2f           %10.2f                      %10.2f      (target: at most 1.30)\n",
+              mediane(nous.ms) / mediane(nue.ms), mediane(nous.mib) / mediane(nue.mib),
+              mediane(nous.cpu) / mediane(nue.cpu));
   return 0;
 }
