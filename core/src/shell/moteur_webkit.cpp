@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,7 @@
 #include "shell/telechargements.hpp"
 #include "shell/gobjet.hpp"
 #include "shell/notifications.hpp"
+#include "shell/rendu.hpp"
 #include "outils/lecture_json.hpp"
 
 namespace hd {
@@ -369,6 +371,10 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
     webkit_settings_set_enable_javascript(reglages, !config.javascript_desactive);
     webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+    // A driven window keeps compositing: without it the driver's screenshots never answer.
+    if (!reglages_.automatisation && !rendu_par_gpu("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE"))) {
+      webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
 
     signaux_.emplace_back(vue_, "decide-policy", G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
                                                                 WebKitPolicyDecisionType type, gpointer) -> gboolean {

@@ -1,0 +1,20 @@
+#include "shell/rendu.hpp"
+
+#include <string_view>
+
+namespace hd {
+
+bool rendu_par_gpu(const std::filesystem::path& dri, const char* logiciel) {
+  if (logiciel) {
+    std::string_view v = logiciel;
+    // Mesa's own reading of a boolean variable.
+    if (v == "1" || v == "true" || v == "y" || v == "yes") return false;
+  }
+  std::error_code erreur;
+  for (std::filesystem::directory_iterator it(dri, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
+    if (it->path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+}  // namespace hd
