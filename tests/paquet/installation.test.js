@@ -6,7 +6,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 
 const BUILD = process.env.HD_BUILD;
 const RACINE = path.resolve(__dirname, '../..');
@@ -115,6 +115,18 @@ test("l'installation dans un préfixe, puis la désinstallation", async (t) => {
     assert.deepEqual(arbre(prefixe), avant);
     assert.ok(fs.existsSync(path.join(prefixe, 'share/applications')));
   });
+});
+
+test('le lanceur sans son programme de fenêtre le dit et finit en erreur', (t) => {
+  const racine = fs.mkdtempSync(path.join(os.tmpdir(), 'hd-lanceur-'));
+  t.after(() => fs.rmSync(racine, { recursive: true, force: true }));
+  const lanceur = path.join(racine, 'bin/hatcheryden');
+  fs.mkdirSync(path.dirname(lanceur));
+  fs.copyFileSync(path.join(BUILD, 'core/hatcheryden'), lanceur);
+  fs.chmodSync(lanceur, 0o755);
+  const fin = spawnSync(lanceur, [], { encoding: 'utf8', env: { PATH: process.env.PATH, HOME: racine, APPDATA: path.join(racine, 'appdata') } });
+  assert.equal(fin.status, 101);
+  assert.equal(fin.stderr, `erreur au lancement de HatcheryDen: ${path.join(racine, FENETRE)} : fichier ou dossier introuvable\n`);
 });
 
 test('le paquet Debian porte le même arbre, sa version et ses dépendances', (t) => {
