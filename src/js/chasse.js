@@ -6,8 +6,8 @@
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
-//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur, messageErreur (noyau) · demanderConfirmation, prevenir,
-//   prevenirErreur (confirmer) · queueSave, appelerCoeur (serveur) · gameByKey, currentTab (formes) ·
+//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur, appelerCoeur, messageErreur (noyau) · demanderConfirmation, prevenir,
+//   prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte (compte) · vignettePhoto (photos)
 

@@ -2,7 +2,7 @@
 // asked once per account on this machine, then the chosen game's dex opens.
 // Offre : peutEtrePremierLancement, DEPART_CLE
 // Utilise : GAMES, MODES_DEX (donnees) · creerElement, fenetreModale, focusPerdu, focaliserContenu, playerName,
-//   preferenceLue, preferenceEcrite (noyau) · prevenir (confirmer) · appelerCoeur (serveur) · scopeEntries (formes) · remplirJaquette, showPage,
+//   preferenceLue, preferenceEcrite, appelerCoeur (noyau) · prevenir (confirmer) · scopeEntries (formes) · remplirJaquette, showPage,
 //   updateHome (accueil) · majBoutonProfil, profilCourant, profilsConnus (compte)
 
 // The accounts (pseudos) that finished or skipped the questions here.

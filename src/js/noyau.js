@@ -26,8 +26,8 @@
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
-//   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerSiPresent,
-//   telechargerFichier
+//   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerCoeur,
+//   appelerSiPresent, telechargerFichier
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
@@ -876,6 +876,15 @@ let shinySet = new Set();
     return global && global.core && typeof global.core.invoke === 'function' ? global.core : null;
   }
 
+  // A command through the account module when it is loaded (a refused session signs out there),
+  // else straight through the shell's channel.
+  function appelerCoeur(nom, args = {}) {
+    if (typeof invoke === 'function') return invoke(nom, args);
+    const coeur = canalDuCoeur();
+    if (coeur) return coeur.invoke(nom, args);
+    return Promise.reject('Pont vers le bureau absent.');
+  }
+
   // Calls a function of a module that may be absent from the page; its
   // answer, or undefined when it is not there.
   function appelerSiPresent(nom, ...args) {
@@ -897,5 +906,5 @@ let shinySet = new Set();
     window.setTimeout(() => URL.revokeObjectURL(adresse), 30000);
   }
 
-  Object.assign(window, { sansAttendre, canalDuCoeur, appelerSiPresent, telechargerFichier });
+  Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier });
 })();

@@ -9,7 +9,7 @@
 //   pwDessiner, pwCarte, pwConstruirePanneau
 // Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
-//   suivreChaine, exigeCompte, pluriel, canalDuCoeur (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
+//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
 //   typesByPokemonId, analyserRecherche, jetonsCompris, ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) ·
 //   openPreview (grille) · queueSave (serveur) · invoke, profilCourant (compte, when loaded) · syncSelects (menus)
 // Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
@@ -41,12 +41,6 @@ let pwEtat = {
   let droitsDemandes = null;
   let releveEnVol = null;
 
-  // The account module's road when it is loaded (a refused session signs out there).
-  function demander(nom) {
-    if (typeof invoke === 'function') return invoke(nom, {});
-    return Promise.resolve().then(() => canalDuCoeur().invoke(nom, {}));
-  }
-
   // Booleans only: the reply comes from outside.
   function pwDroitsDe(reponse) {
     const r = reponse && typeof reponse === 'object' ? reponse : {};
@@ -58,7 +52,7 @@ let pwEtat = {
     if (pwDroits) return Promise.resolve(pwDroits);
     if (!canalDuCoeur()) return Promise.resolve(null);
     if (!droitsDemandes) {
-      droitsDemandes = demander('pw_moi').then(pwDroitsDe, () => ({ ...SANS_DROITS })).then((droits) => {
+      droitsDemandes = appelerCoeur('pw_moi').then(pwDroitsDe, () => ({ ...SANS_DROITS })).then((droits) => {
         if (!pwDroits) pwDroits = droits;
         return pwDroits;
       });
@@ -89,7 +83,7 @@ let pwEtat = {
   function pwChargerReserve() {
     if (pwReserve) return Promise.resolve(pwReserve);
     if (!releveEnVol) {
-      releveEnVol = demander('pw_pokedex').then((reponse) => {
+      releveEnVol = appelerCoeur('pw_pokedex').then((reponse) => {
         pwReserve = releveDe(reponse);
         return pwReserve;
       }).finally(() => {

@@ -2,10 +2,10 @@
 // and the online save read and written through the core. The service is the
 // authority; the local copy keeps what it has not acknowledged yet.
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
-//   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
+//   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, canalDuCoeur, messageErreur (noyau) · demanderChoix,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
@@ -33,13 +33,6 @@
     nonGardee: null, // the copy the storage refused, newer than the one it holds
   };
   const marque = document.getElementById('marqueLocale');
-
-  function appelerCoeur(nom, args) {
-    if (typeof invoke === 'function') return invoke(nom, args);
-    const coeur = canalDuCoeur();
-    if (coeur) return coeur.invoke(nom, args);
-    return Promise.reject('Pont vers le bureau absent.');
-  }
 
   function dresseurConnu() {
     return typeof dresseurCourant !== 'undefined' && dresseurCourant ? dresseurCourant : null;
@@ -564,7 +557,7 @@
 
   Object.assign(window, {
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
-    readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, appelerCoeur, dresseurConnu, profilOuvert,
+    readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
     majMarqueLocale,
   });
   brancherMarque();
