@@ -10,7 +10,7 @@
 //   surfacesDe, avertissementLisibilite, dessinerApparence, razApparence, chargerApparence, applyTheme (the
 //   start-up's, wrapped once the document has loaded)
 // Utilise : apparenceListe, apparenceRaz, creerElement, preferenceLue, preferenceEcrite, preferenceOtee,
-//   redessinerSousLeFocus (noyau) · applyTheme (app) · ouvrirSelecteur (selecteur-couleur)
+//   redessinerSousLeFocus, estObjet (noyau) · applyTheme (app) · ouvrirSelecteur (selecteur-couleur)
 
 // ===================== Couleurs =====================
 (() => {
@@ -184,7 +184,7 @@
   function couleursRangees() {
     try {
       const lu = JSON.parse(preferenceLue(cleDuTheme()));
-      return lu && typeof lu === 'object' && !Array.isArray(lu) ? choixValides(lu) : {};
+      return estObjet(lu) ? choixValides(lu) : {};
     } catch {
       return {};
     }

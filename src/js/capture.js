@@ -3,7 +3,7 @@
 // the adventure's save; opened from the Pokémon sheet in a window of its own.
 // Offre : detailsCapture, seauCapture, reinitCapture, poserDetail, ouvrirCapture, majPoigneeCapture
 // Utilise : caughtSet, shinySet, GAMES, creerElement, nomAffiche, exigeCompte, fenetreModale, listeDe, appelerSiPresent,
-//   sansAttendre, pluriel (noyau) · iconeHtml, boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) ·
+//   sansAttendre, pluriel, estObjet (noyau) · iconeHtml, boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) ·
 //   currentTab (formes) · previewEntry, currentDexLabel (grille) · NATURES (combat) · majFicheActions (recherches) ·
 //   banqueFermee (transferts)
 
@@ -61,7 +61,6 @@ let detailsCapture = {};
     return currentTab === 'home' || currentTab === 'national' || !currentTab ? 'national' : currentTab;
   }
 
-  const estObjet = (v) => Boolean(v) && typeof v === 'object' && !Array.isArray(v);
 
   // A sheet read from a save may hold anything: only its own keys, as text.
   function ficheDe(dex, slug) {

@@ -25,7 +25,7 @@
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
-//   listeDe, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
+//   listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
 //   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerCoeur,
 //   appelerSiPresent, telechargerFichier
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
@@ -598,6 +598,11 @@ let shinySet = new Set();
     return Array.isArray(valeur) ? valeur : [];
   }
 
+  // A record as read from outside: an object, neither null nor a list.
+  function estObjet(valeur) {
+    return valeur !== null && typeof valeur === 'object' && !Array.isArray(valeur);
+  }
+
   function slugsDe(valeur) {
     return new Set(listeDe(valeur).filter((slug) => typeof slug === 'string'));
   }
@@ -628,7 +633,7 @@ let shinySet = new Set();
     }
     if (typeof detailsCapture !== 'undefined') {
       const details = source.detailsCapture;
-      detailsCapture = details && typeof details === 'object' && !Array.isArray(details) ? details : {};
+      detailsCapture = estObjet(details) ? details : {};
     }
   }
 
@@ -674,7 +679,7 @@ let shinySet = new Set();
   }
 
   Object.assign(window, {
-    bucketFor, useDexProgress, listeDe, resetAllProgress, progressToJSON, progressFromJSON,
+    bucketFor, useDexProgress, listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON,
   });
 })();
 

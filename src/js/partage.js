@@ -5,7 +5,7 @@
 //   ouvrirEchanges, quitterComparaison
 // Utilise : MODES_DEX (donnees) · the element registry, creerElement, enGras, enChiffres, nomAffiche, pokeosHomeUrl,
 //   officialArtworkUrl, suivreChaine, fenetreModale, focusPerdu, focaliserContenu, appelerSiPresent, sansAttendre,
-//   pluriel (noyau) · scopeEntries, niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList,
+//   pluriel, estObjet (noyau) · scopeEntries, niveauFormes (formes) · activeSet, markActiveFilters (accueil) · renderList,
 //   currentDexLabel, openPreview (grille) · syncSelects (menus) · profilCourant (compte) · trocPreparer,
 //   trocChoisir (troc) · ouvrirMessagerie, messagerieDisponible (messagerie)
 
@@ -47,7 +47,6 @@ let amiProgression = null;
   const entreesDesLignes = new WeakMap();
 
   // calculs
-  const estObjet = (v) => Boolean(v) && typeof v === 'object' && !Array.isArray(v);
 
   // The union of every list of a remote save, whatever its dex keys: what is
   // not a list of texts is counted, never drawn.

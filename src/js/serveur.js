@@ -5,7 +5,7 @@
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur (noyau) · demanderChoix,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
@@ -74,7 +74,7 @@
       chasses: typeof chasses !== 'undefined' ? listeDe(chasses) : [],
       chassesFinies: typeof chassesFinies !== 'undefined' ? listeDe(chassesFinies) : [],
       objectifs: typeof objectifs !== 'undefined' ? listeDe(objectifs) : [],
-      detailsCapture: details && typeof details === 'object' && !Array.isArray(details) ? details : {},
+      detailsCapture: estObjet(details) ? details : {},
       defis: typeof defis !== 'undefined' ? listeDe(defis) : [],
       recherches: typeof recherches !== 'undefined' ? listeDe(recherches) : [],
       // Whose copy this is and whether the service has it; never sent.
@@ -187,7 +187,7 @@
   async function lireEnLigne(profil) {
     try {
       const save = await appelerCoeur('lire_dex', { profil });
-      if (save && typeof save === 'object' && !Array.isArray(save)) return { etat: 'trouve', save };
+      if (estObjet(save)) return { etat: 'trouve', save };
       // Only the service's own words mean "no save": an empty answer is a read that failed.
       console.error('Lecture du dex :', 'réponse vide ou illisible');
       return { etat: 'echec', save: null };

@@ -4,7 +4,7 @@
 // what, so an achievement added later is unlocked with the journal's date.
 // Offre : SUCCES, ouvrirSucces, chargerSucces
 // Utilise : GAMES, LEGENDAIRES, FABULEUX, TYPES_FR (donnees) · creerElement, allEntries, bucketFor,
-//   fenetreModale, sansAttendre, succesBtn (noyau) · iconeTraits (icones) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
+//   fenetreModale, sansAttendre, succesBtn, estObjet (noyau) · iconeTraits (icones) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
 //   chargerLieux, chargerCobblemon (fiche) · indexerLieux, prisesDe (lieux) · invoke, sessionRefusee,
 //   profilsConnus (compte) · retroDonnees, retroVeille, retroDateLisible (retrospective)
 (() => {
@@ -38,7 +38,6 @@
   // ---- calculs
 
   const nombre = (v) => (Number.isFinite(Number(v)) ? Number(v) : 0);
-  const estObjet = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
   const entrees = () => (typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : []);
   const veille = (jour) => (typeof retroVeille === 'function' ? retroVeille(jour) : '');
 
