@@ -176,8 +176,41 @@ test('the reserve written as text gives back the same object, whatever its words
   const texte = ecrireReserve(reserve);
   assert.deepStrictEqual(evaluer(texte), reserve);
   assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(texte), 'nothing that ends or comments out an inlined script');
+  assert.ok(/^[\x00-\x7f]*$/.test(texte), 'ASCII only');
   assert.match(texte, /^const DONNEES_EMBARQUEES = JSON\.parse\('/m);
   assert.match(texte, /"genereLe": "2026-01-01T00:00:00.000Z"/, 'the date stays where the dating finds it');
+});
+
+// Most of the reserve is the sheet records, which the first screen never
+// reads: their text is parsed on the first read, once, or never when written
+// over first.
+test('the sheet records are parsed on first read only, then are a plain property', () => {
+  const reserve = {
+    genereLe: '2026-01-01T00:00:00.000Z',
+    entrees: [{ id: 1, speciesId: 1, name: 'bulbasaur', display: 'Bulbizarre', displayEn: 'Bulbasaur', gen: 1 }],
+    fiches: { dico: { talents: { 65: { fr: 'Engrais', en: 'Overgrow' } } }, especes: { 1: { lignee: 1 } } },
+  };
+  const charger = () => {
+    const contexte = vm.createContext({});
+    vm.runInContext('const lus = []; const lire = JSON.parse; JSON.parse = (t) => { lus.push(t); return lire(t); };\n' +
+      ecrireReserve(reserve) + '\nthis.r = DONNEES_EMBARQUEES; this.lus = lus;', contexte);
+    return contexte;
+  };
+  const c = charger();
+  assert.strictEqual(c.lus.length, 1, 'one parse at load');
+  assert.deepStrictEqual(Object.keys(c.r), ['genereLe', 'entrees', 'fiches']);
+  assert.strictEqual(c.r.entrees[0].display, 'Bulbizarre');
+  assert.strictEqual(c.lus.length, 1, 'the entries need no second parse');
+  const fiches = c.r.fiches;
+  assert.strictEqual(fiches.dico.talents[65].fr, 'Engrais');
+  assert.strictEqual(c.r.fiches, fiches, 'the same object at every read');
+  assert.strictEqual(c.lus.length, 2);
+  assert.ok(Object.getOwnPropertyDescriptor(c.r, 'fiches').writable, 'a plain property once read');
+
+  const ecrase = charger();
+  ecrase.r.fiches = null;
+  assert.strictEqual(ecrase.r.fiches, null);
+  assert.strictEqual(ecrase.lus.length, 1, 'written over before any read: never parsed');
 });
 
 test('regenerating from the same files writes the same bytes; new data a new date', async () => {
