@@ -6,7 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
 sortie=${SANITIZE_BUILD:-$racine/build/sanitize}
-cmake -S . -B "$sortie" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_SANITIZE=ON \
+# clang when at hand: it builds this tree in half gcc's time and finds stack use after scope.
+compilateurs=()
+if command -v clang++ >/dev/null; then
+  compilateurs=(-DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$(command -v clang++)")
+fi
+cmake -S . -B "$sortie" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_SANITIZE=ON "${compilateurs[@]}" \
   -DHD_CLE_DE_TEST="${HD_CLE_DE_TEST:-OFF}" >/dev/null
 cmake --build "$sortie" --target hatcheryden_tests -j"${JOBS:-$(nproc)}"
 cd "$sortie"

@@ -17,12 +17,13 @@ TEST(Ordonnanceur, LesTachesDUneCleSeSuiventDansLOrdreDArrivee) {
   std::mutex verrou;
   std::vector<int> ordre;
   std::latch autre_cle_finie(1);
+  // Declared before the scheduler: its destructor still runs the queued tasks, which call it.
+  auto noter = [&](int n) {
+    std::lock_guard<std::mutex> g(verrou);
+    ordre.push_back(n);
+  };
   {
     Ordonnanceur o(4);
-    auto noter = [&](int n) {
-      std::lock_guard<std::mutex> g(verrou);
-      ordre.push_back(n);
-    };
     // The first is the slowest: without the queue it would finish last.
     o.lancer_en_file("dex/7", [&] {
       autre_cle_finie.wait();
