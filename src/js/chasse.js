@@ -6,8 +6,8 @@
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
-//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur, appelerCoeur, messageErreur (noyau) · demanderConfirmation, prevenir,
-//   prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
+//   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
+//   appelerCoeur, messageErreur, texteDe (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte (compte) · vignettePhoto (photos)
 
@@ -712,7 +712,7 @@ const BONUS = {
         return;
       }
       const adresse = await appelerCoeur('overlay_demarrer', {});
-      overlayAdresse = typeof adresse === 'string' ? adresse : '';
+      overlayAdresse = texteDe(adresse);
       majBoutonOverlay();
       pousserOverlay();
       const copie = await copier(overlayAdresse);
@@ -796,7 +796,7 @@ const BONUS = {
     if (typeof invoke !== 'function') return;
     invoke('overlay_adresse', {})
       .then((a) => {
-        overlayAdresse = typeof a === 'string' ? a : '';
+        overlayAdresse = texteDe(a);
       }, () => {})
       .then(() => {
         majBoutonOverlay();

@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
 //   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel (noyau) · iconeHtml,
+//   creerElement, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -172,7 +172,7 @@ let profilsConnus = [];
   // A pseudo longer than the service keeps is not one it made: cut, so that the page stays quick and
   // no save carries it back, and told once, with the way out.
   function pseudoRecu(pseudo) {
-    const recu = typeof pseudo === 'string' ? pseudo : '';
+    const recu = texteDe(pseudo);
     const garde = texteCoupe(recu, PSEUDO_LONGUEUR_GARDEE);
     if (garde !== recu && !pseudoTropLongDit && typeof prevenir === 'function') {
       pseudoTropLongDit = true;
@@ -901,7 +901,7 @@ let profilsConnus = [];
   }
 
   function carnet(p) {
-    const notes = typeof p.notes === 'string' ? p.notes : '';
+    const notes = texteDe(p.notes);
     const bloc = creerElement('details', 'av-carnet');
     bloc.open = notes.trim() !== '';
     const resume = creerElement('summary', '', bloc.open ? '📓 Carnet de bord' : '📓 Ouvrir un carnet');
@@ -915,7 +915,7 @@ let profilsConnus = [];
     // Saved when the area loses the focus, never per key.
     champ.addEventListener('blur', async () => {
       const texte = champ.value;
-      if (texte === (typeof p.notes === 'string' ? p.notes : '')) return;
+      if (texte === texteDe(p.notes)) return;
       etat.textContent = 'Enregistrement…';
       try {
         await invoke('modifier_profil', { id: p.id, notes: texte });
@@ -1905,7 +1905,7 @@ let profilsConnus = [];
       profilIdentite.textContent = 'Connecte-toi pour voir ton profil.';
       return;
     }
-    const pseudo = typeof d.pseudo === 'string' ? d.pseudo : '';
+    const pseudo = texteDe(d.pseudo);
     const image = document.createElement('img');
     poserAvatar(image, d.discordId, d.avatar, 128);
     image.alt = `Avatar de ${pseudo}`;
@@ -1929,7 +1929,7 @@ let profilsConnus = [];
   }
 
   async function changerMonPseudo() {
-    const actuel = dresseurCourant && typeof dresseurCourant.pseudo === 'string' ? dresseurCourant.pseudo : '';
+    const actuel = dresseurCourant ? texteDe(dresseurCourant.pseudo) : '';
     const saisi = await demanderSaisie({
       eyebrow: 'Ton identité',
       titre: 'Changer de pseudo',

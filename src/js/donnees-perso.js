@@ -8,7 +8,7 @@
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
 //   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
-//   demarrerProfils, chargerProfil, chargerDresseurs (compte) · chargerApparence (apparence)
+//   demarrerProfils, chargerProfil, chargerDresseurs (compte) · dresseurConnu (serveur) · chargerApparence (apparence)
 
 (() => {
   'use strict';
@@ -49,10 +49,6 @@
 
   function ecrire(el, texte) {
     if (el) el.textContent = texte;
-  }
-
-  function dresseur() {
-    return typeof dresseurCourant !== 'undefined' && dresseurCourant ? dresseurCourant : null;
   }
 
   // ---- Export ----
@@ -267,7 +263,7 @@
   // ---- The three account switches ----
 
   function poserReglages() {
-    const d = dresseur();
+    const d = dresseurConnu();
     if (!d) return;
     if (visibleDresseurs) visibleDresseurs.checked = d.visible !== false;
     if (echangesOuverts) echangesOuverts.checked = d.echangesOuverts !== false;
@@ -288,7 +284,7 @@
       const reponse = await invoke(commande, { [cle]: voulu });
       const valeur = reponse && typeof reponse[champ] === 'boolean' ? reponse[champ] : voulu;
       boite.checked = valeur;
-      const d = dresseur();
+      const d = dresseurConnu();
       if (d) d[champ] = valeur;
       ecrire(etat, valeur ? textes[0] : textes[1]);
       return valeur;
@@ -332,7 +328,7 @@
   // "amis" means the trainers one follows, not those who follow one.
   async function changerQuiPeutEcrire() {
     if (!messagesDe) return;
-    const d = dresseur();
+    const d = dresseurConnu();
     const avant = d && Object.hasOwn(QUI_PEUT_ECRIRE, d.messagesDe) ? d.messagesDe : 'tous';
     const voulu = messagesDe.value;
     messagesDe.disabled = true;
@@ -341,7 +337,7 @@
       const reponse = await invoke('changer_messages_de', { valeur: voulu });
       const valeur = reponse && Object.hasOwn(QUI_PEUT_ECRIRE, reponse.messagesDe) ? reponse.messagesDe : voulu;
       messagesDe.value = valeur;
-      const courant = dresseur();
+      const courant = dresseurConnu();
       if (courant) courant.messagesDe = valeur;
       ecrire(messagesDeEtat, QUI_PEUT_ECRIRE[valeur] ?? '');
     } catch (e) {

@@ -15,7 +15,7 @@
 //   (each closure lists its own names at its end)
 // Utilise : GAMES, TYPES_FR, STATS_NOMS, STATS_NOMS_LONGS, lireGenre (donnees) ·
 //   cacheLire, cacheEcrire (cache) · iconeTraits (icones) · creerElement, enGras, nomAffiche, allEntries,
-//   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS, pluriel (noyau) ·
+//   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS, pluriel, texteDe (noyau) ·
 //   currentTab, gameByKey, estFormeDeBase, API_DONNEES (formes) · currentPage,
 //   showPage (accueil) · loadTypes, typesByPokemonId (dex) · previewEntry,
 //   openPreview, closePreview (grille) · descriptionEspece (donnees-descriptions)
@@ -1257,7 +1257,7 @@
     }
     const pied = creerElement('div', 'notice-pied');
     const jeu = typeof gameByKey !== 'undefined' ? gameByKey[notice.jeu] : null;
-    const titre = jeu ? jeu.title : typeof notice.jeu === 'string' ? notice.jeu : '';
+    const titre = jeu ? jeu.title : texteDe(notice.jeu);
     if (titre) pied.appendChild(creerElement('span', notice.propre ? 'note-pastille compte' : 'note-pastille', 'D\'après ' + titre));
     if (notice.propre === false && jeuOuvert()) pied.appendChild(creerElement('span', 'note-pastille ailleurs', 'Pas de notice dans ce jeu'));
     if (pied.childNodes.length) ficheNotice.appendChild(pied);

@@ -64,9 +64,9 @@
   let dessinFil = 0;
 
   // calculs
-  const texteDe = (v) => String(v ?? '');
+  const enTexte = (v) => String(v ?? '');
   const pastille = (n) => (n > 9 ? '9+' : String(n));
-  const minuscule = (t) => texteDe(t).toLocaleLowerCase('fr');
+  const minuscule = (t) => enTexte(t).toLocaleLowerCase('fr');
 
   function messagerieDisponible() {
     return Boolean(window.__HATCHERYDEN__);
@@ -77,7 +77,7 @@
   }
 
   function apercu(c) {
-    return `${c.deMoi ? 'Toi : ' : ''}${texteDe(c.dernier)}`;
+    return `${c.deMoi ? 'Toi : ' : ''}${enTexte(c.dernier)}`;
   }
 
   // Followed trainers whose pseudo holds q (all of them for an empty q).
@@ -97,7 +97,7 @@
   function chassesAvecPhoto() {
     const finies = typeof chassesFinies !== 'undefined' && Array.isArray(chassesFinies) ? chassesFinies : [];
     return finies.filter((c) => c && Number.isInteger(c.image))
-      .sort((a, b) => texteDe(b.fin).localeCompare(texteDe(a.fin)));
+      .sort((a, b) => enTexte(b.fin).localeCompare(enTexte(a.fin)));
   }
 
   // gestes communs
@@ -130,14 +130,14 @@
     const b = creerElement('button', 'msg-conv');
     b.type = 'button';
     const corps = creerElement('span', 'msg-conv-corps');
-    corps.append(creerElement('span', 'msg-conv-nom', texteDe(c.pseudo)), creerElement('span', 'msg-conv-apercu', apercu(c)));
-    b.append(avatarDe(texteDe(c.pseudo), c.discordId, c.avatar, 32), corps);
+    corps.append(creerElement('span', 'msg-conv-nom', enTexte(c.pseudo)), creerElement('span', 'msg-conv-apercu', apercu(c)));
+    b.append(avatarDe(enTexte(c.pseudo), c.discordId, c.avatar, 32), corps);
     const nonLus = Number(c.nonLus) || 0;
     if (nonLus > 0) {
       b.classList.add('non-lu');
       b.append(creerElement('span', 'msg-conv-pastille', pastille(nonLus)));
     }
-    b.addEventListener('click', () => msgOuvrirFil(texteDe(c.pseudo)));
+    b.addEventListener('click', () => msgOuvrirFil(enTexte(c.pseudo)));
     return b;
   }
 
@@ -167,16 +167,16 @@
     const b = creerElement('button', 'msg-conv msg-trouve');
     b.type = 'button';
     const corps = creerElement('span', 'msg-conv-corps');
-    const extrait = m.espece && !m.texte ? 'Un Pokémon' : texteDe(m.texte);
+    const extrait = m.espece && !m.texte ? 'Un Pokémon' : enTexte(m.texte);
     corps.append(
-      creerElement('span', 'msg-conv-nom', m.deMoi ? `Toi → ${texteDe(m.avec)}` : texteDe(m.avec)),
+      creerElement('span', 'msg-conv-nom', m.deMoi ? `Toi → ${enTexte(m.avec)}` : enTexte(m.avec)),
       creerElement('span', 'msg-conv-apercu', extrait),
       creerElement('span', 'msg-trouve-quand', dateLisible(m.quand)),
     );
     b.append(corps);
     b.addEventListener('click', () => {
       msgRecherche.value = '';
-      msgOuvrirFil(texteDe(m.avec));
+      msgOuvrirFil(enTexte(m.avec));
     });
     return b;
   }
@@ -218,7 +218,7 @@
     return b;
   }
 
-  const propositionAmi = (a) => proposition(texteDe(a.pseudo), 'ami', a);
+  const propositionAmi = (a) => proposition(enTexte(a.pseudo), 'ami', a);
 
   function montrerAmis() {
     if (!msgPropositions) return;
@@ -251,7 +251,7 @@
     const autres = (r && Array.isArray(r.dresseurs) ? r.dresseurs : [])
       .filter((d) => d && d.pseudo && minuscule(d.pseudo) !== moi && !montres.has(minuscule(d.pseudo)))
       .slice(0, PROPOSES_MAX);
-    const toutes = [...amis.map(propositionAmi), ...autres.map((d) => proposition(texteDe(d.pseudo), texteDe(d.discord_nom), d))];
+    const toutes = [...amis.map(propositionAmi), ...autres.map((d) => proposition(enTexte(d.pseudo), enTexte(d.discord_nom), d))];
     msgPropositions.replaceChildren(...(toutes.length > 0 ? toutes : [exact()]));
   }
 
@@ -261,7 +261,7 @@
     b.type = 'button';
     if (!entree) {
       b.disabled = true;
-      b.append(creerElement('span', '', texteDe(slug)));
+      b.append(creerElement('span', '', enTexte(slug)));
       return b;
     }
     const img = creerElement('img');
@@ -303,7 +303,7 @@
   function bulle(m, pseudo) {
     const el = creerElement('div', m.deMoi ? 'discussion-bulle de-moi' : 'discussion-bulle');
     el.append(creerElement('span', 'discussion-qui', m.deMoi ? 'Toi' : pseudo));
-    if (m.espece) el.append(carteEspece(texteDe(m.espece)));
+    if (m.espece) el.append(carteEspece(enTexte(m.espece)));
     if (Number.isInteger(m.image) && typeof chargerPhoto === 'function') {
       el.append(cartePhoto(m.image, m.deMoi ? 'toi' : pseudo, m.quand));
     }
@@ -314,7 +314,7 @@
       sujet.append(` ${phrase}`);
       el.append(sujet);
     }
-    if (texteDe(m.texte) !== '') el.append(creerElement('p', 'discussion-texte', texteDe(m.texte)));
+    if (enTexte(m.texte) !== '') el.append(creerElement('p', 'discussion-texte', enTexte(m.texte)));
     el.append(creerElement('span', 'discussion-quand', dateLisible(m.quand)));
     return el;
   }
@@ -532,7 +532,7 @@
     }
     msgPhotosMot.textContent = 'Ou une photo de tes chasses :';
     msgPhotosListe.replaceChildren(...chasses.map((c) => {
-      const nom = typeof nomDeChasse === 'function' ? nomDeChasse(c) : texteDe(c.pokemon);
+      const nom = typeof nomDeChasse === 'function' ? nomDeChasse(c) : enTexte(c.pokemon);
       const b = creerElement('button', 'msg-photo-choix');
       b.type = 'button';
       const img = creerElement('img');
@@ -555,7 +555,7 @@
   // One image from the computer: stored at once, joined to the next message.
   async function deposerFichier(fichier) {
     if (!fichier || msgAvec === null) return;
-    if (!texteDe(fichier.type).startsWith('image/')) {
+    if (!enTexte(fichier.type).startsWith('image/')) {
       ecrireEtat('Ce fichier n’est pas une image.');
       return;
     }

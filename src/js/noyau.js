@@ -20,7 +20,7 @@
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteCoupe, nomAventureCoupe,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteDe, texteCoupe, nomAventureCoupe,
 //   preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
@@ -347,6 +347,11 @@ let shinySet = new Set();
     return creerElement('strong', '', String(texte));
   }
 
+  // A text as read from outside: anything else reads as none.
+  function texteDe(v) {
+    return typeof v === 'string' ? v : '';
+  }
+
   // At most `max` characters, cut with "…": only the start of a huge text is ever read, so one
   // of any length costs no more than a short one.
   function texteCoupe(texte, max) {
@@ -364,7 +369,7 @@ let shinySet = new Set();
 
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
-    nomAventureCoupe, enChiffres, pluriel, messageErreur,
+    nomAventureCoupe, enChiffres, pluriel, messageErreur, texteDe,
   });
 })();
 

@@ -5,7 +5,7 @@
 // Offre : partiesSynchroniser, partiesToutDessiner, carteBlocPublic, carteEstVide, partiesChercher,
 //   partiesResume, CARTE_FAVORIS_MAX, PARTIES_EQUIPE_MAX, PARTIES_ETATS
 // Utilise : GAMES, SPINOFFS (donnees) · creerElement, allEntries, allProgress, nomAffiche, pokeosHomeUrl,
-//   officialArtworkUrl, preferenceLue, preferenceEcrite, canalDuCoeur, pluriel, estObjet (noyau) · gameByKey, speciesForVariant,
+//   officialArtworkUrl, preferenceLue, preferenceEcrite, canalDuCoeur, pluriel, estObjet, texteDe (noyau) · gameByKey, speciesForVariant,
 //   formAllowedInGame (formes) · sansAccents (dex) · openPreview (grille) · syncSelects (menus) ·
 //   dresseurCourant (compte) · the command channel's global
 (() => {
@@ -53,7 +53,6 @@
 
   // ---- calculs
 
-  const texteDe = (v) => (typeof v === 'string' ? v : '');
   const entrees = () => (typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : []);
   const plier = (t) => (typeof sansAccents === 'function' ? sansAccents(t) : String(t ?? '').toLowerCase());
 

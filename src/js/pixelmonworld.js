@@ -9,11 +9,12 @@
 //   pwDessiner, pwCarte, pwConstruirePanneau
 // Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
-//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur (noyau) · showPage, currentPage (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes,
-//   typesByPokemonId, analyserRecherche, jetonsCompris, ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) ·
-//   openPreview (grille) · queueSave (serveur) · invoke, profilCourant (compte, when loaded) · syncSelects (menus)
+//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe (noyau) · showPage, currentPage
+//   (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes, typesByPokemonId, analyserRecherche, jetonsCompris,
+//   ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) · openPreview (grille) · queueSave (serveur) · profilCourant
+//   (compte, when loaded) · syncSelects (menus)
 // Offre : pwLieuxOuvert, chargerPagePWLieux, pwLieuxIndex, pwDessinerLieux, dessinerSpawnsPW, pwSeauDeLaFiche
-// Utilise : enGras, nomAffiche, listeDe (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
+// Utilise : enGras, nomAffiche, listeDe, pluriel, texteDe (noyau) · infoMode, modeCourant (donnees) · gameByKey, currentTab (formes) ·
 //   ficheSurPixelmonWorld, prendreLaPlace (fiche) · previewEntry (grille) · puceEspece, teteDeLieu (lieux)
 
 const PW_COLLECTION = 'pixelmonworld';
@@ -109,7 +110,6 @@ let pwEtat = {
 (() => {
   'use strict';
   const collation = new Intl.Collator('fr');
-  const texteDe = (v) => (typeof v === 'string' ? v : '');
   const entier = (v) => (Number.isInteger(v) ? v : 0);
 
   // The survey the indexes were built from, and whether entries were there then.
@@ -656,7 +656,7 @@ let pwEtat = {
     }
     const bas = creerElement('div', 'pw-carte-bas');
     const rarete = creerElement('div', 'pw-rarete-ligne');
-    const mot = typeof record.pw.rarete === 'string' ? record.pw.rarete : '';
+    const mot = texteDe(record.pw.rarete);
     rarete.append(pwEtoiles(n, mot && n > 0 ? `${mot} — ${titreEtoiles(n)}` : undefined));
     if (mot) rarete.append(creerElement('span', 'pw-rarete-mot', mot));
     bas.append(rarete, blocLieux(record));
@@ -1031,7 +1031,6 @@ let pwLieuxOuvert = null;
 
   // ---- calculs
 
-  const texteDe = (v) => (typeof v === 'string' ? v : '');
   const etoilesDe = (v) => (Number.isInteger(v) ? Math.min(PW_ETOILES_MAX, Math.max(0, v)) : 0);
 
   // The server publishes no rate: its stars stand in the chip's rate place.

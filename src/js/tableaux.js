@@ -3,7 +3,7 @@
 //   Relevé — jeu par jeu, ce que l'application sait : lieux, taux, méthodes, sprites.
 // Offre : dessinerGalerie, ouvrirGalerie · dessinerReleve, ouvrirReleve
 // Utilise : GAMES (donnees) · galerieGrille, galerieResume, galerieFiltres, releveCorps, releveResume,
-//   allEntries, nomAffiche, creerElement, enChiffres, pokeosHomeUrl, officialArtworkUrl, suivreChaine, spritesDuJeu, pluriel (noyau) ·
+//   allEntries, nomAffiche, creerElement, enChiffres, pokeosHomeUrl, officialArtworkUrl, suivreChaine, spritesDuJeu, pluriel, texteDe (noyau) ·
 //   showPage, currentPage (accueil) · chargerLieux (fiche) · openPreview (grille) · chassesFinies,
 //   SANS_CHROMATIQUES, tauxDeBase, methodesPour (chasse) · vignettePhoto (photos) · DONNEES_LIEUX (donnees-lieux,
 //   loaded on demand)
@@ -27,7 +27,7 @@
 
   const compteDe = (c) => Math.max(0, Number(c.compteur) || 0);
   const aUnePhoto = (c) => Number.isInteger(c.image);
-  const finDe = (c) => (typeof c.fin === 'string' ? c.fin : '');
+  const finDe = (c) => texteDe(c.fin);
 
   // Records that are not objects are no shiny: the hunts module keeps them but never draws them.
   function finies() {

@@ -23,14 +23,14 @@ const TROC_ETATS = {
   const COLONNES = { veux: 'echangeLui', donne: 'echangeMoi' };
 
   // calculs
-  const texteDe = (v) => String(v ?? '');
+  const enTexte = (v) => String(v ?? '');
 
   function trocNom(slug) {
-    return typeof nomJournal === 'function' ? nomJournal(slug) : texteDe(slug);
+    return typeof nomJournal === 'function' ? nomJournal(slug) : enTexte(slug);
   }
 
   function trocJeuNom(cle) {
-    return typeof libelleDex === 'function' ? libelleDex(cle) : texteDe(cle);
+    return typeof libelleDex === 'function' ? libelleDex(cle) : enTexte(cle);
   }
 
   function trocPhrase(e) {
@@ -46,7 +46,7 @@ const TROC_ETATS = {
     return Number.isNaN(t) ? 0 : Math.floor((maintenant - t) / JOUR_MS);
   }
 
-  const etatDe = (e) => TROC_ETATS[e.etat] || { label: texteDe(e.etat), classe: '' };
+  const etatDe = (e) => TROC_ETATS[e.etat] || { label: enTexte(e.etat), classe: '' };
   const quandDe = (e) => dateLisible(e.majLe || e.quand);
 
   // the bar
@@ -168,7 +168,7 @@ const TROC_ETATS = {
     }
     const n = Number(e.messages) || 0;
     const discuter = bouton(n > 0 ? `Discuter (${n})` : 'Discuter', async () => {
-      if (typeof ouvrirMessagerie === 'function') await ouvrirMessagerie(texteDe(e.avec && e.avec.pseudo));
+      if (typeof ouvrirMessagerie === 'function') await ouvrirMessagerie(enTexte(e.avec && e.avec.pseudo));
     });
     discuter.insertAdjacentHTML('afterbegin', `${iconeHtml('bulle', 14)} `);
     if (n > 0) discuter.title = `${n} ${pluriel(n, 'message')} dans cette discussion`;
@@ -178,7 +178,7 @@ const TROC_ETATS = {
 
   function ligneTroc(e) {
     const avec = e.avec && typeof e.avec === 'object' ? e.avec : {};
-    const pseudo = texteDe(avec.pseudo);
+    const pseudo = enTexte(avec.pseudo);
     const etat = etatDe(e);
     const ligne = creerElement('div', 'troc-ligne');
     if (etat.classe) ligne.classList.add(etat.classe);
@@ -190,7 +190,7 @@ const TROC_ETATS = {
       creerElement('span', 'troc-titre', e.sens === 'recu' ? `${pseudo} te propose` : `Tu proposes à ${pseudo}`),
       creerElement('span', 'troc-quoi', `${trocPhrase(e)}  ·  sur ${trocJeuNom(e.dex)}`),
     );
-    if (e.mot) corps.append(creerElement('span', 'troc-mot', `« ${texteDe(e.mot)} »`));
+    if (e.mot) corps.append(creerElement('span', 'troc-mot', `« ${enTexte(e.mot)} »`));
     const bas = creerElement('span', 'troc-bas');
     bas.append(creerElement('span', 'troc-etat', etat.label), creerElement('span', '', quandDe(e)));
     corps.append(bas);
@@ -210,7 +210,7 @@ const TROC_ETATS = {
       const picto = creerElement('span', 'troc-rappel-picto');
       picto.innerHTML = iconeHtml('sablier', 17);
       const texte = creerElement('div', 'troc-rappel-texte');
-      texte.append(enGras(texteDe(e.avec && e.avec.pseudo)),
+      texte.append(enGras(enTexte(e.avec && e.avec.pseudo)),
         ` attend depuis ${joursDepuis(e.quand, maintenant)} jours  ·  ${trocPhrase(e)}, sur ${trocJeuNom(e.dex)}`);
       const actions = creerElement('div', 'troc-rappel-actions');
       actions.append(bouton('Accepter', () => repondre(e, 'accepte'), true), bouton('Refuser', () => repondre(e, 'refuse')));
@@ -227,7 +227,7 @@ const TROC_ETATS = {
       trocHistorique.replaceChildren();
       return;
     }
-    const partenaires = new Set(faits.map((e) => texteDe(e.avec && e.avec.pseudo).toLowerCase()));
+    const partenaires = new Set(faits.map((e) => enTexte(e.avec && e.avec.pseudo).toLowerCase()));
     const n = faits.length;
     const resume = creerElement('p', 'troc-historique-resume',
       `${n} ${pluriel(n, 'échange conclu', 'échanges conclus')} avec ${partenaires.size} ${pluriel(partenaires.size, 'dresseur')}`
@@ -235,7 +235,7 @@ const TROC_ETATS = {
     trocHistorique.replaceChildren(resume, ...faits.map((e) => {
       const ligne = creerElement('div', 'troc-histo-ligne');
       const quoi = creerElement('span');
-      quoi.append(enGras(texteDe(e.avec && e.avec.pseudo)), `  ·  ${trocPhrase(e)}  ·  ${trocJeuNom(e.dex)}`);
+      quoi.append(enGras(enTexte(e.avec && e.avec.pseudo)), `  ·  ${trocPhrase(e)}  ·  ${trocJeuNom(e.dex)}`);
       ligne.append(quoi, creerElement('span', 'troc-histo-quand', quandDe(e)));
       return ligne;
     }));
