@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -242,6 +243,30 @@ TEST(PontRelais, LaPageRepondParSonId) {
   EXPECT_EQ(reponse.statut, 200);
   EXPECT_EQ(reponse.corps, R"({"a":[2,1],"ok":true,"titre":"Pikachu"})");
   EXPECT_FALSE(pont_minecraft_reponse(*b.pont, id, Json::object()));  // already answered
+}
+
+// Two at once, each brought to the page and the window to the front; answered in the other order,
+// each client still gets its own answer.
+TEST(PontRelais, DeuxOuvertureEnRafaleOntChacuneLeurReponse) {
+  BancPont b;
+  pont_minecraft_pret(*b.pont);
+  ReponseBrute reponses[2];
+  std::thread clients[2];
+  for (int i = 0; i < 2; ++i) {
+    clients[i] = std::thread([&, i] {
+      reponses[i] = b.demander("POST", "/minecraft/ouvrir", R"({"cible":"pokemon","cle":"p)" + std::to_string(i) + R"("})");
+    });
+  }
+  std::map<std::string, std::uint64_t> id_de;
+  for (std::size_t rang : {1, 0}) {
+    Json charge = b.attendre_evenement(rang)["charge"];
+    id_de[charge["donnees"]["cle"]] = charge["id"];
+  }
+  for (const char* cle : {"p1", "p0"}) EXPECT_TRUE(pont_minecraft_reponse(*b.pont, id_de[cle], Json{{"titre", cle}}));
+  for (auto& c : clients) c.join();
+  EXPECT_EQ(reponses[0].json(), (Json{{"titre", "p0"}}));
+  EXPECT_EQ(reponses[1].json(), (Json{{"titre", "p1"}}));
+  EXPECT_EQ(b.premiers_plans, 2);
 }
 
 TEST(PontRelais, DelaiPuisReponseTardive) {

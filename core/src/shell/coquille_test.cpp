@@ -124,13 +124,21 @@ TEST_F(Fenetre, CommandesEtEvenementsDepuisDAutresFils) {
       hd.core.invoke('lente', { n: 'é' }).then(...note('lente'));
       hd.core.invoke('perdue').then(...note('perdue'));
       hd.core.invoke('inconnue').then(...note('inconnue'));
-      hd.event.listen('chasse-pas', (e) => (window.__r.evenement = e.payload)).then(() => (window.__r.ecoute = true));
+      window.__r.evenements = [];
+      hd.event.listen('chasse-pas', (e) => window.__r.evenements.push(e.payload)).then(() => (window.__r.ecoute = true));
       null;)", [](std::optional<Json>) {});
     attendre(*coquille, "window.__r.ecoute || null", [&](Json) {
-      std::thread([&] { EXPECT_TRUE(emettre("chasse-pas", -1)); }).join();
-      attendre(*coquille, "window.__r.evenement !== undefined && window.__r.lente && window.__r.perdue && window.__r.inconnue ? window.__r : null",
+      // A burst, with the window brought forward in between as the bridge does: every event
+      // arrives, in the order sent.
+      std::thread([&] {
+        for (int pas : {-1, 1, 2}) {
+          coquille->premier_plan();
+          EXPECT_TRUE(emettre("chasse-pas", pas));
+        }
+      }).join();
+      attendre(*coquille, "window.__r.evenements.length >= 3 && window.__r.lente && window.__r.perdue && window.__r.inconnue ? window.__r : null",
                [&](Json r) {
-                 EXPECT_EQ(r["evenement"], -1);
+                 EXPECT_EQ(r["evenements"], (Json{-1, 1, 2}));
                  EXPECT_EQ(r["lente"], (Json{{"ok", {{"recu", {{"n", "é"}}}}}}));
                  EXPECT_EQ(r["perdue"], (Json{{"ko", "commande terminée sans réponse"}}));
                  EXPECT_EQ(r["inconnue"], (Json{{"ko", texte_commande_inconnue("inconnue")}}));

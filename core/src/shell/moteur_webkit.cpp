@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "outils/dossiers.hpp"
@@ -83,16 +85,41 @@ struct Telechargement {
   }
 };
 
-// The closure is owned by the idle source and freed on the event-loop thread.
+// Work for the event-loop thread, run in the order it was posted. One idle source takes all that
+// waits: a burst of requests wakes the loop once, not once each.
+class FileDeLaBoucle {
+ public:
+  void poster(std::function<void()> travail) {
+    {
+      std::lock_guard<std::mutex> g(verrou_);
+      travaux_.push_back(std::move(travail));
+      if (std::exchange(programmee_, true)) return;
+    }
+    g_idle_add_full(G_PRIORITY_DEFAULT, &FileDeLaBoucle::vider, this, nullptr);
+  }
+
+ private:
+  static gboolean vider(gpointer d) {
+    auto* file = static_cast<FileDeLaBoucle*>(d);
+    std::vector<std::function<void()>> lot;
+    {
+      std::lock_guard<std::mutex> g(file->verrou_);
+      lot.swap(file->travaux_);
+      file->programmee_ = false;
+    }
+    for (auto& travail : lot) travail();
+    return G_SOURCE_REMOVE;
+  }
+
+  std::mutex verrou_;
+  std::vector<std::function<void()>> travaux_;
+  bool programmee_ = false;
+};
+
 void poster(std::function<void()> travail) {
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer d) -> gboolean {
-        (*static_cast<std::function<void()>*>(d))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(travail)),
-      [](gpointer d) { delete static_cast<std::function<void()>*>(d); });
+  // Never destroyed: threads may still post while the process ends.
+  static auto* file = new FileDeLaBoucle;
+  file->poster(std::move(travail));
 }
 
 // One connected signal, disconnected when the holder goes.
@@ -141,6 +168,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     g_set_prgname(contexte_.configuration.identifiant.c_str());
     g_set_application_name(contexte_.configuration.nom_produit.c_str());
     if (!gtk_init_check(nullptr, nullptr)) return std::string("aucun affichage graphique n'est disponible");
+    fil_de_la_boucle_ = std::this_thread::get_id();  // the thread that runs the loop too
     gdk_set_program_class(contexte_.configuration.nom_produit.c_str());  // set by the init otherwise
     const ConfigFenetre& config = contexte_.configuration.fenetres.at(0);
     label_ = config.label;
@@ -181,8 +209,12 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   }
 
   void premier_plan() override {
+    // A present still waiting serves every request that comes before it runs: it runs before
+    // their events all the same, as the loop's work keeps its order.
+    if (present_en_attente_->exchange(true)) return;
     std::weak_ptr<MoteurGtk> faible = shared_from_this();
-    poster([faible] {
+    poster([faible, en_attente = present_en_attente_] {
+      en_attente->store(false);
       auto moteur = faible.lock();
       if (!moteur || !moteur->fenetre_) return;
       gtk_window_deiconify(GTK_WINDOW(moteur->fenetre_));
@@ -470,7 +502,12 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
       g_free(brut);
     }
     std::weak_ptr<MoteurGtk> faible = shared_from_this();
-    canal_->recevoir(texte, label_, local, [faible, id](std::string reponse) {
+    canal_->recevoir(texte, label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
+      // A command answered on the loop's thread (the synchronous ones) is answered at once.
+      if (std::this_thread::get_id() == boucle) {
+        if (auto moteur = faible.lock()) moteur->repondre(id, reponse);
+        return;
+      }
       poster([faible, id, reponse = std::move(reponse)] {
         if (auto moteur = faible.lock()) moteur->repondre(id, reponse);
       });
@@ -548,6 +585,8 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   ReglagesCoquille reglages_;
   std::shared_ptr<EtatsPartages> etats_;
   std::shared_ptr<std::atomic<bool>> ouverte_;
+  std::shared_ptr<std::atomic<bool>> present_en_attente_ = std::make_shared<std::atomic<bool>>(false);
+  std::thread::id fil_de_la_boucle_;
   std::function<void()> crochet_;
   std::vector<LigneCommande> updater_;
   std::vector<std::function<void()>> chargements_;
