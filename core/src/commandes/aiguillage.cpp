@@ -15,7 +15,7 @@ bool avant(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-Reponse lire_et_executer(const LigneCommande& ligne, const AppelCommande& appel) {
+Reponse lire_et_executer(const LigneCommande& ligne, AppelCommande& appel) {
   std::shared_ptr<void> etat;
   auto lire_etat = [&]() -> bool {
     if (!ligne.etat.trouver) return true;
@@ -66,7 +66,7 @@ std::string texte_etat_indisponible(std::string_view cle, std::string_view comma
   return "État « " + std::string(cle) + " » indisponible pour la commande « " + std::string(commande) + " »";
 }
 
-void executer_ligne(const LigneCommande& ligne, const AppelCommande& appel) {
+void executer_ligne(const LigneCommande& ligne, AppelCommande& appel) {
   Reponse reponse;
   try {
     reponse = lire_et_executer(ligne, appel);

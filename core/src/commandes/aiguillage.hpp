@@ -77,7 +77,8 @@ class AppelLu {
   std::type_index type_etat_;
 };
 
-using CorpsCommande = std::function<Reponse(const AppelLu&)>;
+// A body that only reads takes `const AppelLu&`; one that hands a value on may take it out.
+using CorpsCommande = std::function<Reponse(AppelLu&)>;
 
 struct LigneCommande {
   std::string_view nom;
@@ -114,8 +115,9 @@ const TableCommandes& table_commandes();
 bool aiguiller_commande(AppelCommande appel, const TableCommandes& table, Ordonnanceur& ordonnanceur);
 bool aiguiller_commande(AppelCommande appel);
 
-// Runs one row on the calling thread: state, arguments, body, answer.
-void executer_ligne(const LigneCommande& ligne, const AppelCommande& appel);
+// Runs one row on the calling thread: state, arguments (taken out of the call), body, answer.
+void executer_ligne(const LigneCommande& ligne, AppelCommande& appel);
+inline void executer_ligne(const LigneCommande& ligne, AppelCommande&& appel) { executer_ligne(ligne, appel); }
 
 std::string texte_commande_inconnue(std::string_view nom);
 std::string texte_etat_indisponible(std::string_view cle, std::string_view commande);

@@ -125,9 +125,9 @@ std::string texte_arguments_invalides(std::string_view commande, std::string_vie
 }
 
 std::optional<std::string> lire_arguments(std::string_view commande, const std::vector<SpecArgument>& specs,
-                                          const Json& arguments, ArgumentsLus& sortie) {
+                                          Json& arguments, ArgumentsLus& sortie) {
   for (const SpecArgument& spec : specs) {
-    const Json* v = nullptr;
+    Json* v = nullptr;
     if (arguments.is_object()) {
       auto it = arguments.find(spec.cle);
       if (it != arguments.end()) v = &*it;
@@ -137,6 +137,10 @@ std::optional<std::string> lire_arguments(std::string_view commande, const std::
       continue;
     }
     if (!v) return texte_arguments_invalides(commande, spec.cle, "clé manquante");
+    if (spec.type == TypeArgument::valeur_json) {
+      sortie.ajouter(spec.cle, std::move(*v));
+      continue;
+    }
     ValeurArgument valeur;
     if (auto raison = lire_argument(*v, spec.type, valeur)) return texte_arguments_invalides(commande, spec.cle, *raison);
     sortie.ajouter(spec.cle, std::move(valeur));

@@ -55,6 +55,8 @@ class ArgumentsLus {
   std::uint64_t non_signe(std::string_view cle) const { return requis_<std::uint64_t>(cle); }
   bool booleen(std::string_view cle) const { return requis_<bool>(cle); }
   const Json& valeur(std::string_view cle) const { return requis_<Json>(cle); }
+  // The value itself, for a body that hands it on: read it only once.
+  Json emporter(std::string_view cle) { return std::move(const_cast<Json&>(valeur(cle))); }
   const std::vector<std::string>& textes(std::string_view cle) const {
     return requis_<std::vector<std::string>>(cle);
   }
@@ -96,9 +98,14 @@ class ArgumentsLus {
 };
 
 // Reads the specs in order; the first key missing or refused ends the reading with the
-// invalid-arguments text, which names the key and the command.
+// invalid-arguments text, which names the key and the command. JSON values are moved out of
+// `arguments`, not copied: a page's answer can be a large tree.
 std::optional<std::string> lire_arguments(std::string_view commande, const std::vector<SpecArgument>& specs,
-                                          const Json& arguments, ArgumentsLus& sortie);
+                                          Json& arguments, ArgumentsLus& sortie);
+inline std::optional<std::string> lire_arguments(std::string_view commande, const std::vector<SpecArgument>& specs,
+                                                 Json&& arguments, ArgumentsLus& sortie) {
+  return lire_arguments(commande, specs, arguments, sortie);
+}
 
 std::string texte_arguments_invalides(std::string_view commande, std::string_view cle, std::string_view raison);
 

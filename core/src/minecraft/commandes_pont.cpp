@@ -11,9 +11,9 @@ std::vector<LigneCommande> lignes_pont() {
        [](const AppelLu& appel) { return Reponse::succes(pont_minecraft_pret(appel.etat<Pont>())); }},
       {"pont_minecraft_reponse", Route::synchrone, etat,
        {requis("id", TypeArgument::non_signe), requis("reponse", TypeArgument::valeur_json)},
-       [](const AppelLu& appel) {
+       [](AppelLu& appel) {
          return Reponse::succes(pont_minecraft_reponse(appel.etat<Pont>(), appel.arguments().non_signe("id"),
-                                                       appel.arguments().valeur("reponse")));
+                                                       appel.arguments().emporter("reponse")));
        }},
   };
 }

@@ -229,7 +229,7 @@ std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, co
   }
   if (methode == "GET" && chemin == "/minecraft/catalogue") {
     auto [statut, corps] = demander_a_la_page(pont, app, "catalogue", Json::object(), app.attente_catalogue);
-    return ReponsePont{statut, corps};
+    return ReponsePont{statut, std::move(corps)};
   }
   if (premier_plan) {
     if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
@@ -251,7 +251,7 @@ std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, co
     if (auto* e = std::get_if<std::string>(&donnees)) return ReponsePont{400, Json{{"erreur", *e}}};
     if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
     auto [statut, reponse] = demander_a_la_page(pont, app, "ouvrir", std::get<Json>(std::move(donnees)), app.attente_ouvrir);
-    return ReponsePont{statut, reponse};
+    return ReponsePont{statut, std::move(reponse)};
   }
   return ReponsePont{404, erreur("inconnu")};
 }
