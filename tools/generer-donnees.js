@@ -22,7 +22,7 @@ const path = require("path");
 const vm = require("vm");
 const {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, ouvrirDossier, entier, parId, noms,
-  ecrireValeur, ecrireModule, dater, lireSiPresent, ecrireAtomique
+  ecrireValeur, ecrireModule, enAscii, dater, lireSiPresent, ecrireAtomique
 } = require("./donnees/commun");
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
@@ -457,22 +457,18 @@ function ecrireReserve(reserve) {
   const parties = Object.keys(reserve).filter((k) => !differees.includes(k)).map((k) =>
     "  " + JSON.stringify(k) + ": " + ecrirePartie(reserve[k], profondeurs[k] || 0, "  "));
   const json = "{\n" + parties.join(",\n") + "\n}";
-  return ENTETE_RESERVE + "const DONNEES_EMBARQUEES = JSON.parse(" + litteralDeTexte(json) + ");\n" +
-    differees.map((k) => DIFFERER(k) + litteralDeTexte(ecrirePartie(reserve[k], profondeurs[k] || 0, "")) + ");\n").join("");
+  return enAscii(ENTETE_RESERVE + "const DONNEES_EMBARQUEES = JSON.parse(" + litteralDeTexte(json) + ");\n" +
+    differees.map((k) => DIFFERER(k) + litteralDeTexte(ecrirePartie(reserve[k], profondeurs[k] || 0, "")) + ");\n").join(""));
 }
 
 // The reserve is JSON text in string literals: the window starts faster
 // reading it so than as an object literal. Each line ends in a line
 // continuation, so the file still reads one record per line; "<" is escaped
-// so that no "</script" or "<!--" appears should the file ever be inlined.
-// Every other character beyond ASCII is escaped too: an ASCII script is
-// stored once and in one byte a character, where one accent would make the
-// engine decode a copy in two.
-const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\\n", "\r": "\\r", "<": "\\x3C" };
-const hexa = (c, chiffres) => c.charCodeAt(0).toString(16).toUpperCase().padStart(chiffres, "0");
+// so that no "</script" or "<!--" appears should the file ever be inlined;
+// beyond ASCII, every module's characters are escaped as it is written.
+const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
 function litteralDeTexte(texte) {
-  return "'" + texte.replace(/[\\'\n\r<\u0080-\uffff]/g, (c) =>
-    ECHAPPEMENTS[c] || (c > "\u00ff" ? "\\u" + hexa(c, 4) : "\\x" + hexa(c, 2))) + "'";
+  return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
 }
 
 // The regional forms that some games hold; any other game holds those its
@@ -724,7 +720,7 @@ async function generer(racine, dossierJs, options = {}) {
   const donnees = remplacerFormesParJeu(fs.readFileSync(fichierDonnees, "utf8"), formesParJeu);
   const combat = donneesDeCombat(table, dossierJs);
   ecrireAtomique(fichierDonnees, donnees);
-  for (const [fichier, texte] of ecritures) ecrireAtomique(fichier, dater(texte, lireSiPresent(fichier), maintenant));
+  for (const [fichier, texte] of ecritures) ecrireAtomique(fichier, dater(enAscii(texte), lireSiPresent(fichier), maintenant));
   if (combat) ecrireAtomique(combat.fichier, combat.texte);
   return { reserve, formesParJeu, modules };
 }

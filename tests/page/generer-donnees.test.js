@@ -221,6 +221,9 @@ test('regenerating from the same files writes the same bytes; new data a new dat
   await generer(SOURCES, dossier, { maintenant: '2026-06-01T00:00:00.000Z' });
   assert.ok(fs.readFileSync(fichier).equals(premier), 'same bytes, date kept');
   assert.deepStrictEqual(fs.readdirSync(dossier).sort(), MODULES_ECRITS, 'no temporary file left');
+  for (const m of MODULES_ECRITS.filter((m) => m !== 'donnees.js')) {
+    assert.ok(/^[\x00-\x7f]*$/.test(fs.readFileSync(path.join(dossier, m), 'utf8')), `${m} is ASCII`);
+  }
 
   const autre = sourcesCopiees();
   const noms = path.join(autre, 'pokeapi-csv', 'pokemon_species_names.csv');

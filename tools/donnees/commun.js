@@ -143,6 +143,13 @@ function ecrireModule(entete, nom, objet, profondeurs = {}, avant = "") {
   return entete + avant + "const " + nom + " = {\n" + parties.join(",\n") + "\n};\n";
 }
 
+// Every character beyond ASCII as a \u escape (the modules hold them only in
+// strings): an ASCII script is stored once and in one byte a character, where
+// one accent would make the engine keep a decoded copy in two.
+function enAscii(texte) {
+  return texte.replace(/[\u0080-\uffff]/g, (c) => "\\u" + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, "0"));
+}
+
 const MOTIF_DATE = /"genereLe": "([^"]*)"/;
 
 // Keeps the former date when nothing else changed, so the page's cache
@@ -176,5 +183,5 @@ function ecrireAtomique(fichier, texte) {
 
 module.exports = {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, lireFichier, lireTableau, ouvrirDossier, lireJson,
-  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, dater, lireSiPresent, ecrireAtomique
+  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, enAscii, dater, lireSiPresent, ecrireAtomique
 };
