@@ -19,9 +19,14 @@
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
+//   pluriel(n, un, plusieurs = un + 's') → the word for a count: un up to 1, plusieurs past it
+//   messageErreur(e) → a failure's text without its "TypeError:" prefix · texteDe(v) → v when a text, else ''
+//   estObjet(v) → whether v is a record (an object, neither null nor a list)
+//   canalDuCoeur() → the shell's command channel, or null · appelerCoeur(nom, args): a command, through the
+//     account module when it is loaded, else straight through that channel
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteDe, texteCoupe, nomAventureCoupe,
-//   preferenceLue, preferenceEcrite, preferenceOtee,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteDe,
+//   texteCoupe, nomAventureCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
