@@ -74,10 +74,9 @@ TEST(ApplicationDiscord, DixNeufChiffres) {
 
 class PresenceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    acces_.dossiers = {dossier_};
-    acces_.limites.reponse = std::chrono::milliseconds(300);
-  }
+  // The program's own limits: every fake here answers or closes at once, and a shorter greeting
+  // limit failed the greeting on a loaded machine.
+  void SetUp() override { acces_.dossiers = {dossier_}; }
 
   std::string socket(int n) const { return dossier_ + "/discord-ipc-" + std::to_string(n); }
 
