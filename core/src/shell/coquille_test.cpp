@@ -29,6 +29,8 @@ class Fenetre : public ::testing::Test {
     setenv("HOME", dossier_.c_str(), 1);
     setenv("XDG_DATA_HOME", (dossier_ / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (dossier_ / "cache").c_str(), 1);
+    // Settings in memory: dconf creates its cache file late, and the folder's removal raced it.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
   }
 
   void TearDown() override {
