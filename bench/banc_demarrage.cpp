@@ -37,22 +37,27 @@ std::int64_t maintenant_ns() {
   return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+// The fields of /proc/<pid>/stat after the command's name, the state first; none once it is gone.
+std::vector<std::string> champs_stat(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string ligne;
+  if (!std::getline(stat, ligne)) return {};
+  auto fin = ligne.rfind(')');
+  if (fin == std::string::npos || fin + 2 > ligne.size()) return {};
+  std::istringstream reste(ligne.substr(fin + 2));
+  std::vector<std::string> champs;
+  for (std::string champ; reste >> champ;) champs.push_back(champ);
+  return champs;
+}
+
 // This process and all its descendants (the web processes).
 std::set<int> famille() {
   std::map<int, int> parents;
   for (const auto& e : std::filesystem::directory_iterator("/proc")) {
     std::string nom = e.path().filename();
     if (nom.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(e.path() / "stat");
-    std::string ligne;
-    if (!std::getline(stat, ligne)) continue;
-    auto fin = ligne.rfind(')');
-    if (fin == std::string::npos) continue;
-    std::istringstream reste(ligne.substr(fin + 2));
-    char etat;
-    int parent;
-    reste >> etat >> parent;
-    parents[std::stoi(nom)] = parent;
+    auto champs = champs_stat(nom);
+    if (champs.size() > 1) parents[std::stoi(nom)] = std::stoi(champs[1]);
   }
   std::set<int> famille{int(getpid())};
   for (bool ajoute = true; ajoute;) {
@@ -76,15 +81,10 @@ std::string nom_processus(int pid) {
 double processeur_ms() {
   double total = 0;
   for (int pid : famille()) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string ligne;
-    if (!std::getline(stat, ligne)) continue;
-    std::istringstream reste(ligne.substr(ligne.rfind(')') + 2));
-    std::string champ;
-    for (int i = 3; i < 14; ++i) reste >> champ;  // state .. majflt
-    long utime = 0, stime = 0;
-    reste >> utime >> stime;
-    total += double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    auto champs = champs_stat(std::to_string(pid));
+    if (champs.size() < 13) continue;
+    long tics = std::stol(champs[11]) + std::stol(champs[12]);  // utime, stime
+    total += double(tics) * 1000.0 / double(sysconf(_SC_CLK_TCK));
   }
   return total;
 }
