@@ -6,13 +6,7 @@ const assert = require('node:assert/strict');
 const { Session, creerMaison, attendre, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
-
-async function cliquer(s, selecteur) {
-  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
-  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
-}
 
 async function ouvrir(service) {
   const maison = creerMaison();
@@ -29,7 +23,7 @@ async function derniereSauvegarde(service) {
   for (let i = 0; i < 300; i += 1) {
     const ecrits = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
       .map((r) => JSON.parse(r.corps));
-    const fait = ecrits.reverse().find((d) => d.objectifs.length === 1 && d.detailsCapture.national);
+    const fait = ecrits.reverse().find((d) => d.objectifs.length === 1 && d.detailsCapture.national?.bulbasaur?.emplacement);
     if (fait) return fait;
     await attendre(100);
   }
@@ -51,24 +45,24 @@ test('un objectif et une fiche de capture reviennent de la sauvegarde en ligne',
   await s.executer("showPage('national'); const q = document.getElementById('search'); q.value = 'bulbizarre';"
     + " q.dispatchEvent(new Event('input')); return null;");
   await s.attendreQue("currentFiltered.length === 1 && currentFiltered[0].name === 'bulbasaur'");
-  await cliquer(s, '#objectifBtn');
+  await s.cliquer('#objectifBtn');
   await s.attendreQue("document.activeElement === document.getElementById('confirmSaisie')");
   await s.executer("const c = document.getElementById('confirmSaisie'); c.value = 'Mon Bulbizarre';"
     + " c.dispatchEvent(new Event('input')); return null;");
-  await cliquer(s, '#confirmValider');
+  await s.cliquer('#confirmValider');
   await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Mon Bulbizarre'");
-  await cliquer(s, '#confirmValider');
+  await s.cliquer('#confirmValider');
 
   // Ticked from its card, then its capture sheet from the Pokémon sheet.
-  await cliquer(s, '#list .card .chip-check');
+  await s.cliquer('#list .card .chip-check');
   await s.attendreQue("caughtSet.has('bulbasaur')");
   await s.executer("openPreview(allEntries.find((e) => e.name === 'bulbasaur'), null); return null;");
   await s.attendreQue("!document.getElementById('captureOuvrir').hidden");
-  await cliquer(s, '#captureOuvrir');
+  await s.cliquer('#captureOuvrir');
   await s.attendreQue("document.getElementById('captureOverlay').style.display === 'flex'");
   await s.executer("const b = document.querySelector('#captureBloc select.capture-saisie'); b.value = 'Lune Ball';"
     + " b.dispatchEvent(new Event('change')); return null;");
-  await cliquer(s, '#captureEmplacement .capture-ou-btn:last-of-type');
+  await s.cliquer('#captureEmplacement .capture-ou-btn:last-of-type');
   const envoye = await derniereSauvegarde(service);
   assert.deepEqual(envoye.objectifs.map((o) => [o.nom, o.dex, o.entrees]), [['Mon Bulbizarre', 'national', ['bulbasaur']]]);
   assert.deepEqual(envoye.detailsCapture, { national: { bulbasaur: { ball: 'Lune Ball', emplacement: 'home' } } });

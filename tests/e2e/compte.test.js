@@ -7,13 +7,6 @@ const path = require('node:path');
 const { Session, creerMaison } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
-async function cliquer(s, selecteur) {
-  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
-  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
-}
-
 async function attendreRequete(service, trouver, delai = 30000) {
   const fin = Date.now() + delai;
   for (;;) {
@@ -50,7 +43,7 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), true);
   assert.equal(await s.executer("return document.getElementById('btnConnexion').hidden;"), false);
 
-  await cliquer(s, '#authConnexion');
+  await s.cliquer('#authConnexion');
   await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha'");
   assert.equal(await s.executer("return document.getElementById('authOverlay').style.display;"), 'none');
   assert.equal(await s.executer("return document.getElementById('compteMenu').hidden;"), false);
@@ -70,7 +63,7 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   // One tick on the first card of the HOME collection's grid.
   await s.executer("showPage('national'); return null;");
   await s.attendreQue("document.querySelector('#list .card .chip-check')");
-  await cliquer(s, '#list .card .chip-check');
+  await s.cliquer('#list .card .chip-check');
   await s.attendreQue('caughtSet.size === 1');
   const coche = await s.executer('return [...caughtSet][0];');
   const ecriture = await attendreRequete(service, (r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
@@ -93,7 +86,7 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
     });
     document.body.prepend(b);
     return null;`);
-  await cliquer(s, '#essaiOuvrir');
+  await s.cliquer('#essaiOuvrir');
   const lignes = () => fs.readFileSync(journalNavigateur, 'utf8').trim().split('\n');
   for (const fin = Date.now() + 20000; lignes().length < 2 && Date.now() < fin;) {
     await new Promise((r) => setTimeout(r, 100));
@@ -103,9 +96,9 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
 
   // The share window of the open adventure: its "Ouvrir ce Pokédex" reaches the browser too.
   await s.attendreQue('profilCourant && profilCourant.id === 7');
-  await cliquer(s, '#partageBtn');
+  await s.cliquer('#partageBtn');
   await s.attendreQue("document.getElementById('lienCode').textContent === 'AB12-CD'");
-  await cliquer(s, '#lienOuvrir');
+  await s.cliquer('#lienOuvrir');
   for (const fin = Date.now() + 20000; lignes().length < 3 && Date.now() < fin;) {
     await new Promise((r) => setTimeout(r, 100));
   }

@@ -6,14 +6,7 @@ const path = require('node:path');
 const { Session, creerMaison } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
 // A click of the driver on the element, as the player's pointer would.
-async function cliquer(s, selecteur) {
-  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
-  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
-}
-
 test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async (t) => {
   const maison = creerMaison();
   const service = await FauxService.demarrer();
@@ -37,7 +30,7 @@ test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async
   // The sign-in; the adventures open at the next start, with the session kept.
   s = await Session.ouvrir(maison, env);
   await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
-  await cliquer(s, '#authConnexion');
+  await s.cliquer('#authConnexion');
   await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha'");
   await s.fermer();
   s = null;
@@ -47,9 +40,9 @@ test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async
   await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
   assert.equal(await s.executer("return document.getElementById('departTitre').textContent;"), 'À quoi tu joues en ce moment ?');
   await s.attendreQue("document.activeElement === document.getElementById('departPasser')");
-  await cliquer(s, '.depart-jeu[title="Pokémon Rouge / Bleu"]');
+  await s.cliquer('.depart-jeu[title="Pokémon Rouge / Bleu"]');
   assert.equal(await s.executer("return document.getElementById('departTitre').textContent;"), 'Tu comptes quoi, au juste ?');
-  await cliquer(s, '.depart-mode[data-mode="vu"]');
+  await s.cliquer('.depart-mode[data-mode="vu"]');
 
   // The chosen game's Pokédex, and the welcome once its lists are in.
   await s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'");
@@ -71,6 +64,6 @@ test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async
   const modification = (await service.requetes()).find((r) => r.methode === 'PATCH');
   assert.equal(modification.cible, '/api/profils/3');
   assert.deepEqual(JSON.parse(modification.corps), { mode: 'vu' });
-  await cliquer(s, '#confirmValider');
+  await s.cliquer('#confirmValider');
   assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
 });

@@ -37,13 +37,7 @@ test('le dossier des données de la fenêtre est un fichier : une fenêtre le di
   assert.equal(fs.readFileSync(bloquant, 'utf8'), 'à garder');
 });
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
-
-async function cliquer(s, selecteur) {
-  const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
-  await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
-}
 
 // The local storage's key index damaged as a disk or a cut power leaves it: the rows still read,
 // the web view starts over with an empty database.
@@ -79,7 +73,7 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
   await s.executer("showPage('national'); return null;");
   await s.attendreQue("document.querySelector('#list .card .chip-check')");
-  await cliquer(s, '#list .card .chip-check');
+  await s.cliquer('#list .card .chip-check');
   await s.attendreQue('caughtSet.size === 1');
   const coche = await s.executer('return [...caughtSet][0];');
   await s.attendreQue(`(({ enAttente, caught }) => enAttente === true && caught.includes(${JSON.stringify(coche)}))(

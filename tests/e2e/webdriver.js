@@ -181,6 +181,13 @@ class Session {
     return Object.values(trouve)[0];
   }
 
+  // Clicks the first element matching the selector once a frame has been drawn, as a person
+  // clicks what is on screen: the grid's cards out of sight have no boxes until one draws them.
+  async cliquer(selecteur) {
+    await this.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+    return this.commande('POST', `/element/${await this.element(selecteur)}/click`, {});
+  }
+
   // Types into an element; for a file field, the text is the path of the file to choose.
   envoyerTouches(element, texte) {
     return this.commande('POST', `/element/${element}/value`, { text: texte });
