@@ -1,7 +1,8 @@
 'use strict';
 // The dex grid in the real window with the full embedded reserve: the first
 // draw of the HOME grid, one search keystroke's re-filter and redraw, and one
-// tick with its counters and its save queued. Each figure is the script's
+// tick with its counters and its save queued, and a scroll step of the grid
+// (its target is two frames at 60 Hz, to the frame). Each figure is the script's
 // time plus the layout it forces; "to frame" waits for the next painted frame.
 // The trainer is signed in through the fake service, so that ticks are
 // accepted and saved. Run by hand: bench/run.sh. On a busy machine the
@@ -64,9 +65,15 @@ async function unTour() {
     for (let i = 0; i < 20; i++) {
       coches.push(await mesurer(s, `document.querySelectorAll('#list .chip-check input')[${i % 10}].click();`));
     }
+    // Half a card row at a time down the first batch: the cards coming into
+    // sight are drawn in that frame.
+    await s.executer("listEl.style.scrollBehavior = 'auto'; listEl.scrollTop = 0; return null;");
+    const defilements = [];
+    for (let i = 0; i < 16; i++) defilements.push(await mesurer(s, 'listEl.scrollTop += 113;'));
+    await s.executer("listEl.scrollTop = 0; listEl.style.scrollBehavior = ''; return null;");
     const sauve = await s.executer("const c = document.querySelector('#list .chip-check input');"
       + ' c.click(); const enAttente = saveTimer !== null; c.click(); return enAttente;');
-    return { premiere, frappes, coches, cartes, sauve };
+    return { premiere, frappes, coches, defilements, cartes, sauve };
   } finally {
     await s.fermer();
     await service.arreter();
@@ -79,10 +86,11 @@ const mediane = (valeurs) => {
   return v[Math.floor(v.length / 2)];
 };
 
-function ligne(nom, mesures, cible) {
+// The target holds for the script's time, or for the time to the frame.
+function ligne(nom, mesures, cible, selon = 'script') {
   const script = mediane(mesures.map((m) => m.script));
   const image = mediane(mesures.map((m) => m.image));
-  const verdict = script <= cible ? 'ok' : 'OVER';
+  const verdict = (selon === 'image' ? image : script) <= cible ? 'ok' : 'OVER';
   console.log(`  ${nom.padEnd(34)} ${script.toFixed(1).padStart(6)} ms  (to frame ${image.toFixed(1).padStart(6)} ms)`
     + `   target ${cible} ms: ${verdict}`);
 }
@@ -95,6 +103,7 @@ function ligne(nom, mesures, cible) {
   ligne('first draw of the HOME grid', tours.map((t) => t.premiere), 100);
   ligne(`search keystroke (${FRAPPES.length} per run)`, tours.flatMap((t) => t.frappes), 16);
   ligne('tick, counters and save queued', tours.flatMap((t) => t.coches), 16);
+  ligne('scroll by half a row, to frame', tours.flatMap((t) => t.defilements), 33, 'image');
   if (!tours.every((t) => t.sauve)) console.log('  warning: a tick did not queue its save');
 })().catch((e) => {
   console.error(e);
