@@ -21,8 +21,9 @@ class LienDiscordTest : public ::testing::Test {
 
   test::DossierTemporaire temporaire_;
   std::string dossier_ = temporaire_.chemin().string();
-  LimitesDiscord limites_{std::chrono::milliseconds(500), std::chrono::milliseconds(300),
-                          std::chrono::milliseconds(500), 1024};
+  // The program's own time limits: these fakes answer or close at once, and a shorter greeting
+  // limit failed the greeting on a loaded machine.
+  LimitesDiscord limites_{.charge_max = 1024};
 };
 
 TEST(TrameDiscord, EnTeteLittleEndianPuisCharge) {
@@ -80,6 +81,7 @@ TEST_F(LienDiscordTest, ReponsesIllisiblesRefusees) {
       {"UTF-8 invalide", trame_discord(1, "\"\xFF\""), false},
       {"JSON invalide", trame_discord(1, "{"), false},
   };
+  limites_.reponse = std::chrono::milliseconds(300);
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     DiscordFactice discord(socket(0), {c.reponse, c.fermer});
