@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C++ unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in build/sanitize
 # (SANITIZE_BUILD) and runs them, the window tests too when a virtual display is at hand, unless
-# UNITAIRES_SEULS is set. Run by hand: too long for CI on two cores beside the plain build.
+# UNITAIRES_SEULS is set, as the CI lane does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
