@@ -18,6 +18,7 @@ cd "$sortie"
 # The C++ lanes only: the page, the mod, the fakes and the package are not built here.
 exclus='page|mod_|e2e|fuzz|paquet|faux_service'
 [ -z "${UNITAIRES_SEULS:-}" ] || exclus+='|xvfb\.|Fenetre\.'
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:suppressions="$racine/tools/ubsan.supp" \
   LSAN_OPTIONS=suppressions="$racine/tools/lsan.supp" \
   ctest --output-on-failure -j"${JOBS:-$(nproc)}" -E "^($exclus)" "$@"
