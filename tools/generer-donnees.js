@@ -49,7 +49,7 @@ function chargerDonneesPage(fichierDonnees) {
 }
 
 // The same naming rule as the page uses when it builds its entries itself;
-// `traduit` says whether every suffix word had its word in the table.
+// `suite` holds the suffix words after the species.
 function resoudreNom(slug, especeParSlug, nomParEspece, suffixes) {
   const titre = (mot) => (mot ? mot[0].toUpperCase() + mot.slice(1) : mot);
   const connu = (m) => Object.prototype.hasOwnProperty.call(suffixes, m);
@@ -61,32 +61,53 @@ function resoudreNom(slug, especeParSlug, nomParEspece, suffixes) {
     const base = nomParEspece.get(espece) || titre(prefixe);
     const suite = morceaux.slice(n);
     const mots = suite.map((m) => (connu(m) ? suffixes[m] : titre(m))).filter((m) => m !== "");
-    return { espece, nom: mots.length ? base + " (" + mots.join(" ") + ")" : base, traduit: suite.every(connu) };
+    return { espece, base, nom: mots.length ? base + " (" + mots.join(" ") + ")" : base, suite };
   }
-  return { espece: null, nom: titre(morceaux.map(titre).join(" ")), traduit: false };
+  return { espece: null, base: null, nom: titre(morceaux.map(titre).join(" ")), suite: morceaux };
 }
 
-// The data's own names of each form, by form id and language.
+// Suffix words whose word in the table is the games' own: the region, Mega,
+// Gigantamax and the sex keep the rule's name ("Rattata (Alola)"). Any other
+// word (a form the games name, "amped", "limited-build") takes the data's
+// French name of the form, so that every form of a species reads as the games
+// write it.
+const MOTS_DE_LA_REGLE = new Set([
+  "alola", "alolan", "galar", "galarian", "hisui", "hisuian", "paldea", "paldean",
+  "mega", "gmax", "gigantamax", "female", "male"
+]);
+const parLaRegle = (suite) => suite.every((m, i) => MOTS_DE_LA_REGLE.has(m) || (/^[xyz]$/.test(m) && suite[i - 1] === "mega"));
+
+// The data's own names of each form, by form id and language: the full name
+// ("Salarsen Forme Aigüe") and the form's alone ("Forme Aigüe").
 function libellesDesFormes(table) {
   const libelles = { fr: new Map(), en: new Map() };
   for (const r of table("pokemon_form_names")) {
-    const libelle = (r.pokemon_name || "").trim() || (r.form_name || "").trim();
-    if (!libelle) continue;
-    if (r.local_language_id === FRANCAIS) libelles.fr.set(r.pokemon_form_id, libelle);
-    else if (r.local_language_id === ANGLAIS) libelles.en.set(r.pokemon_form_id, libelle);
+    const complet = (r.pokemon_name || "").trim();
+    const forme = (r.form_name || "").trim();
+    if (!complet && !forme) continue;
+    if (r.local_language_id === FRANCAIS) libelles.fr.set(r.pokemon_form_id, { complet, forme });
+    else if (r.local_language_id === ANGLAIS) libelles.en.set(r.pokemon_form_id, { complet, forme });
   }
   return libelles;
 }
 
 // A form named by the data: its full name when it holds the species' name,
-// else the species' name with the form's in parentheses.
-function nomDeForme(libelle, identifiant, nomBase) {
-  if (!libelle) {
-    const texte = identifiant.replace(/-/g, " ");
-    return texte.charAt(0).toUpperCase() + texte.slice(1);
-  }
-  const espece = nomBase.split(" (")[0];
-  return libelle.includes(espece) ? libelle : espece + " (" + libelle + ")";
+// else the species' name followed by the form's ("Calyrex" where the French
+// say "Sylveroy"), else the species' name with the label in parentheses.
+// `null` when the data names nothing.
+function nomDeForme(libelle, espece) {
+  if (!libelle) return null;
+  const { complet, forme } = libelle;
+  if (complet && complet.includes(espece)) return complet;
+  if (forme && forme.includes(espece)) return forme;
+  if (complet && forme) return espece + " " + forme;
+  return espece + " (" + (complet || forme) + ")";
+}
+
+// A form the data does not name, as the page names it: its slug with spaces.
+function titreDeSlug(slug) {
+  const texte = slug.replace(/-/g, " ");
+  return texte.charAt(0).toUpperCase() + texte.slice(1);
 }
 
 function generation(numero, gens) {
@@ -94,47 +115,84 @@ function generation(numero, gens) {
   return g ? g.gen : 0;
 }
 
-function lireEntrees(table, page) {
-  const especes = table("pokemon_species");
-  const especeParSlug = new Map(especes.map((r) => [r.identifier, Number(r.id)]));
+function nomsDesEspeces(table) {
   const fr = new Map();
   const en = new Map();
   for (const r of table("pokemon_species_names")) {
     if (r.local_language_id === FRANCAIS) fr.set(Number(r.pokemon_species_id), r.name);
     else if (r.local_language_id === ANGLAIS) en.set(Number(r.pokemon_species_id), r.name);
   }
-  // Where a suffix word has no French word, the data's French name of the
-  // entry's default form stands in for the English words.
+  return { fr, en, parSlug: new Map(table("pokemon_species").map((r) => [r.identifier, Number(r.id)])) };
+}
+
+// The French name of an entry or a cosmetic form: the rule's where its words
+// are the games' own, else the data's name of the form, else the rule's.
+function nomFrancais(slug, libelle, especes, page) {
+  const regle = resoudreNom(slug, especes.parSlug, especes.fr, page.SUFFIX_FR);
+  if (regle.espece === null || parLaRegle(regle.suite)) return { regle, nom: regle.nom, duDonne: false };
+  const donne = nomDeForme(libelle, regle.base);
+  return { regle, nom: donne || regle.nom, duDonne: Boolean(donne) };
+}
+
+function lireEntrees(table, page) {
+  const especes = nomsDesEspeces(table);
   const libelles = libellesDesFormes(table);
-  const formeParPokemon = new Map(table("pokemon_forms").filter((r) => r.is_default === "1")
-    .map((r) => [Number(r.pokemon_id), r.id]));
+  // An entry's form: the default one, else the one of the entry's own slug
+  // (some forms of the data have no default).
+  const formeParPokemon = new Map();
+  for (const r of table("pokemon_forms")) {
+    const id = Number(r.pokemon_id);
+    if (r.is_default === "1" || !formeParPokemon.has(id)) formeParPokemon.set(id, r.id);
+  }
   const pokemon = table("pokemon").slice().sort((a, b) => a.id - b.id);
   const entrees = pokemon.map((r) => {
     const id = Number(r.id);
-    const francais = resoudreNom(r.identifier, especeParSlug, fr, page.SUFFIX_FR);
-    const anglais = resoudreNom(r.identifier, especeParSlug, en, {});
-    const speciesId = francais.espece !== null ? francais.espece : id;
+    const francais = nomFrancais(r.identifier, libelles.fr.get(formeParPokemon.get(id)), especes, page);
+    const anglais = resoudreNom(r.identifier, especes.parSlug, especes.en, {});
+    const speciesId = francais.regle.espece !== null ? francais.regle.espece : id;
     if (speciesId !== Number(r.species_id)) {
       throw new ErreurDonnees("espèce ambiguë pour " + r.identifier + " : " + speciesId + " au lieu de " + r.species_id);
     }
-    const libelle = francais.traduit ? null : libelles.fr.get(formeParPokemon.get(id));
     return {
       id, speciesId, name: r.identifier, display: francais.nom, displayEn: anglais.nom,
-      gen: generation(speciesId, page.GEN_RANGES),
-      duDonne: libelle ? nomDeForme(libelle, r.identifier, francais.nom) : null
+      gen: generation(speciesId, page.GEN_RANGES), regle: francais.duDonne ? francais.regle.nom : null
     };
   });
-  // A data name that two entries share tells them apart no better: they keep the rule's.
-  const partages = new Map();
-  for (const e of entrees) if (e.duDonne) partages.set(e.duDonne, (partages.get(e.duDonne) || 0) + 1);
-  return entrees.map(({ duDonne, ...e }) => (duDonne && partages.get(duDonne) === 1 ? { ...e, display: duDonne } : e));
+  return departager(table, entrees).map(({ regle, ...e }) => e);
+}
+
+// Entries that share the data's name (Zygarde 10 % and its Power Construct
+// form): the shortest slug keeps it, each other adds the French name of the
+// ability the first lacks ("Zygarde Forme 10 % (Rassemblement)"), or takes
+// the rule's name when their abilities are the same.
+function departager(table, entrees) {
+  const parNom = new Map();
+  for (const e of entrees) if (e.regle) parNom.set(e.display, (parNom.get(e.display) || []).concat(e));
+  const talents = new Map();
+  for (const r of table("pokemon_abilities").slice().sort((a, b) => a.slot - b.slot)) {
+    talents.set(Number(r.pokemon_id), (talents.get(Number(r.pokemon_id)) || []).concat(r.ability_id));
+  }
+  const nomsTalents = noms(table("ability_names"), "ability_id", "local_language_id", "name");
+  const renommes = new Map();
+  for (const groupe of parNom.values()) {
+    if (groupe.length < 2) continue;
+    const [garde, ...autres] = groupe.slice().sort((a, b) => a.name.length - b.name.length || a.id - b.id);
+    const siens = talents.get(garde.id) || [];
+    for (const e of autres) {
+      const propre = (talents.get(e.id) || []).find((t) => !siens.includes(t));
+      const nom = propre && nomsTalents.get(propre) && nomsTalents.get(propre).fr;
+      renommes.set(e.id, nom ? e.display + " (" + nom + ")" : e.regle);
+    }
+  }
+  return entrees.map((e) => (renommes.has(e.id) ? { ...e, display: renommes.get(e.id) } : e));
 }
 
 // Cosmetic forms and visible female variants, built as the page builds them
 // when it has no reserve.
-function lireFormes(table, entrees) {
+function lireFormes(table, entrees, page) {
   const parId = new Map(entrees.map((e) => [e.id, e]));
   const slugs = new Set(entrees.map((e) => e.name));
+  const especes = nomsDesEspeces(table);
   const libelles = libellesDesFormes(table);
   const copie = (base, name, display, displayEn) => ({
     id: base.id, speciesId: base.speciesId, name, display, displayEn, gen: base.gen, spriteOnly: true
@@ -148,9 +206,9 @@ function lireFormes(table, entrees) {
     if (slugs.has(r.identifier)) continue;
     const base = parId.get(Number(r.pokemon_id));
     if (!base) continue;
-    cosmetiques.push(copie(base, r.identifier,
-      nomDeForme(libelles.fr.get(r.id), r.identifier, base.display),
-      nomDeForme(libelles.en.get(r.id), r.identifier, base.displayEn)));
+    const anglais = nomDeForme(libelles.en.get(r.id), base.displayEn.split(" (")[0]) ||
+      titreDeSlug(r.identifier);
+    cosmetiques.push(copie(base, r.identifier, nomFrancais(r.identifier, libelles.fr.get(r.id), especes, page).nom, anglais));
   }
 
   const femelles = [];
@@ -565,7 +623,7 @@ function construireReserve(table, page) {
     genereLe: "",
     entrees,
     types: lireTypes(table, entrees),
-    formes: lireFormes(table, entrees),
+    formes: lireFormes(table, entrees, page),
     dispo: lireDispo(table, nomsDex, dex),
     dex,
     fiches: { dico: lireDico(table, evos), especes: fiches }

@@ -101,6 +101,52 @@ test('the embedded reserve holds every entry with its French name', () => {
   assert.strictEqual(Object.keys(r.fiches.dico.versions).length, 53);
 });
 
+
+test('forms read as the games name them, every form of a species the same way', () => {
+  const r = JSON.parse(evaluer('JSON.stringify(DONNEES_EMBARQUEES)'));
+  const nom = new Map(r.entrees.concat(r.formes).map((e) => [e.name, e.display]));
+  const attendus = {
+    'squawkabilly-green-plumage': 'Tapatoès Plumage Vert', 'squawkabilly-blue-plumage': 'Tapatoès Plumage Bleu',
+    'squawkabilly-white-plumage': 'Tapatoès Plumage Blanc',
+    'koraidon-limited-build': 'Koraidon Forme Limitée', 'koraidon-gliding-build': 'Koraidon Forme de Vol',
+    'miraidon-low-power-mode': 'Miraidon Mode Bridé', 'miraidon-glide-mode': 'Miraidon Mode Aérien',
+    'toxtricity-amped': 'Salarsen Forme Aigüe', 'toxtricity-low-key': 'Salarsen Forme Grave',
+    'toxtricity-low-key-gmax': 'Salarsen Forme Grave Gigamax',
+    'zygarde-10': 'Zygarde Forme 10 %', 'zygarde-10-power-construct': 'Zygarde Forme 10 % (Rassemblement)',
+    'zygarde-50-power-construct': 'Zygarde Forme 50 % (Rassemblement)',
+    // The data's Therian and Incarnate are "Totémique" and "Avatar".
+    'tornadus-incarnate': 'Boréas Avatar', 'tornadus-therian': 'Boréas Totémique',
+    'calyrex-ice': 'Sylveroy Cavalier du Froid', 'dialga-origin': 'Dialga Forme Originelle',
+    'mothim-sandy': 'Papilord (sable)',
+    // Region, Mega, Gigantamax and sex keep the rule's words.
+    'rattata-alola': 'Rattata (Alola)', 'charizard-mega-x': 'Dracaufeu (Méga X)', 'absol-mega-z': 'Absol (Méga Z)',
+    'pikachu-gmax': 'Pikachu (Gigamax)', 'pyroar-male': 'Némélios (mâle)', 'pyroar-female': 'Némélios (femelle)',
+    'unown-x': 'Zarbi X',
+  };
+  for (const [slug, attendu] of Object.entries(attendus)) assert.strictEqual(nom.get(slug), attendu, slug);
+});
+
+test('no French name keeps an English word that the data translates', () => {
+  const r = JSON.parse(evaluer('JSON.stringify(DONNEES_EMBARQUEES)'));
+  const base = new Map(r.entrees.filter((e) => e.id === e.speciesId).map((e) => [e.speciesId, e]));
+  // Words French writes as English does: letters, regions, types, flavours, names.
+  const communs = new Set(['alola', 'galar', 'hisui', 'paldea', 'hoenn', 'sinnoh', 'kalos', 'x', 'y', 'z', 'ball',
+    'caramel', 'dragon', 'poison', 'indigo', 'orange', 'violet', 'jungle', 'kabuki', 'matcha', 'ruby', 'mode',
+    'plumage', 'pom', 'reine', 'star', 'tempo', 'ultra']);
+  const mots = (texte) => texte.toLowerCase().split(/[^\p{L}\p{N}]+/u).filter(Boolean);
+  const fautes = [];
+  for (const e of r.entrees.concat(r.formes)) {
+    const espece = base.get(e.speciesId);
+    const francais = mots(e.display);
+    const prefixe = espece.name.split('-').filter((m, i) => e.name.split('-')[i] === m).length;
+    const suffixe = e.name.split('-').slice(Math.max(1, prefixe)).filter((m) => !/^\d+$/.test(m) && (m.length > 1 || 'xyz'.includes(m)));
+    const anglais = suffixe.filter((m) => francais.includes(m) && !communs.has(m));
+    const nomAnglais = mots(espece.displayEn.split(' (')[0]);
+    if (nomAnglais.every((m) => francais.includes(m) && !mots(espece.display).includes(m))) anglais.push(espece.displayEn);
+    if (anglais.length) fautes.push(`${e.name}: ${e.display} (${anglais.join(', ')})`);
+  }
+  assert.deepStrictEqual(fautes, []);
+});
 test('every game\'s form list names known entries of the game, with the telling rows', () => {
   const r = JSON.parse(evaluer('JSON.stringify({ listes: GAME_FORMS_RAW, r: DONNEES_EMBARQUEES, jeux: GAMES.map((g) => g.key) })'));
   const noms = new Map(r.r.entrees.concat(r.r.formes).map((e) => [e.name, e]));

@@ -45,7 +45,7 @@ test('candidates: a number is a national number, a name is found folded in Frenc
   assert.deepStrictEqual(noms('TOGEPI'), ['Togepi']);
   // The query sits at the start of "Mime Jr." and further into "M. Mime".
   assert.deepStrictEqual(noms('mime'), ['Mime Jr.', 'M. Mime', 'M. Mime (Galar)']);
-  assert.deepStrictEqual(noms('eevee'), ['Évoli', 'Évoli (starter)', 'Évoli (Gigamax)'], 'by its English name, forms by id');
+  assert.deepStrictEqual(noms('eevee'), ['Évoli', 'Évoli Partenaire', 'Évoli (Gigamax)'], 'by its English name, forms by id');
   assert.strictEqual(p.chercher('a').length, 12);
   p.chercher('zzz');
   assert.strictEqual(p.$('obtenirReponse').textContent, 'Aucun Pokémon de ce nom.');
