@@ -1,9 +1,9 @@
 // The box placement plan: where an entry goes in the storage boxes, in the
 // dex's own order whatever the grid's sort, drawn into the Pokémon sheet.
 // Offre : dessinerRangement, placeDansLesBoites
-// Utilise : creerElement, ficheRangement, pluriel (noyau) · iconeHtml (icones) · currentTab, currentVariant, allFormsMode,
-//   scopeEntries, gameByKey (formes) · trierEntrees (dex) · BOITE_TAILLE, vueBoites, basculerBoites, allerBoite,
-//   closePreview (grille)
+// Utilise : creerElement, ficheRangement, pluriel, sortEl, triChoisi (noyau) · syncSelects (menus) · iconeHtml (icones)
+//   · currentTab, currentVariant, allFormsMode, scopeEntries, gameByKey (formes) · trierEntrees (dex)
+//   · BOITE_TAILLE, vueBoites, basculerBoites, allerBoite, closePreview (grille)
 
 (() => {
   'use strict';
@@ -60,8 +60,16 @@
   }
 
   // gestes
+  // The box shown is the box counted: the grid takes the plan's order (the
+  // game's numbering, national in the HOME collection) before it opens it.
   function voirLaBoite(boite) {
     closePreview();
+    const ordre = gameByKey[currentTab] ? 'game' : 'id';
+    if (sortEl && sortEl.value !== ordre) {
+      sortEl.value = ordre;
+      triChoisi = true;
+      if (typeof syncSelects === 'function') syncSelects();
+    }
     if (!vueBoites) basculerBoites();
     allerBoite(boite);
   }

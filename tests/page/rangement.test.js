@@ -52,3 +52,20 @@ test('the 31st place opens box 2, and a larger scope is planned again', async ()
   assert.strictEqual(p.evaluer('vueBoites'), true);
   assert.strictEqual(p.evaluer('boiteCourante'), 1);
 });
+
+test('"Voir la boîte" shows the box the sheet names, in the order it counted', async () => {
+  for (const [onglet, ordre] of [['gsc', 'game'], ['national', 'id']]) {
+    const p = await pageSur(onglet);
+    for (const tri of ['name', 'gen']) {
+      if (p.evaluer('vueBoites')) p.evaluer('basculerBoites()');
+      p.changer(p.$('sort'), tri);
+      const [ou] = ligne(p, 25);
+      p.cliquer(p.$('ficheRangement').querySelector('.fiche-rangement-lien'));
+      const [, boite, place] = /^Boîte (\d+), case (\d+)$/.exec(ou).map(Number);
+      assert.strictEqual(p.evaluer('boiteCourante') + 1, boite, `${onglet} ${tri}`);
+      const carte = p.document.querySelectorAll('#list .card')[place - 1];
+      assert.strictEqual(carte.querySelector('.card-name').textContent, 'Pikachu', `${onglet} ${tri}: ${ou}`);
+      assert.strictEqual(p.$('sort').value, ordre, `${onglet} ${tri}`);
+    }
+  }
+});
