@@ -46,7 +46,9 @@ const BLOCAGES = Object.freeze([
     if (!o) return null;
     const mentions = listeDe(o.mentions);
     if (o.categorie === 'indisponible' || o.sansLigne === true || mentions.includes('introuvable')) return 'absent';
-    if (o.categorie === 'echange' || mentions.includes('echange')) return 'echange';
+    // A species caught in the wild or given in the game needs no partner, even where a trade offers it too.
+    const obtenable = o.categorie === 'sauvage' || o.categorie === 'offert';
+    if (o.categorie === 'echange' || (mentions.includes('echange') && !obtenable)) return 'echange';
     if (o.categorie === 'offert' && !mentions.some((m) => AUSSI_SAUVAGE.includes(m))) return 'unique';
     return null;
   }

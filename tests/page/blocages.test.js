@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { pageAventure } = require('./page-aventure');
+const { pageDesOutils } = require('./reserves-reelles');
 
 async function pageSur(onglet, options) {
   const p = pageAventure({ onglet, ...options });
@@ -19,8 +20,13 @@ test('the family of an obtaining record, most blocking first', async () => {
     [{ categorie: 'indisponible', mentions: [] }, 'absent'],
     [{ categorie: 'indisponible', mentions: [], sansLigne: true }, 'absent'],
     [{ categorie: 'sauvage', mentions: ['introuvable', 'echange'] }, 'absent'],
-    [{ categorie: 'sauvage', mentions: ['echange'] }, 'echange'],
+    // Caught in the wild, or given, it needs no trade partner.
+    [{ categorie: 'sauvage', mentions: ['echange'] }, null],
+    [{ categorie: 'sauvage', mentions: ['echange', 'offert'] }, null],
+    [{ categorie: 'offert', mentions: ['echange', 'offert'] }, 'unique'],
+    [{ categorie: 'offert', mentions: ['echange', 'fixe'] }, null],
     [{ categorie: 'echange', mentions: [] }, 'echange'],
+    [{ categorie: 'evolution', mentions: ['echange'] }, 'echange'],
     [{ categorie: 'offert', mentions: ['offert'] }, 'unique'],
     [{ categorie: 'offert', mentions: ['fixe'] }, null],
     [{ categorie: 'offert', mentions: ['troupeau'] }, null],
@@ -78,4 +84,14 @@ test('with every absent and traded one caught, nothing blocks but the single gif
   p.evaluer("bucketFor('gsc').caught.add('eevee')");
   await p.evaluer('ouvrirBlocages()');
   assert.strictEqual(p.$('blocagesListe').textContent, 'Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
+});
+
+test('Red/Blue on the real survey: a species met in the wild is no trade-only blocker', async () => {
+  const p = pageDesOutils({ jeux: { rby: true }, scripts: ['blocages'], onglet: 'rby' });
+  await p.evaluer("applyScope()");
+  await p.evaluer('ouvrirBlocages()');
+  const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
+  const echange = blocs.find((b) => b.querySelector('.blocage-titre').textContent.startsWith('Par échange seulement'));
+  assert.deepStrictEqual(p.textes(echange, '.blocage-entree'), ['Canarticho', 'Excelangue', 'M. Mime', 'Lippoutou']);
+  assert.match(p.$('blocagesTitre').textContent, /^\d+ Pokémon te bloqueront$/);
 });
