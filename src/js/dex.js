@@ -12,7 +12,8 @@
 //   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
 //   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
 //   updateHome (accueil) · renderList (grille) · majFiltresActifs (filtres) · syncSelects (menus) · rangRarete,
-//   verrouillePour, majBarreComparaison (modules still to come) · pwRafraichir (pixelmonworld)
+//   chargerRarete (rarete) · verrouillePour (donnees-verrous) · majBarreComparaison (partage) · pwRafraichir
+//   (pixelmonworld)
 // Entry id → its type ids in slot order (a Map), null until loaded.
 let typesByPokemonId = null;
 let jetonsCompris = [];
@@ -271,6 +272,15 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     });
   }
 
+  // The rare filter and the rarity sort read the service's table: it is asked
+  // when either is first chosen, and the grid is drawn again when it arrives.
+  let rareteDemandee = false;
+  function assurerRarete() {
+    if (rareteDemandee || typeof chargerRarete !== 'function') return;
+    rareteDemandee = true;
+    chargerRarete().then(redessinerGrille, () => {});
+  }
+
   // Until the table is loaded a type lets every entry through.
   function entryHasType(entry, typeId) {
     if (!typesByPokemonId) return true;
@@ -375,6 +385,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
         requete.etats.push(entree.test);
         compris.set(entree.label, entree.label);
       } else if ((entree = suivreAlias(MOTS_CLES_RECHERCHE, mot))) {
+        if (entree.mot === 'rare') assurerRarete();
         requete.categories.push(entree.test);
         compris.set(entree.label, entree.label);
       } else {
@@ -485,6 +496,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
       const comparer = comparateurDeNoms();
       return liste.sort((a, b) => comparer(nomAffiche(a), nomAffiche(b)));
     }
+    if (tri === 'rarete') assurerRarete();
     if (tri === 'rarete') return trierParCle(liste, (e) => (typeof rangRarete === 'function' ? rangRarete(e) : 1));
     if (tri === 'gen') return trierParCle(liste, (e) => e.gen);
     const rang = typeof dexRank !== 'undefined' ? dexRank : null;

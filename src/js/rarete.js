@@ -58,7 +58,8 @@
   }
 
   function rangRarete(entry) {
-    if (!rareteTable || !rareteTable.dresseurs) return 1;
+    // A note is no measure: every entry stays equal, as without a table.
+    if (!rareteTable || !rareteTable.dresseurs || rareteTable.note) return 1;
     return combienOnt(entry) / rareteTable.dresseurs;
   }
 

@@ -75,3 +75,35 @@ test('sheets opened while the request is in flight share it, and only the open o
   await p.attendre(5);
   assert.strictEqual(p.ligne().textContent, 'Répandu  ·  70 dresseurs sur 100  ·  70 %');
 });
+
+test('choosing the rare filter or the rarity sort asks for the table, and the grid draws again when it arrives', async () => {
+  const choix = {
+    sort: (p) => { p.$('sort').value = 'rarete'; },
+    filtre: (p) => { p.$('search').value = 'rare'; },
+  };
+  for (const [nom, choisir] of Object.entries(choix)) {
+    let repondre;
+    const p = page(() => new Promise((r) => { repondre = r; }));
+    p.evaluer("scopeEntries = allEntries.filter((e) => [1, 25, 133].includes(e.id)); caughtSet.add('pikachu'); caughtSet.add('eevee')");
+    choisir(p);
+    p.evaluer('renderList(true)');
+    await p.attendre(1);
+    assert.strictEqual(p.demandes(), 1, nom);
+    repondre({ dresseurs: 100, entrees: { bulbasaur: 50, pikachu: 70, eevee: 2 } });
+    await p.attendre(5);
+    const cartes = p.textes('list', '.card .card-name');
+    assert.deepStrictEqual(cartes, nom === 'sort' ? ['Évoli', 'Bulbizarre', 'Pikachu'] : ['Évoli'], nom);
+    p.evaluer('renderList(true)');
+    assert.strictEqual(p.demandes(), 1, `${nom}: asked once`);
+  }
+});
+
+test('a table with a note makes nothing rare', async () => {
+  const p = page({ dresseurs: 3, entrees: {}, note: 'Pas encore assez de collections publiques.' });
+  await p.evaluer('chargerRarete()');
+  p.evaluer("scopeEntries = allEntries.filter((e) => [1, 25, 133].includes(e.id)); caughtSet.add('pikachu')");
+  p.$('search').value = 'rare';
+  p.evaluer('renderList(true)');
+  assert.deepStrictEqual(p.textes('list', '.card .card-name'), []);
+  assert.strictEqual(p.evaluer('rangRarete(allEntries[0])'), 1);
+});
