@@ -651,7 +651,7 @@ const ORDRE_NATURES = [
 // Item ids of the public data: choice-band, choice-specs, life-orb,
 // expert-belt, light-ball, assault-vest, eviolite.
 const OBJETS_DE_COMBAT = {
-  bandeau: "197", lunettes: "274", orbevie: "247", ceinture: "245", balle: "213", veste: "683", evoluroc: "581"
+  bandeau: "197", mouchoir: "274", orbevie: "247", ceinture: "245", baton: "213", veste: "683", evoluroc: "581"
 };
 
 function lireNatures(table) {

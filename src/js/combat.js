@@ -4,7 +4,7 @@
 //      terrains, dégâts fixes, efficacité avec talent, fourchette de dégâts.
 //   2. fenêtre — le réglage d'un Pokémon (niveau, nature, talent, objet,
 //      attaques, IV, EV, paliers) sur une copie, et le champ à pas.
-// Offre : MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS,
+// Offre : MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS, objetParCle,
 //   TALENTS_COMBAT, METEOS, TERRAINS, DEGATS_FIXES, ATTAQUES_TERRESTRES, typesDe, efficaciteOffensive,
 //   efficaciteSubie, fractionBoost, statAvecBoost, libelleBoost, natureParCle, libelleNature, multNature,
 //   nomTalent, nouveauJeu, ficheDe, basesDe, calculerStat, statsCalculees, totalEV, effetTalent,
@@ -61,7 +61,7 @@ let reserveCapacites = null;
     { cle: "jolly", nom: "Jovial", plus: 5, moins: 3 },
     { cle: "naive", nom: "Naïf", plus: 5, moins: 4 }
   ]);
-  const NOMS_OBJETS = Object.freeze({ bandeau: "Bandeau Choix", lunettes: "Lunettes Choix", orbevie: "Orbe Vie", ceinture: "Ceinture Pro", balle: "Balle Lumière", veste: "Veste de Combat", evoluroc: "Évoluroc" });
+  const NOMS_OBJETS = Object.freeze({ bandeau: "Bandeau Choix", mouchoir: "Lunettes Choix", orbevie: "Orbe Vie", ceinture: "Ceinture Pro", baton: "Balle Lumière", veste: "Veste de Combat", evoluroc: "Évoluroc" });
   // </donnees-de-combat>
 
   // Keys of an earlier table, which paired five French names with another
@@ -79,16 +79,26 @@ let reserveCapacites = null;
   const OBJETS = Object.freeze([
     { cle: '', nom: '— aucun —', aide: '' },
     { cle: 'bandeau', nom: NOMS_OBJETS.bandeau, aide: 'Atk ×1,5', stat: 1, facteur: 1.5 },
-    { cle: 'lunettes', nom: NOMS_OBJETS.lunettes, aide: 'Atk Spé ×1,5', stat: 3, facteur: 1.5 },
+    // The keys "mouchoir" and "baton" are those every copy stores; the items they
+    // hold are the Choice Specs and the Light Ball.
+    { cle: 'mouchoir', nom: NOMS_OBJETS.mouchoir, aide: 'Atk Spé ×1,5', stat: 3, facteur: 1.5 },
     { cle: 'orbevie', nom: NOMS_OBJETS.orbevie, aide: 'Dégâts ×1,3', degats: 1.3 },
     { cle: 'ceinture', nom: NOMS_OBJETS.ceinture, aide: "×1,2 si c'est super efficace", superEfficace: 1.2 },
     // The item carries no type: the player picks it for a move of its type.
     { cle: 'typeboost', nom: 'Objet de type', aide: 'Charbon, Mystiherbe… : puissance ×1,2', puissance: 1.2 },
-    { cle: 'balle', nom: NOMS_OBJETS.balle, aide: 'Pikachu : Atk et Atk Spé ×2', espece: 25, facteur: 2 },
+    { cle: 'baton', nom: NOMS_OBJETS.baton, aide: 'Pikachu : Atk et Atk Spé ×2', espece: 25, facteur: 2 },
     { cle: 'veste', nom: NOMS_OBJETS.veste, aide: 'Def Spé ×1,5', defense: [4] },
     { cle: 'evoluroc', nom: NOMS_OBJETS.evoluroc, aide: 'Def et Def Spé ×1,5', defense: [2, 4] },
   ]);
   const OBJET_PAR_CLE = new Map(OBJETS.map((o) => [o.cle, o]));
+  // Keys an earlier version of this program stored for the same two items.
+  const ANCIENS_OBJETS = Object.freeze({ lunettes: 'mouchoir', balle: 'baton' });
+
+  // The item of a stored key, an earlier key read as the item it named; null when unknown.
+  function objetParCle(cle) {
+    const actuelle = Object.prototype.hasOwnProperty.call(ANCIENS_OBJETS, cle) ? ANCIENS_OBJETS[cle] : cle;
+    return OBJET_PAR_CLE.get(actuelle) || null;
+  }
 
   // Keyed by the public data's ability id; any other ability has no effect.
   const TALENTS_COMBAT = Object.freeze({
@@ -309,7 +319,7 @@ let reserveCapacites = null;
   }
 
   function effetObjet(jeu) {
-    const objet = jeu && jeu.objet ? OBJET_PAR_CLE.get(jeu.objet) : null;
+    const objet = jeu && jeu.objet ? objetParCle(jeu.objet) : null;
     return objet && objet.cle ? objet : null;
   }
 
@@ -484,7 +494,7 @@ let reserveCapacites = null;
   }
 
   Object.assign(window, {
-    MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS, TALENTS_COMBAT,
+    MULT_LIBELLE, EV_MAX_TOTAL, EV_MAX_STAT, IV_MAX, BOOST_MIN, BOOST_MAX, NATURES, OBJETS, objetParCle, TALENTS_COMBAT,
     METEOS, TERRAINS, DEGATS_FIXES, ATTAQUES_TERRESTRES, typesDe, efficaciteOffensive, efficaciteSubie,
     fractionBoost, statAvecBoost, libelleBoost, natureParCle, libelleNature, multNature, nomTalent, nouveauJeu,
     ficheDe, basesDe, calculerStat, statsCalculees, totalEV, effetTalent, effetObjet, estAuSol, unJetDegats,
@@ -785,7 +795,8 @@ let reserveCapacites = null;
     if (!objetEl.options.length) {
       for (const o of OBJETS) objetEl.append(option(o.nom + (o.aide ? '  —  ' + o.aide : ''), o.cle));
     }
-    if (!OBJETS.some((o) => o.cle === jeuEnCours.objet)) jeuEnCours.objet = '';
+    const objet = objetParCle(jeuEnCours.objet);
+    jeuEnCours.objet = objet ? objet.cle : '';
     objetEl.value = jeuEnCours.objet;
   }
 

@@ -8,7 +8,7 @@
 // Utilise : TYPES_FR, STATS_NOMS (donnees) · creerElement, nomAffiche, pokeosHomeUrl, allEntries, bucketFor,
 //   sansAttendre (noyau) · loadTypes, sansAccents (dex) · relationsDeLEre, typeExiste, puceType,
 //   motDico, ficheEmbarquee (fiche) · openPreview (grille) · efficaciteOffensive, efficaciteSubie,
-//   typesDe, MULT_LIBELLE, nouveauJeu, natureParCle, totalEV, OBJETS, METEOS, TERRAINS, analyseDegats,
+//   typesDe, MULT_LIBELLE, nouveauJeu, natureParCle, totalEV, objetParCle, METEOS, TERRAINS, analyseDegats,
 //   reserveCapacites, ouvrirJeuModal, champNombre, capacitesRetenues, resumeCapacite (combat) ·
 //   syncSelects (menus)
 
@@ -86,8 +86,8 @@
       const nom = typeof motDico === 'function' ? motDico('talents', jeu.talent) : null;
       if (nom) parties.push(nom);
     }
-    const objet = OBJETS.find((o) => o.cle && o.cle === jeu.objet);
-    if (objet) parties.push(objet.nom);
+    const objet = objetParCle(jeu.objet);
+    if (objet && objet.cle) parties.push(objet.nom);
     const ev = totalEV(jeu);
     if (ev) parties.push(ev + ' EV');
     return parties.join('  ·  ');

@@ -69,6 +69,14 @@ test('menus: natures with their effect, abilities with theirs, items with their 
   assert.deepStrictEqual(options('jeuTalent'), ['Isograisse  —  Feu et Glace ×0,5', 'talent 20', 'talent 82 (caché)']);
   assert.strictEqual(options('jeuObjet')[2], 'Lunettes Choix  —  Atk Spé ×1,5');
   assert.strictEqual(options('jeuObjet')[0], '— aucun —');
+  // A set stored by another copy keeps its item; one of an earlier version reads as the same item.
+  for (const [cle, attendue] of [['mouchoir', 'mouchoir'], ['baton', 'baton'], ['lunettes', 'mouchoir'], ['balle', 'baton']]) {
+    const gardes = [];
+    p.window.ouvrirJeuModal(jeu(25, { objet: cle }), {}, (c) => gardes.push(c));
+    assert.strictEqual($('jeuObjet').value, attendue, cle);
+    $('jeuValider').click();
+    assert.strictEqual(gardes[0].objet, attendue, cle);
+  }
 
   const recus = [];
   p.window.ouvrirJeuModal(jeu(999), {}, (c) => recus.push(c));

@@ -80,6 +80,14 @@ test('held items are named as the games name them', () => {
     '— aucun —', 'Bandeau Choix', 'Lunettes Choix', 'Orbe Vie', 'Ceinture Pro', 'Objet de type', 'Balle Lumière',
     'Veste de Combat', 'Évoluroc',
   ]);
+  // The keys every copy stores, and those an earlier version of this program wrote.
+  const cas = [['mouchoir', 'Lunettes Choix'], ['baton', 'Balle Lumière'], ['lunettes', 'Lunettes Choix'],
+    ['balle', 'Balle Lumière'], ['bandeau', 'Bandeau Choix'], ['', '— aucun —'], ['inconnu', null], [undefined, null]];
+  for (const [cle, nom] of cas) {
+    const objet = w.objetParCle(cle);
+    assert.strictEqual(objet && objet.nom, nom, String(cle));
+  }
+  egal(w.OBJETS.map((o) => o.cle).filter((c) => c === 'mouchoir' || c === 'baton'), ['mouchoir', 'baton']);
 });
 
 test('effectiveness with the defender\'s ability', () => {
@@ -245,17 +253,17 @@ test('the damage range of one move, case by case', () => {
     },
     {
       nom: 'Lunettes Choix sur une attaque spéciale, pas Force Pure',
-      att: jeu(228, { objet: 'lunettes', talent: 74 }), def: SPOINK(), capacite: 399,
+      att: jeu(228, { objet: 'mouchoir', talent: 74 }), def: SPOINK(), capacite: 399,
       attendu: { A: 150, notes: ['Lunettes Choix ×1.5', 'STAB ×1,5'] },
     },
     {
       nom: 'Balle Lumière pour Pikachu seulement',
-      att: jeu(25, { objet: 'balle' }), def: jeu(143), capacite: 85,
+      att: jeu(25, { objet: 'baton' }), def: jeu(143), capacite: 85,
       attendu: { A: 140, notes: ['Balle Lumière ×2', 'STAB ×1,5'] },
     },
     {
       nom: 'Balle Lumière sans effet sur un autre',
-      att: jeu(228, { objet: 'balle' }), def: SPOINK(), capacite: 399,
+      att: jeu(228, { objet: 'baton' }), def: SPOINK(), capacite: 399,
       attendu: { A: 100 },
     },
     {

@@ -297,3 +297,14 @@ test('EV training: species only, by yield then number, drawn sixty at a time', (
   assert.strictEqual(texte($('evCompte')), '');
   p.fermer();
 });
+
+test('a set\'s summary names its item, under the key every copy stores or an earlier one', () => {
+  const { p } = pageStrategie();
+  const resume = (objet) => p.window.resumeJeu(Object.assign(p.window.nouveauJeu(ENTREES[0]), { objet, talent: null }));
+  for (const [cle, nom] of [['mouchoir', 'Lunettes Choix'], ['lunettes', 'Lunettes Choix'], ['baton', 'Balle Lumière'],
+    ['balle', 'Balle Lumière'], ['', null], ['inconnu', null]]) {
+    const fin = resume(cle).split('  ·  ').pop();
+    if (nom) assert.strictEqual(fin, nom, cle);
+    else assert.doesNotMatch(resume(cle), /Lunettes|Balle|aucun/, cle);
+  }
+});
