@@ -347,12 +347,18 @@ function choisirEvolution(rangees, idEntree) {
     || rangees[0];
 }
 
+// `deForme`: the one form of the parent that evolves, when the data names
+// another than the species' own (only white-striped Basculin becomes
+// Basculegion); `attaqueDefense`: Tyrogue's 1 (Attack above Defense), -1
+// (below) or 0 (equal).
 function etapeEvolution(espece, rangee) {
   if (!espece.evolves_from_species_id) return null;
   const r = rangee || {};
   const moment = r.time_of_day === "day" || r.time_of_day === "night" ? r.time_of_day : null;
+  const de = Number(espece.evolves_from_species_id);
+  const deForme = entier(r.base_form_id);
   return {
-    de: Number(espece.evolves_from_species_id),
+    de,
     declencheur: entier(r.evolution_trigger_id),
     niveau: entier(r.minimum_level),
     objet: entier(r.trigger_item_id),
@@ -363,7 +369,9 @@ function etapeEvolution(espece, rangee) {
     bonheur: entier(r.minimum_happiness),
     affection: entier(r.minimum_affection),
     genre: entier(r.gender_id),
-    moment
+    moment,
+    deForme: deForme !== null && deForme !== de ? deForme : null,
+    attaqueDefense: entier(r.relative_physical_stats)
   };
 }
 
@@ -449,7 +457,7 @@ function lireFiches(table, entrees) {
       eclosion: entier(s.hatch_counter),
       bonheur: entier(s.base_happiness),
       courbe: entier(s.growth_rate_id),
-      evo: etapeEvolution(s, choisirEvolution(evos.get(e.speciesId), e.id)),
+      evo: FORMES_D_UN_SEUL_JEU.test(e.name) ? null : etapeEvolution(s, choisirEvolution(evos.get(e.speciesId), e.id)),
       obt: rencontres.get(e.id) || []
     };
   }
@@ -538,7 +546,8 @@ const REGIONS_DES_JEUX = {
   sv: ["alola", "galar", "hisui", "paldea"], za: ["alola", "galar", "hisui", "paldea"]
 };
 const REGIONS = ["alola", "galar", "hisui", "paldea"];
-// Event forms that stay in the game that introduced them.
+// Event forms that stay in the game that introduced them: given, never
+// reached by an evolution.
 const FORMES_D_UN_SEUL_JEU = /^pikachu-(rock-star|belle|pop-star|phd|libre|cosplay|starter|[a-z]+-cap)$|^eevee-starter$|^pichu-spiky-eared$/;
 
 function lireFormesParJeu(table, page, dex) {

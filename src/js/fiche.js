@@ -1162,6 +1162,19 @@
     return entry ? nomAffiche(entry) : 'n°' + speciesId;
   }
 
+  // The parent of a step: the one form that evolves when the data names it
+  // (white-striped Basculin), else the species.
+  function entreeDuParent(det) {
+    const forme = det && det.deForme !== null && det.deForme !== undefined && typeof allEntries !== 'undefined'
+      ? allEntries.find((e) => e.id === det.deForme) : null;
+    return forme || entreeDeLEspece(det.de);
+  }
+
+  function nomDuParent(det) {
+    const entry = entreeDuParent(det);
+    return entry ? nomAffiche(entry) : 'n°' + det.de;
+  }
+
   function guillemetsImbriques(texte) {
     return String(texte).replace(/«\s*/g, '“').replace(/\s*»/g, '”');
   }
@@ -1179,6 +1192,9 @@
     return { valeur: Object.hasOwn(BONHEUR_PAR_JEU, jeu.key) ? BONHEUR_PAR_JEU[jeu.key] : BONHEUR_ACTUEL, ancien: false };
   }
 
+  // Tyrogue's three evolutions, by its Attack against its Defense.
+  const ATTAQUE_DEFENSE = { 1: 'Attaque > Défense', '-1': 'Attaque < Défense', 0: 'Attaque = Défense' };
+
   function conditionEvolution(det) {
     if (!det) return [];
     const parts = [];
@@ -1187,6 +1203,7 @@
     const declencheur = mot('declencheurs', det.declencheur);
     if (declencheur) parts.push(declencheur);
     if (a(det.niveau)) parts.push('niveau ' + det.niveau);
+    if (a(det.attaqueDefense) && Object.hasOwn(ATTAQUE_DEFENSE, det.attaqueDefense)) parts.push(ATTAQUE_DEFENSE[det.attaqueDefense]);
     const objet = mot('objets', det.objet);
     if (objet) parts.push(objet);
     const tenu = mot('objets', det.objetTenu);
@@ -1209,8 +1226,10 @@
   }
 
   // The chain of ancestors, then every descendant breadth first: sibling
-  // branches of an ancestor are left out.
-  function etapesDeLaLignee(speciesId) {
+  // branches of an ancestor are left out, and so is a step that only another
+  // form of the sheet's species takes (red-striped Basculin never becomes Basculegion).
+  function etapesDeLaLignee(entry) {
+    const speciesId = entry.speciesId;
     const fiches = fichesEmbarquees();
     const etapes = [];
     const vus = new Set();
@@ -1227,8 +1246,10 @@
       const parent = file.shift();
       for (const id of enfantsDe(parent)) {
         if (vus.has(id)) continue;
+        const det = fiches.especes[id].evo;
+        if (parent === speciesId && det.deForme !== null && det.deForme !== undefined && det.deForme !== entry.id) continue;
         vus.add(id);
-        etapes.push({ de: parent, vers: id, det: fiches.especes[id].evo });
+        etapes.push({ de: parent, vers: id, det });
         file.push(id);
       }
     }
@@ -1267,7 +1288,7 @@
   function ligneEtape(etape, speciesId) {
     const ligne = creerElement('div', etape.vers === speciesId ? 'evo evo-etape ici' : 'evo evo-etape');
     const enfant = nomParEspece(etape.vers);
-    ligne.append(nomParEspece(etape.de) + ' ', creerElement('span', 'evo-etape-fleche', '→'), ' ',
+    ligne.append(nomDuParent(etape.det) + ' ', creerElement('span', 'evo-etape-fleche', '→'), ' ',
       etape.vers === speciesId ? enGras(enfant) : enfant);
     const parts = conditionEvolution(etape.det);
     if (parts.length) ligne.append(' ', creerElement('small', 'evo-etape-condition', '· ' + parts.join(', ')));
@@ -1282,7 +1303,7 @@
       messageVide(ficheEvolution, 'Non renseignée.');
       return;
     }
-    const etapes = etapesDeLaLignee(entry.speciesId);
+    const etapes = etapesDeLaLignee(entry);
     if (!etapes.length) {
       messageVide(ficheEvolution, 'Ce Pokémon n\'évolue pas.');
       return;
@@ -1318,7 +1339,8 @@
   }
 
   Object.assign(window, {
-    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, nomParEspece, guillemetsImbriques, especesDuJeu, seuilBonheur,
+    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
+    especesDuJeu, seuilBonheur,
     conditionEvolution, dessinerNotice, dessinerEvolution,
   });
 })();
@@ -1427,11 +1449,6 @@
     const tete = liste.slice(0, n).join(', ');
     const reste = liste.length - n;
     return reste > 0 ? `${tete} et ${reste} ${pluriel(reste, 'autre')}` : tete;
-  }
-
-  function entreeParEspece(speciesId) {
-    if (typeof allEntries === 'undefined') return null;
-    return allEntries.find((e) => e.id === speciesId) || allEntries.find((e) => e.speciesId === speciesId) || null;
   }
 
   function echapper(texte) {
@@ -1615,7 +1632,7 @@
   }
 
   function ligneParEvolution(evo) {
-    const parent = entreeParEspece(evo.de);
+    const parent = entreeDuParent(evo);
     const nomParent = parent ? nomAffiche(parent) : nomParEspece(evo.de);
     const tete = creerElement('div', 'obt-jeu', 'Par évolution ' + (commenceParVoyelle(nomParent) ? 'd\'' : 'de '));
     tete.appendChild(parent ? boutonEspece(parent) : document.createTextNode(nomParent));

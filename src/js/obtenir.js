@@ -5,7 +5,7 @@
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
 // Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
-//   conditionEvolution, nomParEspece, enfantsDe, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
+//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
 (() => {
   'use strict';
@@ -42,7 +42,6 @@
   const OBTENIR_CORDON_NOMS = 'Épée/Bouclier, Légendes Arceus, Écarlate/Violet et Légendes Z-A';
   const CANDIDATS_MAX = 12;
   const JEUX_MONTRES = 4;
-  const DISTRIBUTIONS_REGIONS = 4;
 
   // ---- éléments
 
@@ -123,9 +122,25 @@
     return distributionsParEspece.get(speciesId) || [];
   }
 
+  // The cards' languages, each once: "Cartes en anglais, français, japonais".
+  function languesDes(distributions) {
+    const langues = [];
+    const autres = [];
+    for (const { regions } of distributions) {
+      const liste = /^Cartes en (.+)$/.exec(regions);
+      for (const mot of liste ? liste[1].split(', ') : regions ? [regions] : []) {
+        const ou = liste ? langues : autres;
+        if (!ou.includes(mot)) ou.push(mot);
+      }
+    }
+    return [langues.length ? 'Cartes en ' + langues.join(', ') : '', ...autres].filter(Boolean).join(', ');
+  }
+
   function detailEvolution(evo) {
-    const parent = nomParEspece(evo.de);
+    const parent = nomDuParent(evo);
     const suite = [];
+    // Tyrogue's stats condition, worded as on the sheet.
+    suite.push(...conditionEvolution({ attaqueDefense: evo.attaqueDefense }));
     if (evo.objetTenu !== null && evo.objetTenu !== undefined) suite.push('en tenant ' + (motDico('objets', evo.objetTenu) || 'l’objet voulu'));
     if (evo.moment) suite.push(evo.moment === 'day' ? 'le jour' : 'la nuit');
     if (evo.genre !== null && evo.genre !== undefined) suite.push(evo.genre === 1 ? 'femelle uniquement' : 'mâle uniquement');
@@ -200,13 +215,14 @@
         bouton: boutonReproduction(descendants[0]),
       });
     }
-    const distributions = distributionsDe(entry.speciesId);
+    // A distribution of the species gives its base form, none of its special forms.
+    const distributions = entry.spriteOnly ? [] : distributionsDe(entry.speciesId).filter((d) => d.forme === entry.id);
     if (distributions.length) {
-      const regions = [...new Set(distributions.map((d) => d.regions).filter(Boolean))].slice(0, DISTRIBUTIONS_REGIONS);
+      const langues = languesDes(distributions);
       const n = distributions.length;
       voies.push({
         icone: '📮', titre: 'Par une distribution',
-        detail: `${n} ${pluriel(n, 'distribution relevée', 'distributions relevées')}` + (regions.length ? ' — ' + regions.join(', ') : '') + '.',
+        detail: `${n} ${pluriel(n, 'distribution relevée', 'distributions relevées')}` + (langues ? ' — ' + langues : '') + '.',
         bouton: boutonDistributions(entry),
       });
     }

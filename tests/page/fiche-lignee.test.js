@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { pageDeFiche } = require('./page-fiche');
+const { pageDesOutils } = require('./reserves-reelles');
 
 const PIKACHU = 25, PICHU = 172, EVOLI = 133, AQUALI = 134, MENTALI = 196, INSECATEUR = 123, CIZAYOX = 212;
 
@@ -99,4 +100,32 @@ test('a notice per version, the newest game standing in where the game has none,
   for (const s of horsLigne.injectes()) s.dispatchEvent(new horsLigne.window.Event('error'));
   await horsLigne.attendre(5);
   assert.ok(horsLigne.$('ficheBlocNotice').hidden, 'no notice file: the block stays hidden');
+});
+
+test('on the real records: only white-striped Basculin becomes Basculegion, and Tyrogue\'s stats lead', async () => {
+  const BARGANTUA = 550, BARGANTUA_BLANC = 10247, PARAGRUEL = 902, DEBUGANT = 236;
+  const p = pageDesOutils({ fiches: [BARGANTUA, BARGANTUA_BLANC, PARAGRUEL, DEBUGANT, 106, 107, 237, 10248] });
+  const ligneDe = async (id) => {
+    p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(5);
+    return p.textes('ficheEvolution', '.evo-etape');
+  };
+  assert.deepStrictEqual(await ligneDe(BARGANTUA), [], 'the red-striped form does not evolve');
+  assert.strictEqual(p.$('ficheEvolution').textContent, 'Ce Pokémon n\'évolue pas.');
+  for (const id of [BARGANTUA_BLANC, PARAGRUEL]) {
+    const [etape] = await ligneDe(id);
+    assert.match(etape, /^Bargantua Blanc → Paragruel/, String(id));
+  }
+  assert.deepStrictEqual((await ligneDe(DEBUGANT)).map((l) => l.split(', ').pop()),
+    ['Attaque > Défense', 'Attaque < Défense', 'Attaque = Défense']);
+  assert.deepStrictEqual(await ligneDe(106), ['Debugant → Kicklee · Montée de niveau, niveau 20, Attaque > Défense']);
+});
+
+test('costume and cap Pikachu are not told they come from Pichu', async () => {
+  const p = pageDesOutils({ fiches: [25, 172, 10080, 10094] });
+  for (const id of [10080, 10094]) {
+    p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(5);
+    assert.doesNotMatch(p.$('ficheObtention').textContent, /Par évolution/, String(id));
+  }
 });

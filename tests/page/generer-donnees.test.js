@@ -109,9 +109,10 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
 
   assert.deepStrictEqual(especes[2].evo, {
     de: 1, declencheur: 1, niveau: 16, objet: null, objetTenu: null, lieu: null, capacite: null,
-    typeCapacite: null, bonheur: null, affection: null, genre: null, moment: null,
+    typeCapacite: null, bonheur: null, affection: null, genre: null, moment: null, deForme: null, attaqueDefense: null,
   });
   assert.strictEqual(especes[10168].evo.capacite, 102, 'the Galarian form takes its own step');
+  assert.ok(especes[25].evo && especes[10094].evo === null, 'no evolution gives a cap Pikachu');
   assert.strictEqual(especes[201].genre, -1);
   assert.deepStrictEqual(especes[201].oeufs, [15]);
   assert.notDeepStrictEqual(especes[10168].stats, especes[122].stats, 'a form never borrows its species\' stats');

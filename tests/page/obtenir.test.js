@@ -8,9 +8,11 @@ const { pageDesOutils, moduleGenere } = require('./reserves-reelles');
 
 const PIKACHU = 25, INSECATEUR = 123, EVOLI = 133, MARILL = 183, AZUMARILL = 184, TOGEPI = 175, TOGETIC = 176,
   MENTALI = 196, CIZAYOX = 212, AZURILL = 298, TOGEKISS = 468, PHIONE = 489, MANAPHY = 490, HERBIZARRE = 2,
-  FLORIZARRE = 3, MEGA_FLORIZARRE = 10033;
+  FLORIZARRE = 3, MEGA_FLORIZARRE = 10033, PICHU = 172, PIKACHU_ROCKEUR = 10080, PIKACHU_CASQUETTE = 10094,
+  DEBUGANT = 236, KICKLEE = 106, TYGNON = 107, KAPOERA = 237, BARGANTUA_BLANC = 10247, PARAGRUEL = 902;
 const FICHES = [PIKACHU, INSECATEUR, EVOLI, MARILL, AZUMARILL, TOGEPI, TOGETIC, MENTALI, CIZAYOX, AZURILL, TOGEKISS,
-  PHIONE, MANAPHY, HERBIZARRE, FLORIZARRE, MEGA_FLORIZARRE];
+  PHIONE, MANAPHY, HERBIZARRE, FLORIZARRE, MEGA_FLORIZARRE, PICHU, PIKACHU_ROCKEUR, PIKACHU_CASQUETTE, DEBUGANT,
+  KICKLEE, TYGNON, KAPOERA, BARGANTUA_BLANC, PARAGRUEL];
 
 function pageObtenir() {
   const releves = moduleGenere('donnees-lieux.js', 'DONNEES_LIEUX').pokedexReleve;
@@ -92,6 +94,15 @@ test('evolutions say what to do: a trade with its held item and the Linking Cord
   const florizarre = p.voies(p.chercher('florizarre')[0]).find((v) => v.titre === '🔁 Par évolution');
   assert.strictEqual(florizarre.detail, 'Fais monter Herbizarre au niveau 32.');
 
+  // Tyrogue's three evolutions say which stat must lead.
+  const debugant = (id) => p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`)
+    .find((v) => v.titre === 'Par évolution').detail;
+  assert.deepStrictEqual([KICKLEE, TYGNON, KAPOERA].map(debugant), ['Fais monter Debugant au niveau 20, Attaque > Défense.',
+    'Fais monter Debugant au niveau 20, Attaque < Défense.', 'Fais monter Debugant au niveau 20, Attaque = Défense.']);
+  // Only the white-striped form evolves, and the path names it.
+  const paragruel = p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${PARAGRUEL}))`).find((v) => /évolution/.test(v.titre));
+  assert.match(paragruel.detail, /^De Bargantua Blanc/);
+
   const mega = p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${MEGA_FLORIZARRE}))`);
   assert.ok(mega.every((v) => !(v.jeux && v.jeux.length)), 'a Mega is never met in a game');
 });
@@ -109,6 +120,13 @@ test('the games of a path, the capture note, and the distributions button filled
   const distribution = p.voies(p.chercher('manaphy')[0]).find((v) => v.titre === '📮 Par une distribution');
   const n = moduleGenere('donnees-cadeaux.js', 'DISTRIBUTIONS').filter((r) => r[1] === MANAPHY).length;
   assert.ok(distribution.detail.startsWith(`${n} distributions relevées — Cartes en `), distribution.detail);
+  // Each language once, in one phrase.
+  const pikachu = p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${PIKACHU}))`).find((v) => v.titre === 'Par une distribution');
+  const [, langues] = /^\d+ distributions relevées — Cartes en ([^.]+)\.$/.exec(pikachu.detail);
+  const liste = langues.split(', ');
+  assert.ok(liste.includes('anglais') && liste.includes('japonais'), pikachu.detail);
+  assert.deepStrictEqual(liste, [...new Set(liste)], pikachu.detail);
+  assert.ok(!liste.some((l) => l.includes('Cartes')), pikachu.detail);
   distribution.bouton.click();
   assert.strictEqual(p.evaluer('currentPage'), 'cadeaux');
   assert.strictEqual(p.$('cadeauxQ').value, 'Manaphy');
@@ -129,4 +147,14 @@ test('a survey that cannot be read says so', async () => {
   for (const s of p.document.head.querySelectorAll('script')) s.dispatchEvent(new p.window.Event('error'));
   await attente;
   assert.strictEqual(p.$('obtenirReponse').textContent, 'Le relevé des lieux n’a pas pu être lu.');
+});
+
+test('costume and cap Pikachu come from no evolution and from none of the species\' distributions', async () => {
+  const p = pageObtenir();
+  await p.evaluer('chargerPageObtenir()');
+  const titres = (id) => [...p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`).map((v) => v.titre)];
+  assert.ok(titres(PIKACHU).includes('Par évolution') && titres(PIKACHU).includes('Par une distribution'));
+  for (const forme of [PIKACHU_ROCKEUR, PIKACHU_CASQUETTE]) assert.deepStrictEqual(titres(forme), [], String(forme));
+  const femelle = { ...p.evaluer(`allEntries.find((e) => e.id === ${PIKACHU})`), name: 'pikachu-female', spriteOnly: true };
+  assert.ok(!p.evaluer(`obtenirVoies(${JSON.stringify(femelle)})`).some((v) => v.titre === 'Par une distribution'));
 });
