@@ -413,6 +413,9 @@ test('gifts and shiny locks: one row per card or encounter, and the lock query o
   const zygarde = verrous.filter((r) => r.espece === 718);
   assert.deepStrictEqual(zygarde.map((r) => [r.jeux, r.niveau]), [[['sm'], 30], [['sm', 'usum'], 50]],
     'its forms are one row, the same encounter in two games too');
+  // A gift the checker places nowhere: no dangling dash.
+  assert.deepStrictEqual(verrous.filter((r) => r.espece === 801 && r.portee === 'jeu').map((r) => [r.jeux, r.rencontre]),
+    [[['sm', 'usum'], 'Magearna']]);
   // Victini was never given shiny: locked everywhere, by the event data.
   assert.deepStrictEqual(verrous.filter((r) => r.espece === 494).map((r) => r.portee), ['jeu', 'partout']);
 

@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { pageDeFiche } = require('./page-fiche');
+const { moduleGenere } = require('./reserves-reelles');
 const { ecrireVerrous } = require('../../tools/donnees/verrous');
 const { ecrireValeur } = require('../../tools/donnees/commun');
 
@@ -39,7 +40,7 @@ const ENTREES = [
   { id: 494, speciesId: 494, name: 'victini', display: 'Victini', displayEn: 'Victini', gen: 5 },
   { id: 570, speciesId: 570, name: 'zorua', display: 'Zorua', displayEn: 'Zorua', gen: 5 },
   { id: 643, speciesId: 643, name: 'reshiram', display: 'Reshiram', displayEn: 'Reshiram', gen: 5 },
-  { id: 718, speciesId: 718, name: 'zygarde-50', display: 'Zygarde (50)', displayEn: 'Zygarde (50)', gen: 6 },
+  { id: 718, speciesId: 718, name: 'zygarde-50', display: 'Zygarde Forme 50 %', displayEn: 'Zygarde (50)', gen: 6 },
 ];
 
 function page() {
@@ -169,4 +170,11 @@ test('keys: Escape clears the search first, then goes back to the hunt; the butt
   assert.strictEqual(p.document.querySelector('.page-tab[aria-current="page"]').dataset.page, 'chasse');
   p.$('verrousRetour').click();
   assert.strictEqual(p.evaluer('currentPage'), 'chasse');
+});
+
+test('the real table names every encounter whole: no dash left without a place', () => {
+  const verrous = moduleGenere('donnees-verrous.js', 'VERROUS');
+  const coupees = [...verrous].filter((v) => /—\s*$|^\s*—/.test(v.rencontre)).map((v) => `${v.espece}: ${v.rencontre}`);
+  assert.deepStrictEqual(coupees, []);
+  assert.ok(verrous.some((v) => v.espece === 801 && v.rencontre === 'Magearna'));
 });

@@ -51,7 +51,8 @@ function construireVerrous(page, dossier, evenements) {
     }
     const version = VERSIONS[r.pkhex_versions] || null;
     const niveau = r.level === "" ? null : Number(r.level);
-    const rencontre = r.nom_fr + " — " + r.lieu_fr;
+    // A gift the checker gives no place (Magearna's QR code) is named alone.
+    const rencontre = r.lieu_fr.trim() ? r.nom_fr + " — " + r.lieu_fr : r.nom_fr;
     // One row per encounter: its forms, and the same encounter in two games, are one row.
     const cle = [espece, rencontre, niveau, version].join("|");
     if (parCle.has(cle)) {
