@@ -182,13 +182,19 @@
     await sauverMaintenant();
   }
 
+  // A save in one of the shapes the reader takes: the per-dex "dex", or the legacy flat lists.
+  function tientUneCollection(save) {
+    return estObjet(save) && (estObjet(save.dex) || Array.isArray(save.caught) || Array.isArray(save.shiny));
+  }
+
   // The read of the open adventure's online save, in three outcomes: a failure
   // is never "no save".
   async function lireEnLigne(profil) {
     try {
       const save = await appelerCoeur('lire_dex', { profil });
-      if (estObjet(save)) return { etat: 'trouve', save };
-      // Only the service's own words mean "no save": an empty answer is a read that failed.
+      if (tientUneCollection(save)) return { etat: 'trouve', save };
+      // Only the service's own words mean "no save": an empty answer, or an object that holds
+      // no collection ({} included), is a read that failed, never an empty save to adopt.
       console.error('Lecture du dex :', 'réponse vide ou illisible');
       return { etat: 'echec', save: null };
     } catch (e) {

@@ -163,7 +163,8 @@ test('loadProgress: a legacy flat copy, a broken copy, no copy', async () => {
 
 test('opening an adventure: its save replaces the model; "Aucun dex" empties it', async () => {
   const save = { version: 1, exportedAt: 'A', dex: { swsh: { caught: ['zacian'], shiny: [] } } };
-  const t = await page({ enLigne: { 7: save } });
+  // An emptied adventure's save and a legacy flat one are saves all the same.
+  const t = await page({ enLigne: { 7: save, 5: { version: 1, exportedAt: 'V', dex: {} }, 6: { caught: ['mew'] } } });
   connecter(t.p);
   t.p.evaluer('bucketFor("national").caught.add("ancien")');
   await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", niveau_formes: 2 })');
@@ -171,15 +172,23 @@ test('opening an adventure: its save replaces the model; "Aucun dex" empties it'
     [2, ['zacian'], 0]);
   await t.p.evaluer('ouvrirProfil({ id: 8, nom: "Neuve" })');
   assert.deepStrictEqual(lire(t.p, '[niveauFormes, allProgress.swsh.caught.size, profilCourant.id]'), [3, 0, 8]);
+  await t.p.evaluer('ouvrirProfil({ id: 6, nom: "Ancienne" })');
+  assert.deepStrictEqual(lire(t.p, '[[...allProgress.national.caught], profilCourant.id]'), [['mew'], 6]);
+  await t.p.evaluer('ouvrirProfil({ id: 5, nom: "Vidée" })');
+  assert.deepStrictEqual(lire(t.p, '[allProgress.national.caught.size, profilCourant.id]'), [0, 5]);
   assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), []);
 });
 
 test('a failed read never empties the model and blocks the writes until a read succeeds', async () => {
   // A cut answer, and an empty or unreadable one: only the service's own words mean "no save".
+  // An object that holds no collection is no save either, however it is dressed.
   const pannes = [() => {
     throw new Error('API injoignable. Vérifie ta connexion.');
-  }, () => null, () => [], () => 'dex'];
+  }, () => null, () => [], () => 'dex', () => 0, () => ({}), () => ({ dex: null }), () => ({ dex: [] }),
+  () => ({ dex: 'x' }), () => ({ exportedAt: '2024-05-01T10:00:00.000Z' }), () => ({ version: 1, player: 'Sacha' }),
+  () => ({ captures: ['mew'], version: 1 }), () => ({ erreur: 'Service en maintenance.' })];
   for (const panne of pannes) {
+    const nom = String(panne);
     let enPanne = true;
     const stockee = { version: 1, exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } } };
     const t = await page({
@@ -192,13 +201,13 @@ test('a failed read never empties the model and blocks the writes until a read s
     await t.p.evaluer('loadProgress()');
     connecter(t.p);
     await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
-    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], 'the model stays');
-    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée']);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], `the model stays: ${nom}`);
+    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non chargée'], nom);
     assert.strictEqual(t.p.evaluer('profilCourant.id'), 7, 'its own copy: the adventure stays open');
 
     t.p.evaluer('useDexProgress("national"); caughtSet.add("celebi"); queueSave()');
     await t.horloge.avancer(400);
-    assert.strictEqual(t.ecritures.length, 0, 'nothing is written over an online save not read');
+    assert.strictEqual(t.ecritures.length, 0, `nothing is written over an online save not read: ${nom}`);
     assert.strictEqual(t.copie().enAttente, true);
     assert.deepStrictEqual(t.copie().caught, ['mew', 'celebi']);
 
