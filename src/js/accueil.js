@@ -6,7 +6,7 @@
 //   PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES
 // Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · the element registry, the collection model,
 //   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
-//   focaliserContenu (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
+//   focaliserContenu, pluriel (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
 //   poolEntries, poolHome (formes) · fichesEmbarquees (fiche) · renderList, genHeaderLabel,
 //   majLegendeObtention, openPreview (grille) · syncSelects (menus) · profilCourant, majAccueilAventure,
 //   chargerProfil, chargerDresseurs, chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) ·
@@ -625,7 +625,7 @@ let currentPage = 'home';
     const lignes = texte.split('\n').map((l) => l.trim()).filter((l) => l !== '');
     let ou = lignes.slice(0, PROGRAMME_LIEUX_MONTRES).join('  ·  ') || 'Lieu non précisé par le relevé';
     const autres = lignes.length - PROGRAMME_LIEUX_MONTRES;
-    if (autres > 0) ou += `  ·  +${autres} autre${autres > 1 ? 's' : ''}`;
+    if (autres > 0) ou += `  ·  +${autres} ${pluriel(autres, 'autre')}`;
     const ouEl = element('div', 'prog-ou', ou);
     ouEl.title = texte;
     corps.append(nom, ouEl);

@@ -520,7 +520,7 @@
     bouton.type = 'button';
     const poser = (deplie) => {
       ficheDexRegionaux.classList.toggle('deplie', deplie);
-      bouton.textContent = deplie ? '− Replier' : '+ ' + (trouves.length - MONTRES) + ' autres';
+      bouton.textContent = deplie ? '− Replier' : `+ ${trouves.length - MONTRES} ${pluriel(trouves.length - MONTRES, 'autre')}`;
       bouton.setAttribute('aria-expanded', deplie ? 'true' : 'false');
     };
     bouton.addEventListener('click', () => poser(!ficheDexRegionaux.classList.contains('deplie')));
@@ -1769,12 +1769,13 @@
     const reste = ligne.biomes.slice(BIOMES_MONTRES);
     if (!reste.length) return;
     const suite = creerElement('span', 'biome-suite', ' · ' + reste.join(' · '));
-    const plus = creerElement('button', 'biome-plus', '+ ' + reste.length + ' autres');
+    const autres = `+ ${reste.length} ${pluriel(reste.length, 'autre')}`;
+    const plus = creerElement('button', 'biome-plus', autres);
     plus.type = 'button';
     plus.addEventListener('click', (e) => {
       e.stopPropagation();
       const deplie = el.classList.toggle('deplie');
-      plus.textContent = deplie ? 'réduire' : '+ ' + reste.length + ' autres';
+      plus.textContent = deplie ? 'réduire' : autres;
     });
     el.append(suite, ' ', plus);
   }

@@ -607,7 +607,8 @@
     } else {
       lieuxListe.replaceChildren(...montres.map((c) => blocLieu(cleJeu, c.lieu, pris)));
       if (gardes.length > montres.length) {
-        lieuxListe.appendChild(creerElement('p', 'lieux-plus', 'et ' + (gardes.length - montres.length) + ' autres lieux.'));
+        const reste = gardes.length - montres.length;
+        lieuxListe.appendChild(creerElement('p', 'lieux-plus', `et ${reste} ${pluriel(reste, 'autre lieu', 'autres lieux')}.`));
       }
     }
     return montres.map((c) => c.lieu);

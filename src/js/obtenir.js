@@ -239,7 +239,7 @@
   function ligneJeux(jeux) {
     const noms = jeux.map(nomDuJeu);
     const ligne = creerElement('div', 'obtenir-voie-jeux', 'Dans : ' + noms.slice(0, JEUX_MONTRES).join(' · ')
-      + (noms.length > JEUX_MONTRES ? ' et ' + (noms.length - JEUX_MONTRES) + ' autres' : ''));
+      + (noms.length > JEUX_MONTRES ? ` et ${noms.length - JEUX_MONTRES} ${pluriel(noms.length - JEUX_MONTRES, 'autre')}` : ''));
     if (noms.length > JEUX_MONTRES) ligne.title = noms.join(' · ');
     return ligne;
   }

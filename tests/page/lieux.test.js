@@ -248,3 +248,37 @@ test('a surveyed game without a wild place, and a survey that cannot be read, sa
   await attente;
   assert.strictEqual(p.$('lieuxListe').textContent, 'Le relevé des lieux n’a pas pu être lu.');
 });
+
+test('Cobblemon on the sheet: no biome both listed and excepted, and "+ 1 autre" in the singular', async () => {
+  const p = pageDesOutils({ cobblemon: true, onglet: 'cobblemon', fiches: [PIKACHU, 35] });
+  for (const id of [PIKACHU, 35]) {
+    p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(5);
+    const lignes = [...p.$('ficheObtention').querySelectorAll('.obt-cobblemon.obt-ligne')];
+    assert.ok(lignes.length, String(id));
+    for (const ligne of lignes) {
+      const lieu = ligne.querySelector('.obt-lieu');
+      const listes = lieu.cloneNode(true);
+      listes.querySelector('.biome-plus')?.remove();
+      const biomes = listes.textContent.split(' · ').map((b) => b.trim()).filter(Boolean);
+      const sauf = /sauf ([^·]+)/.exec(ligne.querySelector('.obt-precision')?.textContent || '');
+      const exclus = sauf ? sauf[1].split(/, | et /).map((b) => b.trim()) : [];
+      assert.deepStrictEqual(biomes.filter((b) => exclus.includes(b)), [], `${id}: ${lieu.textContent} / ${sauf && sauf[0]}`);
+    }
+  }
+  // Clefairy's magical biomes are all spooky in vanilla: only a biome mod holds them.
+  assert.match(p.$('ficheObtention').textContent, /Mystic Grove \(Biomes O' Plenty\).*requis/);
+
+  const el = p.document.createElement('div');
+  const biomes = p.evaluer('DONNEES_COBBLEMON.biomes');
+  for (let n = 1; n < 30; n++) {
+    p.window.poserBiomes(el, { portee: 0, biomes: biomes.slice(0, n), horsJeu: [], modsRequis: [] });
+    const plus = el.querySelector('.biome-plus');
+    el.replaceChildren();
+    if (plus && /^\+ 1 /.test(plus.textContent)) {
+      assert.strictEqual(plus.textContent, '+ 1 autre');
+      return;
+    }
+  }
+  assert.fail('no list long enough to fold');
+});

@@ -66,7 +66,7 @@ const PORTEES = { "#cobblemon:is_overworld": 1, "#minecraft:is_overworld": 1, "#
 // French labels of the mod's families that only biome mods fill.
 const FAMILLES_FR = {
   is_sky: "Îles célestes", is_snowy_forest: "Forêt enneigée", is_thermal: "Sources chaudes", is_tropical_island: "Île tropicale",
-  is_volcanic: "Volcan", "nether/is_forest": "Forêt du Nether", "nether/is_frozen": "Nether gelé",
+  is_volcanic: "Volcan", is_magical: "Biomes magiques", "nether/is_forest": "Forêt du Nether", "nether/is_frozen": "Nether gelé",
   "nether/is_overgrowth": "Nether luxuriant", "nether/is_quartz": "Nether de quartz", "nether/is_toxic": "Nether toxique"
 };
 // Biome mods by the namespace of their biomes.
@@ -183,6 +183,7 @@ function construireCobblemon(table, dossier) {
     throw new ErreurDonnees("spawn_pool_world/ introuvable dans " + dossier + " (" + e.code + ")");
   }
   if (!fichiers.length) throw new ErreurDonnees("spawn_pool_world/ ne contient aucun fichier d'apparitions");
+  const aRelier = [];
   for (const nomFichier of fichiers) {
     const numero = parseInt(nomFichier, 10);
     const contenu = lireJson(path.join(dossierSpawns, nomFichier));
@@ -204,11 +205,19 @@ function construireCobblemon(table, dossier) {
       const ou = lireBiomes(c.biomes);
       const sauf = lireBiomes(a.biomes);
       const [min, max] = String(s.level || "").split("-").map((n) => (n === "" ? null : Number(n)));
+      // A family's biome that the line excludes is no place of it ("Plage
+      // enneigée" of the beaches); beside a list of biomes, an exclusion
+      // says no more once it is out of the list.
+      // (Every biome is named in the dictionary all the same, so its order
+      // does not move.)
+      const [ici, ailleurs] = [ou.vanille, sauf.vanille].map((l) => l.map((b) => biomes.indice(BIOMES_VANILLE[b][0])));
+      const vanille = ou.vanille.filter((b) => !sauf.vanille.includes(b));
+
       const dimension = ou.portee ? ou.portee - 1
-        : ou.vanille.length ? Math.min(...ou.vanille.map((b) => BIOMES_VANILLE[b][1])) : -1;
+        : vanille.length ? Math.min(...vanille.map((b) => BIOMES_VANILLE[b][1])) : -1;
       const ligne = [
-        ou.vanille.map((b) => biomes.indice(BIOMES_VANILLE[b][0])),
-        sauf.vanille.map((b) => biomes.indice(BIOMES_VANILLE[b][0])),
+        ici.filter((i) => !ailleurs.includes(i)),
+        ou.portee ? ailleurs : [],
         SEAUX[s.bucket] === undefined ? -1 : SEAUX[s.bucket],
         min === undefined || Number.isNaN(min) ? null : min,
         max === undefined || Number.isNaN(max) ? (Number.isNaN(min) ? null : min) : max,
@@ -224,10 +233,16 @@ function construireCobblemon(table, dossier) {
         ou.portee,
         dimension
       ];
+      // Every vanilla biome of the families excluded: only a biome mod fills
+      // them (named once every other family is, so that none moves).
+      if (!ou.portee && ou.vanille.length && !vanille.length) {
+        aRelier.push([ligne, (c.biomes || []).filter((r) => r.startsWith("#cobblemon:"))]);
+      }
       if (!especes[id]) especes[id] = [];
       especes[id].push(ligne);
     }
   }
+  for (const [ligne, refs] of aRelier) ligne[12] = [...new Set([...ligne[12], ...refs.map(famille)])];
   const trie = {};
   for (const id of Object.keys(especes).map(Number).sort(parId)) trie[id] = especes[id];
   return {
