@@ -33,7 +33,7 @@ const MESURER = `
 // that its constant is not already declared there (a constant is no property
 // of the window: a fault shows as the frame's error event). A second load:
 // the engine may serve the unchanged text's compiled code from its cache, so
-// the first start's cost is judged by bench/accueil.js, not by this figure.
+// the first start's cost is judged by bench/demarrage.js, not by this figure.
 const RESERVE_ENTIERE = `
   const fin = arguments[arguments.length - 1];
   const cadre = document.createElement('iframe');

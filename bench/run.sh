@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sortie=build-bench
 cmake -S . -B "$sortie" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$sortie" --target benchmarks hatcheryden faux-service faux-navigateur
+cmake --build "$sortie" --target benchmarks hatcheryden hatcheryden_fenetre faux-service faux-navigateur
 # The page benchmarks take the program and the fakes from that folder too.
 export HATCHERYDEN_EXE="$PWD/$sortie/core/hatcheryden"
 export FAUX_SERVICE="$PWD/$sortie/tests/faux_service/faux-service"
@@ -13,12 +13,11 @@ export FAUX_NAVIGATEUR="$PWD/$sortie/tests/faux_service/faux-navigateur"
 "$sortie"/bench/banc_page
 "$sortie"/bench/banc_overlay
 "$sortie"/bench/banc_reseau
-xvfb-run -a "$sortie"/bench/banc_demarrage
-xvfb-run -a dbus-run-session -- node bench/accueil.js
-xvfb-run -a dbus-run-session -- node bench/grille.js
+# The window as users get it: one display and one session bus for every start of a bench.
+for banc in demarrage grille pages; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- node "bench/$banc.js"
+done
 xvfb-run -a dbus-run-session -- node bench/pont.js
 xvfb-run -a dbus-run-session -- node bench/relais.js
 xvfb-run -a dbus-run-session -- node bench/reserves.js
-xvfb-run -a dbus-run-session -- node bench/fiche.js
 xvfb-run -a dbus-run-session -- node bench/import.js
-# Two builds side by side: bench/comparer.sh <old exe> <new exe> bench/<page benchmark>.js

@@ -17,6 +17,8 @@ paquets=(
   # the full-width signs of some buttons (＋) are in no other font the window has
   fonts-droid-fallback
   desktop-file-utils appstream x11-utils xdotool
+  # the benches' real key events and their watch on what the window draws
+  libxtst-dev libxdamage-dev
   # the end-to-end lane damages the web view's local storage as a cut power would
   sqlite3
   clang libclang-rt-14-dev

@@ -15,6 +15,7 @@
 #include "demarrage/copie_stockage.hpp"
 #include "demarrage/instance_unique.hpp"
 #include "demarrage/mise_en_place.hpp"
+#include "shell/canal_banc.hpp"
 #include "shell/coquille.hpp"
 #include "shell/raccourcis_globaux.hpp"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     hd::mise_en_place(services);
   });
   coquille.installer_updater(hd::lignes_mise_a_jour(mise_a_jour, coquille.emetteur()));
+  if (auto banc = hd::socket_du_banc()) hd::ouvrir_canal_banc(coquille, *banc);
   if (auto erreur = coquille.ouvrir()) {
     std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", erreur->c_str());
     // A windowed program: the player rarely sees standard error.

@@ -52,19 +52,6 @@ bool lire_exactement(int fd, std::size_t n, Horloge::time_point limite, std::str
   return true;
 }
 
-// Only a socket of the current user: another local account could plant one in a shared folder
-// and read the trainer's activity.
-bool socket_a_moi(const std::string& chemin) {
-  struct stat infos {};
-  return ::lstat(chemin.c_str(), &infos) == 0 && S_ISSOCK(infos.st_mode) && infos.st_uid == ::geteuid();
-}
-
-bool pair_a_moi(int fd) {
-  ucred pair{};
-  socklen_t taille = sizeof pair;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &pair, &taille) == 0 && pair.uid == ::geteuid();
-}
-
 // -1 when the socket is absent, foreign or refuses the connection.
 int connecter(const std::string& chemin, const LimitesDiscord& limites) {
   sockaddr_un adresse{};

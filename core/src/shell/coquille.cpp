@@ -44,6 +44,7 @@ void Coquille::installer_updater(std::vector<LigneCommande> updater) {
 }
 
 void Coquille::au_chargement(std::function<void()> rappel) { moteur_->au_chargement(std::move(rappel)); }
+void Coquille::script_de_depart(std::string script) { moteur_->script_de_depart(std::move(script)); }
 std::optional<std::string> Coquille::ouvrir() { return moteur_->ouvrir(); }
 void Coquille::executer() { moteur_->executer(); }
 void Coquille::fermer() { moteur_->fermer(); }

@@ -56,6 +56,8 @@ class Coquille {
   void installer_updater(std::vector<LigneCommande> updater);
   // Before ouvrir(): called at each load of the page (its load event).
   void au_chargement(std::function<void()> rappel);
+  // Before ouvrir(): a script run at the start of every document of the page, after the shell's own.
+  void script_de_depart(std::string script);
 
   // Opens the main window on the page; the reason when the window system refuses.
   std::optional<std::string> ouvrir();
@@ -67,8 +69,8 @@ class Coquille {
   Emetteur emetteur() const;
   // Brings the main window to the front. Any thread.
   void premier_plan();
-  // Runs a script in the page; `rappel` gets its JSON result or nullopt on failure.
-  // Event-loop thread.
+  // Runs a script in the page as the body of an async function; `rappel` gets the JSON of what
+  // it returns, a promise settled, or nullopt on failure. Event-loop thread.
   void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel);
 
   EtatsPartages& etats();

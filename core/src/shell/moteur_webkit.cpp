@@ -161,6 +161,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     updater_ = std::move(u);
   }
   void au_chargement(std::function<void()> rappel) override { chargements_.push_back(std::move(rappel)); }
+  void script_de_depart(std::string script) override { scripts_de_depart_.push_back(std::move(script)); }
 
   std::optional<std::string> ouvrir() override {
     // The desktop matches the window to its menu entry by these: the program name is the entry's
@@ -224,13 +225,14 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
 
   void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel) override {
     if (!vue_) return rappel(std::nullopt);
-    webkit_web_view_evaluate_javascript(
-        vue_, script.c_str(), -1, nullptr, nullptr, nullptr,
+    webkit_web_view_call_async_javascript_function(
+        vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* resultat, gpointer d) {
           std::unique_ptr<std::function<void(std::optional<Json>)>> rappel(
               static_cast<std::function<void(std::optional<Json>)>*>(d));
           GError* erreur = nullptr;
-          JSCValue* valeur = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), resultat, &erreur);
+          JSCValue* valeur =
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), resultat, &erreur);
           if (!valeur) {
             g_clear_error(&erreur);
             return (*rappel)(std::nullopt);
@@ -386,6 +388,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     };
     for (auto script : contexte_.scripts_globaux) injecter(script);
     injecter(script_cale_notification());
+    for (const auto& script : scripts_de_depart_) injecter(script);
     webkit_user_content_manager_register_script_message_handler_with_reply(contenu.get(), kCanal, nullptr);
     std::string signal = std::string("script-message-with-reply-received::") + kCanal;
     signaux_.emplace_back(contenu.get(), signal.c_str(),
@@ -590,6 +593,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   std::function<void()> crochet_;
   std::vector<LigneCommande> updater_;
   std::vector<std::function<void()>> chargements_;
+  std::vector<std::string> scripts_de_depart_;
   std::unique_ptr<Notificateur> notificateur_;
   std::unique_ptr<CanalCommandes> canal_;
   std::string label_;

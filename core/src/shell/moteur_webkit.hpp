@@ -19,6 +19,7 @@ class MoteurWebkit {
   virtual void mise_en_place(std::function<void()> crochet) = 0;
   virtual void installer_updater(std::vector<LigneCommande> u) = 0;
   virtual void au_chargement(std::function<void()> rappel) = 0;
+  virtual void script_de_depart(std::string script) = 0;
   virtual std::optional<std::string> ouvrir() = 0;
   virtual void executer() = 0;
   virtual void fermer() = 0;

@@ -1,0 +1,112 @@
+// Run at the start of every document of a benchmarked window, through the benchmark channel
+// (never in the program users get). It defines one global, __banc, and touches nothing else
+// until a benchmark arms a measurement. Times are wall-clock ms (the benches' own clock).
+(() => {
+  'use strict';
+  const mur = () => performance.timeOrigin + performance.now();
+
+  // The next rendering update: {debut, fin}, when its animation-frame callbacks run and when it
+  // is laid out and painted (a task queued from those callbacks runs once it is).
+  const image = () => new Promise((resoudre) => {
+    requestAnimationFrame(() => {
+      const debut = mur();
+      const canal = new MessageChannel();
+      canal.port1.onmessage = () => resoudre({ debut, fin: mur() });
+      canal.port2.postMessage(null);
+    });
+  });
+  const finDImage = () => image().then((i) => i.fin);
+
+  // Every promise the page starts without waiting (its page hooks, the sheet's blocks) while a
+  // measurement is armed: the gesture is drawn once they have all settled.
+  let enCours = null;
+  function suivrePromesses() {
+    const original = window.sansAttendre;
+    if (typeof original !== 'function' || original.__banc) return;
+    const suivi = function (resultat, ...reste) {
+      if (enCours && resultat && typeof resultat.then === 'function') enCours.push(resultat);
+      return original.call(this, resultat, ...reste);
+    };
+    suivi.__banc = true;
+    window.sansAttendre = suivi;
+  }
+
+  // Resolves with {evenement, premiere, image, debutImage, promesses}: when the gesture reached
+  // the page (its first key or button down), the end of the frame after its `declencheur` event
+  // (capture phase, window), and the start and end of the frame that shows the gesture done:
+  // the same frame when the gesture started no promise, else the one after they all settled.
+  function armer(declencheur) {
+    suivrePromesses();
+    enCours = [];
+    let evenement = null;
+    const debut = () => { if (evenement === null) evenement = mur(); };
+    addEventListener('keydown', debut, true);
+    addEventListener('mousedown', debut, true);
+    return new Promise((resoudre) => {
+      const quand = (e) => {
+        removeEventListener(declencheur, quand, true);
+        removeEventListener('keydown', debut, true);
+        removeEventListener('mousedown', debut, true);
+        debut();
+        const premiere = image();
+        (async () => {
+          const p = await premiere;
+          const suivies = enCours;
+          let vues = 0;
+          while (suivies.length > vues) {
+            vues = suivies.length;
+            await Promise.allSettled(suivies.slice());
+          }
+          enCours = null;
+          const derniere = vues > 0 ? await image() : p;
+          resoudre({ evenement, premiere: p.fin, image: derniere.fin, debutImage: derniere.debut, promesses: vues, type: e.type });
+        })();
+      };
+      addEventListener(declencheur, quand, true);
+    });
+  }
+
+  // A frame that draws almost nothing, through the same road as a gesture: a key the page does
+  // not use shifts one of the header's lights by one colour step.
+  function armerAVide(touche) {
+    const lumiere = document.querySelector('.dex-lights span') || document.body;
+    return new Promise((resoudre) => {
+      const quand = (e) => {
+        if (e.key !== touche) return;
+        removeEventListener('keydown', quand, true);
+        const evenement = mur();
+        lumiere.style.opacity = lumiere.style.opacity === '0.99' ? '' : '0.99';
+        image().then((i) => resoudre({ evenement, premiere: i.fin, image: i.fin, debutImage: i.debut, promesses: 0, type: e.type }));
+      };
+      addEventListener('keydown', quand, true);
+    });
+  }
+
+  // The start: the first frame painted once `pret()` holds, checked from DOMContentLoaded on,
+  // at each change inside `cible` (a selector; the whole document when absent). Its promise
+  // resolves with {pret, image, debutImage}.
+  function guetter(pret, cible) {
+    let fini;
+    const etat = { pret: null, image: null, promesse: new Promise((r) => (fini = r)) };
+    const voir = () => {
+      if (etat.pret !== null || !pret()) return false;
+      etat.pret = mur();
+      image().then((i) => {
+        etat.image = i.fin;
+        fini({ pret: etat.pret, image: i.fin, debutImage: i.debut });
+      });
+      return true;
+    };
+    const commencer = () => {
+      if (voir()) return;
+      const observateur = new MutationObserver(() => { if (voir()) observateur.disconnect(); });
+      observateur.observe((cible && document.querySelector(cible)) || document,
+        { subtree: true, childList: true, characterData: true });
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', commencer, { once: true });
+    else commencer();
+    return etat;
+  }
+
+  window.__banc = { mur, image, finDImage, armer, armerAVide, guetter };
+})();

@@ -1,0 +1,294 @@
+'use strict';
+// The window as users get it, for the benches: the program started undriven (no WebDriver, so
+// it draws as it chooses: without GPU compositing on a machine without a GPU), reached through
+// its benchmark channel (HATCHERYDEN_BANC, a Unix socket of ours), with real X key and pointer
+// events and every change drawn into the window seen through bench/banc_x. Every time is
+// wall-clock ms, on the page's clock and on ours alike.
+const fs = require('node:fs');
+const net = require('node:net');
+const path = require('node:path');
+const readline = require('node:readline');
+const { spawn } = require('node:child_process');
+const { creerMaison, attendre, poserSession } = require('../tests/e2e/webdriver');
+const { FauxService } = require('../tests/e2e/faux_service');
+
+const CONSTRUCTION = path.join(__dirname, '..', 'build-bench');
+const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(CONSTRUCTION, 'core', 'hatcheryden');
+const NUE = process.env.BANC_NUE || path.join(CONSTRUCTION, 'bench', 'banc_nue');
+const BANC_X = process.env.BANC_X || path.join(CONSTRUCTION, 'bench', 'banc_x');
+const SCRIPT_PAGE = fs.readFileSync(path.join(__dirname, 'banc-page.js'), 'utf8');
+
+const mur = () => performance.timeOrigin + performance.now();
+
+// A home of its own, where GTK's caret does not blink: a blink would be drawn like a change.
+function maisonDeBanc() {
+  const maison = creerMaison();
+  const gtk = path.join(maison.env.XDG_CONFIG_HOME, 'gtk-3.0');
+  fs.mkdirSync(gtk, { recursive: true });
+  fs.writeFileSync(path.join(gtk, 'settings.ini'), '[Settings]\ngtk-cursor-blink=false\n');
+  return maison;
+}
+
+class Fenetre {
+  // Starts `programme` with the channel; `depart` is added to the document-start script.
+  static async lancer(programme, { maison, env = {}, depart = '' }) {
+    const socket = path.join(maison.racine, 'banc.sock');
+    const serveur = net.createServer();
+    await new Promise((r) => serveur.listen(socket, r));
+    const connexion = new Promise((r) => serveur.once('connection', r));
+    const envProgramme = { ...process.env, ...maison.env, ...env, HATCHERYDEN_BANC: socket };
+    delete envProgramme.HATCHERYDEN_AUTOMATION;
+    const debut = mur();
+    const processus = spawn(programme, [], { env: envProgramme, stdio: ['ignore', 'ignore', 'pipe'] });
+    let erreurs = '';
+    processus.stderr.on('data', (m) => (erreurs += m));
+    const fin = new Promise((r) => processus.once('exit', r));
+    const c = await Promise.race([connexion, fin.then(() => {
+      throw new Error(`${path.basename(programme)} arrêté avant le canal : ${erreurs}`);
+    })]);
+    c.write(JSON.stringify({ depart: SCRIPT_PAGE + '\n' + depart }) + '\n');
+    return new Fenetre(processus, serveur, c, debut, fin);
+  }
+
+  constructor(processus, serveur, connexion, debut, fin) {
+    Object.assign(this, { processus, serveur, connexion, debut, fin });
+    this.attentes = new Map();
+    this.prochain = 1;
+    this.chargements = [];
+    this.quandCharge = null;
+    readline.createInterface({ input: connexion }).on('line', (ligne) => {
+      const m = JSON.parse(ligne);
+      if (m.evenement === 'chargee') {
+        this.chargements.push(m.t);
+        if (this.quandCharge) this.quandCharge(m.t);
+        return;
+      }
+      const attente = this.attentes.get(m.id);
+      if (!attente) return;
+      this.attentes.delete(m.id);
+      if (m.erreur) attente.rejeter(new Error('script refusé par la page'));
+      else attente.resoudre(m.valeur);
+    });
+  }
+
+  // The first load event's time.
+  charge() {
+    if (this.chargements.length) return Promise.resolve(this.chargements[0]);
+    return new Promise((r) => (this.quandCharge = r));
+  }
+
+  // Runs `corps` in the page as the body of an async function: what it returns.
+  evaluer(corps) {
+    const id = this.prochain++;
+    return new Promise((resoudre, rejeter) => {
+      this.attentes.set(id, { resoudre, rejeter });
+      this.connexion.write(JSON.stringify({ id, script: corps }) + '\n');
+    });
+  }
+
+  async attendreQue(condition, limite = 30000) {
+    const fin = Date.now() + limite;
+    while (!(await this.evaluer(`return !!(${condition});`))) {
+      if (Date.now() > fin) throw new Error(`toujours faux : ${condition}`);
+      await attendre(50);
+    }
+  }
+
+  // Proportional set size of the program and its web processes, in MiB.
+  memoire() {
+    let ko = 0;
+    for (const pid of descendants(this.processus.pid)) {
+      try {
+        const lu = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+        if (lu) ko += Number(lu[1]);
+      } catch {
+        // gone meanwhile
+      }
+    }
+    return ko / 1024;
+  }
+
+  async fermer() {
+    this.evaluer('window.close(); return null;').catch(() => {});
+    const delai = setTimeout(() => this.processus.kill('SIGTERM'), 5000);
+    await this.fin;
+    clearTimeout(delai);
+    this.connexion.destroy();
+    this.serveur.close();
+  }
+}
+
+function descendants(racine) {
+  const parents = new Map();
+  for (const pid of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const famille = new Set([racine]);
+  for (let ajoute = true; ajoute;) {
+    ajoute = false;
+    for (const [pid, parent] of parents) {
+      if (famille.has(parent) && !famille.has(pid)) {
+        famille.add(pid);
+        ajoute = true;
+      }
+    }
+  }
+  return famille;
+}
+
+// Real key and pointer events into one window, and what is drawn into it.
+class Ecran {
+  static async ouvrir() {
+    const processus = spawn(BANC_X, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+    return new Ecran(processus);
+  }
+
+  constructor(processus) {
+    this.processus = processus;
+    this.dommages = [];
+    this.reponses = [];
+    readline.createInterface({ input: processus.stdout }).on('line', (ligne) => {
+      const mots = ligne.split(' ');
+      if (mots[0] === 'dommage') {
+        const [t, x, y, l, h] = mots.slice(1).map(Number);
+        this.dommages.push({ t, x, y, l, h });
+        return;
+      }
+      const r = this.reponses.shift();
+      if (r) r(mots);
+    });
+  }
+
+  ordre(ligne) {
+    return new Promise((r) => {
+      this.reponses.push(r);
+      this.processus.stdin.write(ligne + '\n');
+    });
+  }
+
+  async fenetre(titre) {
+    const mots = await this.ordre(`fenetre ${titre}`);
+    if (mots[1] === 'absente') throw new Error(`fenêtre « ${titre} » introuvable`);
+    const [x, y, l, h] = mots.slice(1).map(Number);
+    return { x, y, l, h };
+  }
+
+  // Each resolves with the time the event left.
+  async touche(nom) { return Number((await this.ordre(`touche ${nom}`))[1]); }
+  async clic(x, y) { return Number((await this.ordre(`clic ${Math.round(x)} ${Math.round(y)}`))[1]); }
+
+  // The first change drawn at or after `t`, waiting for it up to `limite` ms; null when none came.
+  async dommageApres(t, limite = 2000) {
+    const fin = mur() + limite;
+    for (;;) {
+      const d = this.dommages.find((x) => x.t >= t);
+      if (d) return d;
+      if (mur() > fin) return null;
+      await attendre(5);
+    }
+  }
+
+  oublier() { this.dommages = []; }
+
+  fermer() { this.processus.stdin.end(); }
+}
+
+// One gesture timed to the frame a user sees: arms the page for `declencheur` (or the no-op
+// key), sends the X event, and reads back {page, ecran, ...}: page = from the event reaching the
+// page to the frame that shows it done, painted; ecran = from the X event sent to that frame
+// drawn in the window (the first change drawn once that frame has started).
+async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null } = {}) {
+  const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)})` : `__banc.armer(${JSON.stringify(declencheur)})`;
+  await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
+  ecran.oublier();
+  const envoye = await envoyer();
+  const m = await fenetre.evaluer('return await window.__bancMesure;');
+  // The window may draw the frame before the page's task after it runs: what is drawn from the
+  // frame's start on is that frame.
+  const dessin = await ecran.dommageApres(m.debutImage);
+  return {
+    page: m.image - m.evenement,
+    ecran: (dessin ? dessin.t : m.image) - envoye,
+    premiere: m.premiere - m.evenement,
+    promesses: m.promesses,
+    vu: !!dessin,
+  };
+}
+
+const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
+
+// A signed-in trainer, as most starts are: the fake service knows them and their adventure.
+async function serviceDuDresseur() {
+  const service = await FauxService.demarrer();
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Banc', discordId: '80351110224678912', avatar: null } });
+  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 0, shiny: 0 });
+  return service;
+}
+
+const PAGE_PRETE = "typeof profilCourant !== 'undefined' && profilCourant && profilCourant.id === 3"
+  + " && /réserve locale$/.test(document.getElementById('readout-left').textContent)";
+
+// The program for that trainer, its window found and watched: {fenetre, ecran, fermer}. Every
+// dialog the first start opens is closed, and the home page shown.
+async function ouvrirConnecte(ecran, { depart = '' } = {}) {
+  const maison = maisonDeBanc();
+  const service = await serviceDuDresseur();
+  poserSession(maison, 'jeton-banc', 'Banc');
+  const fenetre = await Fenetre.lancer(PROGRAMME, { maison, env: { HATCHERYDEN_API: service.origine }, depart });
+  const fermer = async () => {
+    await fenetre.fermer();
+    await service.arreter();
+    await maison.effacer();
+  };
+  try {
+    await fenetre.attendreQue(PAGE_PRETE);
+    await ecran.fenetre('HatcheryDen');
+    await fenetre.evaluer("for (const o of document.querySelectorAll('.modal-overlay')) o.style.display = 'none';"
+      + " showPage('home'); return null;");
+    await attendre(300);
+  } catch (e) {
+    await fermer();
+    throw e;
+  }
+  return { fenetre, fermer };
+}
+
+const mediane = (valeurs) => {
+  const v = [...valeurs].sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+};
+const centile = (valeurs, c) => {
+  const v = [...valeurs].sort((a, b) => a - b);
+  return v[Math.min(v.length - 1, Math.floor(v.length * c))];
+};
+
+const charge = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+
+// "name   median ms (p90)   ratio to the reference   goal: met or NOT MET"
+function ligneRatio(nom, valeurs, reference, butRatio) {
+  const m = mediane(valeurs);
+  const r = m / reference;
+  const but = butRatio === null ? '' : `   goal ≤ ${butRatio}×: ${r <= butRatio ? 'met' : 'NOT MET'}`;
+  console.log(`  ${nom.padEnd(44)} ${m.toFixed(1).padStart(7)} ms (p90 ${centile(valeurs, 0.9).toFixed(1).padStart(6)})`
+    + `  ${r.toFixed(2).padStart(5)}× the reference${but}`);
+}
+
+function ligneAbsolue(nom, valeurs, reference, butMs) {
+  const m = mediane(valeurs);
+  const tenu = m < butMs ? 'met' : 'NOT MET';
+  console.log(`  ${nom.padEnd(44)} ${m.toFixed(1).padStart(7)} ms (p90 ${centile(valeurs, 0.9).toFixed(1).padStart(6)})`
+    + `  ${(m / reference).toFixed(2).padStart(5)}× the reference   goal < ${butMs} ms: ${tenu}`);
+}
+
+module.exports = {
+  PROGRAMME, NUE, Fenetre, Ecran, geste, descendants, maisonDeBanc, serviceDuDresseur, ouvrirConnecte, PAGE_PRETE, mediane, centile, charge, ligneRatio, ligneAbsolue, mur,
+  attendre,
+};

@@ -1,0 +1,116 @@
+'use strict';
+// Start and memory, side by side with the bare window (bench/banc_nue: GTK and WebKitGTK alone,
+// an empty page), both started the same way by this one process, in one X display and one
+// session bus, rounds interleaved A B B A. HatcheryDen starts as a signed-in trainer's does
+// (the fake service answers), undriven, and each program keeps its home from one start to the
+// next, as a user's later starts do. For each start: the load event; the home drawn (the
+// first frame painted once the home shows the trainer's collection), against the bare window's
+// first frame, in the page and in the window (the first change drawn after it); the CPU time
+// of every process to the load event. Memory: PSS of every process once settled, after every
+// page has been visited once (HatcheryDen) or after the load (the bare window).
+// Run by hand: bench/run.sh (TOURS rounds, 4 by default).
+const fs = require('node:fs');
+const B = require('./banc');
+
+const TOURS = Number(process.env.TOURS || 4);
+const REPOS_MS = 3000;
+
+const ACCUEIL = "/réserve locale$/.test((document.getElementById('readout-left') || {}).textContent || '')";
+const DEPART_PROGRAMME = `window.__bancDepart = __banc.guetter(() => ${ACCUEIL}, '#readout-left');`;
+const DEPART_NUE = 'window.__bancDepart = __banc.guetter(() => true);';
+
+// Every page, then one sheet, each drawn before the next; back home.
+const TOUTES_LES_PAGES = `
+  const pages = ['national', 'jeux', 'lieux', 'dresseurs', 'amis', 'messages', 'chasse', 'verrous', 'cadeaux',
+    'strategie', 'reproduction', 'transferts', 'obtenir', 'serveurs', 'pwlieux', 'profil', 'parametres', 'galerie',
+    'releve', 'admin'];
+  for (const p of pages) {
+    showPage(p);
+    await __banc.finDImage();
+  }
+  showPage('home');
+  openPreview(allEntries[0], null);
+  await new Promise((r) => setTimeout(r, 1000));
+  closePreview();
+  await __banc.finDImage();
+  return pages.length;`;
+
+// CPU time (user and system) of the process and its descendants so far, in ms.
+function processeurMs(pid) {
+  const tic = 100;  // USER_HZ on Linux
+  let total = 0;
+  for (const p of B.descendants(pid)) {
+    try {
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+      const champs = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      total += (Number(champs[11]) + Number(champs[12])) * 1000 / tic;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return total;
+}
+
+// One start in `maison`, which each program keeps from one start to the next, as a user's does.
+async function unDepart(ecran, nue, maison) {
+  const service = nue ? null : await B.serviceDuDresseur();
+  const env = service ? { HATCHERYDEN_API: service.origine } : {};
+  const fenetre = await B.Fenetre.lancer(nue ? B.NUE : B.PROGRAMME, { maison, env, depart: nue ? DEPART_NUE : DEPART_PROGRAMME });
+  try {
+    const cherchee = ecran.fenetre(nue ? 'nue' : 'HatcheryDen');
+    const charge = await fenetre.charge();
+    const cpu = processeurMs(fenetre.processus.pid);
+    await cherchee;
+    const { image, debutImage } = await fenetre.evaluer('return await window.__bancDepart.promesse;');
+    const dessin = await ecran.dommageApres(debutImage);
+    if (!nue) await fenetre.evaluer(TOUTES_LES_PAGES);
+    await B.attendre(REPOS_MS);
+    return {
+      charge: charge - fenetre.debut,
+      accueilPage: image - fenetre.debut,
+      accueilEcran: (dessin ? dessin.t : image) - fenetre.debut,
+      cpu,
+      memoire: fenetre.memoire(),
+    };
+  } finally {
+    await fenetre.fermer();
+    if (service) await service.arreter();
+    await maison.attendreFin();
+  }
+}
+
+(async () => {
+  const ecran = await B.Ecran.ouvrir();
+  const nous = [];
+  const nues = [];
+  const maisons = { nous: B.maisonDeBanc(), nue: B.maisonDeBanc() };
+  require('../tests/e2e/webdriver').poserSession(maisons.nous, 'jeton-banc', 'Banc');
+  // A first start fills the caches a user's later starts find (the disk's, the toolkit's, the
+  // page's own): it is not measured.
+  await unDepart(ecran, true, maisons.nue);
+  await unDepart(ecran, false, maisons.nous);
+  for (let i = 0; i < TOURS; i++) {
+    const ordre = i % 2 === 0 ? [false, true] : [true, false];
+    for (const nue of ordre) (nue ? nues : nous).push(await unDepart(ecran, nue, nue ? maisons.nue : maisons.nous));
+  }
+  ecran.fermer();
+  await maisons.nous.effacer();
+  await maisons.nue.effacer();
+  const m = (liste, cle) => B.mediane(liste.map((x) => x[cle]));
+  console.log(`start, ${TOURS} rounds of each (A B B A), medians, load ${B.charge()}`);
+  console.log(`  ${''.padEnd(46)} HatcheryDen   bare window   ratio   goal`);
+  const ligne = (nom, a, b, but, unite = 'ms') => {
+    const r = a / b;
+    const verdict = but === null ? '' : `≤ ${but}×: ${r <= but ? 'met' : 'NOT MET'}`;
+    console.log(`  ${nom.padEnd(46)} ${a.toFixed(0).padStart(8)} ${unite.padEnd(3)} ${b.toFixed(0).padStart(8)} ${unite.padEnd(3)}`
+      + ` ${r.toFixed(2).padStart(6)}×   ${verdict}`);
+  };
+  ligne('start → load event', m(nous, 'charge'), m(nues, 'charge'), 1.5);
+  ligne('start → home drawn (bare: first frame), window', m(nous, 'accueilEcran'), m(nues, 'accueilEcran'), 2);
+  ligne('  the same, painted by the page', m(nous, 'accueilPage'), m(nues, 'accueilPage'), null);
+  ligne('CPU of every process → load event', m(nous, 'cpu'), m(nues, 'cpu'), null);
+  ligne('memory (PSS, every process), every page seen', m(nous, 'memoire'), m(nues, 'memoire'), 1.5, 'MiB');
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,73 @@
+'use strict';
+// The Pokémon sheet, the Strategy page and the Locations page in the window users get, signed
+// in: each opened with a real key (Return on a card of the HOME grid, on the nav's "Outils" and
+// "Lieux" tabs), timed from the X event to the frame drawn in the window once every block the
+// gesture started has settled (the data modules it loads included), beside a no-op frame sent
+// the same way just before. "first" is the first time in a window, "warm" the times after.
+// Run by hand: bench/run.sh (TOURS windows, 3 by default).
+const B = require('./banc');
+
+const TOURS = Number(process.env.TOURS || 3);
+const FICHES = 8;
+const RETOURS = 4;
+const MODULES = "[typeof DONNEES_DESCRIPTIONS, typeof DONNEES_ATTAQUES, typeof DONNEES_LIEUX, typeof DONNEES_COBBLEMON]"
+  + ".filter((t) => t !== 'undefined').length";
+
+async function unTour(ecran) {
+  const { fenetre, fermer } = await B.ouvrirConnecte(ecran);
+  try {
+    const vides = [];
+    const mesurer = async (preparer, declencheur) => {
+      await fenetre.evaluer(`${preparer} return null;`);
+      await B.attendre(300);
+      vides.push(await B.geste(fenetre, ecran, () => ecran.touche('Pause'), { aVide: 'Pause' }));
+      return B.geste(fenetre, ecran, () => ecran.touche('Return'), { declencheur });
+    };
+    const deja = await fenetre.evaluer(`return ${MODULES};`);
+    const fiches = [];
+    for (let i = 0; i < FICHES; i++) {
+      const carte = `document.querySelectorAll('#list .chip-check input')[${i}]`;
+      fiches.push(await mesurer(`closePreview(); showPage('national'); ${carte}.focus();`, 'keydown'));
+    }
+    await fenetre.evaluer("closePreview(); return null;");
+    const onglet = (page) => `showPage('home'); document.querySelector('.page-tab[data-page="${page}"]').focus();`;
+    const strategie = [];
+    const lieux = [];
+    for (let i = 0; i < RETOURS; i++) {
+      strategie.push(await mesurer(onglet('outils'), 'click'));
+      lieux.push(await mesurer(onglet('lieux'), 'click'));
+    }
+    return { vides, fiches, strategie, lieux, deja };
+  } finally {
+    await fermer();
+  }
+}
+
+(async () => {
+  const ecran = await B.Ecran.ouvrir();
+  const tours = [];
+  for (let i = 0; i < TOURS; i++) tours.push(await unTour(ecran));
+  ecran.fermer();
+  const vides = tours.flatMap((t) => t.vides);
+  const ref = B.mediane(vides.map((m) => m.ecran));
+  const page = (liste) => B.mediane(liste.map((m) => m.page)).toFixed(1);
+  console.log(`sheet, Strategy and Locations, ${TOURS} windows, load ${B.charge()}; data modules in before the`
+    + ` first sheet: ${tours.map((t) => t.deja).join(', ')} of 4`);
+  console.log('  X event to the frame drawn in the window, medians; in brackets the page\'s part (event to painted)');
+  console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms [${page(vides)}]`);
+  const ligne = (nom, liste, but) => {
+    B.ligneAbsolue(nom, liste.map((m) => m.ecran), ref, but);
+    console.log(`${''.padEnd(46)}[${page(liste)}]`);
+  };
+  const premiers = (cle) => tours.map((t) => t[cle][0]);
+  const suivants = (cle) => tours.flatMap((t) => t[cle].slice(1));
+  ligne('first sheet', premiers('fiches'), 150);
+  ligne('warm sheet', suivants('fiches'), 100);
+  ligne('first Strategy page', premiers('strategie'), 100);
+  ligne('warm Strategy page', suivants('strategie'), 100);
+  ligne('first Locations page', premiers('lieux'), 100);
+  ligne('warm Locations page', suivants('lieux'), 100);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
