@@ -109,7 +109,7 @@ void ouvrir_canal_banc(Coquille& coquille, const std::filesystem::path& socket) 
       Json demande = lire_json_ou_rien(ligne);
       if (!demande.is_object() || !demande.contains("script") || !demande["script"].is_string()) continue;
       post_to_ui([fd, c, id = demande.value("id", Json()), script = demande["script"].get<std::string>()] {
-        c->evaluer(script, [fd, id](std::optional<Json> valeur) {
+        c->appeler(script, [fd, id](std::optional<Json> valeur) {
           if (valeur) return ecrire(fd, Json{{"id", id}, {"valeur", std::move(*valeur)}});
           ecrire(fd, Json{{"id", id}, {"erreur", true}});
         });

@@ -55,6 +55,10 @@ void Coquille::evaluer(const std::string& script, std::function<void(std::option
   moteur_->evaluer(script, std::move(rappel));
 }
 
+void Coquille::appeler(const std::string& corps, std::function<void(std::optional<Json>)> rappel) {
+  moteur_->appeler(corps, std::move(rappel));
+}
+
 EtatsPartages& Coquille::etats() { return moteur_->etats(); }
 const ContexteApplication& Coquille::contexte() const { return moteur_->contexte(); }
 

@@ -69,9 +69,12 @@ class Coquille {
   Emetteur emetteur() const;
   // Brings the main window to the front. Any thread.
   void premier_plan();
-  // Runs a script in the page as the body of an async function; `rappel` gets the JSON of what
-  // it returns, a promise settled, or nullopt on failure. Event-loop thread.
+  // Runs a script in the page; `rappel` gets its JSON result or nullopt on failure.
+  // Event-loop thread.
   void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel);
+  // The same for `corps`, the body of an async function: the JSON of what it returns, a promise
+  // once settled.
+  void appeler(const std::string& corps, std::function<void(std::optional<Json>)> rappel);
 
   EtatsPartages& etats();
   const ContexteApplication& contexte() const;

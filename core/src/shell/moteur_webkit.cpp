@@ -138,6 +138,23 @@ class Signal {
   gulong id_;
 };
 
+// Hands a script's result (owned, or null on failure) to the callback `d` (owned) as JSON.
+void rendre_resultat(JSCValue* valeur, gpointer d) {
+  std::unique_ptr<std::function<void(std::optional<Json>)>> rappel(
+      static_cast<std::function<void(std::optional<Json>)>*>(d));
+  if (!valeur) return (*rappel)(std::nullopt);
+  Objet<JSCValue> tenue(valeur);
+  std::optional<Json> json;
+  if (jsc_value_is_undefined(valeur)) {
+    json = Json();
+  } else if (char* texte = jsc_value_to_json(valeur, 0)) {
+    Json lu = lire_json_ou_rien(texte);
+    g_free(texte);
+    if (!lu.is_discarded()) json = std::move(lu);
+  }
+  (*rappel)(std::move(json));
+}
+
 class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this<MoteurGtk> {
  public:
   MoteurGtk(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)
@@ -225,28 +242,27 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
 
   void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel) override {
     if (!vue_) return rappel(std::nullopt);
-    webkit_web_view_call_async_javascript_function(
-        vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+    webkit_web_view_evaluate_javascript(
+        vue_, script.c_str(), -1, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* resultat, gpointer d) {
-          std::unique_ptr<std::function<void(std::optional<Json>)>> rappel(
-              static_cast<std::function<void(std::optional<Json>)>*>(d));
+          GError* erreur = nullptr;
+          JSCValue* valeur = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), resultat, &erreur);
+          g_clear_error(&erreur);
+          rendre_resultat(valeur, d);
+        },
+        new std::function<void(std::optional<Json>)>(std::move(rappel)));
+  }
+
+  void appeler(const std::string& corps, std::function<void(std::optional<Json>)> rappel) override {
+    if (!vue_) return rappel(std::nullopt);
+    webkit_web_view_call_async_javascript_function(
+        vue_, corps.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* resultat, gpointer d) {
           GError* erreur = nullptr;
           JSCValue* valeur =
               webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), resultat, &erreur);
-          if (!valeur) {
-            g_clear_error(&erreur);
-            return (*rappel)(std::nullopt);
-          }
-          Objet<JSCValue> tenue(valeur);
-          std::optional<Json> json;
-          if (jsc_value_is_undefined(valeur)) {
-            json = Json();
-          } else if (char* texte = jsc_value_to_json(valeur, 0)) {
-            Json lu = lire_json_ou_rien(texte);
-            g_free(texte);
-            if (!lu.is_discarded()) json = std::move(lu);
-          }
-          (*rappel)(std::move(json));
+          g_clear_error(&erreur);
+          rendre_resultat(valeur, d);
         },
         new std::function<void(std::optional<Json>)>(std::move(rappel)));
   }

@@ -26,6 +26,7 @@ class MoteurWebkit {
   virtual Emetteur emetteur() = 0;
   virtual void premier_plan() = 0;
   virtual void evaluer(const std::string& script, std::function<void(std::optional<Json>)> rappel) = 0;
+  virtual void appeler(const std::string& corps, std::function<void(std::optional<Json>)> rappel) = 0;
   virtual EtatsPartages& etats() = 0;
   virtual const ContexteApplication& contexte() const = 0;
 };
