@@ -37,6 +37,11 @@ bool ecrire_partiel(const fs::path& partiel, std::string_view octets, const Appe
   return ::close(fd) == 0 && ecrit;
 }
 
+// Never loaded by the game, only in the way: whatever else happens, they go.
+void supprimer_partiels(const fs::path& mods) {
+  for (const auto& p : lister_jars_pont(mods).partiels) supprimer(p);
+}
+
 // So that the rename reaches the disk before the old files go.
 void synchroniser_dossier(const fs::path& dossier, const AppelsFichiers& appels) {
   int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -99,6 +104,7 @@ const AppelsFichiers& appels_systeme() {
 EtatMod installer_mod(const fs::path& mods, const ModEmbarque& mod, bool seulement_si_present,
                       const AppelsFichiers& appels) {
   EtatMod etat = etat_mod_instance(mods, mod);
+  supprimer_partiels(mods);
   if (etat == EtatMod::a_jour || etat == EtatMod::desactive) return etat;
   if (etat == EtatMod::absent && seulement_si_present) return EtatMod::absent;
   if (mod.octets.empty()) return EtatMod::erreur;  // a build without the mod carries nothing to write
@@ -130,6 +136,7 @@ EtatMod installer_mod(const fs::path& mods, const ModEmbarque& mod, bool seuleme
 }
 
 EtatMod retirer_mod(const fs::path& mods) {
+  supprimer_partiels(mods);
   JarsPont jars = lister_jars_pont(mods);
   if (jars.actifs.empty() && jars.desactives.empty()) return EtatMod::absent;
   for (const auto* liste : {&jars.actifs, &jars.desactives}) {

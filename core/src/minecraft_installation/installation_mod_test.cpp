@@ -258,6 +258,52 @@ TEST_F(Lanceurs, UneMiseAJourRateeGardeLeModPrecedent) {
   EXPECT_EQ(contenu(mods / "hatcherydenbridge-1.0.0.jar"), kMod.octets);
 }
 
+// What a kill leaves in the folder: both mods after the rename, or a cut temporary file (of this
+// version or an older program's). The next start's update, an install or a removal leaves exactly
+// the right files.
+TEST_F(Lanceurs, LesRestesDUneInstallationTueeSontReparees) {
+  auto mods = instance("1", "PixelmonWorld");
+  const std::string neuf = "hatcherydenbridge-1.0.0.jar";
+  struct Cas {
+    const char* nom;
+    std::vector<std::pair<std::string, std::string>> restes;
+  } cas[] = {
+      {"killed between rename and removal", {{"hatcherydenbridge-0.9.0.jar", "ancien"}, {neuf, std::string(kMod.octets)}}},
+      {"killed during the write", {{"hatcherydenbridge-0.9.0.jar", "ancien"}, {neuf + ".partiel", "PK\x03"}}},
+      {"partial beside the current mod", {{neuf, std::string(kMod.octets)}, {neuf + ".partiel", "PK"}}},
+      {"an older program's partial", {{neuf, std::string(kMod.octets)}, {"hatcherydenbridge-0.8.0.jar.partiel", "PK"}}},
+      {"killed during a first install", {{neuf + ".partiel", "PK\x03"}}},
+  };
+  struct Geste {
+    const char* nom;
+    GesteMod geste;
+    std::vector<std::string> reste;
+  } gestes[] = {
+      {"update", GesteMod::mettre_a_jour, {neuf}},
+      {"install", GesteMod::installer, {neuf}},
+      {"removal", GesteMod::retirer, {}},
+  };
+  for (const auto& c : cas) {
+    for (const auto& g : gestes) {
+      SCOPED_TRACE(std::string(c.nom) + ", " + g.nom);
+      fs::remove_all(mods);
+      fs::create_directories(mods);
+      ecrire(mods / "Pixelmon-1.16.5-9.1.jar", "pixelmon");
+      for (const auto& [nom, octets] : c.restes) ecrire(mods / nom, octets);
+      bool avait_un_jar = std::any_of(c.restes.begin(), c.restes.end(), [](auto& r) { return r.first.ends_with(".jar"); });
+      rapport(g.geste);
+      auto attendu = g.reste;
+      // An update never installs where no mod was.
+      if (g.geste == GesteMod::mettre_a_jour && !avait_un_jar) attendu.clear();
+      attendu.insert(attendu.begin(), "Pixelmon-1.16.5-9.1.jar");
+      EXPECT_EQ(noms(mods), attendu);
+      if (!g.reste.empty() && fs::exists(mods / neuf)) {
+        EXPECT_EQ(contenu(mods / neuf), kMod.octets);
+      }
+    }
+  }
+}
+
 // A link left under the temporary name is replaced, never followed.
 TEST_F(Lanceurs, UnLienPartielNeFaitRienEcrireAilleurs) {
   auto mods = instance("1", "PixelmonWorld");

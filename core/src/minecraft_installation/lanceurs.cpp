@@ -197,6 +197,8 @@ JarsPont lister_jars_pont(const fs::path& mods) {
       jars.actifs.push_back(e.path());
     } else if (bas.ends_with(".jar.disabled")) {
       jars.desactives.push_back(e.path());
+    } else if (bas.ends_with(".jar.partiel")) {
+      jars.partiels.push_back(e.path());
     }
   }
   return jars;

@@ -19,6 +19,8 @@ struct InstanceMinecraft {
 
 struct JarsPont {
   std::vector<std::filesystem::path> actifs, desactives;
+  // ".jar.partiel": an install's temporary file, left by a kill during the write.
+  std::vector<std::filesystem::path> partiels;
 };
 
 // The variable as a path when it is set and absolute.
