@@ -205,6 +205,12 @@ let profilsConnus = [];
     if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
   }
 
+  // The core could not keep the session stored on this computer (its key damaged): it says why once.
+  function texteSessionAbandonnee(etat) {
+    const raison = etat && typeof etat.sessionAbandonnee === 'string' ? etat.sessionAbandonnee.trim() : '';
+    return raison ? `Ta session n'a pas été gardée (${raison}). Reconnecte-toi.` : '';
+  }
+
   async function ouvrirSession() {
     let etat = null;
     try {
@@ -214,7 +220,7 @@ let profilsConnus = [];
     }
     sessionOuverte = Boolean(etat && etat.connecte === true);
     if (!sessionOuverte) {
-      ouvrirAuthModal();
+      ouvrirAuthModal(texteSessionAbandonnee(etat));
       marquerSansCompte();
       afficherEtatCompte(false);
       return SESSION_SANS_COMPTE;

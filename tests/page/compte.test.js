@@ -46,6 +46,18 @@ test('start-up settles into one of the three session states', async (t) => {
     }
   });
 
+  await t.test('a stored session the core could not keep: the window says why, and only that start', async () => {
+    // The core gives the reason to the first etat only.
+    const raisons = ['clé de session abîmée : /x/session.cle fait 10 octets au lieu de 32'];
+    const p = page({ etat: () => ({ connecte: false, pseudo: '', sessionAbandonnee: raisons.shift() }) });
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
+    assert.strictEqual(p.fenetre().ligne,
+      "Ta session n'a pas été gardée (clé de session abîmée : /x/session.cle fait 10 octets au lieu de 32). Reconnecte-toi.");
+    assert.ok(p.fenetre().visible);
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
+    assert.strictEqual(p.fenetre().ligne, '');
+  });
+
   await t.test('a session the service knows: connecte, the trainer installed', async () => {
     const p = page({ etat: () => ({ connecte: true }), moi: () => ({ dresseur: MOI }) });
     assert.strictEqual(await p.evaluer('ouvrirSession()'), 'connecte');

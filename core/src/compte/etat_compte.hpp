@@ -31,10 +31,12 @@ struct EtatCompte {
   // The number of the latest sign-in started: an older one that completes late must not
   // replace the session of the trainer the page now shows.
   std::atomic<std::uint64_t> derniere_connexion{0};
+  // Why the session stored at start could not be kept; told to the page once, then empty.
+  Verrou<std::string> session_abandonnee;
 
   EtatCompte() = default;
-  EtatCompte(std::filesystem::path fichier, std::optional<Session> lue)
-      : fichier_session(std::move(fichier)), session(std::move(lue)) {}
+  EtatCompte(std::filesystem::path fichier, std::optional<Session> lue, std::string abandon = {})
+      : fichier_session(std::move(fichier)), session(std::move(lue)), session_abandonnee(std::move(abandon)) {}
 };
 
 }  // namespace hd

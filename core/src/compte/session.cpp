@@ -3,6 +3,7 @@
 #include <iostream>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -167,7 +168,7 @@ std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs) {
     std::filesystem::remove(fichier, ignore);
     if (erreurs) *erreurs << "session abandonnée, reconnecte-toi : " << raison << "\n";
   }
-  return std::make_shared<EtatCompte>(std::move(fichier), std::move(session));
+  return std::make_shared<EtatCompte>(std::move(fichier), std::move(session), std::move(raison));
 }
 
 std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session,
@@ -207,6 +208,10 @@ std::string reponse_etat(EtatCompte& etat) {
   // Signed out: the empty text, never null.
   reponse["pseudo"] = pseudo.value_or("");
   reponse["api"] = url_api();
+  // Said once: a page drawn again after this does not say it again.
+  if (auto abandon = etat.session_abandonnee.prendre(); abandon && !(*abandon)->empty()) {
+    reponse["sessionAbandonnee"] = std::exchange(**abandon, std::string());
+  }
   return ecrire_json_compact(reponse);
 }
 

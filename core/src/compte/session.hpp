@@ -39,7 +39,8 @@ inline constexpr std::size_t kTailleMaxSession = 64 * 1024;
 std::optional<Session> lire_session(const std::filesystem::path& fichier, std::string* raison = nullptr);
 
 // The account state at start: session.json's path and the session it holds, if any. A stored
-// session that can no longer be unsealed is deleted, with one line on `erreurs` naming the cause.
+// session that can no longer be unsealed is deleted, with one line on `erreurs` naming the cause,
+// which the state keeps for the page.
 std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs = nullptr);
 
 // With a session: writes the file (token sealed), then holds it in memory. Without: deletes
@@ -49,7 +50,8 @@ std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs = nullptr);
 std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Session> session,
                                           const std::function<std::optional<std::string>()>& refus = {});
 
-// The answer of `etat`: {"connecte","pseudo","api"} in that order, compact.
+// The answer of `etat`: {"connecte","pseudo","api"} in that order, compact; the first one after
+// a start that dropped the stored session adds "sessionAbandonnee", the reason.
 std::string reponse_etat(EtatCompte& etat);
 
 }  // namespace hd

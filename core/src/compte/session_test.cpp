@@ -182,8 +182,14 @@ TEST_F(SessionFichier, UneCleAbimeeNEnvoieJamaisLeSceauEtLaConnexionSuivanteReus
     EXPECT_EQ(lire_session(fichier, &raison), std::nullopt);
     EXPECT_NE(raison.find(c.cause), std::string::npos) << raison;
     std::ostringstream erreurs;
-    EXPECT_EQ(**ouvrir_etat_compte(&erreurs)->session.lire(), std::nullopt);
+    auto demarre = ouvrir_etat_compte(&erreurs);
+    EXPECT_EQ(**demarre->session.lire(), std::nullopt);
     EXPECT_TRUE(erreurs.str().starts_with("session abandonnée, reconnecte-toi : ")) << erreurs.str();
+    // The page hears why once, and only once.
+    auto premier = nlohmann::json::parse(reponse_etat(*demarre));
+    EXPECT_EQ(premier["connecte"], false);
+    EXPECT_EQ(premier.value("sessionAbandonnee", ""), raison);
+    EXPECT_FALSE(nlohmann::json::parse(reponse_etat(*demarre)).contains("sessionAbandonnee"));
     EXPECT_FALSE(fs::exists(fichier));
 
     auto echec = sauver_session(etat, Session{"nouveau", "p"});
