@@ -1,8 +1,11 @@
 #include "minecraft/pont_serveur.hpp"
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -343,19 +346,105 @@ void servir_requete_pont(std::unique_ptr<ConnexionHttp> connexion, Pont& pont, c
   rendre();
 }
 
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+// A refused client may still be sending: read and dropped until it closes, so that it gets its
+// reply rather than a reset, within these bounds.
+constexpr auto kAttenteFermeture = std::chrono::seconds(1);
+constexpr std::size_t kJetesMax = 1 << 20;
+
+struct EnAttente {
+  std::unique_ptr<ConnexionHttp> connexion;
+  Horloge::time_point limite;
+  bool refusee = false;
+  std::size_t jetes = 0;
+};
+
+// True when the refused client has closed, or its bounds are reached.
+bool fini_de_jeter(EnAttente& e) {
+  char bloc[4096];
+  for (;;) {
+    ssize_t n = ::recv(e.connexion->descripteur(), bloc, sizeof bloc, MSG_DONTWAIT);
+    if (n > 0) {
+      if ((e.jetes += std::size_t(n)) > kJetesMax) return true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+  }
+}
+
+void refuser(EnAttente& e, int statut, const char* texte) {
+  repondre_json(*e.connexion, statut, erreur(texte));
+  e.refusee = true;
+  e.limite = Horloge::now() + kAttenteFermeture;
+}
+
+}  // namespace
+
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {
   auto fils = std::make_shared<FilsDeRequete>(
       [pont, app](std::unique_ptr<ConnexionHttp> c) { servir_requete_pont(std::move(c), *pont, *app); });
+  std::deque<EnAttente> attente;
+  std::vector<pollfd> sondes;
   for (;;) {
-    std::unique_ptr<ConnexionHttp> connexion = serveur.accepter();
-    if (!connexion) return fils->fermer();
-    if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
-      pont->en_cours.fetch_sub(1);
-      connexion->vider_sans_attendre();
-      repondre_json(*connexion, 503, erreur("occupe"));
-      continue;
+    sondes.assign(1, pollfd{serveur.descripteur(), POLLIN, 0});
+    auto prochaine = Horloge::time_point::max();
+    for (const auto& e : attente) {
+      sondes.push_back({e.connexion->descripteur(), POLLIN, 0});
+      prochaine = std::min(prochaine, e.limite);
     }
-    if (!fils->confier(std::move(connexion))) pont->en_cours.fetch_sub(1);
+    int delai = -1;
+    if (prochaine != Horloge::time_point::max()) {
+      auto reste = std::chrono::ceil<std::chrono::milliseconds>(prochaine - Horloge::now()).count();
+      delai = int(std::clamp<long long>(reste, 0, 60000));
+    }
+    if (::poll(sondes.data(), sondes.size(), delai) < 0 && errno != EINTR) return fils->fermer();
+
+    auto maintenant = Horloge::now();
+    std::size_t n = attente.size();  // those accepted below have no entry in `sondes` yet
+    for (std::size_t i = 0; i < n; ++i) {
+      EnAttente& e = attente[i];
+      bool lisible = sondes[i + 1].revents != 0;
+      if (e.refusee) {
+        if ((lisible && fini_de_jeter(e)) || maintenant >= e.limite) e.connexion.reset();
+        continue;
+      }
+      switch (lisible ? e.connexion->recevoir_tete_sans_attendre() : TeteHttp::Etat::incomplete) {
+        case TeteHttp::Etat::incomplete:
+          if (maintenant >= e.limite) e.connexion.reset();
+          break;
+        case TeteHttp::Etat::trop_longue:
+          refuser(e, 431, "tete trop longue");
+          break;
+        case TeteHttp::Etat::malformee:
+          e.connexion.reset();
+          break;
+        case TeteHttp::Etat::complete:
+          // Admission comes before any check: the ninth is refused whoever sent it.
+          if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
+            pont->en_cours.fetch_sub(1);
+            refuser(e, 503, "occupe");
+          } else if (!fils->confier(std::move(e.connexion))) {
+            pont->en_cours.fetch_sub(1);
+          }
+          break;
+      }
+    }
+    std::erase_if(attente, [](const EnAttente& e) { return !e.connexion; });
+
+    if (sondes[0].revents != 0) {
+      for (;;) {
+        bool ferme = false;
+        std::unique_ptr<ConnexionHttp> connexion = serveur.accepter_sans_attendre(ferme);
+        if (ferme) return fils->fermer();
+        if (!connexion) break;
+        if (attente.size() >= kTetesEnAttenteMax) attente.pop_front();
+        attente.push_back({std::move(connexion), Horloge::now() + app->attente_tete});
+      }
+    }
   }
 }
 

@@ -22,6 +22,8 @@ namespace hd {
 
 inline constexpr int kProtocolePont = 1;
 inline constexpr unsigned kRequetesPontMax = 8;
+// Connections still sending their head, held by the accept thread without a slot; past this the oldest goes.
+inline constexpr std::size_t kTetesEnAttenteMax = 64;
 
 // The sending end of one relayed request's one-shot answer.
 class EmetteurReponsePage {
@@ -37,9 +39,12 @@ struct ApplicationPont {
   std::string version{kVersionProgramme};
   std::chrono::milliseconds attente_ouvrir{15000};
   std::chrono::milliseconds attente_catalogue{30000};
+  // A connection that has not sent its whole head by then is dropped: an idle one holds nothing.
+  std::chrono::milliseconds attente_tete{1000};
 };
 
-// The accept loop; returns when the listener fails.
+// The accept loop; returns when the listener fails. Heads are read here, without waiting: only a
+// connection whose head is whole takes one of the slots.
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app);
 // One admitted request: checks, route, exactly one answer; `avant_reponse` runs once, before it is written.
 void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,

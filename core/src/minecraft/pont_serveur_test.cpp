@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -316,6 +317,90 @@ TEST(PontAdmission, LaNeuviemeEstRefuseeAvantTouteVerification) {
   for (auto& c : clients) c.join();
   while (b.pont->en_cours.load() != 0) std::this_thread::sleep_for(5ms);
   EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
+}
+
+int connecter(std::uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  return fd;
+}
+
+// What the server did with a connection it was sent `octets` on: true when it closed it.
+bool fermee_par_le_serveur(int fd, bool attendre) {
+  char octet;
+  ssize_t n = ::recv(fd, &octet, 1, attendre ? 0 : MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// Idle local connections, silent or stopped halfway through their head, hold no slot: the eight
+// requests beside them are all admitted, and none of the idle ones was dropped to make room.
+TEST(PontAdmission, LesConnexionsMuettesNeTiennentAucunePlace) {
+  BancPont b;
+  b.app->attente_tete = 60s;
+  b.app->attente_ouvrir = 3s;
+  pont_minecraft_pret(*b.pont);
+  std::vector<int> muettes;
+  for (int i = 0; i < 10; ++i) {
+    muettes.push_back(connecter(b.serveur->port()));
+    const std::string debut = "GET /minecraft/statut HTTP/1.1\r\nHost: 127";
+    if (i % 2) ::send(muettes.back(), debut.data(), debut.size(), MSG_NOSIGNAL);
+  }
+  EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back([&] { b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})"); });
+  }
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_FALSE(b.attendre_evenement(i).is_null());
+  EXPECT_EQ(b.demander("GET", "/minecraft/statut").json(), (Json{{"erreur", "occupe"}}));
+  for (int fd : muettes) EXPECT_FALSE(fermee_par_le_serveur(fd, false));
+  for (std::size_t i = 0; i < 8; ++i) pont_minecraft_reponse(*b.pont, b.attendre_evenement(i)["charge"]["id"], Json{{"ok", true}});
+  for (auto& c : clients) c.join();
+  for (int fd : muettes) ::close(fd);
+}
+
+// A head that is not whole in time is dropped unanswered, also one that keeps trickling in.
+TEST(PontAdmission, UneTeteQuiNArrivePasEstCoupee) {
+  BancPont b;
+  b.app->attente_tete = 200ms;
+  int muette = connecter(b.serveur->port());
+  int partielle = connecter(b.serveur->port());
+  ::send(partielle, "GET /minecraft/statut HTTP/1.1\r\n", 32, MSG_NOSIGNAL);
+  int goutte = connecter(b.serveur->port());
+  ::send(goutte, "GET /minecraft/statut HTTP/1.1\r\nX: ", 35, MSG_NOSIGNAL);
+  bool goutte_coupee = false;
+  for (int i = 0; i < 400 && !goutte_coupee; ++i) {
+    std::this_thread::sleep_for(25ms);
+    goutte_coupee = ::send(goutte, "a", 1, MSG_NOSIGNAL) < 0 || fermee_par_le_serveur(goutte, false);
+  }
+  EXPECT_TRUE(goutte_coupee);
+  for (int fd : {muette, partielle}) {
+    EXPECT_TRUE(fermee_par_le_serveur(fd, true));
+    ::close(fd);
+  }
+  ::close(goutte);
+  EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
+}
+
+// A head past the limit gets the JSON refusal, read whole by a client that is still sending.
+TEST(PontControles, UneTeteTropLongueALeRefusEnJson) {
+  BancPont b;
+  struct Cas {
+    std::size_t taille;
+    int statut;
+  } cas[] = {{15 * 1024, 200}, {17 * 1024, 431}, {64 * 1024, 431}, {200 * 1024, 431}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.taille);
+    auto r = envoyer(b.serveur->port(), b.requete("GET", "/minecraft/statut", "", "X-Remplissage: " + std::string(c.taille, 'a') + "\r\n"));
+    EXPECT_EQ(r.statut, c.statut);
+    if (c.statut == 431) {
+      EXPECT_EQ(r.json(), (Json{{"erreur", "tete trop longue"}}));
+      EXPECT_NE(r.tete.find("Content-Type: application/json; charset=utf-8"), std::string::npos);
+    }
+  }
 }
 
 // Linux keeps 15 bytes of a thread's name.

@@ -163,8 +163,28 @@ bool pair_loopback(const sockaddr_storage& pair) {
   return false;
 }
 
+TeteHttp::Etat TeteHttp::ajouter(std::string_view octets) {
+  if (etat_ != Etat::incomplete) {
+    if (etat_ == Etat::complete) lu_.append(octets);
+    return etat_;
+  }
+  // The blank line may straddle the last bytes and the new ones.
+  std::size_t debut = lu_.size() < 3 ? 0 : lu_.size() - 3;
+  lu_.append(octets);
+  auto fin = lu_.find("\r\n\r\n", debut);
+  if (fin == std::string::npos) {
+    if (lu_.size() > maximum_ + 3) etat_ = Etat::trop_longue;
+    return etat_;
+  }
+  if (fin > maximum_) return etat_ = Etat::trop_longue;
+  requete_ = lire_tete_http(std::string_view(lu_).substr(0, fin));
+  if (!requete_) return etat_ = Etat::malformee;
+  lu_.erase(0, fin + 4);
+  return etat_ = Etat::complete;
+}
+
 ConnexionHttp::ConnexionHttp(int fd, const sockaddr_storage& pair, LimitesHttp limites)
-    : fd_(fd), pair_(pair), limites_(limites) {
+    : fd_(fd), pair_(pair), limites_(limites), tete_(limites.tete_max) {
   timeval lecture{long(limites.lecture.count() / 1000), long(limites.lecture.count() % 1000 * 1000)};
   timeval ecriture{long(limites.ecriture.count() / 1000), long(limites.ecriture.count() % 1000 * 1000)};
   setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &lecture, sizeof lecture);
@@ -186,24 +206,45 @@ bool ConnexionHttp::lire_plus() {
   }
 }
 
+std::optional<RequeteHttp> ConnexionHttp::tete_lue() {
+  tete_seule_ = tete_.requete().methode == "HEAD";
+  tampon_ += tete_.suite();
+  tete_.suite().clear();
+  return tete_.requete();
+}
+
 std::optional<RequeteHttp> ConnexionHttp::lire_tete() {
   auto limite = std::chrono::steady_clock::now() + limites_.tete_totale;
+  char bloc[4096];
   for (;;) {
-    auto fin = tampon_.find("\r\n\r\n");
-    if (fin != std::string::npos) {
-      auto requete = lire_tete_http(std::string_view(tampon_).substr(0, fin));
-      tampon_.erase(0, fin + 4);
-      tete_seule_ = requete && requete->methode == "HEAD";
-      return requete;
-    }
-    if (tampon_.size() > limites_.tete_max) return std::nullopt;
+    if (tete_.etat() == TeteHttp::Etat::complete) return tete_lue();
+    if (tete_.etat() != TeteHttp::Etat::incomplete) return std::nullopt;
     auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
     if (reste.count() <= 0) return std::nullopt;
     pollfd attente{fd_, POLLIN, 0};
     int pret = ::poll(&attente, 1, int(std::min(reste, limites_.lecture).count()));
     if (pret < 0 && errno == EINTR) continue;
-    if (pret <= 0 || !lire_plus()) return std::nullopt;
+    if (pret <= 0) return std::nullopt;
+    ssize_t n = ::recv(fd_, bloc, sizeof bloc, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;  // closed, error or time-out
+    tete_.ajouter(std::string_view(bloc, std::size_t(n)));
   }
+}
+
+TeteHttp::Etat ConnexionHttp::recevoir_tete_sans_attendre() {
+  char bloc[4096];
+  while (tete_.etat() == TeteHttp::Etat::incomplete) {
+    ssize_t n = ::recv(fd_, bloc, sizeof bloc, MSG_DONTWAIT);
+    if (n > 0) {
+      tete_.ajouter(std::string_view(bloc, std::size_t(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return TeteHttp::Etat::malformee;  // gone before its head was whole
+  }
+  return tete_.etat();
 }
 
 std::optional<std::string> ConnexionHttp::lire_corps(const RequeteHttp& requete, std::size_t maximum) {
@@ -283,7 +324,8 @@ void ConnexionHttp::vider_sans_attendre() {
 void ConnexionHttp::couper() { ::shutdown(fd_, SHUT_RDWR); }
 
 std::unique_ptr<EcouteurLoopback> EcouteurLoopback::lier(std::uint16_t port, LimitesHttp limites) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking, so that a server polling it never blocks on a connection gone before its accept.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return nullptr;
   // Connections we closed linger in TIME_WAIT; without this a restart would move to the next
   // port. A port another socket listens on still refuses the bind.
@@ -318,17 +360,29 @@ void EcouteurLoopback::fermer() {
   if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }
 
-std::unique_ptr<ConnexionHttp> EcouteurLoopback::accepter() {
+std::unique_ptr<ConnexionHttp> EcouteurLoopback::accepter_sans_attendre(bool& ferme) {
+  ferme = false;
   for (;;) {
     sockaddr_storage pair{};
     socklen_t taille = sizeof pair;
+    // Accepted sockets do not inherit the listener's O_NONBLOCK: a connection blocks, with its limits.
     int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&pair), &taille, SOCK_CLOEXEC);
     if (fd >= 0) return std::make_unique<ConnexionHttp>(fd, pair, limites_);
-    if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
-      if (errno == EMFILE || errno == ENFILE) ::poll(nullptr, 0, 50);  // let descriptors free up
-      continue;
-    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (errno == EMFILE || errno == ENFILE) ::poll(nullptr, 0, 50);  // let descriptors free up
+    ferme = !(errno == EAGAIN || errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE);
     return nullptr;
+  }
+}
+
+std::unique_ptr<ConnexionHttp> EcouteurLoopback::accepter() {
+  for (;;) {
+    bool ferme = false;
+    if (auto connexion = accepter_sans_attendre(ferme)) return connexion;
+    if (ferme) return nullptr;
+    // A closed listener wakes the wait too: its accept then fails.
+    pollfd attente{fd_, POLLIN, 0};
+    ::poll(&attente, 1, -1);
   }
 }
 

@@ -33,6 +33,26 @@ struct RequeteHttp {
 // The request line and headers, up to and without the blank line; nullopt when malformed.
 std::optional<RequeteHttp> lire_tete_http(std::string_view tete);
 
+// A request head gathered as its bytes arrive, for servers that read without waiting.
+class TeteHttp {
+ public:
+  enum class Etat { incomplete, complete, trop_longue, malformee };
+
+  explicit TeteHttp(std::size_t maximum) : maximum_(maximum) {}
+  // Adds the bytes that arrived; once the head is whole, what follows it is kept as the body's start.
+  Etat ajouter(std::string_view octets);
+  Etat etat() const { return etat_; }
+  // Once complete.
+  const RequeteHttp& requete() const { return *requete_; }
+  std::string& suite() { return lu_; }
+
+ private:
+  std::size_t maximum_;
+  std::string lu_;
+  std::optional<RequeteHttp> requete_;
+  Etat etat_ = Etat::incomplete;
+};
+
 std::string_view phrase_statut(int statut);
 // The standard reason phrase, nullopt for a code that has none.
 std::optional<std::string_view> phrase_statut_connue(int statut);
@@ -60,6 +80,11 @@ class ConnexionHttp {
 
   // Reads the request's head; nullopt on a read error, a time-out or a malformed head.
   std::optional<RequeteHttp> lire_tete();
+  // Reads what has arrived of the head without waiting; `incomplete` also when nothing came, and
+  // `malformee` when the peer has closed or failed before the head was whole. Once `complete`,
+  // lire_tete() returns the request at once.
+  TeteHttp::Etat recevoir_tete_sans_attendre();
+  int descripteur() const { return fd_; }
   // Reads at most `maximum` bytes of the body announced by the head (length or chunks).
   // nullopt on a read error or a malformed body.
   std::optional<std::string> lire_corps(const RequeteHttp& requete, std::size_t maximum);
@@ -76,10 +101,13 @@ class ConnexionHttp {
   bool lire_plus();
   bool envoyer(std::string_view octets);
 
+  std::optional<RequeteHttp> tete_lue();
+
   int fd_;
   sockaddr_storage pair_;
   LimitesHttp limites_;
-  std::string tampon_;
+  TeteHttp tete_;
+  std::string tampon_;  // the body's bytes read ahead
   bool tete_seule_ = false;
 };
 
@@ -98,6 +126,9 @@ class EcouteurLoopback {
   int descripteur() const { return fd_; }
   // Blocks for the next connection; nullptr when the listener fails or is closed.
   std::unique_ptr<ConnexionHttp> accepter();
+  // For a server that polls descripteur(): the next waiting connection without blocking, else
+  // nullptr, with `ferme` set when the listener failed or was closed.
+  std::unique_ptr<ConnexionHttp> accepter_sans_attendre(bool& ferme);
   // Makes a blocked accepter() return.
   void fermer();
 

@@ -24,7 +24,7 @@ constexpr std::string_view kRouteEtat = "/etat.json";
 struct Client {
   int fd;
   Horloge::time_point limite;
-  std::string lu;
+  TeteHttp tete;
   std::string reponse;  // empty while the head is being read
   std::size_t envoye = 0;
 };
@@ -45,17 +45,11 @@ bool lire(Client& c, const LimitesHttp& limites, Verrou<std::string>& courant) {
   for (;;) {
     ssize_t n = ::recv(c.fd, bloc, sizeof bloc, MSG_DONTWAIT);
     if (n > 0) {
-      c.lu.append(bloc, std::size_t(n));
-      auto fin = c.lu.find("\r\n\r\n");
-      if (fin != std::string::npos) {
-        auto requete = lire_tete_http(std::string_view(c.lu).substr(0, fin));
-        if (!requete) return false;
-        c.reponse = reponse_overlay(*requete, courant);
-        c.limite = Horloge::now() + limites.ecriture;
-        return true;
+      switch (recevoir_overlay(c.tete, std::string_view(bloc, std::size_t(n)), courant, c.reponse)) {
+        case SuiteOverlay::attendre: continue;
+        case SuiteOverlay::repondre: c.limite = Horloge::now() + limites.ecriture; return true;
+        case SuiteOverlay::couper: return false;
       }
-      if (c.lu.size() > limites.tete_max) return false;
-      continue;
     }
     if (n < 0 && errno == EINTR) continue;
     return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
@@ -102,7 +96,7 @@ void servir_overlay(int ecoute, int reveil, LimitesHttp limites, Verrou<std::str
       while (clients.size() < ServeurOverlay::kConnexionsMax) {
         int fd = ::accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) break;
-        clients.push_back({fd, Horloge::now() + limites.tete_totale});
+        clients.push_back({fd, Horloge::now() + limites.tete_totale, TeteHttp(limites.tete_max), {}, 0});
       }
     }
     maintenant = Horloge::now();
@@ -128,6 +122,15 @@ void servir_overlay(int ecoute, int reveil, LimitesHttp limites, Verrou<std::str
 
 }  // namespace
 
+SuiteOverlay recevoir_overlay(TeteHttp& tete, std::string_view octets, Verrou<std::string>& courant,
+                              std::string& reponse) {
+  switch (tete.ajouter(octets)) {
+    case TeteHttp::Etat::incomplete: return SuiteOverlay::attendre;
+    case TeteHttp::Etat::complete: reponse = reponse_overlay(tete.requete(), courant); return SuiteOverlay::repondre;
+    default: return SuiteOverlay::couper;
+  }
+}
+
 std::string reponse_overlay(const RequeteHttp& requete, Verrou<std::string>& courant) {
   // A prefix test on the target as sent: "/etat.json?t=5" and "/etat.jsonx" get the state too.
   if (requete.cible.starts_with(kRouteEtat)) {
@@ -148,7 +151,6 @@ std::unique_ptr<ServeurOverlay> ServeurOverlay::demarrer(std::uint16_t premier, 
   if (::pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category());
   std::unique_ptr<ServeurOverlay> serveur(new ServeurOverlay(std::move(ecouteur), reveil[0], reveil[1]));
   int ecoute = serveur->ecouteur_->descripteur();
-  ::fcntl(ecoute, F_SETFL, ::fcntl(ecoute, F_GETFL) | O_NONBLOCK);
   serveur->fil_ = std::thread([ecoute, reveil = reveil[0], limites, courant = std::move(courant)] {
     servir_overlay(ecoute, reveil, limites, *courant);
   });

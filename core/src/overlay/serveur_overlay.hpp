@@ -40,6 +40,13 @@ class ServeurOverlay {
   std::thread fil_;
 };
 
+// What the connection loop does with the bytes a client just sent.
+enum class SuiteOverlay { attendre, repondre, couper };
+// `repondre` once the head is whole, with the whole answer in `reponse`; `couper` for a head that
+// is too long or malformed, which gets no answer.
+SuiteOverlay recevoir_overlay(TeteHttp& tete, std::string_view octets, Verrou<std::string>& courant,
+                              std::string& reponse);
+
 // The whole answer to one request: any target beginning with "/etat.json" gets the state,
 // everything else the page; always 200.
 std::string reponse_overlay(const RequeteHttp& requete, Verrou<std::string>& courant);
