@@ -89,7 +89,7 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   const decouverte = path.join(programme, 'pont-minecraft.json');
   const ailleurs = path.join(maison.racine, 'ailleurs.txt');
   fs.writeFileSync(ailleurs, 'à ne pas toucher');
-  fs.rmSync(decouverte);
+  assert.equal(fs.existsSync(decouverte), false, 'a clean exit took its discovery file back');
   execFileSync('mkfifo', [decouverte, path.join(maison.env.XDG_CONFIG_HOME, 'user-dirs.dirs')]);
   fs.symlinkSync(ailleurs, `${decouverte}.tmp`);
   const avant = (await service.requetes()).length;

@@ -68,10 +68,13 @@ test('deux départs presque simultanés : une seule fenêtre, le second passe la
   assert.equal(premier.exitCode, null);
 });
 
-test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pas la fenêtre", async (t) => {
+test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pas la fenêtre ; une fin propre retire le sien", async (t) => {
   const maison = creerMaison();
   const inconnu = await inconnuSurUnPortDuPont();
   fs.mkdirSync(dossierProgramme(maison), { recursive: true, mode: 0o700 });
+  // The cache an earlier version kept beside the page's data.
+  const vueWeb = path.join(maison.env.XDG_DATA_HOME, 'fr.ardenvel.curioledger', 'webview');
+  fs.mkdirSync(path.join(vueWeb, 'cache', 'WebKitCache'), { recursive: true });
   fs.writeFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'),
     JSON.stringify({ exe: '/usr/bin/ancien', jeton: 'jeton-de-la-derniere-fois', pid: 1, port: inconnu.port, protocole: 1, version: '0.1.0' }),
     { mode: 0o600 });
@@ -91,4 +94,13 @@ test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pa
   const decouverte = JSON.parse(fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8'));
   assert.notEqual(decouverte.port, inconnu.port);
   assert.deepEqual(inconnu.recues, []);
+  // The cache lies under the cache folder; the old one is gone.
+  assert.ok(fs.existsSync(path.join(maison.env.XDG_CACHE_HOME, 'fr.ardenvel.curioledger', 'webview')));
+  for (let i = 0; i < 100 && fs.existsSync(path.join(vueWeb, 'cache')); i++) await attendre(50);
+  assert.equal(fs.existsSync(path.join(vueWeb, 'cache')), false);
+
+  await s.fermer();
+  s = null;
+  await maison.attendreFin();
+  assert.equal(fs.existsSync(path.join(dossierProgramme(maison), 'pont-minecraft.json')), false);
 });

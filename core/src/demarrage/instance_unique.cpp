@@ -18,8 +18,6 @@
 namespace hd {
 namespace {
 
-constexpr std::size_t kDecouverteMax = 64 * 1024;
-
 std::string texte_echec(const std::string& quoi, const std::string& cause) {
   return "verrou d'instance unique " + quoi + " : " + cause +
          " ; HatcheryDen s'ouvre sans vérifier qu'une autre fenêtre est déjà ouverte";

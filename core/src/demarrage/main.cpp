@@ -94,5 +94,6 @@ int main(int argc, char** argv) {
     return 101;
   }
   coquille.executer();
+  hd::fin_propre(coquille.etats());
   return 0;
 }

@@ -100,4 +100,10 @@ void mise_en_place(ServicesMiseEnPlace& s) {
   });
 }
 
+void fin_propre(const EtatsPartages& etats) {
+  auto pont = etats.trouver<Pont>();
+  auto dossier = dossier_programme();
+  if (pont && dossier) retirer_decouverte(*dossier, pont->jeton);
+}
+
 }  // namespace hd

@@ -23,7 +23,6 @@
 namespace hd {
 namespace {
 
-constexpr std::size_t kDecouverteMax = 64 * 1024;
 constexpr std::size_t kReponseMax = 4096;
 
 std::uint64_t entier_positif(const Json& fichier, const char* cle) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "outils/dossiers.hpp"
+#include "minecraft/instance_ouverte.hpp"
 #include "outils/base64.hpp"
 #include "outils/mac.hpp"
 #include "outils/utf8.hpp"
@@ -490,6 +491,17 @@ std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_
   auto echec = ecrire_fichier_atomique(dossier / "pont-minecraft.json",
                                        fichier.dump(2, ' ', false, Json::error_handler_t::replace), 0600);
   return echec.value_or(std::string());
+}
+
+void retirer_decouverte(const std::filesystem::path& dossier, const std::string& jeton) {
+  if (dossier.empty() || jeton.empty()) return;
+  const auto fichier = dossier / "pont-minecraft.json";
+  auto texte = lire_fichier_regulier(fichier, kDecouverteMax);
+  if (!texte) return;
+  Json lu = lire_json_ou_rien(*texte);
+  if (!lu.is_object() || lu.value("jeton", Json()) != Json(jeton) || lu.value("pid", Json()) != Json(std::uint32_t(::getpid())))
+    return;
+  ::unlink(fichier.c_str());
 }
 
 void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app,

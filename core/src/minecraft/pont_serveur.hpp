@@ -77,6 +77,10 @@ std::string preuve_de_la_copie(const std::string& jeton, std::string_view defi);
 std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
                               const std::string& version);
 
+// At a clean exit: removes the discovery file while it is still this copy's (its token and its
+// process), so the game never finds a copy that has gone. Any other file, or none, stays as it is.
+void retirer_decouverte(const std::filesystem::path& dossier, const std::string& jeton);
+
 struct PortsPont {
   std::uint16_t premier = kPremierPortPont, dernier = kDernierPortPont;
 };

@@ -565,5 +565,38 @@ TEST(PontCommandes, PretEtReponseParLaTable) {
   EXPECT_FALSE(appeler("pont_minecraft_reponse", {{"id", -1}, {"reponse", true}}).reussie);
 }
 
+// A clean exit takes back this copy's file only: another copy's, a damaged one or a folder stay.
+TEST(PontDemarrage, UneFinPropreRetireSonFichierDeDecouverteEtAucunAutre) {
+  auto dossier = dossier_temporaire();
+  const auto fichier = dossier / "pont-minecraft.json";
+  const std::string pid = std::to_string(::getpid());
+  struct Cas {
+    const char* nom;
+    std::string contenu;
+    bool retire;
+  } cas[] = {
+      {"another copy's token", R"({"jeton":"autre","pid":)" + pid + "}", false},
+      {"another process", std::string(R"({"jeton":")") + kJeton + R"(","pid":1})", false},
+      {"not JSON", "{", false},
+      {"an array", "[]", false},
+  };
+  for (const auto& c : cas) {
+    std::ofstream(fichier) << c.contenu;
+    retirer_decouverte(dossier, kJeton);
+    EXPECT_TRUE(std::filesystem::exists(fichier)) << c.nom;
+  }
+  ASSERT_EQ(ecrire_decouverte(dossier, 8790, kJeton, "0.47.0"), "");
+  retirer_decouverte(dossier, "");
+  EXPECT_TRUE(std::filesystem::exists(fichier)) << "no token, nothing taken";
+  retirer_decouverte(dossier, kJeton);
+  EXPECT_FALSE(std::filesystem::exists(fichier));
+  retirer_decouverte(dossier, kJeton);  // already gone: nothing to do
+
+  std::filesystem::create_directory(fichier);
+  retirer_decouverte(dossier, kJeton);
+  EXPECT_TRUE(std::filesystem::is_directory(fichier));
+  std::filesystem::remove_all(dossier);
+}
+
 }  // namespace
 }  // namespace hd

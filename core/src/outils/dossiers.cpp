@@ -74,6 +74,14 @@ std::filesystem::path dossier_vue_web() {
   return dossier_donnees_locales().value_or(".") / std::string(kIdentifiantProgramme) / "webview";
 }
 
+std::filesystem::path dossier_cache_vue_web() {
+  std::optional<std::filesystem::path> base;
+  if (const char* xdg = variable("XDG_CACHE_HOME")) base = xdg;
+  else if (const char* home = variable("HOME")) base = std::filesystem::path(home) / ".cache";
+  if (!base) return dossier_vue_web() / "cache";
+  return *base / std::string(kIdentifiantProgramme) / "webview";
+}
+
 std::optional<std::filesystem::path> fichier_en_travers(const std::filesystem::path& dossier) {
   for (auto p = dossier; !p.empty(); p = p.parent_path()) {
     struct stat info {};

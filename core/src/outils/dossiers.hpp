@@ -28,6 +28,11 @@ std::optional<std::filesystem::path> dossier_programme();
 // unknown) joined with the identifier and "webview". Creates nothing.
 std::filesystem::path dossier_vue_web();
 
+// Where the web view keeps its cache: $XDG_CACHE_HOME when it is an absolute path, else ~/.cache,
+// joined with the identifier and "webview"; without any home folder, beside the page's data
+// (dossier_vue_web() / "cache"). Creates nothing.
+std::filesystem::path dossier_cache_vue_web();
+
 // Creates the folder and its missing parents, those it creates with mode 0700.
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);

@@ -79,14 +79,14 @@ void creer(const fs::path& chemin, mode_t mode) {
 TEST(Dossiers, UneVariableRelativeEstIgnoree) {
   struct Cas {
     const char* nom;
-    std::optional<std::string> appdata, xdg_config, xdg_data;
-    fs::path itinerant, local;
+    std::optional<std::string> appdata, xdg_config, xdg_data, xdg_cache;
+    fs::path itinerant, local, cache;
   };
   const Cas cas[] = {
-      {"absolues", "/a/roaming", "/x/config", "/x/data", "/a/roaming", "/x/data"},
-      {"XDG absolus", std::nullopt, "/x/config", "/x/data", "/x/config", "/x/data"},
-      {"relatives", "roaming", "config", "./data", "/maison/.config", "/maison/.local/share"},
-      {"vides", "", "", "", "/maison/.config", "/maison/.local/share"},
+      {"absolues", "/a/roaming", "/x/config", "/x/data", "/x/cache", "/a/roaming", "/x/data", "/x/cache"},
+      {"XDG absolus", std::nullopt, "/x/config", "/x/data", "/x/cache", "/x/config", "/x/data", "/x/cache"},
+      {"relatives", "roaming", "config", "./data", "cache", "/maison/.config", "/maison/.local/share", "/maison/.cache"},
+      {"vides", "", "", "", "", "/maison/.config", "/maison/.local/share", "/maison/.cache"},
   };
   test::VariableTemporaire maison("HOME", "/maison");
   for (const auto& c : cas) {
@@ -94,14 +94,21 @@ TEST(Dossiers, UneVariableRelativeEstIgnoree) {
     test::VariableTemporaire appdata("APPDATA", c.appdata);
     test::VariableTemporaire config("XDG_CONFIG_HOME", c.xdg_config);
     test::VariableTemporaire donnees("XDG_DATA_HOME", c.xdg_data);
+    test::VariableTemporaire cache("XDG_CACHE_HOME", c.xdg_cache);
     EXPECT_EQ(dossier_donnees_itinerantes(), c.itinerant);
     EXPECT_EQ(dossier_programme(), c.itinerant / std::string(kIdentifiantProgramme));
     EXPECT_EQ(dossier_donnees_locales(), c.local);
+    // The web view's cache lies apart from its data.
+    EXPECT_EQ(dossier_vue_web(), c.local / std::string(kIdentifiantProgramme) / "webview");
+    EXPECT_EQ(dossier_cache_vue_web(), c.cache / std::string(kIdentifiantProgramme) / "webview");
   }
   test::VariableTemporaire sans_appdata("APPDATA", std::nullopt);
   test::VariableTemporaire sans_config("XDG_CONFIG_HOME", std::nullopt);
+  test::VariableTemporaire sans_cache("XDG_CACHE_HOME", std::nullopt);
+  test::VariableTemporaire sans_donnees("XDG_DATA_HOME", std::nullopt);
   test::VariableTemporaire maison_relative("HOME", "maison");
   EXPECT_EQ(dossier_programme(), std::nullopt);
+  EXPECT_EQ(dossier_cache_vue_web(), dossier_vue_web() / "cache");
 }
 
 // The folder and its secrets lose the others' rights; what is not a secret, not a regular file

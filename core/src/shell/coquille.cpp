@@ -12,6 +12,7 @@ ReglagesCoquille reglages_coquille(const Configuration&, int argc, char** argv) 
   ReglagesCoquille reglages;
   // Without any home folder the web view keeps its data in the working folder.
   reglages.dossier_donnees = dossier_vue_web();
+  reglages.dossier_cache = dossier_cache_vue_web();
   const char* automatisation = std::getenv("HATCHERYDEN_AUTOMATION");
   reglages.automatisation = automatisation && std::strcmp(automatisation, "1") == 0;
   reglages.arguments.assign(argv, argv + argc);

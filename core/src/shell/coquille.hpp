@@ -19,12 +19,14 @@ namespace hd {
 class MoteurWebkit;
 
 struct ReglagesCoquille {
-  std::filesystem::path dossier_donnees;  // the web view's local storage and cache
+  std::filesystem::path dossier_donnees;  // the web view's local storage
+  std::filesystem::path dossier_cache;    // its cache; empty: beside the local storage
   bool automatisation = false;            // driven by WebKitWebDriver
   std::vector<std::string> arguments;     // the process's own, for the restart
+  bool mises_a_jour_par_le_systeme = false;  // the page then offers no installation
 };
 
-// The folder in the per-user local data folder and the automation switch
+// The folders in the per-user local data and cache folders and the automation switch
 // (HATCHERYDEN_AUTOMATION=1) from the environment.
 ReglagesCoquille reglages_coquille(const Configuration& configuration, int argc, char** argv);
 

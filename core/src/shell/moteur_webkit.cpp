@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -84,6 +86,20 @@ struct Telechargement {
     g_free(uri);
   }
 };
+
+// The cache an earlier version kept beside the page's data: removed off the start's path.
+void retirer_en_arriere_plan(const std::filesystem::path& dossier) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(dossier, ec))) return;
+  try {
+    std::thread([dossier] {
+      std::error_code e;
+      std::filesystem::remove_all(dossier, e);
+    }).detach();
+  } catch (const std::system_error&) {
+    // left for the next start
+  }
+}
 
 // Work for the event-loop thread, run in the order it was posted. One idle source takes all that
 // waits: a burst of requests wakes the loop once, not once each.
@@ -309,7 +325,14 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     if (auto erreur = creer_dossier_prive(dossier)) {
       return texte_dossier_donnees_refuse(dossier, *erreur);
     }
-    std::string donnees = (dossier / "donnees").string(), cache = (dossier / "cache").string();
+    const auto ancien_cache = dossier / "cache";
+    const auto& dossier_cache = reglages_.dossier_cache.empty() ? ancien_cache : reglages_.dossier_cache;
+    // Without its folder the view caches nothing: never a reason to stay closed.
+    if (auto erreur = creer_dossier_prive(dossier_cache)) {
+      std::fprintf(stderr, "cache de la page non créé dans %s : %s\n", dossier_cache.c_str(), erreur->c_str());
+    }
+    if (dossier_cache != ancien_cache) retirer_en_arriere_plan(ancien_cache);
+    std::string donnees = (dossier / "donnees").string(), cache = dossier_cache.string();
     Objet<WebKitWebsiteDataManager> gestionnaire(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
         WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", donnees.c_str(), "base-cache-directory",
         cache.c_str(), nullptr)));
