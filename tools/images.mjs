@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Draws the page's own pictures and the program's icons: the 18 type logos
 // (src/types/), the 24 game banners (src/logos/) and the packaging icons
-// (core/icons/). Each picture is an SVG of ours, its words turned into paths
+// (core/icons/); `--icones` draws the icons alone. Each picture is an SVG of ours, its words turned into paths
 // from the page's own fonts, rasterised by rsvg-convert (librsvg2-bin).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -303,7 +303,7 @@ async function dessinerLogos(donnees, police, mono) {
 // pixels are read from the core's own drawing so both stay one picture.
 
 function iconeDuCoeur() {
-  const source = fs.readFileSync(path.join(RACINE, 'core', 'src', 'lib', 'configuration.cpp'), 'utf8');
+  const source = fs.readFileSync(path.join(RACINE, 'core', 'src', 'application', 'configuration.cpp'), 'utf8');
   const dessin = [...source.match(/kDessin\[16\] = \{([^}]*)\}/)[1].matchAll(/"([^"]{16})"/g)].map((m) => m[1]);
   const couleurs = {};
   for (const m of source.matchAll(/case '(.)': return \{0x(..), 0x(..), 0x(..), 0x(..)\}/g)) {
@@ -349,15 +349,20 @@ function dessinerIcones() {
   fs.writeFileSync(path.join(dossier, '32x32.png'), png(32));
   fs.writeFileSync(path.join(dossier, '128x128.png'), png(128));
   fs.writeFileSync(path.join(dossier, '128x128@2x.png'), png(256));
+  // The icon theme's other usual sizes, and the drawing itself for any size.
+  for (const cote of [16, 22, 24, 48, 64, 512]) fs.writeFileSync(path.join(dossier, `${cote}x${cote}.png`), png(cote));
+  fs.writeFileSync(path.join(dossier, 'icon.svg'), `${svg}\n`);
   fs.writeFileSync(path.join(dossier, 'icon.ico'), ico([16, 24, 32, 48, 64, 128, 256].map((cote) => ({ cote, png: png(cote) }))));
 }
 
 // ---------------------------------------------------------------------------
 
-const donnees = donneesDeLaPage();
-const outfit = await chargerPolice('Outfit');
-const mono = await chargerPolice('JetBrainsMono');
-await dessinerTypes(donnees, outfit);
-await dessinerLogos(donnees, outfit, mono);
+if (!process.argv.includes('--icones')) {
+  const donnees = donneesDeLaPage();
+  const outfit = await chargerPolice('Outfit');
+  const mono = await chargerPolice('JetBrainsMono');
+  await dessinerTypes(donnees, outfit);
+  await dessinerLogos(donnees, outfit, mono);
+}
 dessinerIcones();
 console.log('images dessinées');

@@ -55,6 +55,8 @@ test('une capture d’un ami suivi fait une bulle, et la cloche montre ce qui no
     { titre: `${PSEUDO} t'a écrit`, corps: '&lt;i&gt;&lt;b&gt;Zoé&lt;/b&gt; &amp; co&lt;/i&gt; : salut' },
   ]);
   assert.equal(bulles[0].application, 'HatcheryDen');
+  // The desktop matches each bubble to the program's menu entry.
+  assert.deepEqual(bulles.map((b) => b.entree), ['fr.ardenvel.curioledger', 'fr.ardenvel.curioledger']);
 
   const vu = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible === '/api/amis/vu');
   assert.deepEqual(vu.map((r) => JSON.parse(r.corps)), [{ jusqua: 12 }]);

@@ -1,6 +1,7 @@
 // faux-notifications <journal> [capability...]: a desktop notification server on the session
 // bus (org.freedesktop.Notifications). Appends one JSON line per bubble to <journal>
-// ({"application", "titre", "corps"}), advertises the capabilities given ("body" and
+// ({"application", "titre", "corps", "icone", "entree": the desktop-entry hint or null, "image":
+// whether it carries image data}), advertises the capabilities given ("body" and
 // "body-markup" when none), prints "pret" once it owns the name, and serves until SIGTERM.
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -55,7 +56,19 @@ void appel(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gch
     g_variant_get_child(parametres, 2, "&s", &icone);
     g_variant_get_child(parametres, 3, "&s", &titre);
     g_variant_get_child(parametres, 4, "&s", &corps);
-    nlohmann::json ligne = {{"application", application}, {"titre", titre}, {"corps", corps}};
+    nlohmann::json ligne = {{"application", application}, {"titre", titre}, {"corps", corps}, {"icone", icone}};
+    GVariant* indications = g_variant_get_child_value(parametres, 6);
+    const gchar* entree = nullptr;
+    ligne["entree"] = g_variant_lookup(indications, "desktop-entry", "&s", &entree) ? nlohmann::json(entree) : nullptr;
+    bool image = false;
+    for (const char* cle : {"image-data", "image_data", "icon_data", "image-path", "image_path"}) {
+      if (GVariant* v = g_variant_lookup_value(indications, cle, nullptr)) {
+        image = true;
+        g_variant_unref(v);
+      }
+    }
+    ligne["image"] = image;
+    g_variant_unref(indications);
     std::ofstream(serveur->journal, std::ios::app) << ligne.dump() << "\n";
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", remplace ? remplace : serveur->prochain++));
   } else if (nom == "CloseNotification") {

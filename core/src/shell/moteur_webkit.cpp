@@ -206,7 +206,12 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     gdk_set_program_class(contexte_.configuration.nom_produit.c_str());  // set by the init otherwise
     const ConfigFenetre& config = contexte_.configuration.fenetres.at(0);
     label_ = config.label;
-    notificateur_ = std::make_unique<Notificateur>(contexte_.configuration.nom_produit, contexte_.icone);
+    // Installed, the icon theme has the program's icon under its entry's id: the window and its
+    // bubbles name it, so the desktop draws it at every size.
+    const std::string& entree = contexte_.configuration.identifiant;
+    icone_installee_ = gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), entree.c_str());
+    notificateur_ = std::make_unique<Notificateur>(
+        IdentiteBulle{contexte_.configuration.nom_produit, entree, icone_installee_, contexte_.icone});
     canal_ = std::make_unique<CanalCommandes>(contexte_, aiguilleur_, services(), etats_);
 
     if (auto erreur = creer_contexte_web()) return erreur;
@@ -396,10 +401,14 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     gtk_window_set_accept_focus(f, config.focalisable);
     gtk_window_set_focus_on_map(f, config.prend_le_focus);
 
-    Objet<GdkPixbuf> icone(gdk_pixbuf_new_from_data(contexte_.icone.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                    IconeFenetre::kCote, IconeFenetre::kCote,
-                                                    IconeFenetre::kCote * 4, nullptr, nullptr));
-    gtk_window_set_icon(f, icone.get());
+    if (icone_installee_) {
+      gtk_window_set_icon_name(f, contexte_.configuration.identifiant.c_str());
+    } else {
+      Objet<GdkPixbuf> icone(gdk_pixbuf_new_from_data(contexte_.icone.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                      IconeFenetre::kCote, IconeFenetre::kCote,
+                                                      IconeFenetre::kCote * 4, nullptr, nullptr));
+      gtk_window_set_icon(f, icone.get());
+    }
 
     signaux_.emplace_back(fenetre_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer d) {
                             auto* moteur = static_cast<MoteurGtk*>(d);
@@ -634,6 +643,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   std::vector<std::function<void()>> chargements_;
   std::vector<std::string> scripts_de_depart_;
   std::unique_ptr<Notificateur> notificateur_;
+  bool icone_installee_ = false;
   std::unique_ptr<CanalCommandes> canal_;
   std::string label_;
 

@@ -39,8 +39,7 @@ std::string corps_de_bulle(const std::string& corps, bool balisage) {
   return sortie;
 }
 
-Notificateur::Notificateur(std::string nom_application, IconeFenetre icone)
-    : nom_(std::move(nom_application)), icone_(icone) {}
+Notificateur::Notificateur(IdentiteBulle identite) : identite_(std::move(identite)) {}
 
 Notificateur::~Notificateur() {
   {
@@ -62,10 +61,14 @@ void Notificateur::notifier(std::string titre, std::string corps, std::shared_pt
 
 void Notificateur::boucle() {
   // libnotify is used from this thread alone.
-  bool pret = notify_init(nom_.c_str());
-  Objet<GdkPixbuf> image(gdk_pixbuf_new_from_data(icone_.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                              IconeFenetre::kCote, IconeFenetre::kCote,
-                                              IconeFenetre::kCote * 4, nullptr, nullptr));
+  bool pret = notify_init(identite_.nom_application.c_str());
+  Objet<GdkPixbuf> image;
+  if (!identite_.icone_installee) {
+    image = Objet<GdkPixbuf>(gdk_pixbuf_new_from_data(identite_.icone.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                      IconeFenetre::kCote, IconeFenetre::kCote,
+                                                      IconeFenetre::kCote * 4, nullptr, nullptr));
+  }
+  const char* nom_icone = identite_.icone_installee ? identite_.entree.c_str() : nullptr;
   for (;;) {
     Demande demande;
     {
@@ -81,8 +84,9 @@ void Notificateur::boucle() {
     }
     const std::string corps = corps_de_bulle(demande.corps, !demande.corps.empty() && serveur_lit_le_balisage());
     Objet<NotifyNotification> n(notify_notification_new(
-        demande.titre.c_str(), corps.empty() ? nullptr : corps.c_str(), nullptr));
-    notify_notification_set_app_name(n.get(), nom_.c_str());
+        demande.titre.c_str(), corps.empty() ? nullptr : corps.c_str(), nom_icone));
+    notify_notification_set_app_name(n.get(), identite_.nom_application.c_str());
+    if (!identite_.entree.empty()) notify_notification_set_hint_string(n.get(), "desktop-entry", identite_.entree.c_str());
     if (image) notify_notification_set_image_from_pixbuf(n.get(), image.get());
     GError* erreur = nullptr;
     if (notify_notification_show(n.get(), &erreur)) {

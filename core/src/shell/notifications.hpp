@@ -19,9 +19,18 @@ namespace hd {
 // markup or breaking the bubble. The summary is plain text to every server: sent unchanged.
 std::string corps_de_bulle(const std::string& corps, bool balisage);
 
+// How a bubble names its program: the desktop entry (its id, for the desktop-entry hint) and the
+// installed icon by that name; the built-in drawing only where no icon theme has it.
+struct IdentiteBulle {
+  std::string nom_application;
+  std::string entree;        // the desktop entry's id, without ".desktop"
+  bool icone_installee = false;
+  IconeFenetre icone;        // sent as image data when the icon is not installed
+};
+
 class Notificateur {
  public:
-  Notificateur(std::string nom_application, IconeFenetre icone);
+  explicit Notificateur(IdentiteBulle identite);
   ~Notificateur();  // joins its thread
   Notificateur(const Notificateur&) = delete;
   Notificateur& operator=(const Notificateur&) = delete;
@@ -36,8 +45,7 @@ class Notificateur {
   };
   void boucle();
 
-  std::string nom_;
-  IconeFenetre icone_;
+  IdentiteBulle identite_;
   std::mutex verrou_;
   std::condition_variable signal_;
   std::deque<Demande> file_;
