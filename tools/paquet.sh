@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-cmake -S . -B build-paquet -G Ninja -DCMAKE_BUILD_TYPE=Release -DHD_PAQUET=deb -DHD_CLE_DE_TEST=OFF >/dev/null
+cmake -S . -B build-paquet -G Ninja -DCMAKE_BUILD_TYPE=Release -DHD_CLE_DE_TEST=OFF >/dev/null
 cmake --build build-paquet -j"$(nproc)" --target hatcheryden
 (cd build-paquet && cpack -G DEB)
 ls build-paquet/*.deb

@@ -23,6 +23,9 @@ let majEnCours = false;
   const NOTE_OUVERTURE = 'L’application se fermera le temps de l’installation, puis se rouvrira seule. Ton Pokédex '
     + 'et tes aventures ne sont pas touchés : ils vivent sur ton compte, pas dans le programme.';
   const NOTE_INSTALLATION = 'L’application va se fermer et se rouvrir. Ne l’arrête pas.';
+  // A copy the system's package manager updates: the new version is said, never downloaded here.
+  const NOTE_PAR_LE_SYSTEME = "HatcheryDen a été installé par le gestionnaire de paquets du système : c'est lui qui "
+    + "installe cette version, avec les autres mises à jour de l'ordinateur (par exemple avec « sudo apt upgrade »).";
   const NOTE_ECHEC = "Le téléchargement ou l'installation s'est interrompu. L'application reste dans sa version "
     + 'actuelle, rien n\'est cassé. Tu peux réessayer, ou télécharger l\'installeur depuis la page des versions sur GitHub.';
 
@@ -38,6 +41,7 @@ let majEnCours = false;
   const fermer = document.getElementById('majFermer');
 
   const bureau = () => window.__HATCHERYDEN__ || {};
+  const parLeSysteme = () => bureau().updater?.parLeSysteme === true;
 
   function libeller(texte, info) {
     if (!bouton) return;
@@ -50,7 +54,11 @@ let majEnCours = false;
   function montrerBoutonMaj(version) {
     if (!bouton) return;
     bouton.classList.add('trouvee');
-    libeller(`⬇ Installer la version ${version}`, `La version ${version} est disponible`);
+    if (parLeSysteme()) {
+      libeller(`📦 Version ${version} disponible`, `La version ${version} est disponible : le gestionnaire de paquets du système l'installe`);
+    } else {
+      libeller(`⬇ Installer la version ${version}`, `La version ${version} est disponible`);
+    }
     bouton.disabled = false;
   }
 
@@ -187,6 +195,18 @@ let majEnCours = false;
   async function proposerMaj() {
     const fiche = majTrouvee;
     if (!fiche || majEnCours || typeof demanderConfirmation !== 'function') return;
+    if (parLeSysteme()) {
+      prevenir({
+        eyebrow: 'Mise à jour disponible',
+        titre: `HatcheryDen ${fiche.version}`,
+        resume: [
+          { cle: 'votre version', valeur: fiche.currentVersion || '—' },
+          { cle: 'disponible', valeur: fiche.version },
+        ],
+        note: `${notesDeVersion(fiche)}\n\n${NOTE_PAR_LE_SYSTEME}`,
+      });
+      return;
+    }
     const accepte = await demanderConfirmation({
       eyebrow: 'Mise à jour disponible',
       titre: `HatcheryDen ${fiche.version}`,

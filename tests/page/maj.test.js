@@ -6,7 +6,7 @@ const { installerHorloge } = require('./horloge');
 
 // The page with the shared dialog and the update module, a clock of the test's, and a fake
 // updater: `reponses` are what successive checks give (a value, or an Error to reject with).
-function page({ reponses = [null], version = '0.47.0' } = {}) {
+function page({ reponses = [null], version = '0.47.0', parLeSysteme = false } = {}) {
   let horloge;
   const suivi = { verifications: 0, relances: 0, installation: null };
   const p = chargerPage({
@@ -18,6 +18,7 @@ function page({ reponses = [null], version = '0.47.0' } = {}) {
       hd.app.getVersion = () => (version instanceof Error ? Promise.reject(version) : Promise.resolve(version));
       hd.process = { relaunch: () => { suivi.relances += 1; return new Promise(() => {}); } };
       hd.updater = {
+        parLeSysteme,
         check() {
           const r = reponses[Math.min(suivi.verifications, reponses.length - 1)];
           suivi.verifications += 1;
@@ -46,7 +47,7 @@ function page({ reponses = [null], version = '0.47.0' } = {}) {
     note: p.document.querySelector('#confirmCorps .confirm-note')?.textContent,
     noteClasse: p.document.querySelector('#confirmCorps .confirm-note')?.className,
     action: $('confirmValider').textContent,
-    annuler: $('confirmAnnuler').textContent,
+    annuler: $('confirmAnnuler').hidden ? null : $('confirmAnnuler').textContent,
   });
   const fenetre = () => ({
     affichee: $('majOverlay').style.display === 'flex',
@@ -145,6 +146,46 @@ test('an asked check that finds a version proposes it at once; a record without 
   assert.strictEqual(p.nom(), '⬇ Installer la version 0.48.0');
   assert.strictEqual(p.$('majBtn').classList.contains('cherche'), false);
   p.fermer();
+});
+
+// The system's package manager updates this copy: the version is said, with who installs it,
+// and nothing offers to download or install it, whether found at start or asked for.
+test('a copy the package manager updates says the version is there, and installs nothing', async (t) => {
+  const NOTE_SYSTEME = "HatcheryDen a été installé par le gestionnaire de paquets du système : c'est lui qui installe "
+    + "cette version, avec les autres mises à jour de l'ordinateur (par exemple avec « sudo apt upgrade »).";
+  const attendu = {
+    ouvert: true,
+    eyebrow: 'Mise à jour disponible',
+    titre: 'HatcheryDen 0.48.0',
+    chiffres: ['0.47.0 votre version', '0.48.0 disponible'],
+    note: `Des **nouveautés**\n\n${NOTE_SYSTEME}`,
+    noteClasse: 'confirm-note',
+    action: 'Compris',
+    annuler: null,
+  };
+  for (const [cas, reponses, clics] of [['found at start', [OFFRE], 2], ['found when asked', [null, OFFRE], 1]]) {
+    await t.test(cas, async () => {
+      const p = page({ reponses, parLeSysteme: true });
+      await p.horloge().avancer(4000);
+      for (let fois = 0; fois < clics; fois += 1) {
+        p.$('majBtn').click();
+        await p.horloge().avancer(0);
+        assert.deepStrictEqual(p.dialogue(), attendu);
+        assert.strictEqual(p.nom(), '📦 Version 0.48.0 disponible');
+        assert.strictEqual(p.$('majBtn').title,
+          "La version 0.48.0 est disponible : le gestionnaire de paquets du système l'installe");
+        assert.doesNotMatch(p.$('confirmOverlay').textContent, /[Ii]nstaller|[Tt]élécharg/);
+        p.$('confirmValider').click();
+        await p.horloge().avancer(0);
+        assert.strictEqual(p.dialogue().ouvert, false);
+        assert.strictEqual(p.fenetre().affichee, false, 'no progress window');
+        assert.strictEqual(p.suivi.installation, null, 'nothing downloaded');
+        assert.strictEqual(p.evaluer('majEnCours'), false);
+      }
+      assert.strictEqual(p.suivi.verifications, reponses.length);
+      p.fermer();
+    });
+  }
 });
 
 test('release notes: trimmed, as text, cut at 600 signs with the blanks before the cut removed', () => {

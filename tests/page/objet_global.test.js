@@ -11,7 +11,7 @@ const SCRIPTS = path.join(__dirname, '..', '..', 'core', 'src', 'application', '
 const ORDRE = ['1-noyau.js', '2-raccourcis.js', '3-notification.js', '4-process.js', '5-updater.js', 'cale-notification.js'];
 
 // repondre(commande, args) gives {ok, valeur}, or a text that is not JSON.
-function ouvrir(repondre, { canal = true } = {}) {
+function ouvrir(repondre, { canal = true, enPlus = [] } = {}) {
   const dom = new JSDOM('<!DOCTYPE html><html><body></body></html>', { url: 'hatcheryden://localhost/', runScripts: 'outside-only' });
   const { window } = dom;
   const envois = [];
@@ -30,7 +30,7 @@ function ouvrir(repondre, { canal = true } = {}) {
     };
   }
   const contexte = dom.getInternalVMContext();
-  for (const f of ORDRE) new vm.Script(fs.readFileSync(path.join(SCRIPTS, f), 'utf8'), { filename: f }).runInContext(contexte);
+  for (const f of [...ORDRE, ...enPlus]) new vm.Script(fs.readFileSync(path.join(SCRIPTS, f), 'utf8'), { filename: f }).runInContext(contexte);
   return { window, envois, hd: window.__HATCHERYDEN__ };
 }
 
@@ -137,4 +137,14 @@ test("la mise à jour trouvée transmet ses étapes par son canal d'événements
   await maj.downloadAndInstall((e) => etapes.push(e.event));
   assert.deepEqual(etapes, ['Started', 'Finished']);
   assert.deepEqual(envois.at(-1), { commande: 'plugin:event|unlisten', args: { event: canal, eventId: 1 } });
+});
+
+test('une copie mise à jour par le système le dit à la page, qui ne peut pas le défaire', () => {
+  assert.equal(ouvrir(() => succes(null)).hd.updater.parLeSysteme, false);
+  const { hd } = ouvrir(() => succes(null), { enPlus: ['maj-par-le-systeme.js'] });
+  assert.equal(hd.updater.parLeSysteme, true);
+  assert.throws(() => {
+    hd.updater.parLeSysteme = false;
+  });
+  assert.equal(hd.updater.parLeSysteme, true);
 });

@@ -11,11 +11,18 @@ std::vector<std::string_view> scripts_globaux() {
   return scripts;
 }
 
-std::string_view script_cale_notification() {
+namespace {
+
+std::string_view script_nomme(std::string_view nom) {
   for (const auto& s : scripts_page_embarques()) {
-    if (s.nom == "cale-notification") return s.texte;
+    if (s.nom == nom) return s.texte;
   }
   return {};
 }
+
+}  // namespace
+
+std::string_view script_cale_notification() { return script_nomme("cale-notification"); }
+std::string_view script_mises_a_jour_par_le_systeme() { return script_nomme("maj-par-le-systeme"); }
 
 }  // namespace hd

@@ -19,5 +19,7 @@ std::span<const ScriptPage> scripts_page_embarques();
 std::vector<std::string_view> scripts_globaux();
 // The notification service's replacement of the page's Notification.
 std::string_view script_cale_notification();
+// Tells the page that the system's package manager updates this copy.
+std::string_view script_mises_a_jour_par_le_systeme();
 
 }  // namespace hd

@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   if (auto echec = hd::garder_stockage_precedent(reglages.dossier_donnees)) {
     std::cerr << "copie du stockage de la page non gardée : " << *echec << "\n";
   }
-  auto mise_a_jour = std::make_shared<hd::MiseAJour>(hd::reglages_mise_a_jour(contexte->configuration));
+  auto reglages_maj = hd::reglages_mise_a_jour(contexte->configuration);
+  reglages.mises_a_jour_par_le_systeme = hd::mise_a_jour_par_le_systeme(reglages_maj.paquet, reglages_maj.executable);
+  auto mise_a_jour = std::make_shared<hd::MiseAJour>(std::move(reglages_maj));
   std::string version = contexte->configuration.version;
   hd::Coquille coquille(std::move(*contexte),
                         [](hd::AppelCommande appel) { return hd::aiguiller_commande(std::move(appel)); },

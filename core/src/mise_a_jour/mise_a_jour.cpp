@@ -18,6 +18,11 @@
 #include "outils/lecture_json.hpp"
 #include "outils/erreur_systeme.hpp"
 
+// What packaged this copy, in a section of its own and of a fixed size: the Debian package's
+// build rewrites it in the image it installs (objcopy --update-section). Read through volatile,
+// so the value built here is never taken for the last word.
+extern "C" [[gnu::used, gnu::section(".hatcheryden.paquet")]] const volatile char hatcheryden_paquet[32] = "executable";
+
 namespace hd {
 namespace {
 
@@ -189,23 +194,26 @@ std::optional<std::string> adresse_mise_a_jour_acceptee(std::string_view adresse
   return std::string(adresse);
 }
 
-#ifndef HD_TYPE_PAQUET
-#define HD_TYPE_PAQUET "executable"
-#endif
-
 std::string_view type_paquet() {
-  // Kept whole in the image, where a packaging step can read what packaged it.
-  [[gnu::used]] static constexpr char marqueur[] = "hatcheryden-paquet:" HD_TYPE_PAQUET;
-  return std::string_view(marqueur).substr(std::string_view("hatcheryden-paquet:").size());
+  static const std::string type = [] {
+    std::string t;
+    for (std::size_t i = 0; i < sizeof hatcheryden_paquet && hatcheryden_paquet[i] != '\0'; ++i) t += hatcheryden_paquet[i];
+    return t;
+  }();
+  return type;
+}
+
+bool mise_a_jour_par_le_systeme(std::string_view paquet, const std::filesystem::path& executable) {
+  if (paquet == "deb") return true;
+  const std::string chemin = executable.lexically_normal().string();
+  return chemin.starts_with("/usr/") && !chemin.starts_with("/usr/local/");
 }
 
 std::optional<std::string> remplacement_refuse(std::string_view paquet, const std::filesystem::path& executable) {
-  const std::string par_le_systeme =
-      "HatcheryDen a été installé par le gestionnaire de paquets du système : c'est lui qui le met à jour "
-      "(par exemple avec « sudo apt upgrade »).";
-  if (paquet == "deb") return par_le_systeme;
-  const std::string chemin = executable.lexically_normal().string();
-  if (chemin.starts_with("/usr/") && !chemin.starts_with("/usr/local/")) return par_le_systeme;
+  if (mise_a_jour_par_le_systeme(paquet, executable)) {
+    return "HatcheryDen a été installé par le gestionnaire de paquets du système : c'est lui qui le met à jour "
+           "(par exemple avec « sudo apt upgrade »).";
+  }
   const std::filesystem::path dossier = executable.parent_path().empty() ? "." : executable.parent_path();
   if (::access(dossier.c_str(), W_OK) != 0 || ::access(executable.c_str(), W_OK) != 0) {
     return "HatcheryDen ne peut pas se remplacer lui-même : tu n'as pas le droit d'écrire dans " + dossier.string() +

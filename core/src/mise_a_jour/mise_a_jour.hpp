@@ -28,9 +28,14 @@ inline constexpr std::string_view kVariableMisesAJour = "HATCHERYDEN_UPDATES";
 inline constexpr std::string_view kVariableCleMisesAJour = "HATCHERYDEN_UPDATES_CLE";
 inline constexpr std::string_view kPlateforme = "linux-x86_64";
 
-// What packaged this copy, as the build records it: "executable" (the file alone, which replaces
-// itself) or "deb" (the system's package manager updates it).
+// What packaged this copy, as its image records it: "executable" (the file alone, which replaces
+// itself), or "deb" once the Debian package's build has marked the image it installs (the
+// section ".hatcheryden.paquet", 32 bytes).
 std::string_view type_paquet();
+
+// True when the system's package manager updates this copy: a Debian package, or a copy under
+// /usr (outside /usr/local). The page then offers no installation.
+bool mise_a_jour_par_le_systeme(std::string_view paquet, const std::filesystem::path& executable);
 
 // Why this copy must not replace itself, or nullopt when it may: a system package, or a file
 // the user cannot write (under /usr, or in someone else's folder).

@@ -372,6 +372,12 @@ TEST(MiseAJour, QuelleCopiePeutSeRemplacer) {
     else EXPECT_THAT(refus.value_or(""), testing::HasSubstr(c.refus)) << c.nom;
   }
   EXPECT_EQ(type_paquet(), "executable") << "a plain build replaces itself";
+  // What tells the page to offer no installation.
+  for (const char* executable : {"/usr/local/bin/hatcheryden", "/usrx/bin/hatcheryden", "/opt/hatcheryden/hatcheryden"})
+    EXPECT_FALSE(mise_a_jour_par_le_systeme("executable", executable)) << executable;
+  for (const char* executable : {"/usr/libexec/hatcheryden/hatcheryden-fenetre", "/usr/local/../bin/hatcheryden"})
+    EXPECT_TRUE(mise_a_jour_par_le_systeme("executable", executable)) << executable;
+  EXPECT_TRUE(mise_a_jour_par_le_systeme("deb", programme));
 }
 
 TEST_F(MiseAJourInstallee, RienDePlusRecentOuServeurInjoignable) {

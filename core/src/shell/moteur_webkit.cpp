@@ -435,6 +435,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
       webkit_user_script_unref(script);
     };
     for (auto script : contexte_.scripts_globaux) injecter(script);
+    if (reglages_.mises_a_jour_par_le_systeme) injecter(script_mises_a_jour_par_le_systeme());
     injecter(script_cale_notification());
     for (const auto& script : scripts_de_depart_) injecter(script);
     webkit_user_content_manager_register_script_message_handler_with_reply(contenu.get(), kCanal, nullptr);

@@ -29,5 +29,7 @@
 
   hd.updater = {
     check: () => hd.core.invoke('plugin:updater|check').then((fiche) => (fiche ? miseAJour(fiche) : null)),
+    // True in a copy the system's package manager updates (set by the core's own script).
+    parLeSysteme: false,
   };
 })();
