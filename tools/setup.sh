@@ -12,11 +12,14 @@ paquets=(
   # the web view plays the Pokémon cries, Ogg Vorbis files, through GStreamer
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   librsvg2-bin
+  # the metainfo's screenshots (tools/captures.js) are kept small
+  pngquant
   # without a colour emoji font every emoji of the page draws blank
   fonts-noto-color-emoji
   # the full-width signs of some buttons (＋) are in no other font the window has
   fonts-droid-fallback
-  desktop-file-utils appstream x11-utils xdotool
+  # the package lane: lintian reads the Debian package, gio launches the menu entry
+  desktop-file-utils appstream lintian libglib2.0-bin x11-utils xdotool
   # the benches' real key events and their watch on what the window draws
   libxtst-dev libxdamage-dev
   # the end-to-end lane damages the web view's local storage as a cut power would
