@@ -195,28 +195,23 @@ let majEnCours = false;
   async function proposerMaj() {
     const fiche = majTrouvee;
     if (!fiche || majEnCours || typeof demanderConfirmation !== 'function') return;
-    if (parLeSysteme()) {
-      prevenir({
-        eyebrow: 'Mise à jour disponible',
-        titre: `HatcheryDen ${fiche.version}`,
-        resume: [
-          { cle: 'votre version', valeur: fiche.currentVersion || '—' },
-          { cle: 'disponible', valeur: fiche.version },
-        ],
-        note: `${notesDeVersion(fiche)}\n\n${NOTE_PAR_LE_SYSTEME}`,
-      });
-      return;
-    }
-    const accepte = await demanderConfirmation({
+    const systeme = parLeSysteme();
+    const proposition = {
       eyebrow: 'Mise à jour disponible',
       titre: `HatcheryDen ${fiche.version}`,
       resume: [
         { cle: 'votre version', valeur: fiche.currentVersion || '—' },
-        { cle: 'à installer', valeur: fiche.version },
+        { cle: systeme ? 'disponible' : 'à installer', valeur: fiche.version },
       ],
-      note: `${notesDeVersion(fiche)}\n\n${NOTE_PROPOSITION}`,
-      libelleAction: 'Installer maintenant',
-      libelleAnnuler: 'Plus tard',
+      note: `${notesDeVersion(fiche)}\n\n${systeme ? NOTE_PAR_LE_SYSTEME : NOTE_PROPOSITION}`,
+    };
+    // The package manager installs it: the player is told so, and offered nothing more.
+    if (systeme) {
+      prevenir(proposition);
+      return;
+    }
+    const accepte = await demanderConfirmation({
+      ...proposition, libelleAction: 'Installer maintenant', libelleAnnuler: 'Plus tard',
     });
     // Refused: the entry stays gold and the next click offers the same record.
     if (!accepte || majEnCours) return;
