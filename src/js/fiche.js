@@ -2035,8 +2035,18 @@
         const actif = onglet.dataset.groupe === String(groupe);
         onglet.classList.toggle('active', actif);
         onglet.setAttribute('aria-selected', actif ? 'true' : 'false');
+        if (actif) montrerOnglet(ficheAttaquesJeux, onglet);
       }
     }
+  }
+
+  // The strip scrolls sideways to the open tab (the newest game is far right);
+  // the sheet itself does not move.
+  function montrerOnglet(barre, onglet) {
+    const b = barre.getBoundingClientRect();
+    const o = onglet.getBoundingClientRect();
+    if (o.left >= b.left && o.right <= b.right) return;
+    barre.scrollLeft += o.left - b.left - (b.width - o.width) / 2;
   }
 
   function viderAttaques(texte) {

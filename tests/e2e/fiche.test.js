@@ -58,3 +58,20 @@ test('la fiche se remplit hors ligne, sans le cri, et suit l\'onglet du jeu', as
   assert.ok(rby.attaques !== maison.attaques || rby.obtention < maison.obtention);
   assert.ok(rby.cri, 'a new sheet tries its cry again');
 });
+
+test('l\'onglet de jeu ouvert des attaques apprises est dans la barre visible', async (t) => {
+  const s = await ouvrirSurLaReserve(t);
+  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
+    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
+  await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+  await s.executer("openPreview(allEntries.find((e) => e.name === 'pikachu'), null); return null;");
+  await s.attendreQue("document.querySelectorAll('#ficheAttaquesJeux .jeu-onglet.active').length === 1");
+  await s.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+  const vue = await s.executer(`const barre = document.getElementById('ficheAttaquesJeux');
+    const actif = barre.querySelector('.jeu-onglet.active');
+    const b = barre.getBoundingClientRect(), o = actif.getBoundingClientRect();
+    return { dedans: o.left >= b.left - 1 && o.right <= b.right + 1, defile: barre.scrollLeft,
+      largeur: barre.scrollWidth > barre.clientWidth, texte: actif.textContent };`);
+  assert.ok(vue.largeur, `the strip overflows: ${JSON.stringify(vue)}`);
+  assert.ok(vue.dedans && vue.defile > 0, JSON.stringify(vue));
+});
