@@ -5,8 +5,8 @@
 // Utilise : cacheLire, cacheEcrire (cache) · the element registry, the grid's shared state, LANGUE_KEY,
 //   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress (noyau) · loadProgress (serveur) · poolHome,
 //   scopeEntries (formes) · resetFilters, markActiveFilters (accueil) · construireEntrees, updateProgress (dex) ·
-//   prechaufferReserves (fiche) · renderList, updatePlayerBadge, previewEntry (grille) · syncSelects (menus) ·
-//   ouvrirSession, demarrerProfils (compte)
+//   prechaufferReserves (fiche) · renderList, updatePlayerBadge, previewEntry, annoncerResultats (grille) ·
+//   syncSelects (menus) · ouvrirSession, demarrerProfils (compte)
 
 (() => {
   'use strict';
@@ -170,6 +170,13 @@
     }
   }
 
+  // A search or a filter redraws the grid, and its count is told.
+  function filtrerLaGrille() {
+    if (typeof renderList !== 'function') return;
+    renderList(true);
+    if (typeof annoncerResultats === 'function') annoncerResultats();
+  }
+
   // The controls of the dex page that no other module owns, then the start.
   function demarrer() {
     if (themeBtn) themeBtn.addEventListener('click', basculerTheme);
@@ -177,7 +184,7 @@
     if (langueChoix) langueChoix.addEventListener('change', () => changerLangue(langueChoix.value));
     initLangue();
 
-    if (searchEl) searchEl.addEventListener('input', () => typeof renderList === 'function' && renderList(true));
+    if (searchEl) searchEl.addEventListener('input', filtrerLaGrille);
     if (sortEl) {
       sortEl.addEventListener('change', () => {
         triChoisi = true;
@@ -188,7 +195,7 @@
       if (!menu) continue;
       menu.addEventListener('change', () => {
         markActiveFilters();
-        if (typeof renderList === 'function') renderList(true);
+        filtrerLaGrille();
       });
     }
     if (loadMoreBtn) loadMoreBtn.addEventListener('click', () => typeof renderList === 'function' && renderList(false));

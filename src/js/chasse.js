@@ -7,7 +7,7 @@
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
-//   appelerCoeur, messageErreur, texteDe (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
+//   appelerCoeur, messageErreur, texteDe, annoncer (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte (compte) · vignettePhoto (photos)
 
@@ -481,7 +481,14 @@ const BONUS = {
   function changerCompte(c, pas) {
     c.compteur = Math.max(0, compteDe(c) + pas);
     dessinerChasses();
+    annoncer(texteCompteur(c));
     sauver();
+  }
+
+  // What a screen reader hears at each step, the shortcuts' steps from another window included.
+  function texteCompteur(c) {
+    const n = compteDe(c);
+    return `${nomDeChasse(c)} : ${enChiffres(n)} ${pluriel(n, 'rencontre')}.`;
   }
 
   function compterAuClavier(pas) {

@@ -11,8 +11,8 @@
 //   registry, the collection model, nomAffiche, titleCase, extractId, getGeneration, listeDe (noyau) ·
 //   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
 //   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
-//   updateHome (accueil) · renderList (grille) · majFiltresActifs (filtres) · syncSelects (menus) · rangRarete,
-//   chargerRarete (rarete) · verrouillePour (donnees-verrous) · majBarreComparaison (partage) · pwRafraichir
+//   updateHome (accueil) · renderList, annoncerResultats (grille) · majFiltresActifs (filtres) ·
+//   syncSelects (menus) · rangRarete, chargerRarete (rarete) · verrouillePour (donnees-verrous) · majBarreComparaison (partage) · pwRafraichir
 //   (pixelmonworld)
 // Entry id → its type ids in slot order (a Map), null until loaded.
 let typesByPokemonId = null;
@@ -212,6 +212,12 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     if (typeof renderList === 'function') renderList(true);
   }
 
+  // A table a search word asked for has come: the grid and the count it told follow it.
+  function recompterLaRecherche() {
+    redessinerGrille();
+    if (typeof annoncerResultats === 'function') annoncerResultats();
+  }
+
   // ---- Types of every entry ----
 
   function typesDesPaires(paires) {
@@ -267,7 +273,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
   function assurerTypes() {
     if (typesByPokemonId || typesDemandes) return;
     typesDemandes = true;
-    loadTypes().then(redessinerGrille, () => {}).finally(() => {
+    loadTypes().then(recompterLaRecherche, () => {}).finally(() => {
       typesDemandes = false;
     });
   }
@@ -278,7 +284,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
   function assurerRarete() {
     if (rareteDemandee || typeof chargerRarete !== 'function') return;
     rareteDemandee = true;
-    chargerRarete().then(redessinerGrille, () => {});
+    chargerRarete().then(recompterLaRecherche, () => {});
   }
 
   // Until the table is loaded a type lets every entry through.
@@ -551,7 +557,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
       typeFilterEl.disabled = false;
     }
     if (typeof markActiveFilters === 'function') markActiveFilters();
-    redessinerGrille();
+    recompterLaRecherche();
     if (typeof defilerEnHaut === 'function') defilerEnHaut();
   }
 

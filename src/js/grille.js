@@ -3,11 +3,11 @@
 // and the frame of the Pokémon preview, which the sheet fills.
 // Offre : escapeHtml, updatePlayerBadge, genHeaderLabel, currentDexLabel, renderCard, renderList, updateBulkBar,
 //   applyBulk, majLegendeObtention, poserTabulation, renderBoites, basculerBoites, allerBoite, openPreview,
-//   closePreview, dessinerPreviewImage, dessinerPreviewEtats, BOITE_TAILLE, vueBoites, boiteCourante,
-//   previewEntry, previewShiny, previewSource
+//   closePreview, dessinerPreviewImage, dessinerPreviewEtats, annoncerResultats, BOITE_TAILLE, vueBoites,
+//   boiteCourante, previewEntry, previewShiny, previewSource
 // Utilise : GEN_RANGES, infoMode, modeCourant (donnees) · the element registry, the collection model, the image
-//   addresses, creerElement, enGras, exigeCompte, fenetreModale, fenetreModaleAffichee, sansAttendre (noyau) ·
-//   boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) · activeVariant, currentTab,
+//   addresses, creerElement, enGras, enChiffres, pluriel, exigeCompte, fenetreModale, fenetreModaleAffichee,
+//   sansAttendre, annoncer (noyau) · boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) · activeVariant, currentTab,
 //   dexNumber, gameByKey, scopeEntries (formes) · activeSet, otherSet, currentPage (accueil) · getFiltered,
 //   trierEntrees, obtentionDe, assurerLieux, majJetonsEtFiltres, updateProgress (dex) · syncSelects (menus) ·
 //   remplirFiche, arreterCri (fiche)
@@ -323,6 +323,41 @@ let previewSource = (() => {
     openPreview(etat.entry, etat.anime ? null : imageChargee(etat.img));
   }
 
+  // ---- What a screen reader is told ----
+
+  // The count waits for the typing to pause: one word typed is one count told.
+  const DELAI_RESULTATS = 700;
+  let resultatsEnAttente = null;
+
+  function texteResultats(n) {
+    return n === 0 ? TEXTE_AUCUN : `${enChiffres(n)} Pokémon ${pluriel(n, 'trouvé')}.`;
+  }
+
+  // The open scope's count in the form in view, as the stat bar gives it.
+  function texteCompte() {
+    const actif = activeSet();
+    let fait = 0;
+    for (const e of scopeEntries) if (actif.has(e.name)) fait += 1;
+    return `${enChiffres(fait)} sur ${enChiffres(scopeEntries.length)} en forme ${shinyView ? 'shiny' : 'normale'}`;
+  }
+
+  // "Pikachu capturé", "12 Pokémon ne sont plus vus", in the adventure's words.
+  function texteCoche(n, nom, tenue) {
+    const mots = motsDuMode();
+    const qui = nom ?? `${enChiffres(n)} Pokémon`;
+    const etat = pluriel(n, mots.verbeMin, mots.pluriel.toLowerCase());
+    const negation = n > 1 ? 'ne sont plus ' : "n'est plus ";
+    return `${qui} ${tenue ? '' : negation}${etat}, ${texteCompte()}.`;
+  }
+
+  function annoncerResultats() {
+    window.clearTimeout(resultatsEnAttente);
+    resultatsEnAttente = window.setTimeout(() => {
+      resultatsEnAttente = null;
+      if (!vueBoites) annoncer(texteResultats(currentFiltered.length));
+    }, DELAI_RESULTATS);
+  }
+
   // ---- Ticking ----
 
   function cocherCarte(carte, coche) {
@@ -336,6 +371,7 @@ let previewSource = (() => {
     majEtatCarte(carte);
     updateProgress();
     updateBulkBar();
+    annoncer(texteCoche(1, nomAffiche(etat.entry), coche.checked));
     if (typeof queueSave === 'function') queueSave();
   }
 
@@ -380,6 +416,7 @@ let previewSource = (() => {
     }
     updateProgress();
     renderList(true);
+    annoncer(texteCoche(liste.length, null, add));
     if (typeof queueSave === 'function') queueSave();
   }
 
@@ -879,6 +916,6 @@ let previewSource = (() => {
   Object.assign(window, {
     escapeHtml, updatePlayerBadge, genHeaderLabel, currentDexLabel, renderCard, renderList, updateBulkBar,
     applyBulk, majLegendeObtention, poserTabulation, renderBoites, basculerBoites, allerBoite, openPreview,
-    closePreview, dessinerPreviewImage, dessinerPreviewEtats,
+    closePreview, dessinerPreviewImage, dessinerPreviewEtats, annoncerResultats,
   });
 })();

@@ -16,6 +16,7 @@
 //   redessinerSousLeFocus(racine, dessiner): racine drawn anew, the focus kept on the stop at its rank
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
+//   annoncer(texte): the page's one live region says texte (a screen reader reads it when idle)
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
@@ -32,7 +33,7 @@
 //   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
 //   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerCoeur,
-//   appelerSiPresent, telechargerFichier
+//   appelerSiPresent, telechargerFichier, annoncer
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
@@ -921,5 +922,15 @@ let shinySet = new Set();
     window.setTimeout(() => URL.revokeObjectURL(adresse), 30000);
   }
 
-  Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier });
+  // What changed where nothing else would tell a screen reader (a search's count, a tick, the hunt
+  // counter) goes through one polite region, never drawn. The same text twice is told twice: a
+  // no-break space tells the second from the first.
+  function annoncer(texte) {
+    const region = document.getElementById('annonce');
+    if (!region) return;
+    const dit = String(texte);
+    region.textContent = region.textContent === dit ? `${dit}\u00a0` : dit;
+  }
+
+  Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer });
 })();

@@ -9,7 +9,7 @@
 //   pwDessiner, pwCarte, pwConstruirePanneau
 // Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
-//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe (noyau) · showPage, currentPage
+//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe, annoncer (noyau) · showPage, currentPage
 //   (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes, typesByPokemonId, analyserRecherche, jetonsCompris,
 //   ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) · openPreview (grille) · queueSave (serveur) · profilCourant
 //   (compte, when loaded) · syncSelects (menus)
@@ -526,10 +526,15 @@ let pwEtat = {
     jetonsEl.hidden = false;
   }
 
+  // The player's count on the server, over every known entry.
+  function compteDuServeur() {
+    const { caught } = seau();
+    return pwEntreesConnues.filter((r) => caught.has(r.cle)).length;
+  }
+
   function pwMajProgression() {
     const total = pwEntreesConnues.length;
-    const { caught } = seau();
-    const n = pwEntreesConnues.filter((r) => caught.has(r.cle)).length;
+    const n = compteDuServeur();
     let pct = total > 0 ? Math.round((n / total) * 100) : 0;
     if (pct === 100 && n < total) pct = 99;
     jaugeEl.setAttribute('stroke-dashoffset', String(2 * Math.PI * 31 * (1 - pct / 100)));
@@ -624,6 +629,12 @@ let pwEtat = {
     carte.classList.toggle('pw-manquant', joueur && !tenu);
   }
 
+  // The tick's new state and the server collection's count, for a screen reader.
+  function texteCoche(record, tenu) {
+    const compte = `${compteDuServeur()} sur ${pwEntreesConnues.length}`;
+    return `${nomDe(record)} ${tenu ? '' : "n'est plus "}${motDuCompte(1)}, ${compte}.`;
+  }
+
   function cocher(carte, record, coche) {
     if (!exigeCompte('cocher une capture')) {
       coche.checked = !coche.checked;
@@ -635,6 +646,7 @@ let pwEtat = {
     majCarte(carte, record);
     pwMajProgression();
     majResume();
+    annoncer(texteCoche(record, coche.checked));
     if (typeof queueSave === 'function') queueSave();
   }
 

@@ -1,5 +1,5 @@
 'use strict';
-// The dex search in the real window: typed words, the token line and a pill.
+// The dex search in the real window: typed words, the token line, a pill and the count told.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { ouvrirSurLaReserve } = require('./webdriver');
@@ -23,12 +23,16 @@ test("la recherche du Pokédex filtre la grille au clavier et dit ce qu'elle a c
   const filtres = await s.executer('return getFiltered().map((x) => x.name);');
   assert.ok(filtres.includes('charmander') && filtres.includes('moltres'), filtres.join(' '));
   assert.ok(!filtres.includes('bulbasaur') && !filtres.includes('cyndaquil'), filtres.join(' '));
+  // The live region tells the count once the typing pauses; the grid itself is not read.
+  await s.attendreQue(`document.getElementById('annonce').textContent === '${filtres.length} Pokémon trouvés.'`);
+  assert.equal(await s.executer("return document.querySelectorAll('[aria-live]:not(#annonce) .card').length;"), 0);
 
   await s.executer("document.getElementById('filtresBascule').click(); return null;");
   await s.executer(`${PILULE}.click(); return null;`);
   assert.equal(await s.executer("return document.getElementById('search').value;"), 'feu kanto legendaire');
   await s.attendreQue("document.querySelectorAll('#list .card').length === 1");
   assert.deepEqual(await s.executer('return currentFiltered.map((x) => x.name);'), ['moltres']);
+  await s.attendreQue("document.getElementById('annonce').textContent === '1 Pokémon trouvé.'");
   assert.equal(await s.executer(`return ${PILULE}.getAttribute('aria-pressed');`), 'true');
   assert.equal(await s.executer("return localStorage.getItem('curioledger-filtres-ouverts');"), '1');
 });

@@ -136,6 +136,7 @@ test('counting', async (t) => {
     p.geste(1, '+10').click();
     p.geste(1, '-1').click();
     assert.deepStrictEqual(p.valeurs(), [1, 9]);
+    assert.strictEqual(p.$('annonce').textContent, 'Pikachu : 9 rencontres.');
     p.cartes()[1].querySelector('.chasse-nom').click();
     assert.deepStrictEqual(p.cartes().map((c) => c.classList.contains('visee')), [false, true]);
     p.document.activeElement.blur();
@@ -149,10 +150,12 @@ test('counting', async (t) => {
     p.emettre('chasse-pas', 0);
     p.emettre('chasse-pas', 'x');
     assert.deepStrictEqual(p.nu('chasses.map((c) => c.compteur)'), [1, 9]);
+    assert.strictEqual(p.$('annonce').textContent, 'Pikachu : 9 rencontres.', 'told from the game too');
     p.evaluer('showPage("chasse")');
     p.geste(0, '-1').click();
     p.geste(0, '-1').click();
     assert.deepStrictEqual(p.valeurs(), [0, 9]);
+    assert.strictEqual(p.$('annonce').textContent.trim(), 'Évoli : 0 rencontre.', 'told again at zero');
     assert.strictEqual(p.sauvegardes(), 8);
   });
 
@@ -161,6 +164,7 @@ test('counting', async (t) => {
     p.geste(0, '+1').focus();
     p.geste(0, '+1').click();
     assert.strictEqual(p.document.activeElement, p.geste(0, '+1'), 'the focus stays on the redrawn button');
+    assert.strictEqual(p.$('annonce').textContent, 'Évoli : 4\u202f001 rencontres.');
     assert.strictEqual(p.touche('Enter'), false);
     assert.strictEqual(p.nu('chasses.length'), 1);
     p.document.activeElement.blur();

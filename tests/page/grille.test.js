@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { chargerPage, scriptsDeLaPage } = require('./harness');
+const { installerHorloge } = require('./horloge');
 
 const SCRIPTS = scriptsDeLaPage([
   'donnees', 'donnees-embarquees', 'cache', 'noyau', 'icones', 'formes', 'accueil', 'dex', 'grille',
@@ -203,6 +204,41 @@ test('a tick changes the active set only, redraws the counters and the bulk bar,
   assert.strictEqual(p.window.journal.geste, 'cocher une capture');
   assert.strictEqual(p.evaluer('shinySet.size'), 1);
   assert.strictEqual(p.window.journal.sauver, 2);
+});
+
+test('the live region tells a tick, a bulk action and a search count, in the words of the mode', async () => {
+  let horloge;
+  const p = page({ avant: (w) => { horloge = installerHorloge(w); } });
+  const dit = () => texte(p.$('annonce'));
+  assert.strictEqual(p.$('list').hasAttribute('aria-live'), false, 'the grid itself is not read');
+  p.evaluer("playerName = 'Sacha'; caughtSet.add('poke-2'); sortEl.value = 'id';");
+  p.scope([...entrees(2), { ...entrees(1, 3)[0], display: 'Pikachu' }]);
+  p.cases()[2].click();
+  assert.strictEqual(dit(), 'Pikachu capturé, 2 sur 3 en forme normale.');
+  p.cases()[2].click();
+  assert.strictEqual(dit(), "Pikachu n'est plus capturé, 1 sur 3 en forme normale.");
+
+  p.evaluer("profilCourant = { mode: 'living' }; shinyView = true; renderList(true);");
+  await p.evaluer('applyBulk(true)');
+  assert.strictEqual(dit(), '3 Pokémon en boîte, 3 sur 3 en forme shiny.');
+  p.evaluer("profilCourant = { mode: 'vu' }; renderList(true);");
+  await p.evaluer('applyBulk(false)');
+  assert.strictEqual(dit(), '3 Pokémon ne sont plus vus, 0 sur 3 en forme shiny.');
+
+  // A search is counted once the keys pause, with the count of the last one.
+  const chercher = (mot) => p.evaluer(`searchEl.value = ${JSON.stringify(mot)}; renderList(true); annoncerResultats();`);
+  for (const [mot, attendu] of [['pi', 'Pikachu'], ['pik', 'Pikachu'], ['po', '2 Pokémon trouvés.']]) {
+    chercher(mot);
+    await horloge.avancer(300);
+    assert.notStrictEqual(dit(), attendu);
+  }
+  await horloge.avancer(700);
+  assert.strictEqual(dit(), '2 Pokémon trouvés.');
+  for (const [mot, attendu] of [['pikachu', '1 Pokémon trouvé.'], ['zzz', 'Aucun Pokémon ne correspond à ta recherche.']]) {
+    chercher(mot);
+    await horloge.avancer(700);
+    assert.strictEqual(dit(), attendu, mot);
+  }
 });
 
 test('a redraw in the same context reuses the cards it built, with their state brought up to date', () => {

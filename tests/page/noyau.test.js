@@ -26,6 +26,22 @@ test('every constant of the element registry is bound to its element', () => {
   p.fermer();
 });
 
+test('annoncer writes the one live region, and the same text twice still changes it', () => {
+  const p = page();
+  const region = p.document.getElementById('annonce');
+  assert.strictEqual(region.getAttribute('role'), 'status');
+  const dits = [];
+  for (const texte of ['12 Pokémon trouvés.', '12 Pokémon trouvés.', '12 Pokémon trouvés.', 'Pikachu : 3 rencontres.']) {
+    p.window.annoncer(texte);
+    dits.push(region.textContent);
+  }
+  assert.deepStrictEqual(dits, ['12 Pokémon trouvés.', '12 Pokémon trouvés.\u00a0', '12 Pokémon trouvés.', 'Pikachu : 3 rencontres.']);
+  // Without the region (a page that lacks it), nothing breaks.
+  region.remove();
+  p.window.annoncer('rien');
+  p.fermer();
+});
+
 test('depuisQuand counts whole days, then months of thirty days', () => {
   const p = page();
   const il = (jours) => new Date(Date.now() - jours * JOUR - 60000).toISOString();

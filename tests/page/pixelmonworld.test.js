@@ -347,7 +347,13 @@ test('the player view: the gauge, ticking into the server bucket, a card kept in
   assert.deepStrictEqual([p.$('pwProgresNombre').textContent, p.$('pwJaugeValeur').textContent, p.$('pwProgresAide').hidden],
     ['1', '14%', true]);
   assert.strictEqual(p.$('pwResume').textContent, '7 Pokémon trouvés · 13 apparitions · 1 capturé');
+  assert.strictEqual(p.$('annonce').textContent, 'Aquali capturé, 1 sur 7.');
   assert.strictEqual(p.sauvegardes(), 1);
+  for (const [etat, dit] of [[false, "Aquali n'est plus capturé, 0 sur 7."], [true, 'Aquali capturé, 1 sur 7.']]) {
+    coche.checked = etat;
+    coche.dispatchEvent(new p.window.Event('change'));
+    assert.strictEqual(p.$('annonce').textContent, dit);
+  }
   p.cliquer('types', 11);
   assert.ok(!p.noms().includes('Aquali'), 'the status filter applies again at the next redraw');
   p.evaluer("profilCourant = { nom: 'Vus du serveur', mode: 'vu' }; pwRafraichir();");
@@ -358,7 +364,7 @@ test('the player view: the gauge, ticking into the server bucket, a card kept in
   const autre = p.carte('Flobio').querySelector('input[type="checkbox"]');
   autre.checked = true;
   autre.dispatchEvent(new p.window.Event('change'));
-  assert.deepStrictEqual([autre.checked, p.evaluer("pwSeauServeur().caught.has('marshtomp')"), p.sauvegardes()], [false, false, 1],
+  assert.deepStrictEqual([autre.checked, p.evaluer("pwSeauServeur().caught.has('marshtomp')"), p.sauvegardes()], [false, false, 3],
     'a guest’s tick reverts');
   p.fermer();
 });
