@@ -5,7 +5,8 @@
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet (noyau) · demanderChoix,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
+//   pluriel (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
@@ -31,6 +32,8 @@
     essais: 0,
     indecis: false, // the player left the question unanswered: only a gesture asks again
     nonGardee: null, // the copy the storage refused, newer than the one it holds
+    auCoeur: false, // whether the core keeps a copy beside the storage (null: not known)
+    gardeePrevue: false, // a keeping of the latest change is queued for the end of this task
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -107,10 +110,40 @@
   }
 
   // A copy the storage refuses stays in memory: the stored one is older and must never come back.
+  // Beside the storage, the core keeps on disk what the service does not hold yet and what the
+  // storage refused, so a close, a crash of the web process or a full storage loses none of it.
   async function ecrireCopieLocale() {
     const texte = JSON.stringify(buildSavePayload());
-    synchro.nonGardee = (await storageSet(STORAGE_KEY, texte)) ? null : texte;
+    const stockee = await storageSet(STORAGE_KEY, texte);
+    synchro.nonGardee = stockee ? null : texte;
+    const aGarder = synchro.enAttente || !stockee;
+    if (aGarder || synchro.auCoeur !== false) {
+      try {
+        await appelerCoeur('ecrire_copie_locale', { texte: aGarder ? texte : null });
+        synchro.auCoeur = aGarder;
+      } catch (e) {
+        console.error('Copie locale :', e);
+        // Not known now: the next copy tries again, removal included.
+        synchro.auCoeur = null;
+      }
+    }
     majMarqueLocale();
+  }
+
+  // The change is kept as soon as it is made; only the sending waits for the delay. Several
+  // changes of one gesture (one task) make one copy, written at its end.
+  function garderLeChangement() {
+    synchro.version += 1;
+    synchro.enAttente = true;
+    // A model nobody owned yet (a computer with no local copy, whose first read
+    // failed) becomes this trainer's with the first change made in it.
+    if (!synchro.proprietaire.dresseur && dresseurConnu()) synchro.proprietaire = aventureCourante();
+    if (synchro.gardeePrevue) return;
+    synchro.gardeePrevue = true;
+    queueMicrotask(() => {
+      synchro.gardeePrevue = false;
+      ecrireCopieLocale().catch((e) => console.error('Copie locale :', e));
+    });
   }
 
   async function copieLocale() {
@@ -122,22 +155,36 @@
     }
   }
 
-  // With no copy of its own (a damaged storage the web view started over), the copy the start
-  // kept brings back the changes it held that the service never acknowledged.
-  async function copieGardeeEnAttente() {
+  function lireCopie(texte) {
     try {
-      const texte = await appelerCoeur('copie_gardee', {});
       const copie = typeof texte === 'string' ? JSON.parse(texte) : null;
-      if (!copie || typeof copie !== 'object' || copie.enAttente !== true) return null;
-      await storageSet(STORAGE_KEY, texte);
-      return texte;
+      return estObjet(copie) ? copie : null;
     } catch {
       return null;
     }
   }
 
+  // The copy to start from: the storage's, or the core's when it is the newer one (the storage
+  // refused it, or the web view had no time to write it before a close or a crash).
+  async function copieDeDepart() {
+    const stockee = await storageGet(STORAGE_KEY);
+    let texte = null;
+    try {
+      texte = await appelerCoeur('lire_copie_locale', {});
+    } catch (e) {
+      console.error('Copie locale :', e);
+    }
+    const gardee = lireCopie(texte);
+    synchro.auCoeur = texte === null ? false : typeof texte === 'string' ? true : null;
+    if (!gardee) return stockee;
+    const locale = lireCopie(stockee);
+    if (locale && String(locale.exportedAt ?? '') >= String(gardee.exportedAt ?? '')) return stockee;
+    if (!(await storageSet(STORAGE_KEY, texte))) synchro.nonGardee = texte;
+    return texte;
+  }
+
   async function loadProgress() {
-    const texte = (await storageGet(STORAGE_KEY)) ?? (await copieGardeeEnAttente());
+    const texte = await copieDeDepart();
     if (texte === null) return;
     try {
       const copie = JSON.parse(texte);
@@ -159,19 +206,15 @@
   function queueSave() {
     if (!exigeCompte('enregistrer ta progression')) return;
     if (!playerName) return;
+    garderLeChangement();
     if (saveTimer) window.clearTimeout(saveTimer);
     saveTimer = window.setTimeout(sauverMaintenant, DELAI_SAUVEGARDE);
   }
 
-  // The object is built now, so it holds every change made during the wait.
-  async function sauverMaintenant() {
+  // The sent object is built now, so it holds every change made during the wait; each one was
+  // kept when it was made.
+  function sauverMaintenant() {
     saveTimer = null;
-    synchro.version += 1;
-    synchro.enAttente = true;
-    // A model nobody owned yet (a computer with no local copy, whose first read
-    // failed) becomes this trainer's with the first change made in it.
-    if (!synchro.proprietaire.dresseur && dresseurConnu()) synchro.proprietaire = aventureCourante();
-    await ecrireCopieLocale();
     return window.writeServerSave();
   }
 
@@ -213,21 +256,80 @@
     return Boolean(profil) && copie.profil === profil.id;
   }
 
-  // 'locale', 'distante', 'reunion', or null when the question was put aside.
-  async function demanderVersion() {
+  // Every tick of a save, shiny ones included, over all its dex.
+  function nombreDeCoches(save) {
+    return Object.values(dexDe(save)).reduce((n, seau) => n + (estObjet(seau)
+      ? listeDe(seau.caught).length + listeDe(seau.shiny).length : 0), 0);
+  }
+
+  // 'locale', 'distante', 'reunion', or null when the question was put aside. Keeping an empty
+  // copy over a save that holds ticks erases them: the dialog says so, and the highlighted
+  // choice is then the one that loses nothing.
+  async function demanderVersion(copie, enLigne) {
     const profil = profilOuvert();
     const nom = profil && profil.nom ? ` « ${profil.nom} »` : '';
-    const choix = await appelerSiPresent('demanderChoix', {
+    const note = `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
+      + 'mais elle a aussi été modifiée ailleurs entre-temps. Garde l’une des deux, ou réunis-les : '
+      + 'ce qui est coché d’un côté ou de l’autre le reste.';
+    const enCompte = nombreDeCoches(enLigne);
+    const vide = nombreDeCoches(copie) === 0 && enCompte > 0;
+    const options = {
       eyebrow: 'Synchronisation',
       titre: 'Ton Pokédex a changé ailleurs',
-      note: `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
-        + 'mais elle a aussi été modifiée ailleurs entre-temps. Garde l’une des deux, ou réunis-les : '
-        + 'ce qui est coché d’un côté ou de l’autre le reste.',
+      note,
       libelleAction: 'Garder celle de cet ordinateur',
       libelleAutre: 'Réunir les deux',
       libelleAnnuler: 'Garder celle du compte',
-    });
-    return { action: 'locale', autre: 'reunion', annuler: 'distante' }[choix] ?? null;
+    };
+    if (vide) {
+      Object.assign(options, {
+        resume: [{ valeur: 0, cle: 'coche sur cet ordinateur' },
+          { valeur: enCompte, cle: `${pluriel(enCompte, 'coche')} sur ton compte` }],
+        note: `${note} La copie de cet ordinateur est vide : la garder effacerait ${pluriel(enCompte, 'la coche', `les ${enCompte} coches`)} de ton compte.`,
+        libelleAction: 'Réunir les deux',
+        libelleAutre: 'Garder la copie vide de cet ordinateur',
+      });
+    }
+    const choix = await appelerSiPresent('demanderChoix', options);
+    const sens = vide ? { action: 'reunion', autre: 'locale', annuler: 'distante' }
+      : { action: 'locale', autre: 'reunion', annuler: 'distante' };
+    return sens[choix] ?? null;
+  }
+
+  // Equal as JSON values, whatever the order of their keys (the service sorts them).
+  function memeValeur(a, b) {
+    if (a === b) return true;
+    if (Array.isArray(a)) return Array.isArray(b) && a.length === b.length && a.every((x, i) => memeValeur(x, b[i]));
+    if (!estObjet(a) || !estObjet(b)) return false;
+    const cles = Object.keys(a);
+    return cles.length === Object.keys(b).length && cles.every((c) => Object.hasOwn(b, c) && memeValeur(a[c], b[c]));
+  }
+
+  // True when the online save already holds everything of the local copy: its ticks, its
+  // records and its capture sheets. Keeping it would change nothing, so nothing is asked.
+  function contenueDans(locale, enLigne) {
+    const [a, b] = [dexDe(locale), dexDe(enLigne)];
+    for (const [cle, seau] of Object.entries(a)) {
+      if (!estObjet(seau)) continue;
+      const autre = estObjet(b[cle]) ? b[cle] : {};
+      for (const liste of ['caught', 'shiny']) {
+        const tenus = new Set(listeDe(autre[liste]));
+        if (!listeDe(seau[liste]).every((slug) => tenus.has(slug))) return false;
+      }
+    }
+    const enLigneLue = estObjet(enLigne) ? enLigne : {};
+    for (const cle of ['chasses', 'chassesFinies', 'objectifs', 'defis', 'recherches']) {
+      const tenus = listeDe(enLigneLue[cle]);
+      if (!listeDe(locale[cle]).every((x) => tenus.some((y) => memeValeur(x, y)))) return false;
+    }
+    const details = estObjet(enLigneLue.detailsCapture) ? enLigneLue.detailsCapture : {};
+    for (const [cle, fiches] of Object.entries(estObjet(locale.detailsCapture) ? locale.detailsCapture : {})) {
+      for (const [slug, fiche] of Object.entries(estObjet(fiches) ? fiches : {})) {
+        const tenue = estObjet(details[cle]) && estObjet(details[cle][slug]) ? details[cle][slug] : {};
+        if (!memeValeur({ ...tenue, ...fiche }, tenue)) return false;
+      }
+    }
+    return true;
   }
 
   // The dex of a save in its per-dex form, also for the legacy flat one.
@@ -286,7 +388,10 @@
     const copie = await copieLocale();
     let choix = 'distante';
     if (copieDeLAventure(copie, profil)) {
-      choix = (copie.enLigne ?? null) === baseEnLigne ? 'locale' : await demanderVersion();
+      // A copy the service already holds whole (sent before the close, or taken meanwhile) is
+      // no change made elsewhere: the online save stands, with nothing asked.
+      if ((copie.enLigne ?? null) === baseEnLigne) choix = 'locale';
+      else if (!contenueDans(copie, lecture.save)) choix = await demanderVersion(copie, lecture.save);
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
     synchro.indecis = choix === null;
@@ -369,7 +474,8 @@
     const horsLigne = sessionTenue() && !dresseurConnu();
     const nonEnvoye = synchro.enAttente && Boolean(dresseurConnu())
       && (synchro.luPour !== cleCourante() || synchro.reprise !== null);
-    const sansCopie = synchro.nonGardee !== null;
+    // A copy the storage refused that the core keeps on disk is safe: only one neither holds is said.
+    const sansCopie = synchro.nonGardee !== null && synchro.auCoeur !== true;
     marque.hidden = !horsLigne && !nonEnvoye && !sansCopie;
     marque.textContent = sansCopie ? 'Copie locale impossible' : horsLigne ? 'Hors ligne' : 'Non envoyé';
     marque.title = sansCopie

@@ -27,8 +27,9 @@ function lire(p, expression) {
   return JSON.parse(p.evaluer(`JSON.stringify(${expression})`));
 }
 
-// A page with a recording core: `enLigne` is the fake service's stored save per adventure.
-async function page({ stockage, enLigne = {}, lecture, ecriture, moi, gardee = null } = {}) {
+// A page with a recording core: `enLigne` is the fake service's stored save per adventure,
+// `coeur` the copy the core keeps on disk (`panne`: the core cannot write it).
+async function page({ stockage, enLigne = {}, lecture, ecriture, moi, coeur = { texte: null } } = {}) {
   let horloge;
   const ecritures = [];
   const p = chargerPage({
@@ -49,7 +50,12 @@ async function page({ stockage, enLigne = {}, lecture, ecriture, moi, gardee = n
         return { profilId: args.profil ?? 7, captures: args.donnees.captures.length, shiny: args.donnees.shiny.length };
       },
       moi: () => (moi ? moi() : { dresseur: MOI }),
-      copie_gardee: () => gardee,
+      lire_copie_locale: () => coeur.texte,
+      ecrire_copie_locale: (args) => {
+        if (coeur.panne) throw new Error('Copie locale non gardée : plus de place.');
+        coeur.texte = args.texte ?? null;
+        return null;
+      },
     },
     avant(window) {
       horloge = installerHorloge(window);
@@ -58,14 +64,18 @@ async function page({ stockage, enLigne = {}, lecture, ecriture, moi, gardee = n
   });
   p.evaluer(COMPTE);
   await laisserFiler();
-  return { p, horloge, ecritures, enLigne, copie: () => JSON.parse(p.window.localStorage.getItem('living-dex-progress')) };
+  return {
+    p, horloge, ecritures, enLigne, coeur,
+    copie: () => JSON.parse(p.window.localStorage.getItem('living-dex-progress')),
+    copieDuCoeur: () => JSON.parse(coeur.texte),
+  };
 }
 
 function connecter(p, profil = null) {
   p.evaluer(`dresseurCourant = ${JSON.stringify(MOI)}; playerName = 'Sacha'; profilCourant = ${JSON.stringify(profil)};`);
 }
 
-test('ten ticks 100 ms apart make one local write and one ecrire_dex, 400 ms after the last, holding all ten', async () => {
+test('ten ticks 100 ms apart: each kept at once, one ecrire_dex 400 ms after the last holding all ten', async () => {
   const t = await page({ enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } } });
   connecter(t.p);
   await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", par_defaut: true })');
@@ -80,21 +90,27 @@ test('ten ticks 100 ms apart make one local write and one ecrire_dex, 400 ms aft
   const debut = t.horloge.maintenant;
   const slugs = ['bulbasaur', 'ivysaur', 'venusaur', 'charmander', 'charmeleon', 'charizard', 'squirtle', 'wartortle',
     'blastoise', 'caterpie'];
-  for (const slug of slugs) {
-    t.p.evaluer(`useDexProgress('home'); caughtSet.add('${slug}'); queueSave();`);
+  for (const [i, slug] of slugs.entries()) {
+    // A gesture that asks twice is kept once.
+    t.p.evaluer(`useDexProgress('home'); caughtSet.add('${slug}'); queueSave(); queueSave();`);
+    await laisserFiler();
+    // Kept the moment it is made, in the storage and beside it in the core, as not yet sent.
+    assert.deepStrictEqual(t.copie().caught, slugs.slice(0, i + 1));
+    assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [slugs.slice(0, i + 1), true]);
     await t.horloge.avancer(100);
   }
-  assert.deepStrictEqual(ecrituresLocales, []);
+  assert.deepStrictEqual(ecrituresLocales, slugs.map((_, i) => debut + 100 * i));
   assert.strictEqual(t.ecritures.length, 0);
   await t.horloge.avancer(300);
-  // One local write before the send; the second only marks it acknowledged.
-  assert.deepStrictEqual(ecrituresLocales, [debut + 900 + 400, debut + 900 + 400]);
+  // One more local write once the service holds it, which marks it acknowledged.
+  assert.deepStrictEqual(ecrituresLocales.slice(10), [debut + 900 + 400]);
   assert.strictEqual(t.ecritures.length, 1);
   assert.strictEqual(t.ecritures[0].profil, 7);
   assert.deepStrictEqual(t.ecritures[0].donnees.dex.national.caught, slugs);
   assert.deepStrictEqual(t.ecritures[0].donnees.captures, slugs);
   assert.deepStrictEqual(t.copie().caught, slugs);
   assert.strictEqual(t.copie().enAttente, false, 'acknowledged by the service');
+  assert.strictEqual(t.coeur.texte, null, 'the core\'s copy goes once the service holds it');
   assert.deepStrictEqual(lire(t.p, '[profilCourant.captures, profilCourant.shiny]'), [10, 0]);
 });
 
@@ -449,14 +465,17 @@ test('merging both sides keeps every tick and record of either, this computer\'s
   assert.deepStrictEqual(envoi[0].detailsCapture, { national: { celebi: { lieu: 'ici' }, jirachi: { lieu: 'ailleurs' } } });
 });
 
-test('a local copy the storage refuses never undoes a tick: it stays on screen, is sent, and a lasting mark says so', async () => {
+test('a local copy the storage refuses never undoes a tick: the core keeps it, else a lasting mark says so', async () => {
   const refus = {
     'stockage plein': () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
     'base illisible': () => new DOMException('The operation failed for reasons unrelated to the database itself.', 'UnknownError'),
   };
-  for (const [nom, erreur] of Object.entries(refus)) {
+  const cas = Object.entries(refus).flatMap(([nom, erreur]) => [[`${nom}, gardée par le cœur`, erreur, false],
+    [`${nom}, cœur en panne`, erreur, true]]);
+  for (const [nom, erreur, panne] of cas) {
     let joignable = true;
     const t = await page({
+      coeur: { texte: null, panne },
       enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
       ecriture: (args) => {
         if (!joignable) throw new Error('API injoignable. Vérifie ta connexion.');
@@ -475,6 +494,7 @@ test('a local copy the storage refuses never undoes a tick: it stays on screen, 
     t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
     await t.horloge.avancer(400);
     assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], nom);
+    if (!panne) assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [['mew'], true], nom);
     joignable = true;
     await t.horloge.avancer(15000);
     assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew'], nom);
@@ -484,27 +504,109 @@ test('a local copy the storage refuses never undoes a tick: it stays on screen, 
     assert.deepStrictEqual(t.enLigne[7].dex.national.caught, ['mew', 'celebi'], nom);
     assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew', 'celebi'], nom);
     const marque = t.p.window.document.getElementById('marqueLocale');
-    assert.strictEqual(marque.hidden, false, nom);
-    assert.strictEqual(marque.textContent, 'Copie locale impossible', nom);
-    assert.match(marque.title, /ne peut plus garder la copie de ta progression/);
+    if (panne) {
+      assert.strictEqual(marque.hidden, false, nom);
+      assert.strictEqual(marque.textContent, 'Copie locale impossible', nom);
+      assert.match(marque.title, /ne peut plus garder la copie de ta progression/);
+    } else {
+      // Acknowledged, and still the core's to keep while the storage holds an older copy.
+      assert.strictEqual(marque.hidden, true, nom);
+      assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [['mew', 'celebi'], false], nom);
+    }
   }
 });
 
-test('no local copy at start: the pending changes of the copy the start kept come back and are sent', async () => {
-  const enAttente = { player: 'Sacha', dex: { national: { caught: ['celebi'], shiny: [] } }, dresseur: '4242', profil: 7,
-    enLigne: 'A', enAttente: true };
+test('at start the core\'s copy stands in for an older or missing one in the storage, and a refusing storage', async () => {
+  const copie = (exportedAt, caught, enAttente = true) => JSON.stringify({ exportedAt, player: 'Sacha',
+    dex: { national: { caught, shiny: [] } }, dresseur: '4242', profil: 7, enLigne: 'A', enAttente });
   const cas = [
-    ['pending changes', enAttente, [['celebi']]],
-    ['nothing pending', { ...enAttente, enAttente: false }, []],
-    ['unreadable', '{"player"', []],
+    ['the storage\'s copy older', copie('2024-05-01T10:00:00.000Z', ['mew']), copie('2024-05-01T10:00:05.000Z', ['mew', 'celebi']),
+      [['mew', 'celebi']]],
+    ['no copy in the storage', undefined, copie('2024-05-01T10:00:05.000Z', ['celebi']), [['celebi']]],
+    ['the storage\'s copy newer, sent since', copie('2024-05-01T10:00:09.000Z', ['celebi'], false),
+      copie('2024-05-01T10:00:05.000Z', ['celebi']), []],
+    ['the core\'s copy unreadable', copie('2024-05-01T10:00:00.000Z', ['mew']), '{"exportedAt"', [['mew']]],
+    ['nothing pending anywhere', undefined, copie('2024-05-01T10:00:05.000Z', ['celebi'], false), []],
   ];
-  for (const [nom, copie, envois] of cas) {
-    const t = await page({ enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
-      gardee: typeof copie === 'string' ? copie : JSON.stringify(copie) });
+  for (const [nom, stockee, gardee, envois] of cas) {
+    const t = await page({
+      enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+      stockage: stockee === undefined ? {} : { 'living-dex-progress': stockee },
+      coeur: { texte: gardee },
+    });
     await t.p.evaluer('loadProgress()');
     connecter(t.p);
     await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
     assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national?.caught), envois, nom);
-    if (envois.length) assert.strictEqual(t.copie().enAttente, false, nom);
+    assert.deepStrictEqual(lire(t.p, 'vus.questions'), [], nom);
+    if (envois.length) {
+      assert.strictEqual(t.copie().enAttente, false, nom);
+      assert.strictEqual(t.coeur.texte, null, `${nom}: the service holds it, the core lets it go`);
+    }
+  }
+
+  // The storage still full: the core's copy is the one shown, compared and sent, never the stale one.
+  const t = await page({
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+    stockage: { 'living-dex-progress': copie('2024-05-01T10:00:00.000Z', []) },
+    coeur: { texte: copie('2024-05-01T10:00:05.000Z', ['celebi']) },
+  });
+  t.p.window.Storage.prototype.setItem = () => {
+    throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+  };
+  await t.p.evaluer('loadProgress()');
+  assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['celebi']);
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national.caught), [['celebi']]);
+  assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [['celebi'], false]);
+  assert.deepStrictEqual(t.copie().dex.national.caught, [], 'the storage could take nothing');
+});
+
+test('a pending copy the service already holds is no conflict; keeping an empty one over ticks is said and not offered first', async () => {
+  const locale = (enLigne, dex, extra = {}) => ({ 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+    dex, dresseur: '4242', profil: 7, enLigne, enAttente: true, ...extra }) });
+  const tenue = { version: 1, exportedAt: 'B', dex: { national: { caught: ['mew', 'celebi'], shiny: ['mew'] } },
+    chasses: [{ compte: 12, id: 1 }], detailsCapture: { national: { mew: { balle: 'poke', lieu: 'ici' } } } };
+  const cas = [
+    ['equal', { national: { caught: ['mew', 'celebi'], shiny: ['mew'] } }, { chasses: [{ id: 1, compte: 12 }] }, []],
+    ['contained', { national: { caught: ['celebi'], shiny: [] }, swsh: { caught: [], shiny: [] } },
+      { detailsCapture: { national: { mew: { lieu: 'ici' } } } }, []],
+    ['a tick the service lacks', { national: { caught: ['jirachi'], shiny: [] } }, {}, ['Ton Pokédex a changé ailleurs']],
+    ['a hunt counted further', { national: { caught: [], shiny: [] } }, { chasses: [{ id: 1, compte: 13 }] },
+      ['Ton Pokédex a changé ailleurs']],
+    ['a sheet changed', {}, { detailsCapture: { national: { mew: { lieu: 'là' } } } }, ['Ton Pokédex a changé ailleurs']],
+  ];
+  for (const [nom, dex, extra, questions] of cas) {
+    const t = await page({ stockage: locale('A', dex, extra), enLigne: { 7: JSON.parse(JSON.stringify(tenue)) } });
+    t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    t.p.evaluer('vus.reponse = null');
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    assert.deepStrictEqual(lire(t.p, 'vus.questions'), questions, nom);
+    assert.strictEqual(t.ecritures.length, 0, nom);
+    if (questions.length === 0) {
+      assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['mew', 'celebi'], nom);
+      assert.strictEqual(t.copie().enAttente, false, nom);
+    }
+  }
+
+  // An empty copy against a save with ticks: the highlighted choice merges, keeping it is said.
+  for (const [reponse, envoi] of [['action', ['mew', 'celebi']], ['autre', []], ['annuler', null]]) {
+    const t = await page({ stockage: locale('A', { national: { caught: [], shiny: [] } }, { chasses: [{ id: 9 }] }),
+      enLigne: { 7: JSON.parse(JSON.stringify(tenue)) } });
+    t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
+    t.p.evaluer('const options = []; demanderChoix = async (o) => { options.push(o); return vus.reponse; };');
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    t.p.evaluer(`vus.reponse = ${JSON.stringify(reponse)}`);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    const [question] = lire(t.p, 'options');
+    assert.deepStrictEqual([question.libelleAction, question.libelleAutre, question.libelleAnnuler],
+      ['Réunir les deux', 'Garder la copie vide de cet ordinateur', 'Garder celle du compte']);
+    assert.match(question.note, /La copie de cet ordinateur est vide : la garder effacerait les 3 coches de ton compte\.$/);
+    assert.deepStrictEqual(question.resume.map((r) => r.valeur), [0, 3]);
+    assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national.caught), envoi ? [envoi] : [], reponse);
   }
 });

@@ -90,7 +90,7 @@ TEST(TableCommandes, NomsUniquesEtClesDArgumentsDeLaPage) {
       EXPECT_TRUE(cle_de_la_page(a.cle)) << l.nom << " : " << a.cle;
     }
   }
-  EXPECT_EQ(noms.size(), 76u);  // with copie_gardee, the kept copy of the page's save
+  EXPECT_EQ(noms.size(), 77u);  // with lire_copie_locale and ecrire_copie_locale, the core's copy of the page's save
   // Answered on the event-loop thread; every other command is a task.
   const std::set<std::string_view> synchrones = {
       "etat", "deconnexion", "presence_maj", "presence_effacer", "overlay_demarrer", "overlay_arreter",

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "commandes/commande.hpp"
+
 #include "outils/dossiers.hpp"
 
 namespace hd {
@@ -51,9 +53,14 @@ std::string depuis_utf16(const unsigned char* octets, std::size_t taille) {
   return sortie;
 }
 
-// The value under `cle` in one copy: nullopt when the copy cannot be read at all, an empty
-// optional inside when it reads but holds no such key.
-std::optional<std::optional<std::string>> lire_dans(const fs::path& base, std::string_view cle) {
+struct Lecture {
+  std::map<std::string, std::string> valeurs;
+  bool saine = false;  // the database's own check finds nothing wrong, its index included
+};
+
+// Every row of one copy: nullopt when the copy cannot be read whole (not a database, cut, its
+// table gone).
+std::optional<Lecture> lire_copie(const fs::path& base) {
   std::error_code ec;
   if (!fs::is_regular_file(base, ec)) return std::nullopt;
   sqlite3* bd = nullptr;
@@ -62,56 +69,98 @@ std::optional<std::optional<std::string>> lire_dans(const fs::path& base, std::s
     sqlite3_close(bd);
     return std::nullopt;
   }
-  std::optional<std::optional<std::string>> lu;
+  std::optional<Lecture> lue;
   sqlite3_stmt* requete = nullptr;
   // A plain scan: without WHERE the index, the part a damage usually hits, is never used.
   if (sqlite3_prepare_v2(bd, "SELECT key, value FROM ItemTable", -1, &requete, nullptr) == SQLITE_OK) {
-    lu.emplace();
-    while (sqlite3_step(requete) == SQLITE_ROW) {
+    Lecture lecture;
+    int etat;
+    while ((etat = sqlite3_step(requete)) == SQLITE_ROW) {
       const auto* nom = sqlite3_column_text(requete, 0);
-      if (!nom || std::string_view(reinterpret_cast<const char*>(nom)) != cle) continue;
+      if (!nom) continue;
       const auto* valeur = static_cast<const unsigned char*>(sqlite3_column_blob(requete, 1));
-      *lu = depuis_utf16(valeur, std::size_t(sqlite3_column_bytes(requete, 1)));
+      lecture.valeurs[reinterpret_cast<const char*>(nom)] =
+          depuis_utf16(valeur, std::size_t(sqlite3_column_bytes(requete, 1)));
     }
+    if (etat == SQLITE_DONE) lue = std::move(lecture);
+  }
+  sqlite3_finalize(requete);
+  requete = nullptr;
+  if (lue && sqlite3_prepare_v2(bd, "PRAGMA quick_check", -1, &requete, nullptr) == SQLITE_OK &&
+      sqlite3_step(requete) == SQLITE_ROW) {
+    const auto* verdict = sqlite3_column_text(requete, 0);
+    lue->saine = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
   }
   sqlite3_finalize(requete);
   sqlite3_close(bd);
-  return lu;
+  return lue;
+}
+
+void retirer_copie(const fs::path& base) {
+  std::error_code ec;
+  for (const char* suffixe : {"", "-wal", "-shm"}) fs::remove(avec(base, suffixe), ec);
 }
 
 }  // namespace
 
-std::optional<std::string> garder_stockage_precedent(const fs::path& dossier_vue) {
+StockageGarde garder_stockage_precedent(const fs::path& dossier_vue) {
   fs::path source = dossier_vue / std::string(kBaseStockage);
   auto base = lire_fichier_regulier(source, kTailleMax);
-  if (!base) return std::nullopt;
-  std::error_code ec;
-  for (int rang = kCopiesGardees; rang > 1; --rang) {
-    fs::path plus_ancienne = copie(dossier_vue, rang), suivante = copie(dossier_vue, rang - 1);
-    if (auto echec = creer_dossier_prive(plus_ancienne.parent_path())) return echec;
-    for (const char* suffixe : kSuffixes) {
-      fs::remove(avec(plus_ancienne, suffixe), ec);
-      fs::rename(avec(suivante, suffixe), avec(plus_ancienne, suffixe), ec);
+  if (!base) return {};
+  // Checked under a name of its own first, so a copy that does not read never takes a place.
+  fs::path nouvelle = copie(dossier_vue, 0);
+  if (auto echec = creer_dossier_prive(nouvelle.parent_path())) return {echec, false};
+  retirer_copie(nouvelle);
+  if (auto echec = ecrire_fichier_atomique(nouvelle, *base, 0600)) return {echec, false};
+  if (auto journal = lire_fichier_regulier(avec(source, "-wal"), kTailleMax)) {
+    if (auto echec = ecrire_fichier_atomique(avec(nouvelle, "-wal"), *journal, 0600)) {
+      retirer_copie(nouvelle);
+      return {echec, false};
     }
   }
-  fs::path premiere = copie(dossier_vue, 1);
-  if (auto echec = creer_dossier_prive(premiere.parent_path())) return echec;
-  fs::remove(avec(premiere, "-shm"), ec);
-  if (auto echec = ecrire_fichier_atomique(premiere, *base, 0600)) return echec;
-  auto journal = lire_fichier_regulier(avec(source, "-wal"), kTailleMax);
-  if (!journal) {
-    fs::remove(avec(premiere, "-wal"), ec);
-    return std::nullopt;
+  auto lue = lire_copie(nouvelle);
+  StockageGarde garde{std::nullopt, !lue || !lue->saine};
+  if (!lue) {
+    retirer_copie(nouvelle);
+    return garde;
   }
-  return ecrire_fichier_atomique(avec(premiere, "-wal"), *journal, 0600);
+  std::error_code ec;
+  for (int rang = kCopiesGardees; rang > 0; --rang) {
+    fs::path plus_ancienne = copie(dossier_vue, rang), suivante = copie(dossier_vue, rang - 1);
+    if (auto echec = creer_dossier_prive(plus_ancienne.parent_path())) {
+      garde.echec = echec;
+      return garde;
+    }
+    retirer_copie(plus_ancienne);
+    // Read once, the copy holds its log applied: only the base itself moves.
+    for (const char* suffixe : kSuffixes) fs::rename(avec(suivante, suffixe), avec(plus_ancienne, suffixe), ec);
+  }
+  return garde;
 }
 
-std::optional<std::string> valeur_gardee(const fs::path& dossier_vue, std::string_view cle) {
+std::optional<std::map<std::string, std::string>> valeurs_gardees(const fs::path& dossier_vue) {
   // An older copy only stands in for a newer one that cannot be read at all.
   for (int rang = 1; rang <= kCopiesGardees; ++rang) {
-    if (auto lu = lire_dans(copie(dossier_vue, rang), cle)) return *lu;
+    if (auto lue = lire_copie(copie(dossier_vue, rang))) return std::move(lue->valeurs);
   }
   return std::nullopt;
+}
+
+std::string script_de_reprise(const std::map<std::string, std::string>& valeurs) {
+  // The adventure's save first: should the storage fill up, the collection is what comes back.
+  nlohmann::ordered_json objet = nlohmann::ordered_json::object();
+  if (auto it = valeurs.find(std::string(kCleSauvegarde)); it != valeurs.end()) objet[it->first] = it->second;
+  for (const auto& [cle, valeur] : valeurs) objet[cle] = valeur;
+  return "(() => {\n"
+         "  'use strict';\n"
+         "  let stockage = null;\n"
+         "  try { stockage = window.localStorage; } catch { return; }\n"
+         "  if (!stockage || stockage.length !== 0) return;\n"
+         "  const valeurs = " + ecrire_json_compact(objet) + ";\n"
+         "  for (const [cle, valeur] of Object.entries(valeurs)) {\n"
+         "    try { stockage.setItem(cle, valeur); } catch (e) { console.error('Reprise du stockage local :', cle, e); }\n"
+         "  }\n"
+         "})();\n";
 }
 
 }  // namespace hd

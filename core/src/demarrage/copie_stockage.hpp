@@ -1,9 +1,11 @@
 // A copy of the page's local storage as the previous run left it, kept before the web view opens
 // its data: when the web view finds its database damaged it starts over with an empty one, and
-// the changes this computer had not sent yet would be gone without a word.
+// everything it held (the changes this computer had not sent yet, the preferences, the data kept
+// for offline use) would be gone without a word.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,14 +17,29 @@ inline constexpr std::string_view kBaseStockage = "donnees/localstorage/hatchery
 // The kept copies, newest first, under the same data folder.
 inline constexpr std::string_view kDossierCopies = "copies-stockage";
 inline constexpr int kCopiesGardees = 2;
+// The page's key for its adventure save.
+inline constexpr std::string_view kCleSauvegarde = "living-dex-progress";
 
-// Shifts the kept copies by one and copies the database as it is now (with its write-ahead
-// log) in first place, every file 0600 and written whole. Nothing when there is no database.
-// The failure's text, for one line on standard error.
-std::optional<std::string> garder_stockage_precedent(const std::filesystem::path& dossier_vue);
+struct StockageGarde {
+  // The failure's text, for one line on standard error.
+  std::optional<std::string> echec;
+  // The database does not read whole and sound: the web view will start over with an empty one.
+  bool abime = false;
+};
 
-// The value stored under `cle` in the newest kept copy that can be read at all, read row by row
-// without the database's index. nullopt when that copy has no such key.
-std::optional<std::string> valeur_gardee(const std::filesystem::path& dossier_vue, std::string_view cle);
+// Copies the database as it is now (with its write-ahead log), every file 0600 and written whole,
+// and checks the copy. One that reads whole becomes the first kept copy, the others shifted by
+// one; one that does not read at all is dropped, so it never pushes out a copy that does.
+// Nothing when there is no database.
+StockageGarde garder_stockage_precedent(const std::filesystem::path& dossier_vue);
+
+// Every key and value of the newest kept copy that reads whole, read row by row without the
+// database's index. nullopt when no copy reads.
+std::optional<std::map<std::string, std::string>> valeurs_gardees(const std::filesystem::path& dossier_vue);
+
+// The script, run at document start before the page's own, that puts these values back into a
+// local storage the web view started over: only an empty one, so a page reloaded later in the
+// run (a crashed web process) never has a removed key come back.
+std::string script_de_reprise(const std::map<std::string, std::string>& valeurs);
 
 }  // namespace hd

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "outils/dossiers.hpp"
 #include "outils/environnement_test.hpp"
@@ -47,24 +50,35 @@ class BaseDeLaVue {
 
 fs::perms droits(const fs::path& p) { return fs::status(p).permissions(); }
 
+fs::path premiere_copie(const test::DossierTemporaire& vue) {
+  return vue.chemin() / std::string(kDossierCopies) / "1" / "hatcheryden_localhost_0.localstorage";
+}
+
+using Valeurs = std::map<std::string, std::string>;
+
 TEST(CopieStockage, GardeeAvantLaVueEtRelueSansSonIndex) {
   test::DossierTemporaire vue;
-  EXPECT_EQ(garder_stockage_precedent(vue.chemin()), std::nullopt);  // first start: nothing to keep
+  auto premiere = garder_stockage_precedent(vue.chemin());  // first start: nothing to keep
+  EXPECT_EQ(premiere.echec, std::nullopt);
+  EXPECT_FALSE(premiere.abime);
   EXPECT_FALSE(fs::exists(vue.chemin() / std::string(kDossierCopies)));
-  EXPECT_EQ(valeur_gardee(vue.chemin(), kCle), std::nullopt);
+  EXPECT_EQ(valeurs_gardees(vue.chemin()), std::nullopt);
 
-  // The last run ended without closing its database: the value is still in the log.
+  // The last run ended without closing its database: the values are still in the log.
   BaseDeLaVue base(vue.chemin());
   base.poser("curioledger-langue-noms", u"fr");
   base.poser(kCle, u"{\"enAttente\":true,\"nom\":\"Év\U0001F600\",\"x\":\"\xD800\"}");
-  ASSERT_EQ(garder_stockage_precedent(vue.chemin()), std::nullopt);
-  fs::path premiere = vue.chemin() / std::string(kDossierCopies) / "1" / "hatcheryden_localhost_0.localstorage";
-  EXPECT_EQ(droits(premiere), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(droits(fs::path(premiere.string() + "-wal")), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(droits(premiere.parent_path()), fs::perms::owner_all);
-  EXPECT_EQ(valeur_gardee(vue.chemin(), kCle), "{\"enAttente\":true,\"nom\":\"Év😀\",\"x\":\"\xEF\xBF\xBD\"}");
+  auto saine = garder_stockage_precedent(vue.chemin());
+  ASSERT_EQ(saine.echec, std::nullopt);
+  EXPECT_FALSE(saine.abime);
+  EXPECT_EQ(droits(premiere_copie(vue)), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(droits(premiere_copie(vue).parent_path()), fs::perms::owner_all);
+  const Valeurs attendues = {{"curioledger-langue-noms", "fr"},
+                             {kCle, "{\"enAttente\":true,\"nom\":\"Év😀\",\"x\":\"\xEF\xBF\xBD\"}"}};
+  EXPECT_EQ(valeurs_gardees(vue.chemin()), attendues);
 
-  // Its index damaged, as the web view then finds it: a lookup by key fails, the rows still read.
+  // Its index damaged, as the web view then finds it: a lookup by key fails, the rows still read,
+  // and that copy, the newest, is the one read back.
   base.executer("PRAGMA wal_checkpoint(TRUNCATE)");
   base.fermer();
   {
@@ -77,8 +91,49 @@ TEST(CopieStockage, GardeeAvantLaVueEtRelueSansSonIndex) {
   EXPECT_NE(sqlite3_exec(bd, "SELECT value FROM ItemTable WHERE key = 'living-dex-progress'", nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(bd);
-  ASSERT_EQ(garder_stockage_precedent(vue.chemin()), std::nullopt);
-  EXPECT_NE(valeur_gardee(vue.chemin(), kCle), std::nullopt);
+  auto abimee = garder_stockage_precedent(vue.chemin());
+  ASSERT_EQ(abimee.echec, std::nullopt);
+  EXPECT_TRUE(abimee.abime);
+  EXPECT_EQ(valeurs_gardees(vue.chemin()), attendues);
+}
+
+// A database that does not read at all never pushes the last good copy out: the start after it
+// still brings everything back.
+TEST(CopieStockage, UneBaseIllisibleNePrendAucunePlace) {
+  const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> degats = {
+      {"en-tête à zéro",
+       [](const fs::path& p) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f << std::string(100, '\0');
+       }},
+      {"coupée", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 3); }},
+      {"vide", [](const fs::path& p) { fs::resize_file(p, 0); }},
+  };
+  for (const auto& [nom, abimer] : degats) {
+    test::DossierTemporaire vue;
+    Valeurs attendues;
+    {
+      BaseDeLaVue base(vue.chemin());
+      // Rows over several pages, as a real storage holds.
+      for (int i = 0; i < 40; ++i) {
+        std::string cle = "cle-" + std::to_string(i);
+        base.poser(cle, std::u16string(300, u'a' + char16_t(i % 26)));
+        attendues[cle] = std::string(300, char('a' + i % 26));
+      }
+      base.executer("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    ASSERT_FALSE(garder_stockage_precedent(vue.chemin()).abime) << nom;
+    abimer(vue.chemin() / std::string(kBaseStockage));
+    auto garde = garder_stockage_precedent(vue.chemin());
+    EXPECT_EQ(garde.echec, std::nullopt) << nom;
+    EXPECT_TRUE(garde.abime) << nom;
+    EXPECT_EQ(valeurs_gardees(vue.chemin()), attendues) << nom;
+    EXPECT_FALSE(fs::exists(premiere_copie(vue).parent_path().parent_path() / "0" / premiere_copie(vue).filename()))
+        << nom;
+    // The same damage found again at the next start: still the good copy.
+    EXPECT_TRUE(garder_stockage_precedent(vue.chemin()).abime) << nom;
+    EXPECT_EQ(valeurs_gardees(vue.chemin()), attendues) << nom;
+  }
 }
 
 TEST(CopieStockage, DeuxCopiesLaPlusAncienneSeulementQuandLaNouvelleEstIllisible) {
@@ -87,17 +142,18 @@ TEST(CopieStockage, DeuxCopiesLaPlusAncienneSeulementQuandLaNouvelleEstIllisible
     BaseDeLaVue base(vue.chemin());
     base.poser(kCle, u"ancienne");
   }
-  ASSERT_EQ(garder_stockage_precedent(vue.chemin()), std::nullopt);
+  ASSERT_EQ(garder_stockage_precedent(vue.chemin()).echec, std::nullopt);
   // The web view started over with an empty database, and the page wrote nothing yet.
   fs::remove(vue.chemin() / std::string(kBaseStockage));
   { BaseDeLaVue base(vue.chemin()); }
-  ASSERT_EQ(garder_stockage_precedent(vue.chemin()), std::nullopt);
-  EXPECT_EQ(valeur_gardee(vue.chemin(), kCle), std::nullopt) << "the newest copy reads and has no save";
+  auto vide = garder_stockage_precedent(vue.chemin());
+  ASSERT_EQ(vide.echec, std::nullopt);
+  EXPECT_FALSE(vide.abime);
+  EXPECT_EQ(valeurs_gardees(vue.chemin()), Valeurs{}) << "the newest copy reads and holds nothing";
 
-  fs::path premiere = vue.chemin() / std::string(kDossierCopies) / "1" / "hatcheryden_localhost_0.localstorage";
-  fs::remove(fs::path(premiere.string() + "-wal"));
-  std::ofstream(premiere, std::ios::trunc) << "pas une base";
-  EXPECT_EQ(valeur_gardee(vue.chemin(), kCle), "ancienne");
+  fs::remove(fs::path(premiere_copie(vue).string() + "-wal"));
+  std::ofstream(premiere_copie(vue), std::ios::trunc) << "pas une base";
+  EXPECT_EQ(valeurs_gardees(vue.chemin()), (Valeurs{{kCle, "ancienne"}}));
 }
 
 TEST(CopieStockage, UneBasePlanteeNeBloquePasLeDepart) {
@@ -105,8 +161,20 @@ TEST(CopieStockage, UneBasePlanteeNeBloquePasLeDepart) {
   fs::path base = vue.chemin() / std::string(kBaseStockage);
   fs::create_directories(base.parent_path());
   ASSERT_EQ(::mkfifo(base.c_str(), 0600), 0);
-  EXPECT_EQ(garder_stockage_precedent(vue.chemin()), std::nullopt);
-  EXPECT_EQ(valeur_gardee(vue.chemin(), kCle), std::nullopt);
+  auto garde = garder_stockage_precedent(vue.chemin());
+  EXPECT_EQ(garde.echec, std::nullopt);
+  EXPECT_FALSE(garde.abime);
+  EXPECT_EQ(valeurs_gardees(vue.chemin()), std::nullopt);
+}
+
+TEST(CopieStockage, LeScriptDeRepriseMetLaSauvegardeDAbord) {
+  auto script = script_de_reprise({{"a-theme", "light"}, {kCle, "{\"x\":\"</script>\\u2028\"}"}, {"z", "1"}});
+  auto debut = script.find("const valeurs = ");
+  ASSERT_NE(debut, std::string::npos);
+  EXPECT_EQ(script.substr(debut, script.find(";\n", debut) - debut),
+            "const valeurs = {\"living-dex-progress\":\"{\\\"x\\\":\\\"</script>\\\\u2028\\\"}\",\"a-theme\":\"light\","
+            "\"z\":\"1\"}");
+  EXPECT_NE(script.find("stockage.length !== 0) return;"), std::string::npos);
 }
 
 }  // namespace

@@ -66,9 +66,13 @@ int main(int argc, char** argv) {
   if (!contexte) return 101;
 
   auto reglages = hd::reglages_coquille(contexte->configuration, argc, argv);
-  // Before the web view opens its data: a database it finds damaged it replaces with an empty one.
-  if (auto echec = hd::garder_stockage_precedent(reglages.dossier_donnees)) {
-    std::cerr << "copie du stockage de la page non gardée : " << *echec << "\n";
+  // Before the web view opens its data: a database it finds damaged it replaces with an empty one,
+  // which the page then finds filled again with what the kept copy holds.
+  auto garde = hd::garder_stockage_precedent(reglages.dossier_donnees);
+  if (garde.echec) std::cerr << "copie du stockage de la page non gardée : " << *garde.echec << "\n";
+  std::optional<std::string> reprise;
+  if (garde.abime) {
+    if (auto valeurs = hd::valeurs_gardees(reglages.dossier_donnees)) reprise = hd::script_de_reprise(*valeurs);
   }
   auto reglages_maj = hd::reglages_mise_a_jour(contexte->configuration);
   reglages.mises_a_jour_par_le_systeme = hd::mise_a_jour_par_le_systeme(reglages_maj.paquet, reglages_maj.executable);
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     services.version = version;
     hd::mise_en_place(services);
   });
+  if (reprise) coquille.script_de_depart(std::move(*reprise));
   coquille.installer_updater(hd::lignes_mise_a_jour(mise_a_jour, coquille.emetteur()));
   if (auto banc = hd::socket_du_banc()) hd::ouvrir_canal_banc(coquille, *banc);
   if (auto erreur = coquille.ouvrir()) {

@@ -1,0 +1,23 @@
+// The page's adventure save as the core keeps it, beside the web view's local storage: a copy
+// that storage refuses (full, its database unwritable), or one the web view had no time to write
+// before a close or a crash of its process, still comes back at the next start.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hd {
+
+// Under the program's folder.
+inline constexpr std::string_view kFichierCopieLocale = "copie-locale.json";
+
+// Writes the text whole (a temporary name, then a rename), 0600, creating the folder when need
+// be; without a text the file goes. The failure's text, in French, for the page.
+std::optional<std::string> garder_copie_locale(const std::filesystem::path& dossier, const std::optional<std::string>& texte);
+
+// The text kept, nullopt when there is none (or anything but a regular file stands there).
+std::optional<std::string> copie_locale_gardee(const std::filesystem::path& dossier);
+
+}  // namespace hd

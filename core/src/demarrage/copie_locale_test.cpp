@@ -1,0 +1,51 @@
+#include "demarrage/copie_locale.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "outils/environnement_test.hpp"
+
+namespace hd {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(CopieLocale, GardeeEntiereRemplaceeEtRetiree) {
+  test::DossierTemporaire racine;
+  fs::path dossier = racine.chemin() / "fr.ardenvel.curioledger";
+  EXPECT_EQ(copie_locale_gardee(dossier), std::nullopt);
+  EXPECT_EQ(garder_copie_locale(dossier, std::nullopt), std::nullopt) << "nothing to remove is no failure";
+
+  ASSERT_EQ(garder_copie_locale(dossier, std::string("{\"caught\":[\"mew\"]}")), std::nullopt);
+  EXPECT_EQ(fs::status(dossier).permissions(), fs::perms::owner_all);
+  fs::path fichier = dossier / std::string(kFichierCopieLocale);
+  EXPECT_EQ(fs::status(fichier).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(garder_copie_locale(dossier, std::string("{\"caught\":[\"mew\",\"celebi\"]}")), std::nullopt);
+  EXPECT_EQ(copie_locale_gardee(dossier), "{\"caught\":[\"mew\",\"celebi\"]}");
+  EXPECT_FALSE(fs::exists(fs::path(fichier.string() + ".tmp")));
+
+  ASSERT_EQ(garder_copie_locale(dossier, std::nullopt), std::nullopt);
+  EXPECT_FALSE(fs::exists(fichier));
+  EXPECT_EQ(copie_locale_gardee(dossier), std::nullopt);
+}
+
+TEST(CopieLocale, CeQuiSeTrouveALaPlaceNeBloqueNiNEstLu) {
+  test::DossierTemporaire racine;
+  fs::path fichier = racine.chemin() / std::string(kFichierCopieLocale);
+  ASSERT_EQ(::mkfifo(fichier.c_str(), 0600), 0);
+  EXPECT_EQ(copie_locale_gardee(racine.chemin()), std::nullopt);
+  // Written over whatever stood there, through a temporary name.
+  ASSERT_EQ(garder_copie_locale(racine.chemin(), std::string("{}")), std::nullopt);
+  EXPECT_EQ(copie_locale_gardee(racine.chemin()), "{}");
+
+  // A folder where the program's folder should be: a failure in words, nothing thrown.
+  fs::path bloque = racine.chemin() / "fichier";
+  std::ofstream(bloque) << "x";
+  auto echec = garder_copie_locale(bloque / "dossier", std::string("{}"));
+  ASSERT_NE(echec, std::nullopt);
+  EXPECT_TRUE(echec->starts_with("Copie locale non gardée : ")) << *echec;
+}
+
+}  // namespace
+}  // namespace hd
