@@ -7,15 +7,13 @@
 
 #include "images.hpp"
 #include "requete_api.hpp"
+#include "statut_devant.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
-  if (taille < 3) return 0;
-  long statut = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (octets[i] < '0' || octets[i] > '9') return 0;
-    statut = statut * 10 + (octets[i] - '0');
-  }
-  std::string_view reste(reinterpret_cast<const char*>(octets) + 3, taille - 3);
+  auto lu = statut_devant(octets, taille);
+  if (!lu) return 0;
+  const long statut = lu->statut;
+  std::string_view reste = lu->reste;
   auto fin_ligne = reste.find('\n');
   std::string_view type = reste.substr(0, fin_ligne);
   std::string_view corps = fin_ligne == std::string_view::npos ? std::string_view() : reste.substr(fin_ligne + 1);

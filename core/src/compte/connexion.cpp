@@ -165,9 +165,13 @@ Resultat<Session> echanger_code(std::string_view code, std::string_view verifieu
     case RetourHttp::Issue::corps_interrompu: retour.corps.clear(); break;
     case RetourHttp::Issue::complet: break;
   }
-  Json lu = lire_json_ou_rien(retour.corps);
+  return lire_reponse_echange(retour.statut, retour.corps);
+}
+
+Resultat<Session> lire_reponse_echange(long statut, std::string_view corps) {
+  Json lu = lire_json_ou_rien(corps);
   if (lu.is_discarded()) lu = nullptr;
-  if (retour.statut < 200 || retour.statut >= 300) {
+  if (statut < 200 || statut >= 300) {
     if (lu.is_object()) {
       if (auto erreur = lu.find("erreur"); erreur != lu.end() && erreur->is_string())
         return Echec{erreur->get<std::string>()};

@@ -57,6 +57,8 @@ Resultat<std::string> attendre_retour(std::unique_ptr<EcouteurLoopback> ecouteur
 
 // POST /auth/echange {"code", "verifieur"}: the session, or the failure text.
 Resultat<Session> echanger_code(std::string_view code, std::string_view verifieur, std::chrono::milliseconds limite);
+// The service's reply to that exchange, read: the session, or the failure text.
+Resultat<Session> lire_reponse_echange(long statut, std::string_view corps);
 
 // The whole sign-in, blocking: {"pseudo"} once the session is stored, or the failure text.
 // Only the latest sign-in started on this state may store its session.

@@ -119,6 +119,12 @@ std::string recevoir_tete(int fd, std::chrono::milliseconds limite) {
 
 }  // namespace
 
+bool reponse_de_la_copie_acceptee(std::string_view recu, const std::string& jeton, std::string_view defi) {
+  // A character cut at the end makes the text invalid, as any other bad byte.
+  return !recu.empty() && utf8_avec_remplacement(recu) == recu && statut_accepte(recu) &&
+         egal_en_temps_constant(en_tete_reponse(recu, kEnTetePreuve), preuve_de_la_copie(jeton, defi));
+}
+
 bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais) {
   auto texte = lire_fichier_regulier(dossier / "pont-minecraft.json", kDecouverteMax);
   if (!texte) return false;
@@ -151,10 +157,7 @@ bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage d
                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   bool accepte = false;
   if (envoyer_tout(fd, requete)) {
-    std::string recu = recevoir_tete(fd, delais.reception);
-    // A character cut at the end makes the text invalid, as any other bad byte.
-    accepte = !recu.empty() && utf8_avec_remplacement(recu) == recu && statut_accepte(recu) &&
-              egal_en_temps_constant(en_tete_reponse(recu, kEnTetePreuve), preuve_de_la_copie(jeton, defi.valeur()));
+    accepte = reponse_de_la_copie_acceptee(recevoir_tete(fd, delais.reception), jeton, defi.valeur());
   }
   ::close(fd);
   return accepte;

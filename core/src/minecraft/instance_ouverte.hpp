@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "application/version.hpp"
 
@@ -22,5 +24,9 @@ inline constexpr std::size_t kDecouverteMax = 64 * 1024;
 // True only when the copy named in `dossier`/pont-minecraft.json accepted and proved it holds that
 // file's token. Never fails loudly.
 bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais = {});
+
+// Whether the head read back from the discovery file's port is the copy's acceptance of our
+// challenge `defi`: a 200 carrying the proof that it holds `jeton`.
+bool reponse_de_la_copie_acceptee(std::string_view recu, const std::string& jeton, std::string_view defi);
 
 }  // namespace hd

@@ -203,61 +203,76 @@ std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, 
   return {200, std::move(*reponse)};
 }
 
-namespace {
+AdmissionPont admettre_requete_pont(const RequeteHttp& requete, const sockaddr_storage& pair, Pont& pont) {
+  auto refus = [](int statut, Json corps) { return AdmissionPont{ReponsePont{statut, std::move(corps)}}; };
+  if (!pair_loopback(pair)) return refus(403, erreur("interdit"));
+  const std::string* hote = requete.en_tete("Host");
+  if (!hote || !hote_valide(*hote, port_lu(pont))) return refus(403, erreur("interdit"));
+  if (requete.en_tete("Origin")) return refus(403, erreur("interdit"));
+  const std::string& methode = requete.methode;
+  std::string_view chemin = requete.chemin();
+  bool premier_plan = methode == "POST" && chemin == "/minecraft/premier-plan";
+  const std::string* defi = premier_plan ? defi_prouve(requete, pont.jeton) : nullptr;
+  if (!defi && !jeton_valide(requete.en_tete("X-HatcheryDen-Jeton"), pont.jeton)) {
+    return refus(403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}});
+  }
+  if (methode == "GET" && chemin == "/minecraft/statut") return RoutePont{RoutePont::Quoi::statut};
+  if (methode == "GET" && chemin == "/minecraft/catalogue") return RoutePont{RoutePont::Quoi::catalogue};
+  if (premier_plan) return RoutePont{RoutePont::Quoi::premier_plan, defi};
+  if (methode == "POST" && chemin == "/minecraft/ouvrir") return RoutePont{RoutePont::Quoi::ouvrir};
+  return refus(404, erreur("inconnu"));
+}
 
-struct ReponsePont {
-  int statut;
-  Json corps;
-  std::vector<EnTeteHttp> en_tetes = {};
-};
+bool attend_continuer(const RequeteHttp& requete) {
+  const std::string* attente = requete.en_tete("Expect");
+  return attente && attente->size() == 12 &&
+         std::equal(attente->begin(), attente->end(), "100-continue", [](char a, char b) { return minuscule(a) == b; });
+}
+
+ReponsePont repondre_ouverture(std::string_view corps, Pont& pont, const ApplicationPont& app) {
+  if (corps.size() > kCorpsMax) return ReponsePont{400, erreur("corps trop long")};
+  Validation donnees = valider_ouverture(corps);
+  if (auto* e = std::get_if<std::string>(&donnees)) return ReponsePont{400, Json{{"erreur", *e}}};
+  if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
+  auto [statut, reponse] = demander_a_la_page(pont, app, "ouvrir", std::get<Json>(std::move(donnees)), app.attente_ouvrir);
+  return ReponsePont{statut, std::move(reponse)};
+}
+
+ReponsePont repondre_route(const RoutePont& route, Pont& pont, const ApplicationPont& app) {
+  switch (route.quoi) {
+    case RoutePont::Quoi::statut:
+      return ReponsePont{200, Json{{"app", "hatcheryden"}, {"pret", pont.page_prete.load()},
+                                   {"protocole", kProtocolePont}, {"version", app.version}}};
+    case RoutePont::Quoi::catalogue: {
+      auto [statut, corps] = demander_a_la_page(pont, app, "catalogue", Json::object(), app.attente_catalogue);
+      return ReponsePont{statut, std::move(corps)};
+    }
+    case RoutePont::Quoi::premier_plan: {
+      if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
+      std::vector<EnTeteHttp> preuve;
+      if (route.defi) preuve.push_back({std::string(kEnTetePreuve), preuve_de_la_copie(pont.jeton, *route.defi)});
+      return ReponsePont{200, Json{{"ok", true}}, std::move(preuve)};
+    }
+    case RoutePont::Quoi::ouvrir:
+      break;
+  }
+  return ReponsePont{500, erreur("interne")};  // the body is read by the caller
+}
+
+namespace {
 
 // The checks and the routes; the reply, or nothing when there is nothing readable to answer.
 std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
   auto requete = connexion.lire_tete();
   if (!requete) return std::nullopt;
-  if (!pair_loopback(connexion.pair())) return ReponsePont{403, erreur("interdit")};
-  const std::string* hote = requete->en_tete("Host");
-  if (!hote || !hote_valide(*hote, port_lu(pont))) return ReponsePont{403, erreur("interdit")};
-  if (requete->en_tete("Origin")) return ReponsePont{403, erreur("interdit")};
-  const std::string& methode = requete->methode;
-  std::string_view chemin = requete->chemin();
-  bool premier_plan = methode == "POST" && chemin == "/minecraft/premier-plan";
-  const std::string* defi = premier_plan ? defi_prouve(*requete, pont.jeton) : nullptr;
-  if (!defi && !jeton_valide(requete->en_tete("X-HatcheryDen-Jeton"), pont.jeton)) {
-    return ReponsePont{403, Json{{"app", "hatcheryden"}, {"erreur", "jeton"}}};
-  }
-
-  if (methode == "GET" && chemin == "/minecraft/statut") {
-    return ReponsePont{200, Json{{"app", "hatcheryden"}, {"pret", pont.page_prete.load()}, {"protocole", kProtocolePont},
-                              {"version", app.version}}};
-  }
-  if (methode == "GET" && chemin == "/minecraft/catalogue") {
-    auto [statut, corps] = demander_a_la_page(pont, app, "catalogue", Json::object(), app.attente_catalogue);
-    return ReponsePont{statut, std::move(corps)};
-  }
-  if (premier_plan) {
-    if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
-    std::vector<EnTeteHttp> preuve;
-    if (defi) preuve.push_back({std::string(kEnTetePreuve), preuve_de_la_copie(pont.jeton, *defi)});
-    return ReponsePont{200, Json{{"ok", true}}, std::move(preuve)};
-  }
-  if (methode == "POST" && chemin == "/minecraft/ouvrir") {
-    const std::string* attente = requete->en_tete("Expect");
-    if (attente && attente->size() == 12 && minuscule((*attente)[0]) == '1' &&
-        std::equal(attente->begin(), attente->end(), "100-continue",
-                   [](char a, char b) { return minuscule(a) == b; })) {
-      connexion.envoyer_continuer();
-    }
-    auto corps = connexion.lire_corps(*requete, kCorpsMax + 1);
-    if (!corps) return ReponsePont{400, erreur("corps illisible")};
-    if (corps->size() > kCorpsMax) return ReponsePont{400, erreur("corps trop long")};
-    Validation donnees = valider_ouverture(*corps);
-    if (auto* e = std::get_if<std::string>(&donnees)) return ReponsePont{400, Json{{"erreur", *e}}};
-    if (app.mettre_au_premier_plan) app.mettre_au_premier_plan();
-    auto [statut, reponse] = demander_a_la_page(pont, app, "ouvrir", std::get<Json>(std::move(donnees)), app.attente_ouvrir);
-    return ReponsePont{statut, std::move(reponse)};
-  }
-  return ReponsePont{404, erreur("inconnu")};
+  AdmissionPont admission = admettre_requete_pont(*requete, connexion.pair(), pont);
+  if (auto* refus = std::get_if<ReponsePont>(&admission)) return std::move(*refus);
+  const RoutePont& route = std::get<RoutePont>(admission);
+  if (route.quoi != RoutePont::Quoi::ouvrir) return repondre_route(route, pont, app);
+  if (attend_continuer(*requete)) connexion.envoyer_continuer();
+  auto corps = connexion.lire_corps(*requete, kCorpsMax + 1);
+  if (!corps) return ReponsePont{400, erreur("corps illisible")};
+  return repondre_ouverture(*corps, pont, app);
 }
 
 }  // namespace

@@ -55,6 +55,28 @@ void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur, std
 std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, const std::string& action,
                                         Json donnees, std::chrono::milliseconds attente);
 
+struct ReponsePont {
+  int statut;
+  Json corps;
+  std::vector<EnTeteHttp> en_tetes = {};
+};
+
+// A request that passed the checks: the route it names, and for the hand-off the challenge it proved.
+struct RoutePont {
+  enum class Quoi { statut, catalogue, premier_plan, ouvrir } quoi;
+  const std::string* defi = nullptr;  // points into the request
+};
+using AdmissionPont = std::variant<ReponsePont, RoutePont>;
+
+// The checks of a request's head (peer, Host, Origin, token or the hand-off's proof) and its route;
+// the refusal otherwise. Bytes only: the head is read by the caller.
+AdmissionPont admettre_requete_pont(const RequeteHttp& requete, const sockaddr_storage& pair, Pont& pont);
+// "Expect: 100-continue", which the "ouvrir" route answers before it reads the body.
+bool attend_continuer(const RequeteHttp& requete);
+// The reply of an admitted route, but for "ouvrir", whose body the caller reads and hands to repondre_ouverture.
+ReponsePont repondre_route(const RoutePont& route, Pont& pont, const ApplicationPont& app);
+ReponsePont repondre_ouverture(std::string_view corps, Pont& pont, const ApplicationPont& app);
+
 // Validators of an "ouvrir" request: the validated value, or the failure message.
 using Validation = std::variant<Json, std::string>;
 Validation valider_ouverture(std::string_view corps);

@@ -403,6 +403,61 @@ TEST(PontControles, UneTeteTropLongueALeRefusEnJson) {
   }
 }
 
+// Bursts of eight "ouvrir" while the page answers late or never, their clients giving up before
+// the answer, closing halfway or waiting for it, a ninth refused beside them: every waiting client
+// gets its answer, nothing stays pending, and the bridge still answers afterwards.
+TEST(PontAdmission, RafalesDOuvertureSansReponseDeLaPage) {
+  BancPont b;
+  b.app->attente_ouvrir = 30ms;
+  std::mutex verrou_page;
+  std::vector<std::uint64_t> ids;
+  b.app->emettre = [&](const std::string&, const Json& charge) {
+    std::lock_guard<std::mutex> g(verrou_page);
+    ids.push_back(charge["id"]);
+    return true;
+  };
+  pont_minecraft_pret(*b.pont);
+  const std::string ouvrir = b.requete("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})");
+  std::atomic<int> attendues{0}, mauvaises{0};
+  constexpr int kRafales = 40;
+  for (int rafale = 0; rafale < kRafales; ++rafale) {
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 8; ++i) {
+      clients.emplace_back([&, i] {
+        if (i % 4 == 3) {
+          if (auto r = envoyer(b.serveur->port(), ouvrir); r.statut != 200 && r.statut != 504) ++mauvaises;
+          ++attendues;
+          return;
+        }
+        int fd = connecter(b.serveur->port());
+        // Gone at once, gone with half its body, or gone after shutting its side: never answered.
+        std::size_t part = i % 4 == 1 ? ouvrir.size() - 5 : ouvrir.size();
+        ::send(fd, ouvrir.data(), part, MSG_NOSIGNAL);
+        if (i % 4 == 2) ::shutdown(fd, SHUT_WR);
+        ::close(fd);
+      });
+    }
+    // The page answers some of what it was sent, late, after the bridge has given up on most.
+    {
+      std::lock_guard<std::mutex> g(verrou_page);
+      for (std::size_t k = 0; k < ids.size(); k += 2) pont_minecraft_reponse(*b.pont, ids[k], Json{{"ok", true}});
+      ids.clear();
+    }
+    for (auto& c : clients) c.join();
+    if (rafale % 8 == 0) {
+      auto neuvieme = envoyer(b.serveur->port(), "GET /minecraft/statut HTTP/1.1\r\n\r\n");
+      if (neuvieme.statut != 503 && neuvieme.statut != 403) ++mauvaises;
+    }
+    while (b.pont->en_cours.load() != 0) std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(attendues.load(), 2 * kRafales);
+  EXPECT_EQ(mauvaises.load(), 0);
+  EXPECT_TRUE(b.pont->en_attente.lire().has_value() && (**b.pont->en_attente.lire()).empty());
+  auto statut = b.demander("GET", "/minecraft/statut");
+  EXPECT_EQ(statut.statut, 200);
+  EXPECT_EQ(statut.json()["pret"], true);
+}
+
 // Linux keeps 15 bytes of a thread's name.
 unsigned fils_de_requete() {
   unsigned n = 0;
