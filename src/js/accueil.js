@@ -613,7 +613,7 @@ let currentPage = 'home';
     const img = element('img');
     img.loading = 'lazy';
     img.alt = '';
-    suivreChaine(img, [pokeosHomeUrl(entree.id, false), officialArtworkUrl(entree.id, false)], () => {});
+    suivreChaine(img, [pokeosHomeUrl(entree.id, false), officialArtworkUrl(entree.id, false)]);
     cadre.append(img);
     const corps = element('div', 'prog-corps');
     const nom = element('button', 'prog-nom', nomAffiche(entree));

@@ -4,7 +4,7 @@
 // Offre : cadeauLu, chargerCadeaux, typeParNom
 // Utilise : TYPES_FR, STATS_NOMS_LONGS, GAMES (donnees) · DISTRIBUTIONS, DISTRIBUTIONS_CATEGORIES,
 //   DISTRIBUTIONS_CHROMA, DISTRIBUTIONS_TEXTES, DISTRIBUTIONS_DETAILS, BALLS_POKEAPI (donnees-cadeaux) ·
-//   creerElement, allEntries, pokeosHomeUrl, officialArtworkUrl, HOTE_FICHIERS_BRUTS, fenetreModale (noyau) ·
+//   creerElement, allEntries, pokeosHomeUrl, officialArtworkUrl, HOTE_FICHIERS_BRUTS, suivreChaine, fenetreModale (noyau) ·
 //   gameByKey (formes) · sansAccents (dex) · ficheEmbarquee, puceType (fiche) · syncSelects (menus)
 (() => {
   'use strict';
@@ -152,12 +152,7 @@
     img.alt = '';
     img.loading = 'lazy';
     img.decoding = 'async';
-    img.addEventListener('error', () => {
-      const repli = officialArtworkUrl(c.espece, shiny);
-      if (img.src !== repli) img.src = repli;
-    }, { once: true });
-    img.src = pokeosHomeUrl(c.forme || c.espece, shiny);
-    return img;
+    return suivreChaine(img, [pokeosHomeUrl(c.forme || c.espece, shiny), officialArtworkUrl(c.espece, shiny)]);
   }
 
   function etiquette(classe, texteEtiq, aide) {

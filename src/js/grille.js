@@ -136,7 +136,7 @@ let previewSource = (() => {
     if (etat.anime || etat.sansAnime || etat.entry.spriteOnly || !animationsPermises()) return;
     const { img, entry } = etat;
     etat.anime = true;
-    etat.fixe = { src: img.getAttribute('src'), onload: img.onload, onerror: img.onerror, hidden: img.hidden };
+    etat.fixe = { src: img.getAttribute('src'), onload: img.onload, onerror: img.onerror, absente: 'absente' in img.dataset };
     img.onload = () => {
       img.onload = null;
       delete img.dataset.attente;
@@ -150,7 +150,7 @@ let previewSource = (() => {
       arreterAnimation(etat);
     };
     img.dataset.stage = 'home-anime';
-    img.hidden = false;
+    delete img.dataset.absente;
     img.src = homeAnimeUrl(entry.id, shinyView);
   }
 
@@ -165,7 +165,7 @@ let previewSource = (() => {
     img.style.height = '';
     img.onload = fixe.onload || null;
     img.onerror = fixe.onerror || null;
-    img.hidden = Boolean(fixe.hidden);
+    if (fixe.absente) imageAbsente(img);
     img.src = fixe.src || pokeosHomeUrl(entry.id, shinyView);
   }
 
@@ -313,7 +313,7 @@ let previewSource = (() => {
   }
 
   function imageChargee(img) {
-    return !img.hidden && img.complete && img.naturalWidth > 0 ? img.currentSrc || img.src : null;
+    return !('absente' in img.dataset) && img.complete && img.naturalWidth > 0 ? img.currentSrc || img.src : null;
   }
 
   function ouvrirDepuisCarte(carte) {

@@ -111,7 +111,7 @@
   // dessin
   function imageEspece(img, entree) {
     img.alt = '';
-    suivreChaine(img, [pokeosHomeUrl(entree.id, false), officialArtworkUrl(entree.id, false)], () => {});
+    suivreChaine(img, [pokeosHomeUrl(entree.id, false), officialArtworkUrl(entree.id, false)]);
   }
 
   function avatarDe(pseudo, discordId, hash, taille) {

@@ -30,7 +30,7 @@
 //   texteCoupe, nomAventureCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
-//   showdownFormCandidates, adressesImage, suivreChaine, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
+//   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
 //   listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
 //   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerCoeur,
 //   appelerSiPresent, telechargerFichier, annoncer
@@ -535,21 +535,27 @@ let shinySet = new Set();
     return adresses;
   }
 
+  // An image with no address left: hidden, its box kept, so nothing beside it moves.
+  function imageAbsente(img) {
+    img.dataset.absente = '';
+  }
+
   // Steps an image through its addresses on each load error (texts or
   // {src, locale}); counts the local finds and misses; once the list is
-  // exhausted, hides the image (or hands it to quandEpuise).
+  // exhausted, the image is absent (or handed to quandEpuise).
   function suivreChaine(img, adresses, quandEpuise) {
     const etapes = adresses.map((a) => (typeof a === 'string' ? { src: a } : a));
     let rang = 0;
     // Drawn only once loaded: a failed step never flashes a broken-image sign.
     img.dataset.attente = '';
+    delete img.dataset.absente;
     const essayer = () => {
       if (rang >= etapes.length) {
         img.onerror = null;
         img.onload = null;
         delete img.dataset.attente;
         if (typeof quandEpuise === 'function') quandEpuise(img);
-        else img.hidden = true;
+        else imageAbsente(img);
         return;
       }
       const etape = etapes[rang];
@@ -569,10 +575,24 @@ let shinySet = new Set();
     return img;
   }
 
+  // Any image of the page that fails with no other address given by its own
+  // handlers (they run after this capture) is absent too; a later load shows it again.
+  document.addEventListener('error', (e) => {
+    const img = e.target;
+    if (!(img instanceof HTMLImageElement)) return;
+    const echouee = img.getAttribute('src');
+    setTimeout(() => {
+      if (img.getAttribute('src') === echouee && !('attente' in img.dataset)) imageAbsente(img);
+    }, 0);
+  }, true);
+  document.addEventListener('load', (e) => {
+    if (e.target instanceof HTMLImageElement) delete e.target.dataset.absente;
+  }, true);
+
   Object.assign(window, {
     localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl, spritesDuJeu, spriteEpoqueUrl,
     spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug, showdownFormCandidates, adressesImage,
-    suivreChaine, HOTE_FICHIERS_BRUTS,
+    suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS,
   });
 })();
 

@@ -212,9 +212,7 @@ let amiProgression = null;
     img.loading = 'lazy';
     const shiny = shinyView;
     // Without an image the line keeps its slot, so that the name stays in its column.
-    suivreChaine(img, [pokeosHomeUrl(entry.id, shiny), officialArtworkUrl(entry.id, shiny)], () => {
-      img.style.visibility = 'hidden';
-    });
+    suivreChaine(img, [pokeosHomeUrl(entry.id, shiny), officialArtworkUrl(entry.id, shiny)]);
     el.append(img, creerElement('span', 'echange-nom', nom),
       creerElement('span', 'echange-no', `#${String(entry.speciesId).padStart(4, '0')}`));
     entreesDesLignes.set(el, { entry, cote });

@@ -5,7 +5,7 @@
 // Offre : partiesSynchroniser, partiesToutDessiner, carteBlocPublic, carteEstVide, partiesChercher,
 //   partiesResume, CARTE_FAVORIS_MAX, PARTIES_EQUIPE_MAX, PARTIES_ETATS
 // Utilise : GAMES, SPINOFFS (donnees) · creerElement, allEntries, allProgress, nomAffiche, pokeosHomeUrl,
-//   officialArtworkUrl, preferenceLue, preferenceEcrite, canalDuCoeur, pluriel, estObjet, texteDe (noyau) · gameByKey, speciesForVariant,
+//   officialArtworkUrl, suivreChaine, preferenceLue, preferenceEcrite, canalDuCoeur, pluriel, estObjet, texteDe (noyau) · gameByKey, speciesForVariant,
 //   formAllowedInGame (formes) · sansAccents (dex) · openPreview (grille) · syncSelects (menus) ·
 //   dresseurCourant (compte) · the command channel's global
 (() => {
@@ -267,11 +267,7 @@
     img.height = taille;
     img.loading = 'lazy';
     img.alt = '';
-    img.addEventListener('error', () => {
-      img.src = officialArtworkUrl(entry.id, false);
-    }, { once: true });
-    img.src = pokeosHomeUrl(entry.id, false);
-    return img;
+    return suivreChaine(img, [pokeosHomeUrl(entry.id, false), officialArtworkUrl(entry.id, false)]);
   }
 
   function option(valeur, libelle) {

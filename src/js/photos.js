@@ -297,12 +297,33 @@
     return bouton;
   }
 
+  // The viewer's picture, unseen until drawn; one that cannot be shown gives way to the
+  // empty state of the photo slots, in the theme's colours.
+  let photoVide = null;
+  function etatDeLaVisionneuse(vide) {
+    if (!photoVide) {
+      photoVide = creerElement('div', 'photo-vide');
+      photoVide.innerHTML = iconeHtml('appareil', 28);
+      photoVide.append(creerElement('span', '', 'Photo indisponible.'));
+      photoImage.after(photoVide);
+      photoImage.addEventListener('load', () => delete photoImage.dataset.attente);
+      photoImage.addEventListener('error', () => {
+        if (photoImage.getAttribute('src')) etatDeLaVisionneuse(true);
+      });
+    }
+    photoVide.hidden = !vide;
+    photoImage.hidden = vide;
+    photoImage.closest('.photo-card')?.classList.toggle('sans-photo', vide);
+    photoImage.dataset.attente = '';
+    photoImage.removeAttribute('src');
+  }
+
   async function montrerDansLaVisionneuse(id, legende) {
     if (!photoImage || !photoLegende) return;
     vueNumero += 1;
     const numero = vueNumero;
     const ecrire = () => numero === vueNumero;
-    photoImage.removeAttribute('src');
+    etatDeLaVisionneuse(false);
     photoLegende.textContent = legende;
     fenetrePhoto.ouvrir();
     try {
@@ -310,7 +331,7 @@
       if (ecrire()) photoImage.src = adresse;
     } catch (e) {
       if (sessionRefusee(e)) sansAttendre(perdreSession());
-      else if (ecrire()) photoLegende.textContent = 'Photo indisponible.';
+      else if (ecrire()) etatDeLaVisionneuse(true);
     }
   }
 

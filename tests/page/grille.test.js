@@ -596,7 +596,7 @@ test('the preview image tries its addresses in order, extra forms from the simul
     p.evaluer(`previewSource = '${source}'; openPreview(${JSON.stringify(entree)}, ${JSON.stringify(src)})`);
     const vues = [];
     const img = p.$('previewImg');
-    for (let i = 0; i < 8 && !img.hidden; i++) {
+    for (let i = 0; i < 8 && !('absente' in img.dataset); i++) {
       vues.push(img.src);
       img.dispatchEvent(new p.window.Event('error'));
     }

@@ -191,10 +191,10 @@ test('the image chain: local files until eight misses, then the HOME render, art
   assert.strictEqual(p.window.spritesLocauxPossibles(), false);
   assert.ok(!chaine(pikachu).includes('Sprites/pikachu.png'));
 
-  // The rest of the chain, then the image hides.
+  // The rest of the chain, then the image is absent: hidden, its box kept.
   const img = images[0];
   for (let i = 0; i < 3; i += 1) img.dispatchEvent(new p.window.Event('error'));
-  assert.strictEqual(img.hidden, true);
+  assert.deepStrictEqual([img.hidden, 'absente' in img.dataset], [false, true]);
   p.fermer();
 
   const q = page();

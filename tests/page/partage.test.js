@@ -184,7 +184,7 @@ test('the mutual-help window lists each side, and facing a trainer a name goes t
   image.dispatchEvent(new p.window.Event('error'));
   assert.match(image.src, /official-artwork\/63\.png$/);
   image.dispatchEvent(new p.window.Event('error'));
-  assert.deepStrictEqual([image.hidden, image.style.visibility], [false, 'hidden']);
+  assert.deepStrictEqual([image.hidden, 'absente' in image.dataset], [false, true]);
   assert.strictEqual(p.$('trocBarre').hidden, false);
   p.cliquer(abra.querySelector('.echange-nom'));
   assert.strictEqual(p.$('trocVeux').textContent, 'Abra');

@@ -178,6 +178,34 @@ test('the viewer removes a photo only once confirmed, and a slot that cannot rea
   assert.deepStrictEqual(p.journal.filter((n) => n !== 'image_charger'), ['sauvegarde', 'image_supprimer']);
 });
 
+test('the viewer shows a photo it cannot read, or cannot draw, as the empty state of the slots, never a bare image', async () => {
+  const p = page({
+    commandes: { image_charger: ({ id }) => (id === 9 ? Promise.reject('Erreur 404 Not Found') : `data:image/png;base64,${id}`) },
+  });
+  const img = p.$('photoImage');
+  const etat = () => {
+    const vide = p.document.querySelector('#photoOverlay .photo-vide');
+    return [img.hidden, vide ? vide.hidden : null, img.closest('.photo-card').classList.contains('sans-photo')];
+  };
+  for (const [cas, id, echec] of [['read refused', 9, null], ['unreadable file', 4, 'error']]) {
+    p.window.ouvrirPhotoSeule({ id, legende: 'Photo de Sacha' });
+    assert.ok('attente' in img.dataset, `${cas}: nothing drawn while it loads`);
+    if (echec) {
+      await p.jusqua(() => img.getAttribute('src'));
+      img.dispatchEvent(new p.window.Event(echec));
+    }
+    await p.jusqua(() => etat()[0]);
+    assert.deepStrictEqual(etat(), [true, false, true], cas);
+    assert.strictEqual(p.$('photoLegende').textContent, 'Photo de Sacha', cas);
+    assert.strictEqual(p.document.querySelector('#photoOverlay .photo-vide').textContent, 'Photo indisponible.');
+  }
+  p.window.ouvrirPhotoSeule({ id: 5, legende: 'Photo de Sacha' });
+  await p.jusqua(() => img.getAttribute('src'));
+  img.dispatchEvent(new p.window.Event('load'));
+  assert.deepStrictEqual(etat(), [false, true, false], 'the next photo shows again');
+  assert.ok(!('attente' in img.dataset));
+});
+
 test('the cache holds 30 photos and drops the oldest inserted, even one read again', async () => {
   const p = page({ commandes: { image_charger: ({ id }) => `data:image/jpeg;base64,${id}` } });
   const lire = (id) => p.window.chargerPhoto(id);
