@@ -79,6 +79,11 @@ let currentPage = 'home';
 
   // ---- Helpers of this file ----
 
+  // Once the frame being prepared is painted: the 2 MB survey never holds the home's first draw.
+  function apresLImage() {
+    return new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  }
+
   function gameDeCle(cle) {
     return GAMES.find((g) => g.key === cle) || null;
   }
@@ -655,7 +660,7 @@ let currentPage = 'home';
       bloc.textContent = 'Lecture du relevé des lieux…';
       if (!releveDemande && typeof chargerLieux === 'function') {
         releveDemande = true;
-        Promise.resolve()
+        apresLImage()
           .then(() => chargerLieux())
           .then(() => {
             if (!releveCharge()) throw new Error('relevé vide');

@@ -270,7 +270,9 @@ test('the evening programme draws the day\'s wild targets and "✓ Attrapé" tic
     mentions: ['rare', 'introuvable', 'nuit', 'surf'],
   };
   let demandes = 0;
+  const images = [];
   const { $, evaluer, attendre, window } = page((w) => {
+    w.requestAnimationFrame = (quoi) => images.push(quoi);
     w.chargerLieux = () => {
       demandes += 1;
       w.DONNEES_LIEUX = JSON.parse(JSON.stringify(lieux));
@@ -280,7 +282,11 @@ test('the evening programme draws the day\'s wild targets and "✓ Attrapé" tic
   evaluer(`allEntries = ${JSON.stringify([1, 2, 3, 4, 5, 6, 7, 8].map((i) => entree(i, 1)))};
     bucketFor('rby').caught.add('poke-8'); updateHome(); updateHome()`);
   assert.strictEqual($('programme').textContent, 'Lecture du relevé des lieux…');
-  await attendre(10);
+  await attendre(5);
+  assert.strictEqual(demandes, 0, 'asked once the frame is painted');
+  assert.strictEqual(images.length, 1, 'one request for both draws');
+  images[0]();
+  await attendre(5);
   assert.strictEqual(demandes, 1);
   // Not targets: 2 is unfindable, 4 a transfer, 5 an evolution, 8 already caught.
   const cibles = evaluer("ciblesDuJeu('rby').map((c) => c.entree.id)");
@@ -305,15 +311,19 @@ test('the evening programme draws the day\'s wild targets and "✓ Attrapé" tic
 test('a survey that cannot be read says so and is asked again at the next redraw', async () => {
   let demandes = 0;
   const { $, evaluer, attendre } = page((w) => {
+    w.requestAnimationFrame = (quoi) => w.setTimeout(quoi, 0);
     w.chargerLieux = () => {
       demandes += 1;
       return Promise.reject(new Error('404'));
     };
   });
+  const peint = async () => {
+    for (let i = 0; i < 3; i++) await attendre(1);
+  };
   evaluer(`allEntries = ${JSON.stringify([entree(1, 1)])}; updateHome()`);
-  await attendre(5);
+  await peint();
   assert.strictEqual($('programme').textContent, "Le relevé des lieux n'a pas pu être lu.");
   evaluer('renderProgramme()');
-  await attendre(5);
+  await peint();
   assert.strictEqual(demandes, 2);
 });

@@ -142,8 +142,9 @@ test('quandLibre falls back on a timer without idle callbacks', async () => {
   assert.ok(appele);
 });
 
-test('at start-up the large modules wait: only the home programme asks for the locations, the rest for idle slots', async () => {
+test('at start-up the large modules wait: the home programme asks for the locations once its first frame is drawn, the rest for idle slots', async () => {
   const creneaux = [];
+  const images = [];
   const entrees = [1, 2, 3].map((i) => ({ id: i, speciesId: i, name: `poke-${i}`, display: `Poké ${i}`, gen: 1 }));
   const p = chargerPage({
     html: 'page',
@@ -152,6 +153,7 @@ test('at start-up the large modules wait: only the home programme asks for the l
     stockage: { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: entrees }) },
     avant(w) {
       avecCreneaux(creneaux)(w);
+      w.requestAnimationFrame = (quoi) => images.push(quoi);
       w.loadProgress = async () => {};
       w.ouvrirSession = async () => 'sans-compte';
       w.updatePlayerBadge = () => {};
@@ -160,6 +162,12 @@ test('at start-up the large modules wait: only the home programme asks for the l
   await p.attendre(10);
   const demandes = () => [...p.document.querySelectorAll('script[src]')].map((s) => s.getAttribute('src'));
   assert.strictEqual(p.evaluer('currentPage'), 'home');
+  assert.strictEqual(p.document.getElementById('programme').textContent, 'Lecture du relevé des lieux…');
+  assert.deepStrictEqual(demandes(), [], 'nothing large before the first frame');
+  assert.strictEqual(images.length, 1);
+  images[0]();
+  assert.deepStrictEqual(demandes(), [], 'the frame is painted before the survey is asked');
+  await p.attendre(1);
   assert.deepStrictEqual(demandes(), ['js/donnees-lieux.js'], 'the evening programme of the home page reads the locations');
   assert.strictEqual(creneaux.length, 1, 'the pre-loading waits for an idle slot');
   creneaux[0].quoi();
