@@ -237,10 +237,12 @@ const PAGE_PRETE = "typeof profilCourant !== 'undefined' && profilCourant && pro
   + " && /réserve locale$/.test(document.getElementById('readout-left').textContent)";
 
 // The program for that trainer, its window found and watched: {fenetre, ecran, fermer}. Every
-// dialog the first start opens is closed, and the home page shown.
-async function ouvrirConnecte(ecran, { depart = '' } = {}) {
+// dialog the first start opens is closed, and the home page shown. `avant(service)` scripts the
+// fake service further before the start.
+async function ouvrirConnecte(ecran, { depart = '', avant = null } = {}) {
   const maison = maisonDeBanc();
   const service = await serviceDuDresseur();
+  if (avant) await avant(service);
   poserSession(maison, 'jeton-banc', 'Banc');
   const fenetre = await Fenetre.lancer(PROGRAMME, { maison, env: { HATCHERYDEN_API: service.origine }, depart });
   const fermer = async () => {

@@ -2,7 +2,8 @@
 // joined to the next message, the search in messages and the choice of a recipient.
 // Offre : messagerieDisponible, ouvrirMessagerie, fermerMessagerie, majPastilleMessages, envoyerEspeceAQuelquun
 // Utilise : GEN_RANGES (donnees) · the element registry, allEntries, nomAffiche, creerElement, pokeosHomeUrl,
-//   officialArtworkUrl, suivreChaine, fenetreModaleAffichee, sansAttendre, appelerSiPresent, messageErreur (noyau) ·
+//   officialArtworkUrl, suivreChaine, fenetreModaleAffichee, sansAttendre, appelerSiPresent, messageErreur, pluriel,
+//   enChiffres (noyau) ·
 //   iconeHtml (icones) · showPage, currentPage (accueil) · openPreview (grille) · syncSelects (menus) · invoke,
 //   exigeCompte, sessionRefusee, avatarDiscord, dateLisible, dresseurCourant, profilCourant,
 //   comparerAvec, fermerCompteMenu (compte) · trocPhrase (troc) · ouvrirEchanges (entraide) · chassesFinies,
@@ -52,6 +53,11 @@
   const AMIS_PROPOSES = 8;
   const PROPOSES_MAX = 6;
   const ESPECES_PROPOSEES = 8;
+  // A thread opens on its newest messages and the list on its first conversations; the rest
+  // come a slice at a time, from a button or by scrolling to the drawn end.
+  const FIL_TRANCHE = 100;
+  const LISTE_TRANCHE = 60;
+  const BORD_PROCHE = 120;
   let msgAvec = null;
   let msgMinuteur = null;
   const msgBrouillons = new Map();
@@ -62,6 +68,10 @@
   // Each draw of the list or the thread; a late answer for an older one draws nothing.
   let dessinListe = 0;
   let dessinFil = 0;
+  // What each column draws: the items last read, the key and node of each one drawn (a slice of
+  // them, at the thread's end or the list's start) and the button that draws more.
+  const fil = { el: msgFil, elements: [], cles: [], noeuds: [], plus: null };
+  const liste = { el: msgListe, elements: [], cles: [], noeuds: [], plus: null, genre: '', fabriquer: null };
 
   // calculs
   const enTexte = (v) => String(v ?? '');
@@ -122,9 +132,65 @@
     return img;
   }
 
+  function oublierDessin(colonne) {
+    colonne.elements = [];
+    colonne.cles = [];
+    colonne.noeuds = [];
+    colonne.plus = null;
+  }
+
   function texteSeul(parent, classe, texte) {
+    for (const colonne of [fil, liste]) if (colonne.el === parent) oublierDessin(colonne);
     parent.replaceChildren(creerElement('p', classe, texte));
   }
+
+  // Brings the drawn slice to `cles`, made by `fabriquer(i)`: the nodes shared at its head and its
+  // tail stay where they are and only the middle is made again, so a poll that brings a few
+  // messages adds those few.
+  function accorder(colonne, cles, fabriquer) {
+    const avant = colonne.cles;
+    if (avant.length === 0) colonne.el.replaceChildren(...(colonne.plus ? [colonne.plus] : []));
+    let tete = 0;
+    while (tete < avant.length && tete < cles.length && avant[tete] === cles[tete]) tete += 1;
+    let queue = 0;
+    while (queue < avant.length - tete && queue < cles.length - tete
+      && avant[avant.length - 1 - queue] === cles[cles.length - 1 - queue]) queue += 1;
+    for (const n of colonne.noeuds.slice(tete, avant.length - queue)) n.remove();
+    const neufs = document.createDocumentFragment();
+    const faits = [];
+    for (let i = tete; i < cles.length - queue; i += 1) {
+      faits.push(fabriquer(i));
+      neufs.append(faits[faits.length - 1]);
+    }
+    const suivant = queue > 0 ? colonne.noeuds[avant.length - queue] : null;
+    if (suivant) suivant.before(neufs);
+    else if (colonne === liste && colonne.plus && colonne.plus.isConnected) colonne.plus.before(neufs);
+    else colonne.el.append(neufs);
+    colonne.noeuds = [...colonne.noeuds.slice(0, tete), ...faits, ...colonne.noeuds.slice(avant.length - queue)];
+    colonne.cles = cles;
+  }
+
+  // The button that draws the next slice, shown while `reste` items are not drawn.
+  function boutonPlus(colonne, reste, texte, placer) {
+    if (reste <= 0) {
+      if (colonne.plus) colonne.plus.remove();
+      colonne.plus = null;
+      return;
+    }
+    if (!colonne.plus) {
+      colonne.plus = creerElement('button', 'toggle-btn msg-plus');
+      colonne.plus.type = 'button';
+      colonne.plus.addEventListener('click', () => (colonne === fil ? montrerPlusAnciens() : montrerPlusDeConversations()));
+    }
+    colonne.plus.textContent = texte;
+    if (!colonne.plus.isConnected) placer(colonne.plus);
+  }
+
+  const texteTranche = (reste, tranche, un, plusieurs) => {
+    const n = Math.min(reste, tranche);
+    if (n === reste) return `Afficher ${pluriel(n, `le ${un}`, `les ${enChiffres(n)} ${plusieurs}`)}`;
+    return `Afficher ${enChiffres(n)} ${plusieurs}, sur ${enChiffres(reste)}`;
+  };
 
   function boutonConversation(c) {
     const b = creerElement('button', 'msg-conv');
@@ -160,7 +226,33 @@
       texteSeul(msgListe, 'state-msg', 'Aucune conversation. Écris à quelqu’un ci-dessus.');
       return;
     }
-    msgListe.replaceChildren(...conversations.map(boutonConversation));
+    dessinerListe('conversations', conversations, boutonConversation, false);
+  }
+
+  const cleDe = (objet) => JSON.stringify(objet);
+
+  // The first conversations or search results, in the service's order; a redraw of the same
+  // kind keeps how many were drawn, and the rows that did not change.
+  function dessinerListe(genre, elements, fabriquer, plus) {
+    const memeGenre = liste.genre === genre && liste.cles.length > 0;
+    if (!memeGenre) oublierDessin(liste);
+    liste.genre = genre;
+    liste.fabriquer = fabriquer;
+    liste.elements = elements;
+    const combien = Math.min(elements.length, Math.max(LISTE_TRANCHE, plus ? liste.cles.length + LISTE_TRANCHE : liste.cles.length));
+    accorder(liste, elements.slice(0, combien).map(cleDe), (i) => fabriquer(elements[i]));
+    const [un, plusieurs] = genre === 'conversations' ? ['conversation suivante', 'conversations suivantes'] : ['résultat suivant', 'résultats suivants'];
+    boutonPlus(liste, elements.length - combien, texteTranche(elements.length - combien, LISTE_TRANCHE, un, plusieurs),
+      (b) => liste.el.append(b));
+  }
+
+  // From the keyboard, the focus goes on to the first row added.
+  function montrerPlusDeConversations() {
+    const montres = liste.cles.length;
+    if (montres === 0 || !liste.fabriquer) return;
+    const auBouton = liste.plus !== null && document.activeElement === liste.plus;
+    dessinerListe(liste.genre, liste.elements, liste.fabriquer, true);
+    if (auBouton && liste.noeuds[montres]) liste.noeuds[montres].focus();
   }
 
   function boutonResultat(m) {
@@ -202,7 +294,7 @@
       texteSeul(msgListe, 'state-msg', `Rien avec « ${q} ».`);
       return;
     }
-    msgListe.replaceChildren(...resultats.map(boutonResultat));
+    dessinerListe(`resultats ${q}`, resultats, boutonResultat, false);
   }
 
   function proposition(pseudo, note, source, libelle) {
@@ -335,9 +427,41 @@
     if (numero !== dessinFil || msgAvec !== pseudo) return;
     const enBas = msgFil.scrollHeight - msgFil.scrollTop - msgFil.clientHeight < 40;
     const messages = (r && Array.isArray(r.messages) ? r.messages : []).filter((m) => m && typeof m === 'object');
-    if (messages.length === 0) texteSeul(msgFil, 'state-msg', 'Rien encore. Écris le premier mot.');
-    else msgFil.replaceChildren(...messages.map((m) => bulle(m, pseudo)));
+    if (messages.length === 0) {
+      texteSeul(msgFil, 'state-msg', 'Rien encore. Écris le premier mot.');
+    } else {
+      // The newcomers join what is drawn; a reader at the end goes back to one slice, so a long
+      // talk does not keep every bubble it ever drew.
+      const montres = fil.cles.length;
+      const nouveaux = Math.max(0, messages.length - fil.elements.length);
+      const enTout = montres === 0 ? FIL_TRANCHE : montres + nouveaux;
+      const garde = (enBas || !discret) && enTout > 2 * FIL_TRANCHE ? FIL_TRANCHE : enTout;
+      dessinerFinDuFil(messages, Math.min(messages.length, garde));
+    }
     if (enBas || !discret) msgFil.scrollTop = msgFil.scrollHeight;
+  }
+
+  // The `combien` newest messages of `messages`, the oldest first.
+  function dessinerFinDuFil(messages, combien) {
+    const pseudo = msgAvec;
+    const debut = messages.length - combien;
+    fil.elements = messages;
+    accorder(fil, messages.slice(debut).map(cleDe), (i) => bulle(messages[debut + i], pseudo));
+    boutonPlus(fil, debut, texteTranche(debut, FIL_TRANCHE, 'message plus ancien', 'messages plus anciens'),
+      (b) => msgFil.prepend(b));
+  }
+
+  // The next slice of older messages above the drawn ones; the reader stays on what they read.
+  function montrerPlusAnciens() {
+    const montres = fil.cles.length;
+    if (msgAvec === null || montres === 0 || montres >= fil.elements.length) return;
+    const hauteur = msgFil.scrollHeight;
+    const haut = msgFil.scrollTop;
+    const auBouton = fil.plus !== null && document.activeElement === fil.plus;
+    dessinerFinDuFil(fil.elements, Math.min(fil.elements.length, montres + FIL_TRANCHE));
+    msgFil.scrollTop = haut + (msgFil.scrollHeight - hauteur);
+    // The last slice takes the button away: the focus goes where the reader writes.
+    if (auBouton && fil.plus === null) msgTexte.focus();
   }
 
   // the thread and the list
@@ -384,6 +508,7 @@
     msgAvec = pseudo;
     fermerTiroirs();
     msgBasculer();
+    oublierDessin(fil);
     if (msgFil) msgFil.replaceChildren();
     if (msgTexte) msgTexte.value = msgBrouillons.get(pseudo) ?? '';
     sansAttendre(msgDessinerFil(false), 'Messages :');
@@ -428,6 +553,9 @@
     msgAvec = null;
     dessinFil += 1;
     dessinListe += 1;
+    // A long thread's messages are not kept while the page is away.
+    oublierDessin(fil);
+    if (msgFil) msgFil.replaceChildren();
   }
 
   function majPastilleMessages(combien) {
@@ -656,6 +784,13 @@
     msgQ.addEventListener('input', () => sansAttendre(msgChercher(), 'Messages :'));
     msgRecherche.addEventListener('input', () => sansAttendre(msgChercherMessages(), 'Messages :'));
     msgRetour.addEventListener('click', msgRevenirListe);
+    // Reaching the drawn end of a column draws the next slice, as its button does.
+    msgFil.addEventListener('scroll', () => {
+      if (fil.plus && msgFil.scrollTop <= BORD_PROCHE) montrerPlusAnciens();
+    }, { passive: true });
+    msgListe.addEventListener('scroll', () => {
+      if (liste.plus && msgListe.scrollHeight - msgListe.scrollTop - msgListe.clientHeight <= BORD_PROCHE) montrerPlusDeConversations();
+    }, { passive: true });
     msgEchange.addEventListener('click', () => sansAttendre(msgProposerEchange(), 'Messages :'));
     msgEnvoyer.addEventListener('click', () => sansAttendre(msgEnvoyerTexte(), 'Messages :'));
     msgTexte.addEventListener('keydown', (e) => {

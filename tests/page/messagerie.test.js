@@ -241,3 +241,123 @@ test('a dropped file is stopped from opening in the window, and only over an ope
   await p.attendre(5);
   assert.strictEqual(p.$('msgEtat').textContent, 'Ce fichier n’est pas une image.');
 });
+
+// jsdom lays nothing out: the thread's heights are those of 50 px bubbles in a 400 px view.
+function mesurerFil(p) {
+  const fil = p.$('msgFil');
+  let haut = 0;
+  Object.defineProperty(fil, 'scrollHeight', { configurable: true, get: () => 50 * fil.querySelectorAll('.discussion-bulle').length });
+  Object.defineProperty(fil, 'clientHeight', { configurable: true, get: () => 400 });
+  Object.defineProperty(fil, 'scrollTop', { configurable: true, get: () => haut, set: (v) => { haut = Math.max(0, Math.min(v, fil.scrollHeight - 400)); } });
+  return fil;
+}
+
+const message = (i) => ({ deMoi: i % 3 === 0, texte: `m${i}`, espece: null, image: null, echange: null, quand: '2026-12-16T08:00:00Z' });
+const suite = (de, a) => Array.from({ length: a - de }, (_, i) => message(de + i));
+
+test('a long thread opens on its newest slice; older ones come a slice at a time and the reader stays put', async () => {
+  const fils = { Ondine: suite(0, 250) };
+  const p = page({ horloge: true, fils });
+  const fil = mesurerFil(p);
+  const bulles = () => [...fil.querySelectorAll('.discussion-bulle')];
+  const textes = () => bulles().map((b) => b.querySelector('.discussion-texte').textContent);
+  await p.ouvrir('Ondine');
+  assert.strictEqual(bulles().length, 100);
+  assert.deepStrictEqual([textes()[0], textes()[99]], ['m150', 'm249'], 'the newest, the oldest first');
+  assert.strictEqual(fil.scrollTop, 50 * 100 - 400, 'at the end');
+  const plus = fil.firstElementChild;
+  assert.strictEqual(plus.textContent, 'Afficher 100 messages plus anciens, sur 150');
+
+  // From the keyboard: the slice goes above, the text read stays under the same pixels.
+  fil.scrollTop = 1000;
+  plus.focus();
+  plus.click();
+  assert.strictEqual(bulles().length, 200);
+  assert.strictEqual(textes()[0], 'm50');
+  assert.strictEqual(fil.scrollTop, 1000 + 50 * 100);
+  assert.strictEqual(fil.firstElementChild, plus);
+  assert.strictEqual(plus.textContent, 'Afficher les 50 messages plus anciens');
+  assert.strictEqual(p.document.activeElement, plus);
+
+  // A poll that brings three messages draws those three; a reader up in the thread stays there.
+  const avant = bulles();
+  fils.Ondine.push(...suite(250, 253));
+  await p.horloge.avancer(5000);
+  assert.strictEqual(bulles().length, 203);
+  assert.ok(avant.every((b, i) => bulles()[i] === b), 'the bubbles drawn stay');
+  assert.deepStrictEqual(textes().slice(-3), ['m250', 'm251', 'm252']);
+  assert.strictEqual(fil.scrollTop, 6000);
+
+  // A message the service took away: as many drawn, one older coming in; what follows it stays.
+  const suivantes = bulles().slice(71);
+  fils.Ondine.splice(120, 1);
+  await p.horloge.avancer(5000);
+  assert.strictEqual(bulles().length, 203);
+  assert.deepStrictEqual([textes()[0], textes().includes('m120')], ['m49', false]);
+  assert.ok(suivantes.every((b, i) => bulles()[71 + i] === b));
+
+  // Reaching the top by scrolling draws the last slice; its button goes, the focus to the text.
+  fil.scrollTop = 0;
+  fil.dispatchEvent(new p.window.Event('scroll'));
+  assert.strictEqual(bulles().length, 252);
+  assert.strictEqual(textes()[0], 'm0');
+  assert.strictEqual(fil.querySelector('.msg-plus'), null);
+  assert.strictEqual(p.document.activeElement, p.$('msgTexte'));
+  fil.dispatchEvent(new p.window.Event('scroll'));
+  assert.strictEqual(bulles().length, 252);
+
+  // Back at the end, the next poll keeps one slice: a long talk does not keep all it drew.
+  fil.scrollTop = fil.scrollHeight;
+  fils.Ondine.push(message(253));
+  await p.horloge.avancer(5000);
+  assert.strictEqual(bulles().length, 100);
+  assert.deepStrictEqual([textes()[0], textes()[99]], ['m154', 'm253']);
+  assert.strictEqual(fil.firstElementChild.textContent, 'Afficher 100 messages plus anciens, sur 153');
+  assert.strictEqual(fil.scrollTop, 50 * 100 - 400);
+
+  // Another thread, then this one again: each opens on its own newest slice.
+  fils.Pierre = suite(0, 3);
+  await p.ouvrir('Pierre');
+  assert.deepStrictEqual(textes(), ['m0', 'm1', 'm2']);
+  assert.strictEqual(fil.querySelector('.msg-plus'), null);
+  p.evaluer("showPage('home')");
+  assert.strictEqual(fil.children.length, 0, 'nothing kept while the page is away');
+  await p.ouvrir('Ondine');
+  assert.strictEqual(bulles().length, 100);
+});
+
+test('many conversations: the first ones, the next on demand, and a poll touches the rows that changed', async () => {
+  const conv = (i, extra = {}) => ({ pseudo: `D${i}`, discordId: String(i), avatar: null, dernier: `d${i}`, deMoi: false, nonLus: 0, ...extra });
+  const conversations = Array.from({ length: 130 }, (_, i) => conv(i));
+  const p = page({ horloge: true, conversations });
+  const lignes = () => [...p.document.querySelectorAll('#msgListe .msg-conv')];
+  await p.ouvrir();
+  assert.strictEqual(lignes().length, 60);
+  const plus = p.document.querySelector('#msgListe .msg-plus');
+  assert.strictEqual(p.$('msgListe').lastElementChild, plus);
+  assert.strictEqual(plus.textContent, 'Afficher 60 conversations suivantes, sur 70');
+  plus.focus();
+  plus.click();
+  assert.strictEqual(lignes().length, 120);
+  assert.strictEqual(p.document.activeElement, lignes()[60], 'the keyboard goes on to the first row added');
+  assert.strictEqual(plus.textContent, 'Afficher les 10 conversations suivantes');
+
+  // D80 writes again: it comes first, the rows above its old place are made again, the others stay.
+  const avant = lignes();
+  conversations.splice(80, 1);
+  conversations.unshift(conv(80, { dernier: 'encore', nonLus: 2 }));
+  await p.horloge.avancer(5000);
+  assert.strictEqual(lignes().length, 120);
+  assert.deepStrictEqual(p.textes('#msgListe .msg-conv-nom').slice(0, 3), ['D80', 'D0', 'D1']);
+  assert.ok(lignes().slice(81).every((l, i) => l === avant[81 + i]), 'the rows under its old place stay');
+  assert.strictEqual(p.document.querySelector('#msgListe .msg-conv.non-lu .msg-conv-pastille').textContent, '2');
+
+  // Reaching the bottom by scrolling draws the rest.
+  const listeEl = p.$('msgListe');
+  Object.defineProperty(listeEl, 'scrollHeight', { configurable: true, get: () => 5000 });
+  Object.defineProperty(listeEl, 'clientHeight', { configurable: true, get: () => 400 });
+  Object.defineProperty(listeEl, 'scrollTop', { configurable: true, get: () => 4600 });
+  listeEl.dispatchEvent(new p.window.Event('scroll'));
+  assert.strictEqual(lignes().length, 130);
+  assert.strictEqual(listeEl.querySelector('.msg-plus'), null);
+});
