@@ -1,11 +1,12 @@
 'use strict';
 // One long conversation in the window users get, signed in, for each size side by side: the
 // conversation opened with Return on its row of the list, timed from the X event to the frame
-// drawn in the window that shows it; while it opens and while it stays open through two polls
-// (the second bringing one message), a no-op key every 50 ms tells how long the window left a
-// key unanswered. "unresponsive" adds up the stretches where a key waited over 100 ms. Then the
-// older messages' button, with Return. Sizes in TAILLES (500,5000,20000,50000 by default),
-// OUVERTURES openings per window (3). Run by hand: bench/run.sh
+// drawn in the window that shows it. While it opens, and while it stays open through two polls
+// (the second bringing one message), a no-op key 50 ms after the last one was drawn tells how
+// long the window leaves a key unanswered ("unresponsive" adds up the waits over 100 ms; the
+// wait while nothing happens is the floor). Then the older messages' button, with Return.
+// Sizes in TAILLES (500,5000,20000,50000 by default), OUVERTURES openings per window (3).
+// Run by hand: bench/run.sh
 const B = require('./banc');
 
 const TAILLES = (process.env.TAILLES || '500,5000,20000,50000').split(',').map(Number);
@@ -31,57 +32,44 @@ function messages(n, de = 0) {
 
 const CONVERSATION = { pseudo: 'Ondine', discordId: '2', avatar: null, dernier: 'à plus', deMoi: false, nonLus: 0 };
 
-// In the page: every Pause key shifts a light to a shade of its own and notes when it was
-// handled and the frame that shows it.
+// In the page: every Pause key gives a small square in the window's corner, above everything,
+// a shade of its own.
 const SONDES = `
-  const lumiere = document.querySelector('.dex-lights span') || document.body;
-  window.__sondes = [];
+  const carre = document.createElement('div');
+  carre.style.cssText = 'position: fixed; right: 0; bottom: 0; width: 4px; height: 4px; z-index: 2147483647; pointer-events: none;';
+  document.body.append(carre);
+  let n = 0;
   addEventListener('keydown', (e) => {
     if (e.key !== 'Pause') return;
-    const s = { page: __banc.mur() };
-    window.__sondes.push(s);
-    lumiere.style.opacity = String(0.5 + (window.__sondes.length % 40) / 100);
-    __banc.image().then((i) => { s.debutImage = i.debut; });
+    n += 1;
+    carre.style.background = 'rgb(' + (n * 37) % 256 + ', 128, 128)';
   }, true);
   return null;`;
 
-// Sends a no-op key every 50 ms until `fini` settles, then for `apres` ms more; resolves with
-// each probe's wait: from its X event to the first change drawn once its frame began.
-async function sonder(fenetre, ecran, fini, apres) {
-  await fenetre.evaluer('window.__sondes = []; return null;');
-  const envois = [];
+// Sends a no-op key, waits for the corner drawn again, and again 50 ms later, until `fini`
+// settles and for `apres` ms more; resolves with each key's send time and the time drawn. One key
+// at a time: a key sent before the last one is drawn would only wait behind it.
+async function sonder(ecran, cadre, fini, apres) {
+  const auCoin = (d) => d.x + d.l >= cadre.l - 8 && d.y + d.h >= cadre.h - 8;
   let termine = false;
   fini.finally(() => (termine = true));
-  while (!termine) {
-    envois.push(await ecran.touche('Pause'));
+  const sondes = [];
+  let fin = Infinity;
+  for (;;) {
+    if (termine && fin === Infinity) fin = B.mur() + apres;
+    if (B.mur() >= fin) return sondes;
+    const envoi = await ecran.touche('Pause');
+    let dessin;
+    while (!(dessin = ecran.dommages.find((d) => d.t >= envoi && auCoin(d))) && B.mur() - envoi < 60000) await B.attendre(5);
+    sondes.push({ envoi, fin: dessin ? dessin.t : B.mur() });
     await B.attendre(SONDE_MS);
   }
-  const fin = B.mur() + apres;
-  while (B.mur() < fin) {
-    envois.push(await ecran.touche('Pause'));
-    await B.attendre(SONDE_MS);
-  }
-  await B.attendre(300);
-  const sondes = await fenetre.evaluer('return window.__sondes;');
-  return envois.map((envoi, i) => {
-    const s = sondes[i];
-    if (!s || s.debutImage === undefined) return { envoi, fin: B.mur() };
-    const d = ecran.dommages.find((x) => x.t >= s.debutImage);
-    return { envoi, fin: d ? d.t : s.debutImage };
-  });
 }
 
-// The longest wait, and the length of the union of the waits over 100 ms.
+// The longest wait, and the waits over 100 ms added up.
 function attentes(sondes) {
-  const longues = sondes.filter((s) => s.fin - s.envoi > ATTENTE_MS).sort((a, b) => a.envoi - b.envoi);
-  let total = 0;
-  let bout = -Infinity;
-  for (const s of longues) {
-    const debut = Math.max(s.envoi, bout);
-    if (s.fin > debut) total += s.fin - debut;
-    bout = Math.max(bout, s.fin);
-  }
-  return { pire: Math.max(0, ...sondes.map((s) => s.fin - s.envoi)), total };
+  const waits = sondes.map((s) => s.fin - s.envoi);
+  return { pire: Math.max(0, ...waits), total: waits.filter((w) => w > ATTENTE_MS).reduce((a, b) => a + b, 0) };
 }
 
 async function uneTaille(ecran, n) {
@@ -96,8 +84,10 @@ async function uneTaille(ecran, n) {
   });
   try {
     await fenetre.evaluer(SONDES);
+    const cadre = await ecran.fenetre('HatcheryDen');
     await fenetre.evaluer('ouvrirMessagerie(); return null;');
     await fenetre.attendreQue("document.querySelector('#msgListe .msg-conv')");
+    const repos = await sonder(ecran, cadre, B.attendre(2000), 0);
     const ouvertures = [];
     for (let i = 0; i < OUVERTURES; i++) {
       await fenetre.evaluer("document.querySelector('#msgListe .msg-conv').focus(); return null;");
@@ -106,19 +96,19 @@ async function uneTaille(ecran, n) {
       ecran.oublier();
       const envoye = await ecran.touche('Return');
       const mesure = fenetre.evaluer('return await window.__bancMesure;');
-      const sondes = await sonder(fenetre, ecran, mesure, 500);
+      const sondes = await sonder(ecran, cadre, mesure, 500);
       const m = await mesure;
       const dessin = ecran.dommages.find((x) => x.t >= m.debutImage);
       const bulles = await fenetre.evaluer("return document.querySelectorAll('#msgFil .discussion-bulle').length;");
       ouvertures.push({ ecran: (dessin ? dessin.t : m.image) - envoye, page: m.image - m.evenement, ...attentes(sondes), bulles });
       if (i < OUVERTURES - 1) {
-        await ecran.touche('Escape');
+        await fenetre.evaluer("document.getElementById('msgRetour').click(); return null;");
         await fenetre.attendreQue("document.getElementById('msgFil').hidden && document.querySelector('#msgListe .msg-conv')");
       }
     }
     // Two polls while the conversation stays open, the second with one message more.
     ecran.oublier();
-    const polls = sonder(fenetre, ecran, B.attendre(CADENCE_MS).then(async () => {
+    const polls = sonder(ecran, cadre, B.attendre(CADENCE_MS).then(async () => {
       await service.sur('GET', '/api/messages/Ondine', 200, { messages: messages(n + 1) });
       await B.attendre(CADENCE_MS);
     }), 1000);
@@ -130,7 +120,7 @@ async function uneTaille(ecran, n) {
       await B.attendre(300);
       anciens = await B.geste(fenetre, ecran, () => ecran.touche('Return'), { declencheur: 'click' });
     }
-    return { ouvertures, sondage, apresSondage, anciens, memoire: fenetre.memoire() };
+    return { repos: B.mediane(repos.map((r) => r.fin - r.envoi)), ouvertures, sondage, apresSondage, anciens, memoire: fenetre.memoire() };
   } finally {
     await fermer();
   }
@@ -148,6 +138,7 @@ async function uneTaille(ecran, n) {
   console.log(`one conversation, ${OUVERTURES} openings per size, load ${B.charge()}`);
   ligne('messages in the conversation', (r) => r.n.toLocaleString('en'));
   ligne('bubbles drawn at the opening', (r) => r.ouvertures[0].bulles);
+  ligne('a key\'s wait while nothing happens, median', (r) => ms(r.repos));
   ligne('opening: X event to the frame drawn, median', (r) => ms(med(r, 'ecran')));
   ligne('  [the page\'s part]', (r) => `[${ms(med(r, 'page'))}]`);
   ligne('opening: first time in the window', (r) => ms(r.ouvertures[0].ecran));
