@@ -6,7 +6,7 @@
 //   PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES
 // Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · the element registry, the collection model,
 //   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
-//   focaliserContenu, pluriel (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
+//   focaliserContenu, fenetreModaleAffichee, appelerSiPresent, pluriel, marquerOnglet, ongletsAuClavier (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
 //   poolEntries, poolHome (formes) · fichesEmbarquees (fiche) · renderList, genHeaderLabel,
 //   majLegendeObtention, openPreview (grille) · syncSelects (menus) · profilCourant, majAccueilAventure,
 //   chargerProfil, chargerDresseurs, chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) ·
@@ -172,11 +172,7 @@ let currentPage = 'home';
       else if (nom === 'verrous') onglet = 'chasse';
       else if (PAGES_SANS_ONGLET.includes(nom)) onglet = null;
       allumerOnglet(onglet);
-      for (const bouton of document.querySelectorAll('.outils-onglet[data-outils]')) {
-        const actif = bouton.dataset.outils === nom;
-        bouton.classList.toggle('active', actif);
-        bouton.setAttribute('aria-selected', String(actif));
-      }
+      for (const bouton of document.querySelectorAll('.outils-onglet[data-outils]')) marquerOnglet(bouton, bouton.dataset.outils === nom);
       for (const crochet of CROCHETS_DE_PAGE[nom]) sansAttendre(crochet());
       return;
     }
@@ -696,6 +692,44 @@ let currentPage = 'home';
     const onglet = e.target.closest && e.target.closest('.outils-onglet[data-outils]');
     if (onglet) window.showPage(onglet.dataset.outils);
   });
+  // The skip link, past the header and the navigation; F6 from anywhere to the navigation's tab,
+  // and from the navigation back to the page. A dialog keeps its keys.
+  const pageMontree = () => document.querySelector('.page.active');
+  const lienContenu = document.getElementById('allerAuContenu');
+  if (lienContenu) {
+    lienContenu.addEventListener('click', (e) => {
+      e.preventDefault();
+      focaliserContenu(pageMontree());
+    });
+  }
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'F6' || e.altKey || e.ctrlKey || e.metaKey || !pageNav || fenetreModaleAffichee()) return;
+    e.preventDefault();
+    if (pageNav.contains(document.activeElement)) {
+      focaliserContenu(pageMontree());
+      return;
+    }
+    const onglets = [...pageNav.querySelectorAll('.page-tab')].filter((o) => !o.hidden);
+    const onglet = onglets.find((o) => o.getAttribute('aria-current') === 'page') ?? onglets[0];
+    if (!onglet) return;
+    appelerSiPresent('fermerCompteMenu', false);
+    onglet.focus();
+  });
+  // The rows of tabs over the tool and server pages: each tab names the page it opens, each page
+  // the tab of its own row; the arrows walk a row, Enter opens the page.
+  for (const barre of document.querySelectorAll('.outils-nav[role="tablist"]')) {
+    const ici = barre.closest('.page');
+    for (const onglet of barre.querySelectorAll('.outils-onglet[data-outils]')) {
+      const section = sectionDe(onglet.dataset.outils);
+      if (!section) continue;
+      onglet.setAttribute('aria-controls', section.id);
+      if (section !== ici) continue;
+      onglet.id = `onglet-${section.id}`;
+      section.setAttribute('role', 'tabpanel');
+      section.setAttribute('aria-labelledby', onglet.id);
+    }
+    ongletsAuClavier(barre);
+  }
   if (pageHomeEl) {
     pageHomeEl.addEventListener('click', (e) => {
       const raccourci = e.target.closest('[data-goto]');

@@ -7,7 +7,7 @@
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
-//   appelerCoeur, messageErreur, texteDe, annoncer (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
+//   appelerCoeur, messageErreur, texteDe, annoncer, listeDeSuggestions (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte (compte) · vignettePhoto (photos)
 
@@ -227,6 +227,7 @@ const BONUS = {
   const fenetre = document.getElementById('chasseOverlay');
   const rechercheEl = document.getElementById('chasseRecherche');
   const suggestionsEl = document.getElementById('chasseSuggestions');
+  const suggestions = rechercheEl && suggestionsEl ? listeDeSuggestions(rechercheEl, suggestionsEl) : null;
   const choisiEl = document.getElementById('chasseChoisi');
   const jeuEl = document.getElementById('chasseJeu');
   const methodeEl = document.getElementById('chasseMethode');
@@ -608,8 +609,7 @@ const BONUS = {
   function choisir(entree) {
     chasseSelection = entree;
     rechercheEl.value = '';
-    suggestionsEl.hidden = true;
-    suggestionsEl.replaceChildren();
+    suggestions.fermer();
     ecrireErreur('');
     montrerChoix();
     jeuEl.focus();
@@ -620,20 +620,18 @@ const BONUS = {
     const entrees = typeof allEntries !== 'undefined' && Array.isArray(allEntries) ? allEntries : [];
     const trouvees = q.length < 2 ? []
       : entrees.filter((e) => nomAffiche(e).toLowerCase().includes(q)).slice(0, SUGGESTIONS_MAX);
-    suggestionsEl.replaceChildren(...trouvees.map((e) => {
+    suggestions.montrer(trouvees.map((e) => {
       const b = element('button', '', nomAffiche(e));
       b.type = 'button';
       b.addEventListener('click', () => choisir(e));
       return b;
     }));
-    suggestionsEl.hidden = trouvees.length === 0;
   }
 
   function ouvrirCreation() {
     chasseSelection = null;
     rechercheEl.value = '';
-    suggestionsEl.hidden = true;
-    suggestionsEl.replaceChildren();
+    suggestions.fermer();
     ecrireErreur('');
     montrerChoix();
     const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
@@ -819,12 +817,6 @@ const BONUS = {
     listeEl.addEventListener('click', surLaListe);
     if (nouvelleBtn) nouvelleBtn.addEventListener('click', ouvrirCreation);
     rechercheEl.addEventListener('input', suggerer);
-    rechercheEl.addEventListener('keydown', (e) => {
-      if (e.key !== 'Enter') return;
-      e.preventDefault();
-      const premiere = suggestionsEl.querySelector('button');
-      if (premiere && !suggestionsEl.hidden) premiere.click();
-    });
     jeuEl.addEventListener('change', majMethodes);
     methodeEl.addEventListener('change', majTaux);
     bonusEl.addEventListener('change', majTaux);

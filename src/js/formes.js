@@ -452,11 +452,15 @@ let allFormsMode = false;
     listEl.replaceChildren(message);
   }
 
+  // The page's one heading: the game over its machine, read as two words apart; the HOME
+  // collection's is read only, its look kept.
   function montrerTeteDeJeu(game) {
     scopeHead.hidden = false;
+    scopeHead.classList.remove('lecteur-seul');
     const machine = document.createElement('small');
     machine.textContent = game.machine;
     scopeTitle.replaceChildren(document.createTextNode(game.title), machine);
+    scopeTitle.setAttribute('aria-label', game.machine ? `${game.title}, ${game.machine}` : game.title);
     if (game.second) {
       scopeBascule.hidden = false;
       scopeSecondNom.textContent = game.second.kind === 'dlc' ? 'DLC' : 'National';
@@ -481,7 +485,10 @@ let allFormsMode = false;
       dexRank = null;
       dexNumber = null;
       if (typeof majBoutonBlocages === 'function') majBoutonBlocages();
-      scopeHead.hidden = true;
+      scopeHead.hidden = false;
+      scopeHead.classList.add('lecteur-seul');
+      scopeTitle.textContent = 'Pokémon HOME';
+      scopeTitle.removeAttribute('aria-label');
       scopeNote.hidden = true;
       scopeBascule.hidden = true;
       updateSortOptions();

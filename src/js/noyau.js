@@ -6,11 +6,16 @@
 //   4. préférences — the device preferences and the save copy's storage;
 //   5. images — the addresses of every Pokémon image and the chain that steps through them;
 //   6. collection — the collection model: buckets per dex, reset, save format;
-//   7. fenêtres modales, appels — the modal-window wiring and the small call helpers.
+//   7. clavier, fenêtres modales, appels — the keys' helpers, the modal-window wiring and the small call helpers.
 // Shared helpers:
 //   fenetreModale(overlay, { boutonFermer, focus, fermerPar, echap, fond })
 //     → { ouvrir(), fermer(), affichee() }: every dialog's show, close and focus
 //   fenetreModaleAffichee() → whether any dialog shows (page key handlers wait)
+//   estTab(e) → whether a key event is Tab, Shift+Tab included (its key may read "Unidentified")
+//   ongletsAuClavier(barre, ouvrir): a tab list walked with the arrows, Home and End, the tab reached
+//     opened (without ouvrir, on Enter or Space) · marquerOnglet(onglet, actif): a tab selected or not, the list's one stop when it is
+//   listeDeSuggestions(champ, boite) → { montrer(boutons), fermer(), ouverte() }: a field's suggestions as
+//     a combobox, walked with the arrows from the field
 //   focusPerdu(el) → whether the focus on el stands nowhere visible
 //   focaliserContenu(racine) → the focus on racine's heading, else its first control
 //   redessinerSousLeFocus(racine, dessiner): racine drawn anew, the focus kept on the stop at its rank
@@ -30,10 +35,10 @@
 //   texteCoupe, nomAventureCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
-//   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor, useDexProgress,
-//   listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, fenetreModale, fenetreModaleAffichee,
-//   focusPerdu, focaliserContenu, redessinerSousLeFocus, sansAttendre, canalDuCoeur, appelerCoeur,
-//   appelerSiPresent, telechargerFichier, annoncer
+//   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor,
+//   useDexProgress, listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, estTab, marquerOnglet,
+//   ongletsAuClavier, listeDeSuggestions, fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu, redessinerSousLeFocus,
+//   sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
@@ -714,6 +719,113 @@ let shinySet = new Set();
   });
 })();
 
+// ===================== Clavier =====================
+(() => {
+  'use strict';
+
+  // Shift+Tab reaches the page from X as key "Unidentified": Tab is known by its code too.
+  function estTab(e) {
+    return e.key === 'Tab' || e.code === 'Tab' || e.keyCode === 9;
+  }
+
+  // A tab list is one stop: its selected tab.
+  function marquerOnglet(onglet, actif) {
+    onglet.classList.toggle('active', actif);
+    onglet.setAttribute('aria-selected', String(actif));
+    onglet.tabIndex = actif ? 0 : -1;
+  }
+
+  // The arrows, Home and End go from tab to tab of the list, and the tab reached opens
+  // (`ouvrir(onglet)`), as the mouse would. Without `ouvrir`, it waits for Enter or Space: a tab
+  // that opens a whole page, whose opening may take the focus, is not opened on the way.
+  function ongletsAuClavier(barre, ouvrir = null) {
+    if (!barre) return;
+    const onglets = () => [...barre.querySelectorAll('[role="tab"]')].filter((o) => !o.hidden && !o.disabled);
+    for (const o of onglets()) o.tabIndex = o.getAttribute('aria-selected') === 'true' ? 0 : -1;
+    barre.addEventListener('keydown', (e) => {
+      if (e.altKey || e.ctrlKey || e.metaKey) return;
+      const liste = onglets();
+      const rang = liste.indexOf(e.target);
+      if (rang < 0) return;
+      const vers = {
+        ArrowRight: (rang + 1) % liste.length, ArrowLeft: (rang + liste.length - 1) % liste.length,
+        Home: 0, End: liste.length - 1,
+      }[e.key];
+      if (vers === undefined) return;
+      e.preventDefault();
+      liste[vers].focus();
+      if (vers !== rang && ouvrir) ouvrir(liste[vers]);
+    });
+  }
+
+  // A search field over its box of suggestions, as a combobox: the focus stays in the field, the
+  // arrows walk the suggestions (the one reached is the field's active descendant), Enter takes it
+  // (the first when none is), Escape closes the box. The caller fills it with `montrer(boutons)`,
+  // each button's click being the choice, and closes it with `fermer()`.
+  let boitesNumerotees = 0;
+  function listeDeSuggestions(champ, boite) {
+    if (!boite.id) {
+      boitesNumerotees += 1;
+      boite.id = `suggestions-${boitesNumerotees}`;
+    }
+    champ.setAttribute('role', 'combobox');
+    champ.setAttribute('aria-autocomplete', 'list');
+    champ.setAttribute('aria-controls', boite.id);
+    champ.setAttribute('aria-expanded', 'false');
+    boite.setAttribute('role', 'listbox');
+    if (!boite.hasAttribute('aria-label')) boite.setAttribute('aria-label', 'Suggestions');
+    let active = -1;
+    const options = () => (boite.hidden ? [] : [...boite.children]);
+
+    function marquer(rang) {
+      active = rang;
+      options().forEach((o, i) => o.setAttribute('aria-selected', String(i === rang)));
+      const choisie = options()[rang];
+      if (choisie) {
+        champ.setAttribute('aria-activedescendant', choisie.id);
+        if (typeof choisie.scrollIntoView === 'function') choisie.scrollIntoView({ block: 'nearest' });
+      } else {
+        champ.removeAttribute('aria-activedescendant');
+      }
+    }
+
+    function montrer(boutons) {
+      boutons.forEach((b, i) => {
+        b.id = `${boite.id}-${i}`;
+        b.setAttribute('role', 'option');
+        b.tabIndex = -1;
+      });
+      boite.replaceChildren(...boutons);
+      boite.hidden = boutons.length === 0;
+      champ.setAttribute('aria-expanded', String(boutons.length > 0));
+      marquer(-1);
+    }
+
+    const fermer = () => montrer([]);
+
+    champ.addEventListener('keydown', (e) => {
+      const liste = options();
+      if (!liste.length || e.altKey || e.ctrlKey || e.metaKey) return;
+      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        const pas = e.key === 'ArrowDown' ? 1 : liste.length - 1;
+        marquer(active < 0 ? (pas === 1 ? 0 : liste.length - 1) : (active + pas) % liste.length);
+      } else if (e.key === 'Enter') {
+        e.preventDefault();
+        (liste[active] ?? liste[0]).click();
+      } else if (e.key === 'Escape') {
+        e.preventDefault();
+        fermer();
+      }
+    });
+    // A click on a suggestion leaves the focus in the field.
+    boite.addEventListener('mousedown', (e) => e.preventDefault());
+    return { montrer, fermer, ouverte: () => options().length > 0 };
+  }
+
+  Object.assign(window, { estTab, marquerOnglet, ongletsAuClavier, listeDeSuggestions });
+})();
+
 // ===================== Fenêtres modales =====================
 // One wiring for every dialog of class "modal-overlay": shown with an inline
 // display of flex, closed by its own button, a click on its backdrop or
@@ -724,7 +836,7 @@ let shinySet = new Set();
   'use strict';
   const FOCALISABLES = 'a[href], button, input, select, textarea, [tabindex], [contenteditable="true"]';
   // Widgets inside a window that close themselves on Escape first.
-  const GARDENT_ECHAP = '.select-wrap.open';
+  const GARDENT_ECHAP = '.select-wrap.open, [role="combobox"][aria-expanded="true"]';
   const ouvertes = [];
 
   const montree = (fenetre) => fenetre.overlay.style.display === 'flex';
@@ -806,7 +918,7 @@ let shinySet = new Set();
   window.addEventListener('keydown', (e) => {
     const fenetre = duDessus();
     if (!fenetre) return;
-    if (e.key === 'Tab') {
+    if (estTab(e)) {
       e.preventDefault();
       e.stopPropagation();
       tabuler(fenetre.overlay, e.shiftKey);

@@ -9,7 +9,7 @@
 //   pwDessiner, pwCarte, pwConstruirePanneau
 // Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
-//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe, annoncer (noyau) · showPage, currentPage
+//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe, annoncer, marquerOnglet, ongletsAuClavier (noyau) · showPage, currentPage
 //   (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes, typesByPokemonId, analyserRecherche, jetonsCompris,
 //   ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) · openPreview (grille) · queueSave (serveur) · profilCourant
 //   (compte, when loaded) · syncSelects (menus)
@@ -893,10 +893,7 @@ let pwEtat = {
 
   function majVues() {
     const joueur = vueJoueur();
-    for (const [el, actif] of [[vueServeurEl, !joueur], [vueJoueurEl, joueur]]) {
-      el.classList.toggle('active', actif);
-      el.setAttribute('aria-selected', String(actif));
-    }
+    for (const [el, actif] of [[vueServeurEl, !joueur], [vueJoueurEl, joueur]]) marquerOnglet(el, actif);
     progressionEl.hidden = !joueur;
   }
 
@@ -977,6 +974,9 @@ let pwEtat = {
     majVues();
     changer(false);
   });
+  // Both views are of the one grid.
+  for (const el of [vueServeurEl, vueJoueurEl]) el.setAttribute('aria-controls', grilleEl.id);
+  ongletsAuClavier(vuesEl, (el) => el.click());
   rechercheEl.addEventListener('input', () => {
     pwDessiner(true);
     window.clearTimeout(minuteurAdresse);

@@ -6,7 +6,7 @@
 // Offre : dessinerStrategie, montrerOutil, ongletsOutils, creerSelecteur, resumeJeu (1) · calculerDegats,
 //   remplirConditions, dessinerEntrainement (2)
 // Utilise : TYPES_FR, STATS_NOMS (donnees) · creerElement, nomAffiche, pokeosHomeUrl, allEntries, bucketFor,
-//   sansAttendre (noyau) · loadTypes, sansAccents (dex) · relationsDeLEre, typeExiste, puceType,
+//   sansAttendre, marquerOnglet, ongletsAuClavier, listeDeSuggestions (noyau) · loadTypes, sansAccents (dex) · relationsDeLEre, typeExiste, puceType,
 //   motDico, ficheEmbarquee (fiche) · openPreview (grille) · efficaciteOffensive, efficaciteSubie,
 //   typesDe, MULT_LIBELLE, nouveauJeu, natureParCle, totalEV, objetParCle, METEOS, TERRAINS, analyseDegats,
 //   reserveCapacites, ouvrirJeuModal, champNombre, capacitesRetenues, resumeCapacite (combat) ·
@@ -235,26 +235,21 @@
     const page = barre ? barre.closest('.page') : null;
     function montrer(nom) {
       if (!document.getElementById(prefixe + nom) || !boutons.some((b) => b.dataset.outil === nom)) return;
-      for (const b of boutons) {
-        const actif = b.dataset.outil === nom;
-        b.classList.toggle('active', actif);
-        b.setAttribute('aria-selected', actif ? 'true' : 'false');
-      }
+      for (const b of boutons) marquerOnglet(b, b.dataset.outil === nom);
       for (const panneau of page.querySelectorAll('.strat-outil')) panneau.classList.toggle('active', panneau.id === prefixe + nom);
       quandOuvert(nom);
     }
-    for (const b of boutons) b.addEventListener('click', () => montrer(b.dataset.outil));
-    // Arrow keys move between the tabs, as in any tab list.
-    if (barre) {
-      barre.addEventListener('keydown', (e) => {
-        if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft') return;
-        const rang = boutons.indexOf(document.activeElement);
-        if (rang < 0) return;
-        const suivant = boutons[(rang + (e.key === 'ArrowRight' ? 1 : boutons.length - 1)) % boutons.length];
-        suivant.focus();
-        montrer(suivant.dataset.outil);
-      });
+    // Each tab names its panel, each panel its tab.
+    for (const b of boutons) {
+      const panneau = document.getElementById(prefixe + b.dataset.outil);
+      b.addEventListener('click', () => montrer(b.dataset.outil));
+      if (!panneau) continue;
+      b.id = `onglet-${panneau.id}`;
+      b.setAttribute('aria-controls', panneau.id);
+      panneau.setAttribute('role', 'tabpanel');
+      panneau.setAttribute('aria-labelledby', b.id);
     }
+    ongletsAuClavier(barre, (b) => montrer(b.dataset.outil));
     return montrer;
   }
 
@@ -268,14 +263,11 @@
   // calculator and the breeding page.
   function creerSelecteur(champ, boite, quandChoisi) {
     if (!champ || !boite) return;
-    const fermer = () => {
-      boite.hidden = true;
-      boite.replaceChildren();
-    };
+    const liste = listeDeSuggestions(champ, boite);
+    const fermer = liste.fermer;
     const choisir = (entry) => {
       champ.value = nomDe(entry);
-      // The focused suggestion goes with the list: the field takes the focus back, and what the
-      // choice opens returns there.
+      // The focus stays in the field, and what the choice opens returns there.
       if (boite.contains(document.activeElement)) champ.focus();
       fermer();
       quandChoisi(entry);
@@ -292,7 +284,7 @@
         if (plier(nomDe(e)).includes(requete)) trouvees.push(e);
         if (trouvees.length === SUGGESTIONS_MAX) break;
       }
-      boite.replaceChildren(...trouvees.map((e) => {
+      liste.montrer(trouvees.map((e) => {
         const bouton = creerElement('button');
         bouton.type = 'button';
         const img = document.createElement('img');
@@ -303,34 +295,6 @@
         bouton.addEventListener('click', () => choisir(e));
         return bouton;
       }));
-      boite.hidden = trouvees.length === 0;
-    });
-    const boutons = () => [...boite.querySelectorAll('button')];
-    champ.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' && !boite.hidden) {
-        e.preventDefault();
-        fermer();
-      } else if (e.key === 'ArrowDown' && !boite.hidden && boutons().length) {
-        e.preventDefault();
-        boutons()[0].focus();
-      } else if (e.key === 'Enter' && !boite.hidden && boutons().length) {
-        e.preventDefault();
-        boutons()[0].click();
-      }
-    });
-    boite.addEventListener('keydown', (e) => {
-      const liste = boutons();
-      const rang = liste.indexOf(document.activeElement);
-      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        e.preventDefault();
-        const suivant = rang + (e.key === 'ArrowDown' ? 1 : -1);
-        if (suivant < 0) champ.focus();
-        else if (liste[suivant]) liste[suivant].focus();
-      } else if (e.key === 'Escape') {
-        e.preventDefault();
-        fermer();
-        champ.focus();
-      }
     });
     // Caught in the capture phase, before anything the click does.
     document.addEventListener('click', (e) => {

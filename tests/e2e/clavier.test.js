@@ -1,13 +1,14 @@
 'use strict';
 // The whole program with the keyboard alone, in the real window: the first-run questions, every
 // page from the navigation, a game's Pokédex (a tick, its sheet, the search, a filter menu), the
-// account menu and every dialog, one with Tab walked round, then signing out and the sign-in dialog.
+// account menu and every dialog, each walked round with Tab and Shift+Tab from X, then signing out and the sign-in dialog.
 // After each step the focus stands on something, never the body; after a dialog, on what opened it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const { PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte } = require('./parcours');
 
-const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', echap: '\uE00C', bas: '\uE015' };
+const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', echap: '\uE00C', bas: '\uE015', droite: '\uE014' };
 
 // Keys typed into the focused element, as a person does: WebDriver's element keys on the active
 // element (a modifier holds until the end). The focus is marked first, so a step can wait for it to move.
@@ -43,6 +44,25 @@ async function tabulerJusqua(s, selecteur, arriere = false, max = 150) {
   assert.fail(`${selecteur} jamais atteint au clavier (focus : ${await s.executer(DECRIRE)})`);
 }
 
+// A tab is reached as a person does: Tab to its list's one stop, the selected tab, then Arrow Right
+// (a sub-tab opens its panel on the way, a page's tab waits for Enter).
+async function atteindre(s, selecteur) {
+  const q = JSON.stringify(selecteur);
+  if (!(await s.executer(`return document.querySelector(${q}).getAttribute('role') === 'tab';`))) {
+    await tabulerJusqua(s, selecteur);
+    return;
+  }
+  await s.executer(`document.querySelector(${q}).closest('[role="tablist"]').dataset.visee = ''; return null;`);
+  await tabulerJusqua(s, '[data-visee] [role="tab"][aria-selected="true"]');
+  await s.executer("delete document.querySelector('[data-visee]').dataset.visee; return null;");
+  const ici = `return document.activeElement.matches(${q});`;
+  for (let i = 0; i < 8 && !(await s.executer(ici)); i += 1) {
+    await appuyer(s, T.droite);
+    await s.attendreQue(focusBouge);
+  }
+  assert.ok(await s.executer(ici), `${selecteur} jamais atteint avec les flèches`);
+}
+
 // The navigation sits above every page: Shift+Tab leads back to it.
 async function allerA(s, page, onglet, sousOnglet, bouton) {
   await tabulerJusqua(s, `.page-tab[data-page="${onglet}"]`, true);
@@ -50,7 +70,7 @@ async function allerA(s, page, onglet, sousOnglet, bouton) {
   for (const ensuite of [sousOnglet && `.page.active .outils-onglet[data-outils="${sousOnglet}"]`, bouton && `.page.active ${bouton}`]) {
     if (!ensuite) continue;
     await s.attendreQue(`document.querySelector(${JSON.stringify(ensuite)})`);
-    await tabulerJusqua(s, ensuite);
+    await atteindre(s, ensuite);
     await appuyer(s, T.entree);
   }
   await s.attendreQue(`currentPage === ${JSON.stringify(page)}`);
@@ -61,23 +81,48 @@ const dedans = (overlay) => `document.getElementById(${JSON.stringify(overlay)})
 
 async function fermerEtRevenir(s, overlay, ouvrant) {
   await s.attendreQue(`${affichee(overlay)} && ${dedans(overlay)}`);
+  await tabulationPiegee(s, overlay);
   await appuyer(s, T.echap);
   await s.attendreQue(`!(${affichee(overlay)})`);
   assert.equal(await s.executer(DECRIRE), ouvrant, `${overlay} : le focus revient à ce qui l'a ouverte`);
 }
 
-// Tab goes round the dialog's stops and comes back to where it started, never out. (Shift+Tab
-// reaches the page as key "Unidentified" from the driver under Xvfb: the page tests hold its wrap.)
+// Real key presses from X, as the keyboard gives them to the window (Shift+Tab reaches the page as
+// key "Unidentified"); each waited for by its release, after which what the key does is done.
+async function brancherX(s) {
+  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^HatcheryDen$'],
+    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+  execFileSync('xdotool', ['windowfocus', '--sync', fenetre]);
+  await s.executer(`window.__relachees = 0;
+    window.addEventListener('keyup', (e) => { if (e.code === 'Tab' || e.keyCode === 9) window.__relachees += 1; }, true);
+    return null;`);
+}
+
+async function tabX(s, arriere) {
+  const avant = await s.executer('return window.__relachees;');
+  execFileSync('xdotool', ['key', '--clearmodifiers', arriere ? 'shift+Tab' : 'Tab']);
+  await s.attendreQue(`window.__relachees > ${avant}`);
+}
+
+// Tab goes round the dialog's stops and comes back to where it started, never out; Shift+Tab goes
+// the same round backwards. Real X keys both ways.
 async function tabulationPiegee(s, overlay) {
-  await s.executer('window.__depart = document.activeElement; return null;');
-  let tours = 0;
+  const ou = async () => `${overlay} (focus : ${await s.executer(DECRIRE)})`;
+  await tabX(s, false);
+  assert.ok(await s.executer(`return ${dedans(overlay)};`), `Tab est sorti de ${await ou()}`);
+  await s.executer('window.__tour = [document.activeElement]; return null;');
   do {
-    await appuyer(s, T.tab);
-    await s.attendreQue(focusBouge);
-    assert.ok(await s.executer(`return ${dedans(overlay)};`), `${overlay} : Tab est sorti de la fenêtre (${await s.executer(DECRIRE)})`);
-    tours += 1;
-    assert.ok(tours < 80, `${overlay} : Tab ne revient jamais au départ`);
-  } while (!(await s.executer('return document.activeElement === window.__depart;')));
+    await tabX(s, false);
+    assert.ok(await s.executer(`return ${dedans(overlay)};`), `Tab est sorti de ${await ou()}`);
+    const n = await s.executer('window.__tour.push(document.activeElement); return window.__tour.length;');
+    assert.ok(n < 80, `${overlay} : Tab ne revient jamais au départ`);
+  } while (!(await s.executer('return document.activeElement === window.__tour[0];')));
+  const tours = await s.executer('return window.__tour.length - 1;');
+  for (let k = 1; k <= tours; k += 1) {
+    await tabX(s, true);
+    assert.ok(await s.executer(`return document.activeElement === window.__tour[${tours - k}];`),
+      `Maj+Tab ne refait pas le tour à l'envers dans ${await ou()}`);
+  }
   return tours;
 }
 
@@ -94,17 +139,17 @@ async function choisirDansLeMenuCompte(s, item) {
   await appuyer(s, T.entree);
 }
 
-// Tab to a control and press Enter; with a text, type it there and take its first suggestion.
+// Tab to a control and press Enter; with a text, type it there and take its first suggestion with Arrow Down.
 // Gives what the focus stood on when pressed.
 async function activer(s, selecteur, saisie) {
   await s.attendreQue(`document.querySelector(${JSON.stringify(selecteur)})`);
-  await tabulerJusqua(s, selecteur);
+  await atteindre(s, selecteur);
   const ouvrant = await s.executer(DECRIRE);
   if (saisie) {
     await appuyer(s, saisie);
-    await s.attendreQue("document.querySelector('.strat-suggestions:not([hidden]) button')");
+    await s.attendreQue("document.activeElement.getAttribute('aria-expanded') === 'true'");
     await appuyer(s, T.bas);
-    await s.attendreQue(focusBouge);
+    await s.attendreQue("document.activeElement.getAttribute('aria-activedescendant')");
   }
   await appuyer(s, T.entree);
   return ouvrant;
@@ -130,6 +175,7 @@ test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte
 
   // The first-run questions, Tab held inside: a game, then what to count; the chosen dex opens under a note.
   await s.attendreQue(`${affichee('departOverlay')} && document.activeElement.id === 'departPasser'`);
+  await brancherX(s);
   await tabulationPiegee(s, 'departOverlay');
   await tabulerJusqua(s, '.depart-jeu:not(.depart-aucun)');
   await appuyer(s, T.entree);

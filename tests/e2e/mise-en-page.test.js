@@ -1,7 +1,7 @@
 'use strict';
 // What a user sees, measured in the real window at its default size in both themes: game
 // cards side by side, each generation tile on its lines, the filter menus readable, the
-// hunt buttons clickable, a long word kept inside its dialog. The screenshots are kept in
+// hunt buttons clickable, a long word kept inside its dialog, the battle set's step buttons big enough. The screenshots are kept in
 // HATCHERYDEN_CAPTURES (the build folder's captures/ under CTest) for a person to look at.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -78,4 +78,18 @@ test('les pages principales se lisent et se cliquent à la taille par défaut, d
   const dehors = await s.executer("return __dehors(document.querySelector('#confirmOverlay .modal-card'));");
   assert.deepEqual(dehors, [], 'un mot sans espace reste dans le dialogue');
   await capturer(s, 'dialogue-mot-long');
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+
+  // The battle set's step buttons are targets of 24 px at the least, each field in its column.
+  await s.executer(`ouvrirJeuModal(nouveauJeu(allEntries.find((e) => e.name === 'houndour')), { role: 'Attaquant' });
+    return null;`);
+  await s.attendreQue("document.getElementById('jeuOverlay').style.display === 'flex' && document.querySelector('#jeuOverlay .pas-a-pas')");
+  await s.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+  const pas = await s.executer(`const boutons = [...document.querySelectorAll('#jeuOverlay .pas-a-pas button')];
+    return { petits: boutons.map(__boite).filter((b) => b.l < 24 || b.h < 24),
+      nombre: boutons.length, dehors: __dehors(document.querySelector('#jeuOverlay .jeu-stat')) };`);
+  assert.ok(pas.nombre >= 30, `${pas.nombre} boutons − et +`);
+  assert.deepEqual(pas.petits, [], 'les boutons − et + font 24 px au moins');
+  assert.deepEqual(pas.dehors, [], 'chaque champ tient dans sa ligne');
+  await capturer(s, 'reglages-du-combat');
 });

@@ -117,6 +117,84 @@ test('a control that leaves with its page hands the focus to the same tab, else 
   assert.strictEqual(document.activeElement, document.body, 'a page opened by the program takes no focus');
 });
 
+test('each row of tool and server tabs is one stop, walked with the arrows, Home and End; tab and page name each other', () => {
+  const { evaluer, document, cliquer } = page();
+  const touche = (key, extra = {}) => document.activeElement.dispatchEvent(
+    new document.defaultView.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...extra }));
+  const decrire = () => `${document.activeElement.closest('.page').id} ${document.activeElement.dataset.outils}`;
+  const arrets = () => [...document.querySelectorAll('.page.active .outils-nav .outils-onglet')].filter((o) => o.tabIndex === 0);
+  evaluer("showPage('strategie')");
+  assert.deepStrictEqual(arrets().map((o) => o.dataset.outils), ['strategie'], 'the selected tab only');
+  arrets()[0].focus();
+  const vus = [];
+  for (const [key, extra] of [['ArrowRight'], ['ArrowRight'], ['End'], ['ArrowRight'], ['ArrowLeft'], ['Home'], ['ArrowRight', { altKey: true }]]) {
+    touche(key, extra);
+    vus.push(`${key} → ${decrire()}`);
+  }
+  assert.deepStrictEqual(vus, [
+    'ArrowRight → page-strategie reproduction', 'ArrowRight → page-strategie transferts', 'End → page-strategie obtenir',
+    'ArrowRight → page-strategie strategie', 'ArrowLeft → page-strategie obtenir', 'Home → page-strategie strategie',
+    'ArrowRight → page-strategie strategie',
+  ], 'round the row and back; Alt+arrow is left to the program');
+  assert.strictEqual(evaluer('currentPage'), 'strategie', 'a page waits for its tab to be pressed');
+  touche('ArrowRight');
+  cliquer(document.activeElement);
+  assert.strictEqual(decrire(), 'page-reproduction reproduction', 'pressed, its page opens, the focus on its tab there');
+  assert.deepStrictEqual(arrets().map((o) => o.dataset.outils), ['reproduction']);
+
+  evaluer("showPage('pixelmonworld')");
+  arrets()[0].focus();
+  touche('ArrowLeft');
+  assert.strictEqual(decrire(), 'page-pixelmonworld pwlieux', 'the server row wraps round too');
+
+  for (const [page, section] of [['strategie', 'page-strategie'], ['obtenir', 'page-obtenir'], ['pwlieux', 'page-pw-lieux']]) {
+    const panneau = document.getElementById(section);
+    const onglet = document.getElementById(panneau.getAttribute('aria-labelledby'));
+    assert.strictEqual(panneau.getAttribute('role'), 'tabpanel', page);
+    assert.ok(panneau.contains(onglet) && onglet.dataset.outils === page, `${page}: labelled by the tab of its own row`);
+    const vers = [...document.querySelectorAll(`.outils-onglet[data-outils="${page}"]`)];
+    assert.ok(vers.length >= 2 && vers.every((o) => o.getAttribute('aria-controls') === section), `${page}: every copy of its tab names it`);
+  }
+});
+
+test('the skip link and F6 reach the page and the navigation in one key; a dialog keeps F6', () => {
+  const { $, evaluer, document, window, cliquer } = page();
+  const f6 = (extra = {}) => {
+    const e = new window.KeyboardEvent('keydown', { key: 'F6', code: 'F6', bubbles: true, cancelable: true, ...extra });
+    (document.activeElement || document.body).dispatchEvent(e);
+    return e.defaultPrevented;
+  };
+  const decrire = () => {
+    const a = document.activeElement;
+    return a === document.body ? 'body' : a.dataset.page || a.textContent.trim();
+  };
+  assert.strictEqual(document.querySelector('.dex > *'), $('allerAuContenu'), 'the first stop of the page');
+  evaluer("showPage('strategie')");
+  $('allerAuContenu').focus();
+  cliquer($('allerAuContenu'));
+  assert.strictEqual(decrire(), 'Stratégie', 'the skip link goes to the page\'s heading');
+
+  const vus = [];
+  for (const depuis of [() => $('search').focus(), () => document.activeElement.blur(), null, null]) {
+    if (depuis) depuis();
+    assert.ok(f6());
+    vus.push(decrire());
+  }
+  assert.deepStrictEqual(vus, ['outils', 'outils', 'Stratégie', 'outils'],
+    'from a field, from nowhere: the tab of the page shown; from the navigation, the page');
+  evaluer("showPage('galerie')");
+  document.activeElement.blur();
+  f6();
+  assert.strictEqual(decrire(), 'home', 'a page without a tab: the first tab');
+  assert.strictEqual(f6({ ctrlKey: true }), false, 'Ctrl+F6 is not ours');
+
+  const fenetre = evaluer("fenetreModale(document.getElementById('confirmOverlay'))");
+  fenetre.ouvrir();
+  $('confirmValider').focus();
+  assert.strictEqual(f6(), false);
+  assert.strictEqual(document.activeElement, $('confirmValider'), 'a dialog open keeps the focus');
+});
+
 test('a dex change resets search, filters and view; reopening the same dex keeps them', () => {
   const { $, evaluer } = page((w) => {
     w.setShinyView = (v) => w.crochets.push(`vue:${v}`);

@@ -116,6 +116,51 @@ test('creating a hunt through its dialog', async (t) => {
     assert.deepStrictEqual(p.nu('chasses.map((c) => c.dex)'), ['swsh', 'sv']);
   });
 
+  await t.test('the species field is a combobox: the arrows walk its suggestions, Enter takes one, Escape closes them first', () => {
+    const p = pageChasse();
+    p.evaluer(`allEntries = ${JSON.stringify([...ENTREES,
+      { id: 172, speciesId: 172, name: 'pichu', display: 'Pichu', displayEn: 'Pichu', gen: 2 },
+      { id: 21, speciesId: 21, name: 'spearow', display: 'Piafabec', displayEn: 'Spearow', gen: 1 }])}`);
+    p.$('chasseNouvelle').click();
+    const champ = p.$('chasseRecherche');
+    const boite = p.$('chasseSuggestions');
+    champ.focus();
+    const etat = () => {
+      const active = p.document.getElementById(champ.getAttribute('aria-activedescendant') || '');
+      return `${champ.getAttribute('aria-expanded')} ${active ? active.textContent : '-'}`;
+    };
+    assert.strictEqual(champ.getAttribute('role'), 'combobox');
+    assert.strictEqual(champ.getAttribute('aria-controls'), 'chasseSuggestions');
+    assert.strictEqual(boite.getAttribute('role'), 'listbox');
+    assert.strictEqual(etat(), 'false -');
+    assert.strictEqual(p.touche('ArrowDown', champ), false, 'nothing to walk: the key is the field\'s');
+    champ.value = 'pi';
+    champ.dispatchEvent(new p.window.Event('input'));
+    const options = [...boite.children];
+    assert.deepStrictEqual(options.map((o) => [o.textContent, o.getAttribute('role'), o.tabIndex]),
+      [['Pikachu', 'option', -1], ['Pichu', 'option', -1], ['Piafabec', 'option', -1]], 'options, none a Tab stop');
+    const vus = [etat()];
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowUp']) {
+      assert.ok(p.touche(key, champ), key);
+      vus.push(etat());
+    }
+    assert.deepStrictEqual(vus, ['true -', 'true Pikachu', 'true Pichu', 'true Piafabec', 'true Pikachu', 'true Piafabec', 'true Pichu']);
+    assert.deepStrictEqual(options.map((o) => o.getAttribute('aria-selected')), ['false', 'true', 'false']);
+    assert.strictEqual(p.document.activeElement, champ, 'the focus never leaves the field');
+
+    assert.ok(p.touche('Escape', champ));
+    assert.strictEqual(etat(), 'false -');
+    assert.ok(boite.hidden && boite.children.length === 0);
+    assert.strictEqual(p.$('chasseOverlay').style.display, 'flex', 'the first Escape closes the suggestions only');
+
+    champ.dispatchEvent(new p.window.Event('input'));
+    p.touche('ArrowUp', champ);
+    assert.ok(p.touche('Enter', champ));
+    assert.strictEqual(p.document.querySelector('.chasse-choisi-nom').textContent, 'Piafabec', 'Enter takes the one reached');
+    assert.strictEqual(etat(), 'false -');
+    assert.strictEqual(p.document.activeElement, p.$('chasseJeu'));
+  });
+
   await t.test('a space typed in the search field is a space, and Escape closes', () => {
     const p = pageChasse({ chasses: [chasse('eevee', { compteur: 4 })] });
     p.$('chasseNouvelle').click();

@@ -267,8 +267,8 @@ test('the account menu takes the keys of a menu button and gives the focus back 
   const items = [...p.document.querySelectorAll('#comptePanneau .compte-item')].filter((b) => !b.hidden);
   const [premier, dernier] = [items[0], items[items.length - 1]];
   const actif = () => p.document.activeElement;
-  const touche = (key, el = actif()) => {
-    const e = new p.window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+  const touche = (key, el = actif(), extra = {}) => {
+    const e = new p.window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...extra });
     el.dispatchEvent(e);
     return e.defaultPrevented;
   };
@@ -283,9 +283,12 @@ test('the account menu takes the keys of a menu button and gives the focus back 
     assert.ok(touche(key), key);
     assert.strictEqual(actif(), attendu, key);
   }
-  for (const [key, sur] of [['Escape', premier], ['Tab', dernier]]) {
+  // Shift+Tab as X gives it: key "Unidentified", code Tab.
+  for (const [key, sur, extra] of [['Escape', premier], ['Tab', dernier], ['Unidentified', premier, { code: 'Tab', shiftKey: true }]]) {
+    if (!ouvert()) p.$('playerBadge').click();
+    assert.ok(ouvert(), key);
     sur.focus();
-    touche(key);
+    touche(key, sur, extra);
     assert.ok(!ouvert(), key);
     assert.strictEqual(actif(), p.$('playerBadge'), `${key}: back on the button`);
   }

@@ -264,6 +264,23 @@ test('the scope: a late dex is not drawn, a failed one says so, level 4 leaves t
   assert.match(p.evaluer('scopeNote.textContent'), /Toutes les formes de ce jeu/);
 });
 
+test('each Pokédex has one heading, its machine read apart; the HOME one read, not drawn', async () => {
+  const p = await page(AVEC_RESERVE);
+  const titres = () => [...p.document.querySelectorAll('#page-dex h1, #page-dex h2')].filter((h) => !h.closest('[hidden]'))
+    .map((h) => [h.getAttribute('aria-label') || h.textContent, h.closest('.lecteur-seul') ? 'lu seulement' : 'dessiné']);
+  p.evaluer('allEntries = cacheLire("entrees"); currentTab = "swsh"');
+  await p.evaluer('applyScope()');
+  const jeu = lire(p, 'gameByKey.swsh');
+  assert.deepStrictEqual(titres(), [[`${jeu.title}, ${jeu.machine}`, 'dessiné']]);
+  assert.strictEqual(p.document.getElementById('scopeTitle').textContent, jeu.title + jeu.machine, 'the text drawn is kept');
+  p.evaluer('currentTab = "home"');
+  await p.evaluer('applyScope()');
+  assert.deepStrictEqual(titres(), [['Pokémon HOME', 'lu seulement']]);
+  p.evaluer('currentTab = "swsh"');
+  await p.evaluer('applyScope()');
+  assert.deepStrictEqual(titres(), [[`${jeu.title}, ${jeu.machine}`, 'dessiné']], 'back to a game, drawn again');
+});
+
 test('the forms level chosen by hand: stored and sent on success; unreadable extras leave it where it was', async () => {
   const net = reseau({ [`${CSV}pokemon_forms.csv`]: () => reponse('absent', 404) });
   const p = await page(SANS_RESERVE, { avant: net.avant });

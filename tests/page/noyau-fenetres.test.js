@@ -65,6 +65,18 @@ test('a window takes the focus after 10 ms, keeps it inside on Tab and gives it 
   $('dehors').focus();
   touche(document.activeElement, 'Tab', { shiftKey: true });
   assert.strictEqual(document.activeElement.id, 'ouvreB', 'from outside, Shift+Tab goes to the last');
+  // Shift+Tab as X gives it to the web view: key "Unidentified", code Tab, key code 9; and each alone.
+  for (const [extra, attendu] of [
+    [{ key: 'Unidentified', code: 'Tab', keyCode: 9, shiftKey: true }, 'select-btn'],
+    [{ key: 'Unidentified', code: 'Tab', shiftKey: true }, 'aChamp'],
+    [{ key: 'Unidentified', keyCode: 9, shiftKey: true }, 'aFermer'],
+    [{ key: 'Unidentified', code: 'Tab', keyCode: 9, shiftKey: true }, 'ouvreB'],
+    [{ key: 'Unidentified', code: 'Tab' }, 'aFermer'],
+  ]) {
+    const el = document.activeElement;
+    el.dispatchEvent(new window.KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...extra }));
+    assert.strictEqual(document.activeElement.id || document.activeElement.className, attendu, JSON.stringify(extra));
+  }
 
   window.fa.fermer();
   assert.ok(!affichee('a'));

@@ -94,6 +94,14 @@ test('sub-tabs: one tool shown at a time, an unknown name ignored', () => {
   assert.strictEqual(p.document.querySelector('.strat-onglet[data-outil="degats"]').getAttribute('aria-selected'), 'true');
   p.window.montrerOutil('inconnu');
   assert.ok($('strat-degats').classList.contains('active'));
+  // One stop, the selected tab; the arrows open the next tool; each panel named by its tab.
+  const onglets = [...p.document.querySelectorAll('#stratOnglets .strat-onglet')];
+  assert.deepStrictEqual(onglets.filter((o) => o.tabIndex === 0).map((o) => o.dataset.outil), ['degats']);
+  onglets[2].focus();
+  onglets[2].dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+  assert.ok($('strat-ev').classList.contains('active') && p.document.activeElement === onglets[3]);
+  assert.deepStrictEqual(onglets.filter((o) => o.tabIndex === 0).map((o) => o.dataset.outil), ['ev']);
+  assert.strictEqual(p.document.getElementById($('strat-ev').getAttribute('aria-labelledby')), onglets[3]);
   p.fermer();
 });
 
@@ -135,18 +143,25 @@ test('the team: six slots, what hurts, what nobody takes, and a member removed',
   p.fermer();
 });
 
-test('a suggestion taken with the keys gives the focus back to its field, where the dialog it opens returns', async () => {
+test('a suggestion taken with the keys leaves the focus in its field, where the dialog it opens returns', async () => {
   const { p, $ } = pageStrategie();
   $('page-strategie').classList.add('active');
   const champ = $('equipeSlots').querySelector('input');
+  const boite = champ.nextElementSibling;
   champ.focus();
   champ.value = 'Pikachu';
   champ.dispatchEvent(new p.window.Event('input'));
-  champ.dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true }));
-  const suggestion = p.document.activeElement;
-  assert.ok(suggestion.closest('.strat-suggestions'), 'Arrow Down goes into the list');
-  suggestion.click();
+  assert.deepStrictEqual([champ.getAttribute('role'), champ.getAttribute('aria-expanded'), boite.getAttribute('role')],
+    ['combobox', 'true', 'listbox']);
+  assert.strictEqual(champ.getAttribute('aria-controls'), boite.id, 'a box without an id is given one');
+  const touche = (key) => champ.dispatchEvent(new p.window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+  touche('ArrowDown');
+  const suggestion = p.document.getElementById(champ.getAttribute('aria-activedescendant'));
+  assert.ok(suggestion && suggestion.closest('.strat-suggestions'), 'Arrow Down marks the first suggestion');
+  assert.strictEqual(p.document.activeElement, champ);
+  touche('Enter');
   await laisserFiler();
+  assert.strictEqual(champ.getAttribute('aria-expanded'), 'false');
   assert.strictEqual($('jeuOverlay').style.display, 'flex');
   $('jeuAnnuler').click();
   assert.strictEqual(p.document.activeElement, champ);
