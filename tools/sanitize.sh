@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the C++ unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in build/sanitize
-# (SANITIZE_BUILD) and runs them, the window tests too when a virtual display is at hand, unless
-# UNITAIRES_SEULS is set, as the CI lane does.
+# Builds the C++ unit tests and the window program with AddressSanitizer and UndefinedBehaviorSanitizer
+# in build/sanitize (SANITIZE_BUILD) and runs the tests, the window tests too when a virtual display
+# is at hand, unless UNITAIRES_SEULS is set, as the CI lane does (the window program then goes
+# through tools/campagne-assainie.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
@@ -13,7 +14,8 @@ if command -v clang++ >/dev/null; then
 fi
 cmake -S . -B "$sortie" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_SANITIZE=ON "${compilateurs[@]}" \
   -DHD_CLE_DE_TEST="${HD_CLE_DE_TEST:-OFF}" >/dev/null
-cmake --build "$sortie" --target hatcheryden_tests -j"${JOBS:-$(nproc)}"
+# The window program too, for the campaign of tools/campagne-assainie.sh.
+cmake --build "$sortie" --target hatcheryden_tests hatcheryden hatcheryden_fenetre -j"${JOBS:-$(nproc)}"
 cd "$sortie"
 # The C++ lanes only: the page, the mod, the fakes and the package are not built here.
 exclus='page|mod_|e2e|fuzz|paquet|faux_service'
