@@ -4,7 +4,8 @@
 //   compterLignees, majBlocMode, updateHome, renderHomeGens, renderAPortee, entreeParIdentifiant, ciblesDuJeu,
 //   jeuDuSoir, renderProgramme, EST_UN_OUTIL, EST_UN_SERVEUR, A_PORTEE_MAX, PROGRAMME_MAX,
 //   PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES
-// Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · the element registry, the collection model,
+// Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) ·
+//   the element registry, the collection model, estObjet,
 //   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
 //   focaliserContenu, fenetreModaleAffichee, appelerSiPresent, pluriel, marquerOnglet, ongletsAuClavier (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
 //   poolEntries, poolHome (formes) · fichesEmbarquees (fiche) · renderList, genHeaderLabel,
@@ -413,14 +414,25 @@ let currentPage = 'home';
 
   // ---- Home page ----
 
-  function compterLignees() {
+  // The reserve's index of lines when it has one: the sheets' records are parsed only when first read, and
+  // the home's first frame has no need of them.
+  function ligneeDe() {
+    const reserve = typeof DONNEES_EMBARQUEES !== 'undefined' ? DONNEES_EMBARQUEES : null;
+    if (reserve && estObjet(reserve.lignees)) {
+      return (id) => (Object.hasOwn(reserve.lignees, id) ? reserve.lignees[id] : null);
+    }
     const embarquees = typeof fichesEmbarquees === 'function' ? fichesEmbarquees() : null;
     const fiches = embarquees && embarquees.especes ? embarquees.especes : {};
+    return (id) => (Object.hasOwn(fiches, id) && fiches[id] ? fiches[id].lignee : null);
+  }
+
+  function compterLignees() {
+    const lignee = ligneeDe();
     const especes = entreesChargees().filter((e) => e.id === e.speciesId);
     const lignees = new Set();
     for (const e of especes) {
-      const fiche = Object.hasOwn(fiches, e.id) ? fiches[e.id] : null;
-      lignees.add(fiche && fiche.lignee != null ? `l${fiche.lignee}` : `e${e.speciesId}`);
+      const l = lignee(e.id);
+      lignees.add(l != null ? `l${l}` : `e${e.speciesId}`);
     }
     return { especes: especes.length, lignees: lignees.size, parEvolution: especes.length - lignees.size };
   }

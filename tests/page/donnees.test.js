@@ -188,3 +188,22 @@ test('sheet records are read by entry id first, words in French with English fal
   assert.strictEqual(fiche({ id: 1, speciesId: 1 }), 'null');
   assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), null);
 });
+
+test('the home counts evolution lines from the reserve\'s index, which gives each species its sheet\'s line, without parsing the sheets', () => {
+  const p = chargerPage({
+    scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'accueil', 'fiche'],
+      { avant: { accueil: 'fixtures/collection-factice.js' } }),
+  });
+  p.evaluer('allEntries = DONNEES_EMBARQUEES.entrees');
+  const compte = JSON.parse(p.evaluer('JSON.stringify(compterLignees())'));
+  assert.ok(p.evaluer("typeof Object.getOwnPropertyDescriptor(DONNEES_EMBARQUEES, 'fiches').get === 'function'"),
+    'the sheets are still unparsed');
+  const { lignees, especes, ids } = JSON.parse(p.evaluer(`JSON.stringify({ lignees: DONNEES_EMBARQUEES.lignees,
+    especes: DONNEES_EMBARQUEES.fiches.especes, ids: allEntries.filter((e) => e.id === e.speciesId).map((e) => e.id) })`));
+  for (const id of ids) assert.strictEqual(lignees[id] ?? null, especes[id]?.lignee ?? null, `species ${id}`);
+  const attendu = new Set(ids.map((id) => (especes[id]?.lignee != null ? `l${especes[id].lignee}` : `e${id}`)));
+  assert.deepStrictEqual(compte, { especes: ids.length, lignees: attendu.size, parEvolution: ids.length - attendu.size });
+  assert.ok(compte.lignees > 400 && compte.lignees < compte.especes);
+  p.evaluer('delete DONNEES_EMBARQUEES.lignees');
+  assert.deepStrictEqual(JSON.parse(p.evaluer('JSON.stringify(compterLignees())')), compte, 'without the index, the sheets');
+});
