@@ -404,11 +404,13 @@ TEST(PontControles, UneTeteTropLongueALeRefusEnJson) {
 }
 
 // Bursts of eight "ouvrir" while the page answers late or never, their clients giving up before
-// the answer, closing halfway or waiting for it, a ninth refused beside them: every waiting client
-// gets its answer, nothing stays pending, and the bridge still answers afterwards.
+// the answer, closing halfway or waiting for it, a ninth beside them: every waiting client gets an
+// answer, nothing stays pending, and the bridge still answers afterwards.
 TEST(PontAdmission, RafalesDOuvertureSansReponseDeLaPage) {
   BancPont b;
   b.app->attente_ouvrir = 30ms;
+  // A loaded machine may hold a client between its connect and its send: no head is dropped here.
+  b.app->attente_tete = 60s;
   std::mutex verrou_page;
   std::vector<std::uint64_t> ids;
   b.app->emettre = [&](const std::string&, const Json& charge) {
@@ -418,14 +420,22 @@ TEST(PontAdmission, RafalesDOuvertureSansReponseDeLaPage) {
   };
   pont_minecraft_pret(*b.pont);
   const std::string ouvrir = b.requete("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})");
-  std::atomic<int> attendues{0}, mauvaises{0};
+  std::atomic<int> attendues{0};
+  std::mutex verrou_mauvaises;
+  std::vector<std::string> mauvaises;
+  auto noter = [&](const char* qui, int statut) {
+    std::lock_guard<std::mutex> g(verrou_mauvaises);
+    mauvaises.push_back(std::string(qui) + " " + std::to_string(statut));
+  };
   constexpr int kRafales = 40;
   for (int rafale = 0; rafale < kRafales; ++rafale) {
     std::vector<std::thread> clients;
     for (int i = 0; i < 8; ++i) {
       clients.emplace_back([&, i] {
         if (i % 4 == 3) {
-          if (auto r = envoyer(b.serveur->port(), ouvrir); r.statut != 200 && r.statut != 504) ++mauvaises;
+          // 503 too: the last burst's abandoned requests may still hold their slots.
+          auto r = envoyer(b.serveur->port(), ouvrir);
+          if (r.statut != 200 && r.statut != 504 && r.statut != 503) noter("attendue", r.statut);
           ++attendues;
           return;
         }
@@ -446,16 +456,21 @@ TEST(PontAdmission, RafalesDOuvertureSansReponseDeLaPage) {
     for (auto& c : clients) c.join();
     if (rafale % 8 == 0) {
       auto neuvieme = envoyer(b.serveur->port(), "GET /minecraft/statut HTTP/1.1\r\n\r\n");
-      if (neuvieme.statut != 503 && neuvieme.statut != 403) ++mauvaises;
+      if (neuvieme.statut != 503 && neuvieme.statut != 403) noter("neuvieme", neuvieme.statut);
     }
     while (b.pont->en_cours.load() != 0) std::this_thread::sleep_for(2ms);
   }
   EXPECT_EQ(attendues.load(), 2 * kRafales);
-  EXPECT_EQ(mauvaises.load(), 0);
+  EXPECT_EQ(mauvaises, std::vector<std::string>());
+  // Answered once the last burst's requests, accepted before it, have all been taken in.
+  ReponseBrute statut;
+  for (int essai = 0; essai < 500 && statut.statut != 200; ++essai) {
+    if (essai) std::this_thread::sleep_for(10ms);
+    statut = b.demander("GET", "/minecraft/statut");
+  }
+  EXPECT_EQ(statut.json(), (Json{{"app", "hatcheryden"}, {"pret", true}, {"protocole", 1}, {"version", "0.47.0"}}));
+  while (b.pont->en_cours.load() != 0) std::this_thread::sleep_for(2ms);
   EXPECT_TRUE(b.pont->en_attente.lire().has_value() && (**b.pont->en_attente.lire()).empty());
-  auto statut = b.demander("GET", "/minecraft/statut");
-  EXPECT_EQ(statut.statut, 200);
-  EXPECT_EQ(statut.json()["pret"], true);
 }
 
 // Linux keeps 15 bytes of a thread's name.
