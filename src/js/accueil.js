@@ -692,8 +692,32 @@ let currentPage = 'home';
     bloc.replaceChildren(...tirageDuSoir(game, cibles).map((c) => carteProgramme(game, c)));
   }
 
+  // The chassis draws its stripes around the screen only (base.css): it is told
+  // where the screen's edges are whenever either changes size.
+  function suivreLeBordDeLEcran() {
+    const chassis = document.querySelector('.dex');
+    const ecran = document.querySelector('.screen');
+    if (!chassis || !ecran || typeof ResizeObserver !== 'function') return;
+    const poses = {};
+    const poser = () => {
+      const c = chassis.getBoundingClientRect();
+      const e = ecran.getBoundingClientRect();
+      const bords = { haut: e.top - c.top, droite: c.right - e.right, bas: c.bottom - e.bottom, gauche: e.left - c.left };
+      for (const [cote, px] of Object.entries(bords)) {
+        const valeur = String(Math.max(0, Math.round(px)));
+        if (poses[cote] === valeur) continue;
+        poses[cote] = valeur;
+        chassis.style.setProperty(`--bord-${cote}`, valeur);
+      }
+    };
+    const observateur = new ResizeObserver(poser);
+    observateur.observe(chassis);
+    observateur.observe(ecran);
+  }
+
   // ---- Wiring ----
 
+  suivreLeBordDeLEcran();
   if (pageNav) {
     pageNav.addEventListener('click', (e) => {
       const onglet = e.target.closest('.page-tab');
