@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
 //   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe (noyau) · iconeHtml,
+//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
 //   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -609,8 +609,8 @@ let profilsConnus = [];
   function majBoutonProfil() {
     if (compteAventure) {
       compteAventure.hidden = !profilCourant;
-      compteAventure.textContent = profilCourant
-        ? `${profilCourant.nom ?? ''}${estPublique(profilCourant) ? '' : ' · privée'}` : '';
+      poserTexte(compteAventure, profilCourant
+        ? `${profilCourant.nom ?? ''}${estPublique(profilCourant) ? '' : ' · privée'}` : '');
     }
     majAccueilAventure();
   }

@@ -8,7 +8,7 @@
 //   entryHasType, obtentionDe, assurerLieux, analyserRecherche, getFiltered, trierEntrees, majJetonsRecherche,
 //   majJetonsEtFiltres, updateProgress, typesByPokemonId, jetonsCompris, ETATS_RECHERCHE, MOTS_CLES_RECHERCHE
 // Utilise : TYPES_FR, SUFFIX_FR, LEGENDAIRES, FABULEUX (donnees) · cacheLire, cacheEcrire (cache) · the element
-//   registry, the collection model, nomAffiche, titleCase, extractId, getGeneration, listeDe (noyau) ·
+//   registry, the collection model, nomAffiche, titleCase, extractId, getGeneration, listeDe, poserTexte (noyau) ·
 //   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
 //   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
 //   updateHome (accueil) · renderList, annoncerResultats (grille) · majFiltresActifs (filtres) ·
@@ -588,12 +588,16 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     }
     const fait = shinyView ? shiny : caught;
     const pourcent = total > 0 ? Math.round((100 * fait) / total) : 0;
-    if (gaugeFill) gaugeFill.setAttribute('stroke-dashoffset', String(GAUGE_CIRCUMFERENCE * (1 - pourcent / 100)));
-    if (gaugeValue) gaugeValue.textContent = `${pourcent}%`;
-    if (caughtCountEl) caughtCountEl.textContent = String(caught);
-    if (shinyCountEl) shinyCountEl.textContent = String(shiny);
-    if (totalCountEl) totalCountEl.textContent = String(total);
-    if (totalCountShinyEl) totalCountShinyEl.textContent = String(total);
+    // A tick changes one or two of these: the others are left alone, so the frame repaints only what changed.
+    const decalage = String(GAUGE_CIRCUMFERENCE * (1 - pourcent / 100));
+    if (gaugeFill && gaugeFill.getAttribute('stroke-dashoffset') !== decalage) {
+      gaugeFill.setAttribute('stroke-dashoffset', decalage);
+    }
+    poserTexte(gaugeValue, `${pourcent}%`);
+    poserTexte(caughtCountEl, caught);
+    poserTexte(shinyCountEl, shiny);
+    poserTexte(totalCountEl, total);
+    poserTexte(totalCountShinyEl, total);
     if (statLineNormal) statLineNormal.classList.toggle('active', !shinyView);
     if (statLineShiny) statLineShiny.classList.toggle('active', shinyView);
     const page = typeof currentPage !== 'undefined' ? currentPage : null;

@@ -6,7 +6,7 @@
 //   closePreview, dessinerPreviewImage, dessinerPreviewEtats, annoncerResultats, BOITE_TAILLE, vueBoites,
 //   boiteCourante, previewEntry, previewShiny, previewSource
 // Utilise : GEN_RANGES, infoMode, modeCourant (donnees) · the element registry, the collection model, the image
-//   addresses, creerElement, enGras, enChiffres, pluriel, exigeCompte, fenetreModale, fenetreModaleAffichee,
+//   addresses, creerElement, enGras, enChiffres, poserTexte, pluriel, exigeCompte, fenetreModale, fenetreModaleAffichee,
 //   sansAttendre, annoncer (noyau) · boutonIcone (icones) · demanderConfirmation (confirmer) · queueSave (serveur) · activeVariant, currentTab,
 //   dexNumber, gameByKey, scopeEntries (formes) · activeSet, otherSet, currentPage (accueil) · getFiltered,
 //   trierEntrees, obtentionDe, assurerLieux, majJetonsEtFiltres, updateProgress (dex) · syncSelects (menus) ·
@@ -375,6 +375,19 @@ let previewSource = (() => {
     if (typeof queueSave === 'function') queueSave();
   }
 
+  // A line of figures in bold between texts: a tick changes two figures, and only those are written,
+  // so that the frame repaints them alone.
+  function poserLibelle(parent, morceaux) {
+    const noeuds = parent.childNodes;
+    const memeForme = noeuds.length === morceaux.length
+      && morceaux.every((m, i) => (typeof m === 'number') === (noeuds[i].nodeType === Node.ELEMENT_NODE));
+    if (!memeForme) {
+      parent.replaceChildren(...morceaux.map((m) => (typeof m === 'number' ? gras(m) : m)));
+      return;
+    }
+    morceaux.forEach((m, i) => poserTexte(noeuds[i], m));
+  }
+
   function updateBulkBar() {
     if (!bulkBar) return;
     bulkBar.hidden = !playerName;
@@ -384,8 +397,8 @@ let previewSource = (() => {
     for (const e of currentFiltered) if (actif.has(e.name)) coches += 1;
     const aCocher = currentFiltered.length - coches;
     if (bulkLabel) {
-      bulkLabel.replaceChildren(gras(currentFiltered.length), ` Pokémon · forme ${shinyView ? 'shiny' : 'normale'} · `,
-        gras(aCocher), ' à cocher, ', gras(coches), ' cochés');
+      poserLibelle(bulkLabel, [currentFiltered.length, ` Pokémon · forme ${shinyView ? 'shiny' : 'normale'} · `,
+        aCocher, ' à cocher, ', coches, ' cochés']);
     }
     bulkBar.title = `Portée : ${libellePortee()}`;
     if (bulkCheckBtn) bulkCheckBtn.disabled = aCocher === 0;

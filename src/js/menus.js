@@ -68,7 +68,9 @@ const enhancedSelects = [];
       bouton.classList.toggle('filtering', select.classList.contains('filtering'));
     }
 
+    // Every click closes every menu: a closed one is left untouched.
     function close() {
+      if (!wrap.classList.contains('open')) return;
       wrap.classList.remove('open');
       bouton.setAttribute('aria-expanded', 'false');
       // A focused item that hides would drop the focus to the body.

@@ -24,6 +24,7 @@
 //   annoncer(texte): the page's one live region says texte (a screen reader reads it when idle)
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
+//   poserTexte(el, texte): el's text, written only when it differs (a rewrite is laid out and painted anew)
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 //   pluriel(n, un, plusieurs = un + 's') → the word for a count: un up to 1, plusieurs past it
 //   messageErreur(e) → a failure's text without its "TypeError:" prefix · texteDe(v) → v when a text, else ''
@@ -32,7 +33,7 @@
 //     account module when it is loaded, else straight through that channel
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
 //   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteDe,
-//   texteCoupe, nomAventureCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
+//   texteCoupe, poserTexte, nomAventureCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor,
@@ -371,6 +372,11 @@ let shinySet = new Set();
     return signes.length > max ? `${signes.slice(0, max).join('')}…` : signes.join('');
   }
 
+  function poserTexte(el, texte) {
+    const voulu = String(texte ?? '');
+    if (el && el.textContent !== voulu) el.textContent = voulu;
+  }
+
   // A copy, only when the name is too long: what the service sent stays whole for what goes back.
   function nomAventureCoupe(objet, cle = 'nom') {
     if (!objet || typeof objet !== 'object' || typeof objet[cle] !== 'string') return objet;
@@ -380,7 +386,7 @@ let shinySet = new Set();
 
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
-    nomAventureCoupe, enChiffres, pluriel, messageErreur, texteDe,
+    poserTexte, nomAventureCoupe, enChiffres, pluriel, messageErreur, texteDe,
   });
 })();
 

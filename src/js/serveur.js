@@ -5,7 +5,7 @@
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale
 // Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
@@ -477,7 +477,7 @@
     // A copy the storage refused that the core keeps on disk is safe: only one neither holds is said.
     const sansCopie = synchro.nonGardee !== null && synchro.auCoeur !== true;
     marque.hidden = !horsLigne && !nonEnvoye && !sansCopie;
-    marque.textContent = sansCopie ? 'Copie locale impossible' : horsLigne ? 'Hors ligne' : 'Non envoyé';
+    poserTexte(marque, sansCopie ? 'Copie locale impossible' : horsLigne ? 'Hors ligne' : 'Non envoyé');
     marque.title = sansCopie
       ? 'Cet ordinateur ne peut plus garder la copie de ta progression (stockage plein ou refusé) : '
         + 'tes changements restent dans cette fenêtre et partent vers ton compte. Garde-la ouverte jusqu’à leur envoi.'

@@ -176,7 +176,12 @@ test('a tick changes the active set only, redraws the counters and the bulk bar,
   const p = page();
   p.evaluer("playerName = 'Sacha'; caughtSet.add('poke-2');");
   p.scope(entrees(3));
+  // What a tick leaves as it was is not written again: the frame repaints only what changed.
+  const avant = ['totalCount', 'shinyCount'].map((id) => p.$(id).firstChild);
+  const gras = [...p.$('bulkLabel').children];
   p.cases()[0].click();
+  assert.deepStrictEqual(['totalCount', 'shinyCount'].map((id) => p.$(id).firstChild), avant);
+  assert.deepStrictEqual([...p.$('bulkLabel').children], gras);
   assert.deepStrictEqual(p.evaluer('[...caughtSet].sort().join()'), 'poke-1,poke-2');
   assert.strictEqual(p.evaluer('shinySet.size'), 0);
   assert.strictEqual(p.cartes()[0].classList.contains('is-owned'), true);
