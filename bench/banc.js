@@ -236,6 +236,10 @@ async function serviceDuDresseur() {
 const PAGE_PRETE = "typeof profilCourant !== 'undefined' && profilCourant && profilCourant.id === 3"
   + " && /réserve locale$/.test(document.getElementById('readout-left').textContent)";
 
+// A trainer who has been through the first start: its question would otherwise open over the
+// page some time after it is drawn, and every frame timed after would be drawn under its blur.
+const DEJA_DEMARRE = "try { localStorage.setItem('curioledger-depart-fait', '[\"Banc\"]'); } catch {}";
+
 // The program for that trainer, its window found and watched: {fenetre, ecran, fermer}. Every
 // dialog the first start opens is closed, and the home page shown. `avant(service)` scripts the
 // fake service further before the start.
@@ -244,7 +248,8 @@ async function ouvrirConnecte(ecran, { depart = '', avant = null } = {}) {
   const service = await serviceDuDresseur();
   if (avant) await avant(service);
   poserSession(maison, 'jeton-banc', 'Banc');
-  const fenetre = await Fenetre.lancer(PROGRAMME, { maison, env: { HATCHERYDEN_API: service.origine }, depart });
+  const fenetre = await Fenetre.lancer(PROGRAMME,
+    { maison, env: { HATCHERYDEN_API: service.origine }, depart: `${DEJA_DEMARRE}\n${depart}` });
   const fermer = async () => {
     await fenetre.fermer();
     await service.arreter();
@@ -255,7 +260,10 @@ async function ouvrirConnecte(ecran, { depart = '', avant = null } = {}) {
     await ecran.fenetre('HatcheryDen');
     await fenetre.evaluer("for (const o of document.querySelectorAll('.modal-overlay')) o.style.display = 'none';"
       + " showPage('home'); return null;");
-    await attendre(300);
+    await attendre(900);
+    const ouverte = await fenetre.evaluer("return [...document.querySelectorAll('.modal-overlay')]"
+      + ".filter((o) => getComputedStyle(o).display !== 'none').map((o) => o.id).join(' ');");
+    if (ouverte) throw new Error(`une fenêtre reste ouverte sur la page : ${ouverte}`);
   } catch (e) {
     await fermer();
     throw e;
