@@ -264,7 +264,9 @@
     return [...lieux.values()];
   }
 
-  function indexerLieux(cleJeu) {
+  // `garder` false, for a walk over every game (the achievements): a game not yet indexed is indexed for
+  // that call only, so the places of every game are not held for the rest of the run.
+  function indexerLieux(cleJeu, garder = true) {
     if (index.has(cleJeu)) return index.get(cleJeu);
     let lieux;
     if (cleJeu === COBBLEMON) {
@@ -274,7 +276,7 @@
       if (typeof DONNEES_LIEUX === 'undefined' || !DONNEES_LIEUX) return [];
       lieux = indexerJeu(DONNEES_LIEUX, cleJeu);
     }
-    index.set(cleJeu, lieux);
+    if (garder) index.set(cleJeu, lieux);
     return lieux;
   }
 

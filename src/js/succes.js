@@ -263,7 +263,7 @@
     for (const g of GAMES) {
       let lieux;
       try {
-        lieux = typeof indexerLieux === 'function' ? indexerLieux(g.key) : [];
+        lieux = typeof indexerLieux === 'function' ? indexerLieux(g.key, false) : [];
       } catch {
         continue;
       }

@@ -49,6 +49,7 @@ test('Red and Blue: places in first-seen order, a species once per place however
   const lieux = p.evaluer('indexerLieux("rby")');
   assert.ok(lieux.length > 40 && lieux.length < 90, `${lieux.length} places, not one per sub-zone`);
   assert.strictEqual(p.evaluer('indexerLieux("rby")'), lieux, 'indexed once');
+  assert.strictEqual(p.evaluer('indexerLieux("rby", false)'), lieux, 'a walk over every game reads the kept index');
   for (const l of lieux) assert.strictEqual(new Set(l.especes.map((x) => x.id)).size, l.especes.length, l.nom);
   const azuria = lieux.find((l) => l.nom === 'Azuria');
   const poissirene = azuria.especes.filter((x) => x.id === POISSIRENE);
@@ -57,6 +58,16 @@ test('Red and Blue: places in first-seen order, a species once per place however
   assert.strictEqual(p.$('lieuxJeu').value, 'rby', 'the dex tab open in the grid');
   assert.deepStrictEqual([...p.$('lieuxJeu').options].map((o) => o.value).slice(-2), ['swsh', 'cobblemon']);
   assert.strictEqual(p.$('lieuxModsBascule').hidden, true, 'no biome mods outside Cobblemon');
+});
+
+test('a walk over every game indexes a game not yet kept for that call only, with the same places', async () => {
+  const p = pageDesOutils({ jeux: { rby: true }, cobblemon: true, onglet: 'rby' });
+  const parcours = await p.evaluer('chargerLieux().then(() => indexerLieux("rby", false))');
+  assert.ok(parcours.length > 40);
+  assert.notStrictEqual(p.evaluer('indexerLieux("rby", false)'), parcours, 'nothing kept');
+  const garde = p.evaluer('indexerLieux("rby")');
+  assert.deepStrictEqual(donnees(garde), donnees(parcours));
+  assert.strictEqual(p.evaluer('indexerLieux("rby", false)'), garde, 'once kept, the walk reads it');
 });
 
 test('the summary counts what is left, place by place, and a caught place reads complete', async () => {
