@@ -116,6 +116,11 @@
     galerieResume.textContent = resume(liste);
     galerieFiltres.replaceChildren(...GALERIE_FILTRES.map(puce));
     const montrees = choisies(liste, galerieFiltre);
+    // With no hunt at all, the summary says it alone.
+    if (liste.length === 0) {
+      galerieGrille.replaceChildren();
+      return;
+    }
     if (montrees.length === 0) {
       galerieGrille.replaceChildren(creerElement('p', 'state-msg', 'Rien à montrer avec ce filtre.'));
       return;

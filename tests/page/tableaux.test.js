@@ -105,7 +105,8 @@ test('the gallery: summary, the three filters, the cards and what a click opens'
 test('the gallery says so when there is nothing, or nothing under the filter, and reads bare records', () => {
   const vide = 'Rien à montrer avec ce filtre.';
   const cas = [
-    [[], 'Tous', 'Aucune chasse conclue pour l’instant.', vide],
+    [[], 'Tous', 'Aucune chasse conclue pour l’instant.', ''],
+    [[], 'Avec photo', 'Aucune chasse conclue pour l’instant.', ''],
     [[fini('magikarp', 1, 4096, '2026-01-05T18:30:00.000Z')], 'Avec photo', '1 obtenu  ·  0 avec une photo  ·  1 rencontres en tout', vide],
     // A record missing its figures, its date and its photo id (a text is no id).
     [[{ pokemon: 'pikachu', image: '7' }, 'pikachu'], 'Tous', '1 obtenu  ·  0 avec une photo  ·  0 rencontres en tout', 'Pikachu0 · —'],

@@ -342,6 +342,9 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
         WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", donnees.c_str(), "base-cache-directory",
         cache.c_str(), nullptr)));
     contexte_web_ = Objet<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(gestionnaire.get()));
+    // The page is French whatever the system's locale: its date fields read day/month/year.
+    static const gchar* const kLangues[] = {"fr-FR", "fr", nullptr};
+    webkit_web_context_set_preferred_languages(contexte_web_.get(), kLangues);
 
     WebKitSecurityManager* securite = webkit_web_context_get_security_manager(contexte_web_.get());
     webkit_security_manager_register_uri_scheme_as_secure(securite, kSchema);
