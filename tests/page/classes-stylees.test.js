@@ -4,7 +4,9 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { lirePage } = require('./harness');
+const { JSDOM, VirtualConsole } = require('jsdom');
 const { ecarts, lireJs, lireCss } = require('./classes');
+const { champsSansStyle } = require('./champs');
 
 // ======== Deliberate exceptions ========
 const EXCEPTIONS = {
@@ -65,4 +67,19 @@ test('every exception still stands: a fixed name or a module that landed takes i
   const { sansRegle, orphelines } = ecarts(page());
   const ecartes = new Set([...sansRegle, ...orphelines].map((e) => e.classe));
   assert.deepStrictEqual([...exceptees].filter((c) => !ecartes.has(c)), []);
+});
+
+// The document with every sheet in it (and `plante` before its end): its bare text fields.
+function champsNus(plante = '') {
+  const css = lireCss().map((f) => f.source).join('\n');
+  const html = lirePage('index.html').replace(/<script\b[^>]*><\/script>/g, '').replace(/<link\b[^>]*>/g, '')
+    .replace('</head>', `<style>${css}</style></head>`).replace('</body>', `${plante}</body>`);
+  return champsSansStyle(new JSDOM(html, { virtualConsole: new VirtualConsole() }).window.document);
+}
+
+test('every text field of the document has a look of its own, and a bare one is caught', () => {
+  assert.deepStrictEqual(champsNus(), []);
+  assert.deepStrictEqual(champsNus(`<div class="repro-choisi"><input type="search" id="champPlante"></div>
+    <div class="toolbar"><input type="search" id="champStyle"></div><div class="strat-bloc"><textarea id="notePlantee"></textarea></div>`),
+  ['#champPlante', '#notePlantee'], 'a field is styled by what matches it at rest, not by its focus ring');
 });
