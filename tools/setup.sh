@@ -16,8 +16,10 @@ paquets=(
   pngquant
   # without a colour emoji font every emoji of the page draws blank
   fonts-noto-color-emoji
-  # the full-width signs of some buttons (＋) are in no other font the window has
+  # the full-width signs of some buttons (＋) and the Korean and Japanese names of the data
   fonts-droid-fallback
+  # the arrows, stars, ticks and narrow spaces past the page's own fonts, and the power sign (⏻)
+  fonts-dejavu-core fonts-symbola
   # the package lane: lintian reads the Debian package, gio launches the menu entry
   desktop-file-utils appstream lintian libglib2.0-bin x11-utils xdotool
   # the benches' real key events and their watch on what the window draws

@@ -196,7 +196,9 @@
     const b = creerElement('button', 'msg-conv');
     b.type = 'button';
     const corps = creerElement('span', 'msg-conv-corps');
-    corps.append(creerElement('span', 'msg-conv-nom', enTexte(c.pseudo)), creerElement('span', 'msg-conv-apercu', apercu(c)));
+    const nom = creerElement('span', 'msg-conv-nom', enTexte(c.pseudo));
+    nom.title = enTexte(c.pseudo);
+    corps.append(nom, creerElement('span', 'msg-conv-apercu', apercu(c)));
     b.append(avatarDe(enTexte(c.pseudo), c.discordId, c.avatar, 32), corps);
     const nonLus = Number(c.nonLus) || 0;
     if (nonLus > 0) {

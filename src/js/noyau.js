@@ -390,6 +390,51 @@ let shinySet = new Set();
   });
 })();
 
+// ===================== Textes coupés =====================
+(() => {
+  'use strict';
+  // A text its box ends with an ellipsis shows whole as its tooltip, wherever it stands:
+  // the title is set when the pointer or the focus comes, once the cut can be measured.
+  let regle;
+  function largeurDuTexte(el, texte) {
+    if (regle === undefined) regle = document.createElement('canvas').getContext('2d');
+    if (!regle) return 0;
+    const st = getComputedStyle(el);
+    regle.font = `${st.fontStyle} ${st.fontWeight} ${st.fontSize} ${st.fontFamily}`;
+    return regle.measureText(texte).width;
+  }
+
+  function texteCache(el) {
+    const st = getComputedStyle(el);
+    if (st.textOverflow !== 'ellipsis') return null;
+    if (el instanceof HTMLInputElement) {
+      if (el.value || !el.placeholder) return null;
+      const place = el.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
+      return largeurDuTexte(el, el.placeholder) > place + 1 ? el.placeholder : null;
+    }
+    return el.scrollWidth > el.clientWidth + 1 ? el.textContent.trim() : null;
+  }
+
+  function titrerSiCoupe(e) {
+    for (let el = e.target, n = 0; el instanceof Element && n < 4; el = el.parentElement, n += 1) {
+      const notre = 'titreCoupe' in el.dataset;
+      if (el.hasAttribute('title') && !notre) return;
+      const texte = texteCache(el);
+      if (texte) {
+        el.title = texte;
+        el.dataset.titreCoupe = '';
+        return;
+      }
+      if (notre) {
+        el.removeAttribute('title');
+        delete el.dataset.titreCoupe;
+      }
+    }
+  }
+  document.addEventListener('mouseover', titrerSiCoupe);
+  document.addEventListener('focusin', titrerSiCoupe);
+})();
+
 // ===================== Préférences =====================
 (() => {
   'use strict';

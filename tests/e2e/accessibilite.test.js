@@ -4,7 +4,7 @@
 // impact, the minor ones and the theme colours' contrast printed.
 const test = require('node:test');
 const {
-  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
+  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe, parcourirFenetre,
 } = require('./parcours');
 
 async function toutesLesPages(s, etat, themes) {
@@ -16,40 +16,6 @@ async function toutesLesPages(s, etat, themes) {
       await verifierAxe(s, `${etat}, ${theme}, ${page}`);
     }
   }
-}
-
-const racine = (overlay) => `document.getElementById(${JSON.stringify(overlay)})`;
-
-// A control on the way, clicked (a card's tick opens its sheet), and the dialog it opens read.
-async function activer(s, selecteur, overlay) {
-  await s.attendreQue(`document.querySelector(${JSON.stringify(selecteur)})`);
-  await s.executer(`const o = document.querySelector(${JSON.stringify(selecteur)});
-    if (o.matches('.chip-check input')) openPreview(currentFiltered[0]); else o.click(); return null;`);
-  if (!overlay) return;
-  await s.attendreQue(affichee(overlay));
-  await apresRendu(s);
-  await verifierAxe(s, overlay, racine(overlay));
-}
-
-// Each dialog from its opener, read, then every dialog shut with Escape, the top one first.
-async function parcourirFenetre(s, f) {
-  if (f.menu) {
-    await s.executer(`document.getElementById('playerBadge').click(); document.getElementById('${f.menu}').click(); return null;`);
-  } else {
-    await s.executer(`showPage(${JSON.stringify(f.page)}); return null;`);
-    if (f.avant) await s.executer(`${f.avant}; return null;`);
-    for (const [selecteur, overlay] of f.par || []) await activer(s, selecteur, overlay);
-  }
-  if (f.script) await s.executer(`${f.script}; return null;`);
-  else if (!f.menu) await activer(s, f.ouvrant);
-  await s.attendreQue(affichee(f.overlay));
-  await apresRendu(s);
-  await verifierAxe(s, f.overlay, racine(f.overlay));
-  for (const overlay of [f.overlay, ...(f.par || []).map(([, o]) => o).filter(Boolean).reverse()]) {
-    await s.executer(`${racine(overlay)}.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return null;`);
-    await s.attendreQue(`!(${affichee(overlay)})`);
-  }
-  if (f.sortie) await activer(s, f.sortie);
 }
 
 test('aucune violation grave ni critique, connecté puis déconnecté, fenêtres ouvertes', async (t) => {
@@ -64,7 +30,7 @@ test('aucune violation grave ni critique, connecté puis déconnecté, fenêtres
 
   await toutesLesPages(s, 'connecté', ['dark', 'light']);
   // The dialogs in the light theme, the last one the pages were read in.
-  for (const f of FENETRES) await parcourirFenetre(s, f);
+  for (const f of FENETRES) await parcourirFenetre(s, f, verifierAxe);
 
   await s.executer("seDeconnecter(); return null;");
   await s.attendreQue(affichee('confirmOverlay'));

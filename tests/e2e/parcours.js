@@ -67,9 +67,9 @@ const affichee = (id) => `document.getElementById(${JSON.stringify(id)}).style.d
 
 // The window signed in as Sacha with one adventure; the first-run questions are left to the test. Closed and cleaned up after it.
 // `scripter(service)` adds the test's own replies before the window asks anything; `aventure` and its
-// saved `dex` stand in for the empty adventure that has no save yet.
+// saved `dex` stand in for the empty adventure that has no save yet; `env` adds to the program's environment.
 const AVENTURE_VIDE = { id: 7, nom: 'Mon aventure', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
-async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTURE_VIDE, dex = null } = {}) {
+async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTURE_VIDE, dex = null, env = {} } = {}) {
   const maison = creerMaison();
   const service = await FauxService.demarrer();
   poserSession(maison, 'jeton-e2e', 'Sacha');
@@ -84,7 +84,7 @@ async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTUR
     photos: [{ id: 5, pokemon: 'pikachu', genre: 'chasse', compteur: 4096, quand: '2026-01-02' }],
   });
   await scripter(service);
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  const s = await Session.ouvrir(maison, { ...env, HATCHERYDEN_API: service.origine });
   t.after(async () => {
     await s.fermer();
     await service.arreter();
@@ -123,6 +123,41 @@ async function apresRendu(s) {
   await s.attendreQue("document.getAnimations().every((a) => a.playState !== 'running')");
 }
 
+const racine = (overlay) => `document.getElementById(${JSON.stringify(overlay)})`;
+
+// A control on the way, clicked (a card's tick opens its sheet), and the dialog it opens read.
+async function activer(s, selecteur, overlay, verifier) {
+  await s.attendreQue(`document.querySelector(${JSON.stringify(selecteur)})`);
+  await s.executer(`const o = document.querySelector(${JSON.stringify(selecteur)});
+    if (o.matches('.chip-check input')) openPreview(currentFiltered[0]); else o.click(); return null;`);
+  if (!overlay) return;
+  await s.attendreQue(affichee(overlay));
+  await apresRendu(s);
+  await verifier(s, overlay, racine(overlay));
+}
+
+// Each dialog from its opener, read by `verifier(s, ou, racine)`, then every dialog shut with Escape, the top one
+// first.
+async function parcourirFenetre(s, f, verifier) {
+  if (f.menu) {
+    await s.executer(`document.getElementById('playerBadge').click(); document.getElementById('${f.menu}').click(); return null;`);
+  } else {
+    await s.executer(`showPage(${JSON.stringify(f.page)}); return null;`);
+    if (f.avant) await s.executer(`${f.avant}; return null;`);
+    for (const [selecteur, overlay] of f.par || []) await activer(s, selecteur, overlay, verifier);
+  }
+  if (f.script) await s.executer(`${f.script}; return null;`);
+  else if (!f.menu) await activer(s, f.ouvrant);
+  await s.attendreQue(affichee(f.overlay));
+  await apresRendu(s);
+  await verifier(s, f.overlay, racine(f.overlay));
+  for (const overlay of [f.overlay, ...(f.par || []).map(([, o]) => o).filter(Boolean).reverse()]) {
+    await s.executer(`${racine(overlay)}.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return null;`);
+    await s.attendreQue(`!(${affichee(overlay)})`);
+  }
+  if (f.sortie) await activer(s, f.sortie);
+}
+
 module.exports = {
-  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
+  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe, parcourirFenetre,
 };

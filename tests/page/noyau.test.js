@@ -212,3 +212,31 @@ test('the image chain: local files until eight misses, then the HOME render, art
   assert.strictEqual(vide.hidden, false, 'the caller chose what an exhausted image becomes');
   q.fermer();
 });
+
+test('a text its ellipsis cuts takes its whole text as tooltip while cut, and a title of its own stays', () => {
+  const p = page();
+  const { document, Event } = p.window;
+  const coupe = (el, plein) => {
+    el.style.textOverflow = 'ellipsis';
+    Object.defineProperty(el, 'clientWidth', { configurable: true, value: 100 });
+    Object.defineProperty(el, 'scrollWidth', { configurable: true, get: () => plein.largeur });
+  };
+  const boite = document.createElement('span');
+  boite.innerHTML = '<b>📕 Pokédex — capturer chaque Pokémon</b>';
+  const plein = { largeur: 160 };
+  coupe(boite, plein);
+  const sien = document.createElement('span');
+  sien.title = 'Le sien';
+  sien.textContent = 'Un texte long';
+  coupe(sien, plein);
+  document.body.append(boite, sien);
+  const survoler = (el) => el.dispatchEvent(new Event('mouseover', { bubbles: true }));
+  survoler(boite.firstChild);
+  assert.strictEqual(boite.title, '📕 Pokédex — capturer chaque Pokémon');
+  plein.largeur = 100;
+  boite.dispatchEvent(new Event('focusin', { bubbles: true }));
+  assert.strictEqual(boite.hasAttribute('title'), false, 'whole again, no tooltip');
+  survoler(sien);
+  assert.strictEqual(sien.title, 'Le sien');
+  p.fermer();
+});

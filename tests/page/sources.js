@@ -5,8 +5,9 @@
 const IDENT = /[A-Za-z_$][\w$]*/y;
 
 // The code with the text of comments, strings, templates and regular
-// expressions blanked out (same length, same lines), so that only code is left.
-function codeSeul(source) {
+// expressions blanked out (same length, same lines), so that only code is left;
+// `surTexte` is handed each string's and template part's text as it goes.
+function codeSeul(source, surTexte = () => {}) {
   const sortie = source.split('');
   const blanchir = (de, a) => {
     for (let i = de; i < a; i += 1) if (sortie[i] !== '\n') sortie[i] = ' ';
@@ -30,6 +31,7 @@ function codeSeul(source) {
       while (i < source.length && source[i] !== '`' && !(source[i] === '$' && source[i + 1] === '{')) {
         i += source[i] === '\\' ? 2 : 1;
       }
+      surTexte(source.slice(debut, i));
       blanchir(debut, i);
       if (source[i] === '`') {
         pile.pop();
@@ -52,6 +54,7 @@ function codeSeul(source) {
     } else if (c === '"' || c === "'") {
       let j = i + 1;
       while (j < source.length && source[j] !== c) j += source[j] === '\\' ? 2 : 1;
+      surTexte(source.slice(i + 1, j));
       blanchir(i + 1, j);
       i = j + 1;
     } else if (c === '`') {

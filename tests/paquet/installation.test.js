@@ -211,7 +211,8 @@ test('le paquet Debian : son arbre, ses champs, lintian, et son programme lancé
     for (const bib of ['libwebkit2gtk-4.1-0', 'libgtk-3-0', 'libcurl4', 'libsodium23', 'libnotify4', 'libkeybinder-3.0-0']) {
       assert.match(dependances, new RegExp(`\\b${bib.replace(/\./g, '\\.')}\\b`), dependances);
     }
-    assert.equal(champ('Recommends'), 'fonts-noto-color-emoji, xdg-utils, libglib2.0-bin');
+    assert.equal(champ('Recommends'),
+      'fonts-noto-color-emoji, fonts-dejavu-core, fonts-symbola, fonts-droid-fallback, xdg-utils, libglib2.0-bin');
     const [resume, ...lignes] = champ('Description').split('\n');
     assert.equal(resume, 'suivi de collection Pokémon, jeu par jeu');
     for (const l of lignes) assert.ok(Array.from(l).length <= 80, l);

@@ -1,0 +1,135 @@
+'use strict';
+// Every page and dialog of the navigation, in both themes, with the image hosts out of reach
+// (their proxy is a closed loopback port): no broken image shown, no bare text field, no content
+// wider than its box where the box does not scroll, no character that no installed font draws.
+// Screenshots at the default, the smallest and a large window, kept in HATCHERYDEN_CAPTURES.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const { PAGES, FENETRES, AVEC_LES_SERVEURS, ouvrirConnecte, apresRendu, parcourirFenetre } = require('./parcours');
+const { capturer } = require('./webdriver');
+const { champsSansStyle } = require('../page/champs');
+
+// What the installed fonts and the program's own draw, as [first, last] code points.
+function plagesDesPolices() {
+  const plages = [];
+  const lire = (texte) => {
+    for (const ligne of texte.split('\n')) {
+      for (const m of ligne.trim().split(/\s+/)) {
+        const [a, b] = m.split('-').map((x) => parseInt(x, 16));
+        if (Number.isInteger(a)) plages.push([a, Number.isInteger(b) ? b : a]);
+      }
+    }
+  };
+  lire(execFileSync('fc-list', [':', 'charset'], { encoding: 'utf8', maxBuffer: 1 << 26 }).replace(/^:charset=/gm, ''));
+  const polices = path.join(__dirname, '..', '..', 'src', 'polices');
+  for (const f of require('node:fs').readdirSync(polices)) {
+    lire(execFileSync('fc-query', ['-f', '%{charset}\n', path.join(polices, f)], { encoding: 'utf8' }));
+  }
+  return plages;
+}
+
+// The faults of what shows, found in the page (where champsSansStyle is defined beside it):
+// `plages` are the fonts' code points.
+function fautesDeLaPage(plages) {
+  const fautes = [];
+  const montre = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+  const nom = (el) => el.id ? `#${el.id}` : `${el.tagName.toLowerCase()}.${[...el.classList].join('.')}`;
+  const chemin = (el) => [el.parentElement?.parentElement, el.parentElement, el].filter(Boolean).map(nom).join(' > ');
+  for (const img of document.images) {
+    if (montre(img) && img.complete && img.naturalWidth === 0) fautes.push(`image cassée : ${chemin(img)} ${img.getAttribute('src') || ''}`);
+  }
+  const champs = new Set([...document.querySelectorAll('input, textarea')].filter(montre));
+  for (const c of champsSansStyle(document)) {
+    const el = c.startsWith('#') ? document.getElementById(c.slice(1)) : null;
+    if (!el || champs.has(el)) fautes.push(`champ sans style : ${c}`);
+  }
+  const mesure = document.createElement('canvas').getContext('2d');
+  for (const el of document.body.querySelectorAll('*')) {
+    if (!montre(el) || el.clientWidth <= 1 || el.closest('svg')) continue;
+    const st = getComputedStyle(el);
+    if (st.overflowX === 'auto' || st.overflowX === 'scroll' || st.clipPath !== 'none' || st.clip !== 'auto') continue;
+    const coupeAvecTitre = st.textOverflow === 'ellipsis' && el.closest('[title]');
+    if (el.scrollWidth > el.clientWidth + 1 && !coupeAvecTitre) {
+      fautes.push(`déborde de ${el.scrollWidth - el.clientWidth} px : ${chemin(el)} « ${(el.textContent || '').trim().slice(0, 40)} »`);
+    }
+    if ((el.tagName === 'INPUT' || el.tagName === 'TEXTAREA') && el.placeholder && !(st.textOverflow === 'ellipsis' && el.title)) {
+      mesure.font = `${st.fontStyle} ${st.fontWeight} ${st.fontSize} ${st.fontFamily}`;
+      const place = el.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
+      const largeur = mesure.measureText(el.placeholder).width;
+      if (el.tagName === 'INPUT' && largeur > place + 1) fautes.push(`texte indicatif coupé : ${chemin(el)} « ${el.placeholder} »`);
+    }
+  }
+  const dessine = (c) => plages.some(([a, b]) => c >= a && c <= b);
+  const textes = [];
+  const marcheur = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  while (marcheur.nextNode()) textes.push(marcheur.currentNode.data);
+  for (const el of document.querySelectorAll('[title], [placeholder], [aria-label], [alt]')) {
+    for (const a of ['title', 'placeholder', 'aria-label', 'alt']) if (el.hasAttribute(a)) textes.push(el.getAttribute(a));
+  }
+  const manquants = new Map();
+  for (const t of textes) {
+    for (const ch of t) {
+      const c = ch.codePointAt(0);
+      if (c < 0x20 || (c >= 0x200b && c <= 0x200f) || c === 0xfe0f || c === 0xfe0e) continue;
+      if (!dessine(c) && !manquants.has(c)) manquants.set(c, t.slice(0, 40));
+    }
+  }
+  for (const [c, t] of manquants) fautes.push(`caractère sans police : U+${c.toString(16).toUpperCase()} dans « ${t} »`);
+  return fautes;
+}
+
+// The images in sight have loaded or failed, and what their failure changes is drawn.
+async function imagesRepondues(s) {
+  await apresRendu(s);
+  await s.attendreQue(`[...document.images].every((i) => i.complete || !i.getClientRects().length
+    || i.getBoundingClientRect().top > innerHeight || i.getBoundingClientRect().bottom < 0)`);
+  await s.promesse('new Promise((r) => setTimeout(r, 0))');
+  await apresRendu(s);
+}
+
+const PROXY_FERME = 'http://127.0.0.1:9';
+const TAILLES = [[1100, 800], [880, 620], [1920, 1080]];
+
+test('chaque page et chaque fenêtre finies, dans les deux thèmes, sans les hôtes d’images', async (t) => {
+  const { s } = await ouvrirConnecte(t, AVEC_LES_SERVEURS, {
+    env: { https_proxy: PROXY_FERME, http_proxy: PROXY_FERME, no_proxy: '127.0.0.1,localhost', LANG: 'C', LC_ALL: 'C' },
+  });
+  const plages = plagesDesPolices();
+  const toutes = [];
+  const verifier = async (s2, ou) => {
+    const fautes = await s.executer(`const champsSansStyle = ${champsSansStyle}; return (${fautesDeLaPage})(arguments[0]);`, plages);
+    for (const f of fautes) {
+      toutes.push(`${ou} : ${f}`);
+      console.log(`${ou} : ${f}`);
+    }
+  };
+  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+  await s.executer("document.getElementById('departPasser').click(); return null;");
+  assert.equal(await s.executer('return navigator.language;'), 'fr-FR', 'la page parle français sous une locale C');
+
+  for (const [largeur, hauteur] of TAILLES) {
+    await s.commande('POST', '/window/rect', { width: largeur, height: hauteur });
+    const themes = largeur === 1100 ? ['dark', 'light'] : [largeur === 880 ? 'light' : 'dark'];
+    for (const theme of themes) {
+      await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
+      for (const [page] of PAGES) {
+        await s.executer(`showPage(${JSON.stringify(page)}); return null;`);
+        await apresRendu(s);
+        await imagesRepondues(s);
+        await verifier(s, `${largeur}×${hauteur}, ${theme}, ${page}`);
+        await capturer(s, `finition-${largeur}-${theme}-${page}`);
+      }
+    }
+    if (largeur !== 1100) continue;
+    for (const f of FENETRES) {
+      await parcourirFenetre(s, f, async (s2, ou) => {
+        await imagesRepondues(s);
+        await verifier(s, `${largeur}×${hauteur}, light, ${ou}`);
+        await capturer(s, `finition-${largeur}-light-${ou}`);
+      });
+    }
+  }
+  assert.deepEqual(toutes, []);
+});
