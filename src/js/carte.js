@@ -96,8 +96,9 @@
   function bloc(ctx, c, cx, part, couleur, valeur, legende) {
     anneau(ctx, cx, 360, 78, part, couleur, c['--card-border']);
     texte(ctx, `${Math.round(part * 100)}%`, cx, 374, `700 40px ${MONO}`, c['--ink'], 'center');
-    texte(ctx, valeur, cx, 450, `600 26px ${MONO}`, c['--ink'], 'center');
-    texte(ctx, legende, cx, 478, `500 17px ${MONO}`, c['--ink-soft'], 'center');
+    // Below the ring, which reaches y 445 with its stroke.
+    texte(ctx, valeur, cx, 490, `600 26px ${MONO}`, c['--ink'], 'center');
+    texte(ctx, legende, cx, 516, `500 17px ${MONO}`, c['--ink-soft'], 'center');
   }
 
   function dessinerCarte(ctx, f, c) {

@@ -19,7 +19,8 @@ function contexteEnregistreur() {
     arc(...a) { this.arcs.push(a); },
     closePath() {},
     fill() { remplis.push({ forme: 'pave', arcs: this.arcs, couleur: ctx.fillStyle }); },
-    stroke() {},
+    anneaux: [],
+    stroke() { for (const [x, y, r] of this.arcs) this.anneaux.push({ x, y, r, trait: ctx.lineWidth }); },
   };
   return ctx;
 }
@@ -56,9 +57,9 @@ test('the layout puts each text at its place, in the theme colours or their fall
   assert.deepStrictEqual(place['Zoé'], [92, 178, '800 54px "Outfit", sans-serif', '#e8e9f0']);
   assert.deepStrictEqual(place['Kanto  ·  Vus'].slice(0, 2), [92, 212]);
   assert.deepStrictEqual(place['25%'].slice(0, 2), [190, 374]);
-  assert.deepStrictEqual(place['50 / 200'].slice(0, 2), [190, 450]);
+  assert.deepStrictEqual(place['50 / 200'].slice(0, 2), [190, 490]);
   assert.deepStrictEqual(place['2%'].slice(0, 2), [400, 374]);
-  assert.deepStrictEqual(place['✨ chromatiques'].slice(0, 2), [400, 478]);
+  assert.deepStrictEqual(place['✨ chromatiques'].slice(0, 2), [400, 516]);
   assert.deepStrictEqual(place['PAR GÉNÉRATION'].slice(0, 2), [560, 268]);
   // Two generations share 548 pixels: bars of 46 centred in steps of 274; numbers 24 below.
   assert.deepStrictEqual([place['1'].slice(0, 2), place['3'].slice(0, 2)], [[697, 474], [971, 474]]);
@@ -69,6 +70,39 @@ test('the layout puts each text at its place, in the theme colours or their fall
   const vides = ctx.remplis.filter((r) => r.forme === 'pave' && r.couleur === '#2f9e63');
   assert.strictEqual(vides.length, 2);
   assert.strictEqual(vides[1].arcs[0][1], 446 + 2, 'top corner centre of a 4-pixel bar: radius held to 2');
+});
+
+// A text's box from its font size: the ascent above the baseline, the descent below, a
+// monospace advance wide (wider than the proportional faces draw).
+function boiteDuTexte({ t, x, y, police, align }) {
+  const taille = Number(/(\d+)px/.exec(police)[1]);
+  const l = [...t].length * 0.62 * taille;
+  const gauche = align === 'center' ? x - l / 2 : x;
+  return { g: gauche, d: gauche + l, h: y - 0.8 * taille, b: y + 0.25 * taille };
+}
+
+test('no text of the image lies on a ring, in either theme, the centre figure inside its hole', () => {
+  const p = pageCompte({ scripts: ['js/carte.js'] });
+  const chiffres = { pseudo: 'Sacha', aventure: 'Kanto', mode: 'capture', total: 1281, captures: 2, chromatiques: 1025,
+    gens: [{ gen: 1, total: 151, pris: 2 }], depuis: '2024-01-05', journal: 4 };
+  for (const theme of ['light', 'dark']) {
+    if (theme === 'dark') p.document.documentElement.style.setProperty('--ink', '#e8e9f0');
+    const ctx = contexteEnregistreur();
+    p.window.ctx = ctx;
+    p.evaluer(`dessinerCarte(ctx, ${JSON.stringify(chiffres)}, couleursDeLaCarte())`);
+    const anneaux = ctx.anneaux.filter((a) => a.trait > 0);
+    assert.strictEqual(anneaux.length, 4, 'two rings, track and share');
+    for (const texte of ctx.textes) {
+      const b = boiteDuTexte(texte);
+      for (const a of anneaux) {
+        const dehors = a.r + a.trait / 2;
+        const dedans = a.r - a.trait / 2;
+        const croise = b.g < a.x + dehors && b.d > a.x - dehors && b.h < a.y + dehors && b.b > a.y - dehors;
+        const auCentre = [[b.g, b.h], [b.d, b.h], [b.g, b.b], [b.d, b.b]].every(([x, y]) => Math.hypot(x - a.x, y - a.y) < dedans);
+        assert.ok(!croise || auCentre, `${theme} : « ${texte.t} » sur l'anneau de ${a.x}`);
+      }
+    }
+  }
 });
 
 test('the file name keeps only a-z and 0-9 of the name', () => {
