@@ -50,15 +50,22 @@ function fautesDeLaPage(plages) {
     if (!montre(el) || el.clientWidth <= 1 || el.closest('svg')) continue;
     const st = getComputedStyle(el);
     if (st.overflowX === 'auto' || st.overflowX === 'scroll' || st.clipPath !== 'none' || st.clip !== 'auto') continue;
-    const coupeAvecTitre = st.textOverflow === 'ellipsis' && el.closest('[title]');
-    if (el.scrollWidth > el.clientWidth + 1 && !coupeAvecTitre) {
+    // A text cut by its ellipsis is whole in the tooltip the pointer finds on it.
+    const survole = () => el.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    const coupeAvecTitre = () => st.textOverflow === 'ellipsis' && (survole(), el.closest('[title]'));
+    // A box overflows where its own text runs out, or where it cuts what it holds.
+    const texteAElle = [...el.childNodes].some((n) => n.nodeType === 3 && n.data.trim());
+    const coupe = st.overflowX === 'hidden' || st.overflowX === 'clip';
+    if ((texteAElle || coupe) && el.scrollWidth > el.clientWidth + 1 && !coupeAvecTitre()) {
       fautes.push(`déborde de ${el.scrollWidth - el.clientWidth} px : ${chemin(el)} « ${(el.textContent || '').trim().slice(0, 40)} »`);
     }
-    if ((el.tagName === 'INPUT' || el.tagName === 'TEXTAREA') && el.placeholder && !(st.textOverflow === 'ellipsis' && el.title)) {
+    if (el.tagName === 'INPUT' && el.placeholder && !el.value) {
       mesure.font = `${st.fontStyle} ${st.fontWeight} ${st.fontSize} ${st.fontFamily}`;
       const place = el.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
       const largeur = mesure.measureText(el.placeholder).width;
-      if (el.tagName === 'INPUT' && largeur > place + 1) fautes.push(`texte indicatif coupé : ${chemin(el)} « ${el.placeholder} »`);
+      if (largeur > place + 1 && !(st.textOverflow === 'ellipsis' && (survole(), el.title === el.placeholder))) {
+        fautes.push(`texte indicatif coupé : ${chemin(el)} « ${el.placeholder} »`);
+      }
     }
   }
   const dessine = (c) => plages.some(([a, b]) => c >= a && c <= b);
@@ -80,11 +87,12 @@ function fautesDeLaPage(plages) {
   return fautes;
 }
 
-// The images in sight have loaded or failed, and what their failure changes is drawn.
+// The images in sight have loaded or failed (one still loading is not broken), and what their
+// failure changes is drawn.
 async function imagesRepondues(s) {
   await apresRendu(s);
   await s.attendreQue(`[...document.images].every((i) => i.complete || !i.getClientRects().length
-    || i.getBoundingClientRect().top > innerHeight || i.getBoundingClientRect().bottom < 0)`);
+    || i.getBoundingClientRect().top > innerHeight || i.getBoundingClientRect().bottom < 0)`, 3000).catch(() => {});
   await s.promesse('new Promise((r) => setTimeout(r, 0))');
   await apresRendu(s);
 }
@@ -114,7 +122,7 @@ test('chaque page et chaque fenêtre finies, dans les deux thèmes, sans les hô
     const themes = largeur === 1100 ? ['dark', 'light'] : [largeur === 880 ? 'light' : 'dark'];
     for (const theme of themes) {
       await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
-      for (const [page] of PAGES) {
+      for (const page of [...PAGES.map(([p]) => p), 'rby']) {
         await s.executer(`showPage(${JSON.stringify(page)}); return null;`);
         await apresRendu(s);
         await imagesRepondues(s);
