@@ -13,6 +13,8 @@ const { PAGES, FENETRES, AVEC_LES_SERVEURS } = require('../tests/e2e/parcours');
 const MINUTES = Number(process.env.MINUTES || 4);
 const ECHANTILLON_S = Number(process.env.ECHANTILLON_S || 20);
 const PAUSE_MS = 250;
+// GENRES=fiche,page keeps those kinds of action only, to see which one makes memory grow.
+const GENRES = process.env.GENRES ? process.env.GENRES.split(',') : null;
 const RECHERCHES = ['pi', 'pika', 'dra', 'évo', 'char', 'mew', 'ra', 'bulb', 'zo', 'ma', 'ton', 'lu', 'o'];
 
 // A small fixed generator: every run makes the same session.
@@ -77,7 +79,8 @@ function parGenre(fenetre) {
   return genres;
 }
 
-const COMPTES = "return [document.getElementsByTagName('*').length, document.images.length];";
+const COMPTES = "return [document.getElementsByTagName('*').length, document.images.length,"
+  + " [...document.images].filter((i) => i.complete && i.naturalWidth > 0).length];";
 
 (async () => {
   const ecran = await B.Ecran.ouvrir();
@@ -90,16 +93,18 @@ const COMPTES = "return [document.getElementsByTagName('*').length, document.ima
   let genresDebut;
   try {
     const echantillon = async (t) => {
-      const [elements, images] = await fenetre.evaluer(COMPTES);
-      courbe.push({ t, ...memoires(fenetre), elements, images, actions: Object.values(actions).reduce((a, b) => a + b, 0) });
+      const [elements, images, chargees] = await fenetre.evaluer(COMPTES);
+      courbe.push({ t, ...memoires(fenetre), elements, images, chargees, actions: Object.values(actions).reduce((a, b) => a + b, 0) });
     };
     depart = B.mur();
     genresDebut = parGenre(fenetre);
     await echantillon(0);
     let prochain = ECHANTILLON_S * 1000;
     const fin = depart + MINUTES * 60000;
+    const TRANCHES = [[22, 'page'], [36, 'dex'], [56, 'recherche'], [70, 'fiche'], [83, 'fenetre'], [100, 'coche']];
     while (B.mur() < fin) {
       const tirage = au(100);
+      if (GENRES && !GENRES.includes(TRANCHES.find(([haut]) => tirage < haut)[1])) continue;
       if (tirage < 22) {
         actions.page += 1;
         await fenetre.evaluer(`showPage(${JSON.stringify(PAGES[au(PAGES.length)][0])}); return null;`);
@@ -140,11 +145,11 @@ const COMPTES = "return [document.getElementsByTagName('*').length, document.ima
     const genresFin = parGenre(fenetre);
     const total = Object.values(actions).reduce((a, b) => a + b, 0);
     console.log(`heavy session of ${MINUTES} min, load ${B.charge()}: ${total} actions (${Object.entries(actions).map(([k, v]) => `${v} ${k}`).join(', ')})`);
-    console.log('  time     actions   program       web   network     elements   images   (PSS, MiB)');
+    console.log('  time     actions   program       web   network     elements   images (loaded)   (PSS, MiB)');
     const mo = (v) => (v === undefined ? '—' : v.toFixed(1)).padStart(10);
     for (const e of courbe) {
       console.log(`  ${(e.t / 60000).toFixed(1).padStart(4)} min ${String(e.actions).padStart(8)}${mo(e.program)}${mo(e.web)}${mo(e.network)}`
-        + `${String(e.elements).padStart(13)}${String(e.images).padStart(9)}`);
+        + `${String(e.elements).padStart(13)}${String(e.images).padStart(9)} (${e.chargees})`);
     }
     const premier = courbe[Math.min(1, courbe.length - 1)];
     const dernier = courbe[courbe.length - 1];

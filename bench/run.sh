@@ -14,10 +14,12 @@ export FAUX_NAVIGATEUR="$PWD/$sortie/tests/faux_service/faux-navigateur"
 "$sortie"/bench/banc_overlay
 "$sortie"/bench/banc_reseau
 # The window as users get it: one display and one session bus for every start of a bench.
-for banc in demarrage grille pages; do
+for banc in demarrage grille pages messages; do
   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- node "bench/$banc.js"
 done
 xvfb-run -a dbus-run-session -- node bench/pont.js
 xvfb-run -a dbus-run-session -- node bench/relais.js
 xvfb-run -a dbus-run-session -- node bench/reserves.js
 xvfb-run -a dbus-run-session -- node bench/import.js
+# The heavy session's memory curve, 4 minutes (MINUTES=20 for the long one).
+xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- node bench/endurance.js

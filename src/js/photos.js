@@ -27,7 +27,8 @@
   let vueNumero = 0;
   let murNumero = 0;
   let guetteurPhotos = null;
-  const enAttenteDeVue = new Map();
+  // Weak: a frame redrawn away before it was ever seen must not stay alive for it.
+  const enAttenteDeVue = new WeakMap();
   let fenetrePhoto = null;
   let fenetreMur = null;
 
