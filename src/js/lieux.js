@@ -635,7 +635,8 @@
 
   async function chargerPageLieux() {
     if (!lieuxListe) return;
-    message('Chargement du relevé…');
+    // Once read, the survey stays: the list drawn at the last visit stays up until it is redrawn.
+    if (!menuRempli) message('Chargement du relevé…');
     try {
       await Promise.all([chargerLieux(), chargerCobblemon()]);
     } catch {
