@@ -34,6 +34,8 @@ namespace {
 constexpr const char* kSchema = "hatcheryden";
 constexpr std::string_view kOrigine = "hatcheryden://localhost/";
 constexpr const char* kCanal = "hatcheryden";
+// The web process's memory limit, in MiB (see creer_contexte_web).
+constexpr guint kLimiteMemoireMo = 1024;
 
 bool sur_l_origine(const char* uri) { return uri && std::string_view(uri).starts_with(kOrigine); }
 
@@ -341,7 +343,15 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     Objet<WebKitWebsiteDataManager> gestionnaire(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
         WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", donnees.c_str(), "base-cache-directory",
         cache.c_str(), nullptr)));
-    contexte_web_ = Objet<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(gestionnaire.get()));
+    // The page is one long-lived document: left alone, its web process keeps what the engine's
+    // heaps and caches once held until it passes a third of the RAM (3 GB at most). It gives back
+    // from a third of this limit, harder from half of it, and is never killed for its size.
+    WebKitMemoryPressureSettings* memoire = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(memoire, kLimiteMemoireMo);
+    webkit_memory_pressure_settings_set_kill_threshold(memoire, 0);
+    contexte_web_ = Objet<WebKitWebContext>(WEBKIT_WEB_CONTEXT(g_object_new(
+        WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", gestionnaire.get(), "memory-pressure-settings", memoire, nullptr)));
+    webkit_memory_pressure_settings_free(memoire);
     // The page is French whatever the system's locale: its date fields read day/month/year.
     static const gchar* const kLangues[] = {"fr-FR", "fr", nullptr};
     webkit_web_context_set_preferred_languages(contexte_web_.get(), kLangues);
