@@ -23,6 +23,7 @@
   const synchro = {
     luPour: null, // key (trainer, adventure) whose online save was read: writes go there only
     base: null, // "exportedAt" of that online save as last read or written; null when it has none
+    enVol: null, // "exportedAt" of the last write sent whose answer never came: the service may hold it
     proprietaire: { dresseur: null, profil: null }, // whose the model in memory is
     enAttente: false, // the local copy holds changes the service has not acknowledged
     version: 0, // counts the local writes, so that a late reply never clears a newer change
@@ -84,6 +85,7 @@
       dresseur: synchro.proprietaire.dresseur,
       profil: synchro.proprietaire.profil,
       enLigne: synchro.base,
+      envoiSansReponse: synchro.enVol,
       enAttente: synchro.enAttente,
     };
   }
@@ -193,6 +195,7 @@
       const source = copie && typeof copie === 'object' ? copie : {};
       synchro.proprietaire = { dresseur: source.dresseur ?? null, profil: source.profil ?? null };
       synchro.base = source.enLigne ?? null;
+      synchro.enVol = source.envoiSansReponse ?? null;
       synchro.enAttente = source.enAttente === true;
     } catch {
       resetAllProgress();
@@ -390,7 +393,8 @@
     if (copieDeLAventure(copie, profil)) {
       // A copy the service already holds whole (sent before the close, or taken meanwhile) is
       // no change made elsewhere: the online save stands, with nothing asked.
-      if ((copie.enLigne ?? null) === baseEnLigne) choix = 'locale';
+      const envoyee = copie.envoiSansReponse ?? null;
+      if ((copie.enLigne ?? null) === baseEnLigne || (envoyee !== null && envoyee === baseEnLigne)) choix = 'locale';
       else if (!contenueDans(copie, lecture.save)) choix = await demanderVersion(copie, lecture.save);
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
@@ -537,6 +541,10 @@
     const version = synchro.version;
     const donnees = construireDex();
     const avant = profilOuvert();
+    // Known to the copy before it leaves: should the window close before the answer, the next
+    // start knows the save it then finds online for this computer's own.
+    synchro.enVol = donnees.exportedAt;
+    await ecrireCopieLocale();
     let reponse;
     try {
       reponse = await appelerCoeur('ecrire_dex', { donnees, profil: avant ? avant.id : null });
@@ -569,10 +577,10 @@
     synchro.luPour = cleCourante();
     synchro.proprietaire = aventureCourante();
     synchro.essais = 0;
-    if (synchro.version === version) {
-      synchro.enAttente = false;
-      if (!saveTimer) await ecrireCopieLocale();
-    }
+    synchro.enVol = null;
+    // Newer changes stay pending, now over the save just written.
+    if (synchro.version === version) synchro.enAttente = false;
+    await ecrireCopieLocale();
     majMarqueLocale();
     if (typeof majBoutonProfil === 'function') majBoutonProfil();
   }

@@ -39,18 +39,28 @@ test('le dossier des données de la fenêtre est un fichier : une fenêtre le di
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
 
-// The local storage's key index damaged as a disk or a cut power leaves it: the rows still read,
-// the web view starts over with an empty database.
-function abimerIndexDuStockage(maison) {
+// The local storage damaged as a disk or a cut power leaves it, its log written in first: the
+// web view then starts over with an empty database.
+function abimerStockage(maison, abimer) {
   const base = path.join(maison.env.XDG_DATA_HOME, IDENTIFIANT, 'webview', 'donnees', 'localstorage',
     'hatcheryden_localhost_0.localstorage');
   const [page, taille] = execFileSync('sqlite3', [base, 'PRAGMA wal_checkpoint(TRUNCATE);',
     "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_ItemTable_1';", 'PRAGMA page_size;'],
   { encoding: 'utf8' }).trim().split('\n').slice(-2).map(Number);
   const fd = fs.openSync(base, 'r+');
-  fs.writeSync(fd, Buffer.alloc(taille, 0xa5), 0, taille, (page - 1) * taille);
+  abimer(fd, { base, page, taille });
   fs.closeSync(fd);
 }
+
+const DEGATS = {
+  // The key index: the rows still read.
+  index: (fd, { page, taille }) => fs.writeSync(fd, Buffer.alloc(taille, 0xa5), 0, taille, (page - 1) * taille),
+  'en-tête à zéro': (fd) => fs.writeSync(fd, Buffer.alloc(100, 0), 0, 100, 0),
+  coupé: (fd, { base }) => fs.ftruncateSync(fd, Math.floor(fs.statSync(base).size / 3)),
+};
+
+// The preferences set from the page, as its controls write them.
+const PREFERENCES = "return [document.documentElement.dataset.theme, localStorage.getItem('curioledger-cri-volume')];";
 
 test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la capture en attente part', async (t) => {
   const maison = creerMaison();
@@ -78,11 +88,16 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   const coche = await s.executer('return [...caughtSet][0];');
   await s.attendreQue(`(({ enAttente, caught }) => enAttente === true && caught.includes(${JSON.stringify(coche)}))(
     JSON.parse(localStorage.getItem('living-dex-progress') || '{"caught":[]}'))`);
+  // Preferences of this computer: the light theme and a quieter cry.
+  await s.executer("themeBtn.click(); preferenceEcrite('curioledger-cri-volume', '0.25'); return null;");
+  const preferences = await s.executer(PREFERENCES);
+  assert.deepEqual(preferences, ['light', '0.25']);
+  const cles = await s.executer('return Object.keys(localStorage).sort();');
   await s.fermer();
   s = null;
   await maison.attendreFin();
 
-  abimerIndexDuStockage(maison);
+  abimerStockage(maison, DEGATS.index);
   // Planted where the program writes and reads: a FIFO for the discovery file, a link for its
   // temporary, a FIFO for the folders' list.
   const programme = path.join(maison.env.APPDATA, IDENTIFIANT);
@@ -108,4 +123,19 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   assert.ok(fs.lstatSync(decouverte).isFile(), 'the discovery file written in place of the FIFO');
   assert.equal(JSON.parse(fs.readFileSync(decouverte, 'utf8')).pid > 0, true);
   assert.equal(fs.readFileSync(ailleurs, 'utf8'), 'à ne pas toucher');
+  // Every key of the kept copy is back, the preferences with their values.
+  assert.deepEqual(await s.executer(PREFERENCES), preferences);
+  const revenues = new Set(await s.executer('return Object.keys(localStorage);'));
+  assert.deepEqual(cles.filter((cle) => !revenues.has(cle)), []);
+
+  // Damaged again, differently, at the following starts: the last copy that reads comes back each time.
+  for (const degat of ['en-tête à zéro', 'coupé']) {
+    await s.fermer();
+    s = null;
+    await maison.attendreFin();
+    abimerStockage(maison, DEGATS[degat]);
+    s = await Session.ouvrir(maison, env);
+    await s.attendreQue(`caughtSet.has(${JSON.stringify(coche)})`);
+    assert.deepEqual(await s.executer(PREFERENCES), preferences, degat);
+  }
 });

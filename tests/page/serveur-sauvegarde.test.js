@@ -102,8 +102,8 @@ test('ten ticks 100 ms apart: each kept at once, one ecrire_dex 400 ms after the
   assert.deepStrictEqual(ecrituresLocales, slugs.map((_, i) => debut + 100 * i));
   assert.strictEqual(t.ecritures.length, 0);
   await t.horloge.avancer(300);
-  // One more local write once the service holds it, which marks it acknowledged.
-  assert.deepStrictEqual(ecrituresLocales.slice(10), [debut + 900 + 400]);
+  // Two more local writes: the write on its way, then acknowledged.
+  assert.deepStrictEqual(ecrituresLocales.slice(10), [debut + 900 + 400, debut + 900 + 400]);
   assert.strictEqual(t.ecritures.length, 1);
   assert.strictEqual(t.ecritures[0].profil, 7);
   assert.deepStrictEqual(t.ecritures[0].donnees.dex.national.caught, slugs);
@@ -267,6 +267,32 @@ test('changes kept offline reach the service at the next opening; a save changed
     assert.strictEqual(t.copie().enAttente, enAttente);
     assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), []);
   }
+});
+
+test('a write whose answer never came: the save then found online is this computer\'s own, nothing is asked', async () => {
+  const t = await page({
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+    // The service takes it, and the window closes before its answer.
+    ecriture: (args) => {
+      t.enLigne[7] = JSON.parse(JSON.stringify(args.donnees));
+      return new Promise(() => {});
+    },
+  });
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+  await t.horloge.avancer(400);
+  t.p.evaluer('caughtSet.add("celebi"); queueSave()');
+  await laisserFiler();
+  const suivante = await page({
+    stockage: { 'living-dex-progress': t.p.window.localStorage.getItem('living-dex-progress') },
+    enLigne: { 7: t.enLigne[7] },
+  });
+  await suivante.p.evaluer('loadProgress()');
+  connecter(suivante.p);
+  await suivante.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(lire(suivante.p, 'vus.questions'), []);
+  assert.deepStrictEqual(suivante.ecritures.map((e) => e.donnees.dex.national.caught), [['mew', 'celebi']]);
 });
 
 test('a question put aside keeps both sides and comes back at the next save, not by itself', async () => {
