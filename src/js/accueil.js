@@ -56,6 +56,8 @@ let currentPage = 'home';
 
   const ALIAS_DE_PAGE = { outils: 'strategie', serveurs: 'pixelmonworld' };
 
+  // Room left beside a tab brought into the navigation's view, for its focus ring.
+  const MARGE_ONGLET = 4;
   const A_PORTEE_MAX = 3;
   const PROGRAMME_MAX = 4;
   const PROGRAMME_LIEUX_MONTRES = 2;
@@ -722,6 +724,16 @@ let currentPage = 'home';
     pageNav.addEventListener('click', (e) => {
       const onglet = e.target.closest('.page-tab');
       if (onglet && onglet.dataset.page) window.showPage(onglet.dataset.page);
+    });
+    // Where the row scrolls sideways (a narrow or low window), a tab the keyboard reaches comes
+    // whole into view, its ring too: the web view leaves a half-shown one where it is.
+    pageNav.addEventListener('focusin', (e) => {
+      const onglet = e.target.closest('.page-tab');
+      if (!onglet) return;
+      const rangee = pageNav.getBoundingClientRect();
+      const boite = onglet.getBoundingClientRect();
+      if (boite.left < rangee.left) pageNav.scrollLeft -= rangee.left - boite.left + MARGE_ONGLET;
+      else if (boite.right > rangee.right) pageNav.scrollLeft += boite.right - rangee.right + MARGE_ONGLET;
     });
   }
   document.addEventListener('click', (e) => {

@@ -1,7 +1,8 @@
 'use strict';
 // What a user sees, measured in the real window at its default size in both themes: game
 // cards side by side, each generation tile on its lines, the filter menus readable, the
-// hunt buttons clickable, a long word kept inside its dialog, the battle set's step buttons big enough. The screenshots are kept in
+// hunt buttons clickable, a long word kept inside its dialog, the battle set's step buttons big
+// enough; then with the desktop's text at twice its size. The screenshots are kept in
 // HATCHERYDEN_CAPTURES (the build folder's captures/ under CTest) for a person to look at.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -92,4 +93,41 @@ test('les pages principales se lisent et se cliquent à la taille par défaut, d
   assert.deepEqual(pas.petits, [], 'les boutons − et + font 24 px au moins');
   assert.deepEqual(pas.dehors, [], 'chaque champ tient dans sa ligne');
   await capturer(s, 'reglages-du-combat');
+});
+
+// Large text: the desktop's scale doubles the page's pixels, so a 1400 × 1000 window shows the page
+// 700 × 500 wide, in its low-window mode.
+test('à gros texte, chaque onglet de la navigation reste à portée et chaque filtre se lit', async (t) => {
+  const s = await ouvrirSurLaReserve(t, { GDK_DPI_SCALE: '2' });
+  await s.commande('POST', '/window/rect', { width: 1400, height: 1000 });
+  await s.attendreQue('innerWidth <= 700 && innerHeight <= 500');
+  await s.executer(MESURES);
+  await s.executer("document.getElementById('authAnnuler').click(); return null;");
+  await ouvrirPage(s, 'cadeaux');
+  await s.attendreQue("document.querySelectorAll('.cadeaux-filtres .select-btn').length === 3");
+
+  // The row scrolls sideways: its scrollbar shows, and each tab focused comes into the row's view.
+  const nav = await s.executer(`const n = document.getElementById('pageNav');
+    return { deborde: n.scrollWidth > n.clientWidth, barre: n.offsetHeight - n.clientHeight };`);
+  assert.ok(nav.deborde, 'à 700 px, les onglets débordent de leur rangée');
+  assert.ok(nav.barre >= 5, `la barre de défilement de la navigation se voit (${nav.barre} px)`);
+  const horsDeVue = await s.promesse(`(async () => {
+    const image = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const n = __boite(document.getElementById('pageNav'));
+    const dehors = [];
+    for (const o of document.querySelectorAll('.page-tab:not([hidden])')) {
+      o.focus({ focusVisible: true });
+      await image();
+      const b = __boite(o);
+      if (b.x < n.x - 1 || b.x + b.l > n.x + n.l + 1) dehors.push(o.textContent);
+    }
+    return dehors;
+  })()`);
+  assert.ok(horsDeVue.ok, horsDeVue.valeur);
+  assert.deepEqual(horsDeVue.valeur, [], 'un onglet qui prend le focus vient en vue');
+
+  const coupes = await s.executer(`return [...document.querySelectorAll('.cadeaux-filtres .select-label')]
+    .filter((l) => l.scrollWidth > l.clientWidth + 1).map((l) => l.textContent);`);
+  assert.deepEqual(coupes, [], 'les menus du Cadeau Mystère se lisent en entier');
+  await capturer(s, 'cadeaux-gros-texte');
 });

@@ -16,6 +16,9 @@ const PAGES = [
   ['obtenir', 'outils', 'obtenir'], ['pixelmonworld', 'serveurs'], ['pwlieux', 'serveurs', 'pwlieux'],
   ['profil', 'profil'], ['admin', 'admin'],
 ];
+// The pages reached otherwise than by a tab of their own: the HOME Pokédex and a game's, the
+// shiny locks (from the hunt page), the settings (from the account menu).
+const AUTRES_PAGES = ['national', 'rby', 'verrous', 'parametres'];
 
 // The service's reply that shows the servers and Admin tabs (the trainer who manages the server
 // Pokédex), with a small survey of the server; for `ouvrirConnecte`.
@@ -159,5 +162,6 @@ async function parcourirFenetre(s, f, verifier) {
 }
 
 module.exports = {
-  PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe, parcourirFenetre,
+  PAGES, AUTRES_PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
+  parcourirFenetre,
 };

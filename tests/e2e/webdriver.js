@@ -218,9 +218,10 @@ class Session {
 
 // The window with neither the service nor the data API within reach (a closed loopback
 // port), once the page has drawn from its embedded reserve; closed and cleaned up after the test.
-async function ouvrirSurLaReserve(t) {
+// `envEnPlus` adds to the program's environment (a text scale, say).
+async function ouvrirSurLaReserve(t, envEnPlus = {}) {
   const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  const s = await Session.ouvrir(maison, { ...envEnPlus, HATCHERYDEN_API: 'http://127.0.0.1:9' });
   t.after(async () => {
     await s.fermer();
     await maison.effacer();
