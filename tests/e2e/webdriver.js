@@ -249,5 +249,5 @@ function poserSession(maison, jeton, pseudo) {
 
 module.exports = {
   Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, copierProgramme,
-  poserSession, capturer,
+  poserSession, capturer, processusDeLaMaison,
 };
