@@ -1,6 +1,6 @@
 # Writes the menu entry for the prefix being installed to (run at install time): Exec holds the
-# program as one argument in double quotes, TryExec its plain path, each escaped as the desktop
-# entry specification says, so that a prefix holding a space, a quote or a "%" still names it.
+# program as one argument in double quotes, TryExec its plain path, each escaped as desktop
+# menus read them, so that a prefix holding a space, a quote or a "%" still names it.
 set(executable "${CMAKE_INSTALL_PREFIX}/${HD_BINDIR}/hatcheryden")
 if(executable MATCHES "[\n\r\t]")
   message(FATAL_ERROR "le préfixe d'installation contient un saut de ligne ou une tabulation : ${executable}")

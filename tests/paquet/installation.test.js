@@ -48,7 +48,7 @@ function lireEntree(texte) {
   return cles;
 }
 
-// Exec's one argument, read as the specification quotes it: in double quotes, with ", `, $
+// Exec's one argument, read as desktop menus unquote it: in double quotes, with ", `, $
 // and \ escaped, and %% for a %.
 function argumentExec(valeur) {
   const m = /^"((?:[^"`$\\]|\\["`$\\])*)"$/.exec(valeur);
