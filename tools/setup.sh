@@ -26,6 +26,8 @@ paquets=(
   libxtst-dev libxdamage-dev
   # the end-to-end lane damages the web view's local storage as a cut power would
   sqlite3
+  # the end-to-end lane reads the stacks of a window it lost
+  gdb
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless libgoogle-gson-java liblog4j2-java libcommons-lang3-java junit5
 )

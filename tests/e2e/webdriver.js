@@ -6,7 +6,7 @@ const net = require('node:net');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 
 const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(__dirname, '..', '..', 'build', 'core', 'hatcheryden');
 // The window program the launcher becomes, where the launcher looks for it (as installed too).
@@ -37,8 +37,12 @@ function portLibre() {
   });
 }
 
-// One JSON exchange with a local server: resolves {statut, reponse}; a body that is not JSON rejects.
-function echangeJson(port, methode, chemin, corps) {
+// A driver request left unanswered this long has lost its window (a script's own limit is 30 s).
+const DELAI_REQUETE = 120000;
+
+// One JSON exchange with a local server: resolves {statut, reponse}; a body that is not JSON rejects,
+// and so does a server silent for `delai` ms.
+function echangeJson(port, methode, chemin, corps, delai = DELAI_REQUETE) {
   return new Promise((resolve, reject) => {
     const donnees = corps === undefined ? null : Buffer.from(JSON.stringify(corps));
     const req = http.request(
@@ -55,13 +59,14 @@ function echangeJson(port, methode, chemin, corps) {
         });
       });
     req.on('error', reject);
+    req.setTimeout(delai, () => req.destroy(new Error(`${methode} ${chemin}: aucune réponse en ${delai / 1000} s`)));
     if (donnees) req.write(donnees);
     req.end();
   });
 }
 
-async function requete(port, methode, chemin, corps) {
-  const { statut, reponse } = await echangeJson(port, methode, chemin, corps);
+async function requete(port, methode, chemin, corps, delai) {
+  const { statut, reponse } = await echangeJson(port, methode, chemin, corps, delai);
   if (statut >= 400) {
     const v = reponse.value || {};
     throw new Error(`${methode} ${chemin}: ${v.error} ${v.message}`);
@@ -84,6 +89,56 @@ function processusDeLaMaison(racine) {
     }
   }
   return trouves;
+}
+
+// Sends `signal` to each pid that is still there.
+function signaler(pids, signal) {
+  for (const pid of pids) {
+    try {
+      process.kill(pid, signal);
+    } catch (e) {
+      // already gone
+    }
+  }
+}
+
+// What a lost window leaves to read: each process of the home still running with its threads'
+// stacks, and the stacks of any core the window program dumped in the home (the driver starts it
+// there, with cores allowed).
+function diagnostic(racine) {
+  const gdb = (args) => {
+    try {
+      return execFileSync('gdb', ['-batch', '-nx', '-ex', 'set pagination off', '-ex', 'thread apply all bt 25', ...args],
+        { encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 24, stdio: ['ignore', 'pipe', 'ignore'] })
+        .split('\n').filter((l) => !/^\[New LWP|^warning: Section|^\[Thread debugging|^Using host libthread_db/.test(l)).join('\n');
+    } catch (e) {
+      return `(gdb : ${e.message.split('\n')[0]})`;
+    }
+  };
+  const lignes = [];
+  for (const pid of processusDeLaMaison(racine)) {
+    let comm = '?';
+    let etat = '?';
+    try {
+      comm = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      etat = /State:\s+(.*)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1];
+    } catch (e) {
+      continue;
+    }
+    lignes.push(`processus ${pid} ${comm} : ${etat}`);
+    if (comm.startsWith('hatcheryden')) lignes.push(gdb(['-p', String(pid)]));
+  }
+  for (const nom of fs.readdirSync(racine).filter((n) => /^core(\.\d+)?$/.test(n))) {
+    lignes.push(`vidage ${nom} de la fenêtre :`, gdb([FENETRE, path.join(racine, nom)]));
+  }
+  // A process the kernel killed for want of memory leaves no core, only this.
+  try {
+    const noyau = execFileSync('dmesg', [], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    lignes.push(...noyau.split('\n').filter((l) => /out of memory|oom-kill|Killed process|segfault/i.test(l)).slice(-6));
+  } catch (e) {
+    // not readable here
+  }
+  return lignes.join('\n');
 }
 
 // A temporary home with every user folder inside; kept across sessions to test persistence.
@@ -118,10 +173,12 @@ class Session {
   static async ouvrir(maison, envEnPlus = {}, programme = PROGRAMME) {
     const port = await portLibre();
     const env = { ...process.env, ...maison.env, ...envEnPlus, HATCHERYDEN_AUTOMATION: '1' };
-    const pilote = spawn(PILOTE, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    // Started in the home with cores allowed, so that a window lost to a crash leaves its stacks there.
+    const pilote = spawn('/bin/sh', ['-c', 'ulimit -S -c unlimited 2>/dev/null; exec "$0" "$@"', PILOTE, `--port=${port}`],
+      { env, cwd: maison.racine, stdio: ['ignore', 'ignore', 'pipe'] });
     let journal = '';
-    pilote.stderr.on('data', (m) => (journal += m));
-    const s = new Session(port, pilote, () => journal);
+    pilote.stderr.on('data', (m) => (journal = (journal + m).slice(-20000)));
+    const s = new Session(port, pilote, () => journal, maison.racine);
     for (let i = 0; ; i++) {
       try {
         await requete(port, 'GET', '/status');
@@ -140,14 +197,25 @@ class Session {
     return s;
   }
 
-  constructor(port, pilote, journal) {
+  constructor(port, pilote, journal, racine) {
     this.port = port;
     this.pilote = pilote;
     this.journal = journal;
+    this.racine = racine;
   }
 
-  commande(methode, chemin, corps) {
-    return requete(this.port, methode, `/session/${this.id}${chemin}`, corps);
+  // A lost window (the driver's session gone, or no answer) says what the driver and the program
+  // wrote, and what is left of them.
+  async commande(methode, chemin, corps, delai) {
+    try {
+      return await requete(this.port, methode, `/session/${this.id}${chemin}`, corps, delai);
+    } catch (e) {
+      if (!this.perdue && /invalid session id|aucune réponse en/.test(e.message)) {
+        this.perdue = true;
+        e.message += `\n--- le pilote et le programme ont écrit :\n${this.journal().slice(-6000)}\n--- ${diagnostic(this.racine)}`;
+      }
+      throw e;
+    }
   }
 
   titre() {
@@ -206,12 +274,17 @@ class Session {
     }
   }
 
+  // The window closed through the driver, then the driver stopped; what the home still runs after
+  // a while (a window lost with its driver) is killed, so that nothing outlives the test.
   async fermer() {
     try {
-      if (this.id) await this.commande('DELETE', '');
+      if (this.id && !this.perdue) await this.commande('DELETE', '', undefined, 30000);
     } finally {
       this.pilote.kill('SIGTERM');
       await new Promise((r) => (this.pilote.exitCode !== null ? r() : this.pilote.once('exit', r)));
+      for (let i = 0; i < 200 && processusDeLaMaison(this.racine).length > 0; i++) await attendre(50);
+      signaler(processusDeLaMaison(this.racine), 'SIGKILL');
+      this.pilote.stderr.destroy();
     }
   }
 }
@@ -249,5 +322,5 @@ function poserSession(maison, jeton, pseudo) {
 
 module.exports = {
   Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, copierProgramme,
-  poserSession, capturer, processusDeLaMaison,
+  poserSession, capturer, processusDeLaMaison, signaler,
 };
