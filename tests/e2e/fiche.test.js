@@ -74,4 +74,23 @@ test('l\'onglet de jeu ouvert des attaques apprises est dans la barre visible', 
       largeur: barre.scrollWidth > barre.clientWidth, texte: actif.textContent };`);
   assert.ok(vue.largeur, `the strip overflows: ${JSON.stringify(vue)}`);
   assert.ok(vue.dedans && vue.defile > 0, JSON.stringify(vue));
+
+  // Each shortcut of the moves, the last first, brings its section's title to the list's top,
+  // sections the list has not drawn yet included.
+  const ecarts = await s.promesse(`(async () => {
+    const image = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const liste = document.getElementById('ficheAttaques');
+    const sections = [...liste.querySelectorAll('.attaques-section')];
+    const ecarts = [];
+    const boutons = [...document.querySelectorAll('#ficheAttaquesNav .raccourci')];
+    for (let i = boutons.length - 1; i >= 0; i -= 1) {
+      boutons[i].click();
+      await image();
+      ecarts.push(Math.round(sections[i].getBoundingClientRect().top - liste.getBoundingClientRect().top));
+    }
+    return ecarts;
+  })()`);
+  assert.ok(ecarts.ok, JSON.stringify(ecarts));
+  assert.ok(ecarts.valeur.length >= 2, JSON.stringify(ecarts));
+  for (const e of ecarts.valeur) assert.ok(e >= -3 && e <= 3, JSON.stringify(ecarts));
 });
