@@ -1417,7 +1417,11 @@
   const DIMENSION_CLASSE = { '-1': 'dim-ailleurs', 0: 'dim-surface', 1: 'dim-nether', 2: 'dim-end' };
   const DIMENSION_PUCE = { 0: '🌍 Overworld', 1: '🔥 Nether', 2: '🌌 End' };
   const MONDE_CLASSE = { 0: 'overworld', 1: 'nether', 2: 'end' };
-  const LETTRE = 'A-Za-zÀ-ÿ0-9';
+  // What may touch no species name in a text: A-Z, a-z, À-ÿ and digits.
+  function lettre(texte, i) {
+    const c = i >= 0 && i < texte.length ? texte.charCodeAt(i) : -1;
+    return (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122) || (c >= 0xc0 && c <= 0xff);
+  }
 
   // ---- état
 
@@ -1476,18 +1480,53 @@
     return indexNoms.get(String(nom || '').trim().toLowerCase()) || null;
   }
 
+  // The species names of a text, found as one pattern of every name, longest first, that no
+  // letter or digit touches would find them: at each place the longest name that stands alone,
+  // then on from its end. A place tries only the names that start with its two characters: a
+  // pattern of 1 300 alternatives tries them all, at every character.
+  const deuxPremiers = (texte, i) => texte.charCodeAt(i) * 65536 + (texte.charCodeAt(i + 1) || 0);
+
+  function chercheurDeNoms(noms) {
+    const parDebut = new Map();
+    const courts = [];
+    for (const nom of [...new Set(noms)].filter(Boolean).sort((a, b) => b.length - a.length)) {
+      if (nom.length < 2) {
+        courts.push(nom);
+        continue;
+      }
+      const debut = deuxPremiers(nom, 0);
+      if (!parDebut.has(debut)) parDebut.set(debut, []);
+      parDebut.get(debut).push(nom);
+    }
+    if (!parDebut.size && !courts.length) return null;
+    const seul = (texte, i) => (n) => texte.startsWith(n, i) && !lettre(texte, i + n.length);
+    return function trouver(texte) {
+      const trouves = [];
+      for (let i = 0; i < texte.length;) {
+        let nom;
+        if (!lettre(texte, i - 1)) {
+          const candidats = parDebut.get(deuxPremiers(texte, i));
+          nom = (candidats && candidats.find(seul(texte, i))) || (courts.length ? courts.find(seul(texte, i)) : undefined);
+        }
+        if (nom) {
+          trouves.push([i, nom]);
+          i += nom.length;
+        } else {
+          i += 1;
+        }
+      }
+      return trouves;
+    };
+  }
+
   function motifs() {
     if (!motifEspeces) {
       const entrees = typeof allEntries !== 'undefined' ? allEntries : [];
-      const corps = alternatives(entrees.map((e) => e.display));
-      motifEspeces = corps ? new RegExp(`(?<![${LETTRE}])(?:${corps})(?![${LETTRE}])`, 'g') : null;
+      motifEspeces = chercheurDeNoms(entrees.map((e) => e.display));
       // Places whose name holds a species name (Lac Milobellus) are traps.
       const fiches = fichesEmbarquees();
       const lieux = fiches && fiches.dico.lieux ? Object.values(fiches.dico.lieux).map((l) => l.fr || l.en || '') : [];
-      const pieges = motifEspeces ? lieux.filter((lieu) => {
-        motifEspeces.lastIndex = 0;
-        return [...lieu.matchAll(motifEspeces)].some((m) => m[0] !== lieu);
-      }) : [];
+      const pieges = motifEspeces ? lieux.filter((lieu) => motifEspeces(lieu).some(([, nom]) => nom !== lieu)) : [];
       motifPieges = pieges.length ? new RegExp(alternatives(pieges), 'g') : null;
     }
     return { especes: motifEspeces, pieges: motifPieges };
@@ -1600,11 +1639,9 @@
     }
     const zones = pieges ? [...texte.matchAll(pieges)].map((m) => [m.index, m.index + m[0].length]) : [];
     let depuis = 0;
-    especes.lastIndex = 0;
-    for (const m of texte.matchAll(especes)) {
-      const debut = m.index;
-      const fin = debut + m[0].length;
-      const entry = especeParNom(m[0]);
+    for (const [debut, nom] of especes(texte)) {
+      const fin = debut + nom.length;
+      const entry = especeParNom(nom);
       if (!entry || entry.speciesId === exclure || zones.some(([a, b]) => debut < b && fin > a)) continue;
       el.append(texte.slice(depuis, debut), boutonEspece(entry));
       depuis = fin;
@@ -1866,10 +1903,15 @@
   ];
   const CLASSES_DEGATS = { 1: ['statut', 'Statut'], 2: ['physique', 'Physique'], 3: ['speciale', 'Spéciale'] };
   const TEXTE_AUCUNE_DANS_LE_JEU = 'Aucune capacité répertoriée dans ce jeu.';
+  // The comparison of localeCompare(…, 'fr'), built once: built at each call, it is most of a sort.
+  const COLLATION = new Intl.Collator('fr');
 
   // ---- état
 
   let tirage = 0;
+  // Whether a block teaches moves by level, by group and block: a sheet opened on the HOME tab
+  // looks at every game's block, and a block is decoded once for it.
+  const parNiveau = new WeakMap();
 
   // ---- calculs
 
@@ -1934,6 +1976,14 @@
     return offerts.sort((a, b) => rang(a) - rang(b));
   }
 
+  function enseigneParNiveau(reserve, groupe, bloc) {
+    if (!parNiveau.has(reserve)) parNiveau.set(reserve, new Map());
+    const connus = parNiveau.get(reserve);
+    const cle = groupe + '|' + bloc;
+    if (!connus.has(cle)) connus.set(cle, decoderBloc(reserve.blocs[bloc], groupe, reserve).some((c) => c.methode === METHODE_NIVEAU));
+    return connus.get(cle);
+  }
+
   function numeroMachine(etiquette) {
     const n = Number.parseInt(String(etiquette).slice(2), 10);
     return Number.isFinite(n) ? n : 999;
@@ -1966,7 +2016,12 @@
       vus[section].set(coup.capacite, item);
       sections[section].push(item);
     }
-    const parNom = (a, b) => nomCapacite(reserve, a.capacite).localeCompare(nomCapacite(reserve, b.capacite), 'fr');
+    const noms = new Map();
+    const nom = (item) => {
+      if (!noms.has(item.capacite)) noms.set(item.capacite, nomCapacite(reserve, item.capacite));
+      return noms.get(item.capacite);
+    };
+    const parNom = (a, b) => COLLATION.compare(nom(a), nom(b));
     for (const [cle, items] of Object.entries(sections)) {
       if (cle === 'niveau') items.sort((a, b) => a.niveau - b.niveau || parNom(a, b));
       else if (cle === 'CT' || cle === 'CS' || cle === 'DT') items.sort((a, b) => numeroMachine(a.etiquette) - numeroMachine(b.etiquette));
@@ -1984,6 +2039,7 @@
   function dessinerSection(section, items, reserve) {
     const bloc = creerElement('div', 'attaques-section');
     bloc.dataset.section = section.cle;
+    bloc.style.setProperty('--lignes', String(items.length));
     const titre = creerElement('div', 'attaques-titre', section.titre);
     titre.appendChild(creerElement('span', 'attaques-compte', String(items.length)));
     const aide = section.cle === 'autre'
@@ -2035,7 +2091,7 @@
         const actif = onglet.dataset.groupe === String(groupe);
         onglet.classList.toggle('active', actif);
         onglet.setAttribute('aria-selected', actif ? 'true' : 'false');
-        if (actif) montrerOnglet(ficheAttaquesJeux, onglet);
+        if (actif) montrerOngletBientot(ficheAttaquesJeux, onglet);
       }
     }
   }
@@ -2047,6 +2103,15 @@
     const o = onglet.getBoundingClientRect();
     if (o.left >= b.left && o.right <= b.right) return;
     barre.scrollLeft += o.left - b.left - (b.width - o.width) / 2;
+  }
+
+  // Read at the next frame, when its layout is done anyway: read here, the geometry would lay
+  // the whole sheet out in the middle of its blocks, and again once they are all drawn.
+  function montrerOngletBientot(barre, onglet) {
+    const montrer = () => {
+      if (onglet.isConnected && onglet.classList.contains('active')) montrerOnglet(barre, onglet);
+    };
+    requestAnimationFrame(montrer);
   }
 
   function viderAttaques(texte) {
@@ -2095,7 +2160,7 @@
       }
     }
     // A game that only exposes trained moves would open on an empty sheet.
-    const avecNiveaux = offerts.filter((g) => decoderBloc(reserve.blocs[blocs[g]], g, reserve).some((c) => c.methode === METHODE_NIVEAU));
+    const avecNiveaux = offerts.filter((g) => enseigneParNiveau(reserve, g, blocs[g]));
     montrerGroupe(reserve, blocs, avecNiveaux.length ? avecNiveaux[avecNiveaux.length - 1] : offerts[offerts.length - 1]);
   }
 

@@ -104,6 +104,14 @@ test('species named in a surveyed text become buttons, but not inside a place na
   assert.deepStrictEqual(poser('Faire évoluer Pikachu avec une Pierre Foudre', RAICHU), ['Pikachu']);
   assert.deepStrictEqual(poser('Faire évoluer Pikachu avec une Pierre Foudre', PIKACHU), []);
   assert.deepStrictEqual(poser('Pikachus et Milobellus', 0), ['Milobellus'], 'a name inside a longer word stays text');
+  // The longest name that no letter, accented letter or digit touches; then on from its end.
+  for (const [texte, attendus] of [
+    ['Rattata (Alola) puis Rattata', ['Rattata (Alola)', 'Rattata']],
+    ['Rattata (Alola)x', ['Rattata']],
+    ['Abra, Kadabra. Alakazam!', ['Abra', 'Kadabra', 'Alakazam']],
+    ['Abra2 éAbra Abraé Abracadabra', []],
+    ['PichuPikachu Pichu-Pikachu', ['Pichu', 'Pikachu']],
+  ]) assert.deepStrictEqual(poser(texte, 0), attendus, texte);
 });
 
 test('Cobblemon lines: biomes folded beyond six, shares within a tier, worlds in order, mods required', async () => {
