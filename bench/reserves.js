@@ -5,7 +5,7 @@
 const { TOURS, tours: lesTours, mediane: medianeDe } = require('./fenetre');
 
 const DEMARRAGE = ['donnees-cadeaux.js', 'donnees-verrous.js'];
-const A_LA_DEMANDE = ['donnees-descriptions.js', 'donnees-attaques.js', 'donnees-lieux.js', 'donnees-cobblemon.js'];
+const A_LA_DEMANDE = ['donnees-fiches.js', 'donnees-descriptions.js', 'donnees-attaques.js', 'donnees-lieux.js', 'donnees-cobblemon.js'];
 const PRET = "/réserve locale$/.test(document.getElementById('readout-left').textContent)"
   + " && document.getElementById('homeSummary').textContent !== 'Chargement du Pokédex…'";
 

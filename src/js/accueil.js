@@ -8,7 +8,7 @@
 //   the element registry, the collection model, estObjet,
 //   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
 //   focaliserContenu, fenetreModaleAffichee, appelerSiPresent, pluriel, marquerOnglet, ongletsAuClavier (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
-//   poolEntries, poolHome (formes) · fichesEmbarquees (fiche) · renderList, genHeaderLabel,
+//   poolEntries, poolHome (formes) · fichesEmbarquees, fichesPretes, assurerFiches (fiche) · renderList, genHeaderLabel,
 //   majLegendeObtention, openPreview (grille) · syncSelects (menus) · profilCourant, majAccueilAventure,
 //   chargerProfil, chargerDresseurs, chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) ·
 //   setShinyView (app) · the entry hooks of the pages still to come
@@ -23,6 +23,13 @@ let currentPage = 'home';
 
   // Entry hooks of each plain page, in the order they run; each is called
   // only when its module defines it.
+  // These pages read the sheet records, which come after the home's first
+  // frame: shown before they are in, a page is drawn once they are.
+  const avecFiches = (crochet) => () => {
+    if (typeof fichesPretes !== 'function' || fichesPretes()) return crochet();
+    return assurerFiches().then(crochet);
+  };
+
   const CROCHETS_DE_PAGE = {
     dresseurs: [() => typeof chargerDresseurs === 'function' && chargerDresseurs()],
     amis: [
@@ -31,14 +38,14 @@ let currentPage = 'home';
       () => typeof chargerQuiA === 'function' && chargerQuiA(),
     ],
     messages: [],
-    lieux: [() => typeof chargerPageLieux === 'function' && chargerPageLieux()],
+    lieux: [avecFiches(() => typeof chargerPageLieux === 'function' && chargerPageLieux())],
     chasse: [() => typeof dessinerChasses === 'function' && dessinerChasses()],
     verrous: [() => typeof dessinerVerrousPage === 'function' && dessinerVerrousPage()],
-    cadeaux: [() => typeof chargerCadeaux === 'function' && chargerCadeaux()],
-    strategie: [() => typeof dessinerStrategie === 'function' && dessinerStrategie()],
-    reproduction: [() => typeof dessinerReproduction === 'function' && dessinerReproduction()],
+    cadeaux: [avecFiches(() => typeof chargerCadeaux === 'function' && chargerCadeaux())],
+    strategie: [avecFiches(() => typeof dessinerStrategie === 'function' && dessinerStrategie())],
+    reproduction: [avecFiches(() => typeof dessinerReproduction === 'function' && dessinerReproduction())],
     transferts: [() => typeof dessinerTransferts === 'function' && dessinerTransferts()],
-    obtenir: [() => typeof chargerPageObtenir === 'function' && chargerPageObtenir()],
+    obtenir: [avecFiches(() => typeof chargerPageObtenir === 'function' && chargerPageObtenir())],
     pixelmonworld: [() => typeof chargerPagePW === 'function' && chargerPagePW()],
     pwlieux: [() => typeof chargerPagePWLieux === 'function' && chargerPagePWLieux()],
     admin: [() => typeof chargerPageAdmin === 'function' && chargerPageAdmin()],

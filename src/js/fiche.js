@@ -4,7 +4,7 @@
 // d'identité, première apparition, disponibilité, raccourcis) · 4. cri ·
 // 5. statistiques (rangs, paliers, effort, talents, reproduction) · 6. notice
 // et lignée · 7. obtention (rencontres, relevé, Cobblemon) · 8. attaques.
-// Offre : chargerDescriptions, chargerAttaques, chargerLieux, chargerCobblemon,
+// Offre : chargerFiches, fichesPretes, assurerFiches, chargerDescriptions, chargerAttaques, chargerLieux, chargerCobblemon,
 //   cheminReserve, cheminTypes, prechaufferReserves, quandLibre, peutPrechauffer,
 //   fichesEmbarquees, ficheEmbarquee, motDico, messageVide, puceType, puceTypeTexte,
 //   TYPE_COULEURS, TYPE_FICHIERS, TYPE_RELATIONS, TYPE_RELATIONS_PASSEES,
@@ -100,6 +100,8 @@
   }
   // Each global is named in full: top-level constants of a classic script
   // are not properties of the window.
+  const chargerFiches = chargeur('donnees-fiches.js',
+    () => (typeof DONNEES_FICHES !== 'undefined' ? DONNEES_FICHES : undefined));
   const chargerDescriptions = chargeur('donnees-descriptions.js',
     () => (typeof DONNEES_DESCRIPTIONS !== 'undefined' ? DONNEES_DESCRIPTIONS : undefined));
   const chargerAttaques = chargeur('donnees-attaques.js',
@@ -108,6 +110,22 @@
     () => (typeof DONNEES_LIEUX !== 'undefined' ? DONNEES_LIEUX : undefined));
   const chargerCobblemon = chargeur('donnees-cobblemon.js',
     () => (typeof DONNEES_COBBLEMON !== 'undefined' ? DONNEES_COBBLEMON : undefined));
+
+  // The sheet records travel apart from the reserve and come after the home's
+  // first frame. Ready when they are in, or when there is nothing to wait for
+  // (a reserve that holds its records itself, or none).
+  function fichesPretes() {
+    if (typeof DONNEES_FICHES !== 'undefined' || fichesEmbarquees()) return true;
+    const reserve = typeof DONNEES_EMBARQUEES !== 'undefined' ? DONNEES_EMBARQUEES : null;
+    const champ = reserve ? Object.getOwnPropertyDescriptor(reserve, 'fiches') : null;
+    return !(champ && champ.get);
+  }
+
+  // What reads the records waits for this; a failed load lets it go on
+  // without them, and the next wait asks again.
+  function assurerFiches() {
+    return fichesPretes() ? Promise.resolve() : chargerFiches().then(() => {}, () => {});
+  }
 
   function quandLibre(quoi, delai) {
     if (typeof window.requestIdleCallback === 'function') {
@@ -130,6 +148,9 @@
   function prechaufferReserves() {
     if (prechauffe) return;
     prechauffe = true;
+    // The sheet records first, as soon as the frame under way is painted: every
+    // sheet and tool page reads them, and they come from the program itself.
+    if (!fichesPretes()) requestAnimationFrame(() => setTimeout(assurerFiches, 0));
     try {
       if (!peutPrechauffer()) return;
       const etapes = [chargerDescriptions, chargerAttaques, chargerLieux];
@@ -151,7 +172,7 @@
 
   Object.assign(window, {
     cheminReserve, cheminTypes, fichesEmbarquees, ficheEmbarquee, motDico, messageVide,
-    chargerDescriptions, chargerAttaques, chargerLieux, chargerCobblemon, quandLibre, peutPrechauffer,
+    chargerFiches, fichesPretes, assurerFiches, chargerDescriptions, chargerAttaques, chargerLieux, chargerCobblemon, quandLibre, peutPrechauffer,
     prechaufferReserves,
   });
 })();
@@ -682,6 +703,10 @@
 
   async function remplirFiche(entry) {
     if (!entry) return;
+    if (!fichesPretes()) {
+      await assurerFiches();
+      if (!ficheToujoursOuverte(entry)) return;
+    }
     const detail = ficheEmbarquee(entry);
     etape(dessinerStats, detail);
     etape(dessinerEffort, detail);

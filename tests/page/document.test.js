@@ -18,7 +18,7 @@ const ORDRE_SCRIPTS = [
   'presence', 'minecraft', 'app', 'selecteur-couleur', 'apparence',
 ];
 // Loaded on demand by the sheet module, never by the document.
-const A_LA_DEMANDE = ['donnees-lieux', 'donnees-cobblemon', 'donnees-attaques', 'donnees-descriptions'];
+const A_LA_DEMANDE = ['donnees-fiches', 'donnees-lieux', 'donnees-cobblemon', 'donnees-attaques', 'donnees-descriptions'];
 
 const OVERLAYS = [
   'succesOverlay', 'departOverlay', 'echangeOverlay', 'lienOverlay', 'blocagesOverlay', 'murOverlay',

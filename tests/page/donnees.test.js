@@ -3,7 +3,9 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { chargerPage, scriptsDeLaPage } = require('./harness');
 
-const page = chargerPage({ scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees']) });
+// The sheet records are a module of their own, which the page loads after its first frame.
+const FICHES = 'js/donnees-fiches.js';
+const page = chargerPage({ scripts: [...scriptsDeLaPage(['donnees', 'donnees-embarquees']), FICHES] });
 const evaluer = (code) => page.evaluer(code);
 
 test('lireGenre reads eighths of females, with a decimal comma for halves', () => {
@@ -172,7 +174,7 @@ test('every game\'s form list names known entries of the game, with the telling 
 });
 
 test('sheet records are read by entry id first, words in French with English fallback', () => {
-  const p = chargerPage({ scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees', 'fiche']) });
+  const p = chargerPage({ scripts: [...scriptsDeLaPage(['donnees', 'donnees-embarquees', 'fiche']), FICHES] });
   const fiche = (entree) => p.evaluer(`JSON.stringify(ficheEmbarquee(${JSON.stringify(entree)}))`);
   const especes = JSON.parse(p.evaluer('JSON.stringify(DONNEES_EMBARQUEES.fiches.especes)'));
   assert.strictEqual(fiche({ id: 10244, speciesId: 724 }), JSON.stringify(especes[10244]), 'the form\'s own record');
@@ -191,13 +193,13 @@ test('sheet records are read by entry id first, words in French with English fal
 
 test('the home counts evolution lines from the reserve\'s index, which gives each species its sheet\'s line, without parsing the sheets', () => {
   const p = chargerPage({
-    scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'accueil', 'fiche'],
-      { avant: { accueil: 'fixtures/collection-factice.js' } }),
+    scripts: [...scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'accueil', 'fiche'],
+      { avant: { accueil: 'fixtures/collection-factice.js' } }), FICHES],
   });
   p.evaluer('allEntries = DONNEES_EMBARQUEES.entrees');
   const compte = JSON.parse(p.evaluer('JSON.stringify(compterLignees())'));
   assert.ok(p.evaluer("typeof Object.getOwnPropertyDescriptor(DONNEES_EMBARQUEES, 'fiches').get === 'function'"),
-    'the sheets are still unparsed');
+    'the sheets are still unread');
   const { lignees, especes, ids } = JSON.parse(p.evaluer(`JSON.stringify({ lignees: DONNEES_EMBARQUEES.lignees,
     especes: DONNEES_EMBARQUEES.fiches.especes, ids: allEntries.filter((e) => e.id === e.speciesId).map((e) => e.id) })`));
   for (const id of ids) assert.strictEqual(lignees[id] ?? null, especes[id]?.lignee ?? null, `species ${id}`);

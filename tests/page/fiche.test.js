@@ -4,6 +4,9 @@
 // the embedded record (stats with ranks, effort, abilities, breeding).
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { PAGE } = require('./harness');
 const { pageDeFiche } = require('./page-fiche');
 
 const PIKACHU = 25, PICHU = 172, EVOLI = 133, COSMOG = 789;
@@ -188,7 +191,7 @@ test('the cry volume is kept, drawn and replayed on release', async () => {
 });
 
 test('a stat is ranked among the 1025 species of the shipped reserve, ties sharing the best rank', () => {
-  const p = pageDeFiche({ reserve: 'js/donnees-embarquees.js', modules: [] });
+  const p = pageDeFiche({ reserve: 'js/donnees-embarquees.js', modules: [], scripts: ['js/donnees-fiches.js'] });
   const rang = (i, v) => p.evaluer(`JSON.stringify(rangDe(${i}, ${v}))`);
   const listes = p.evaluer('calculerRangsStats()');
   assert.deepStrictEqual([...listes].map((l) => l.length), [1025, 1025, 1025, 1025, 1025, 1025, 1025]);
@@ -205,6 +208,20 @@ test('a stat is ranked among the 1025 species of the shipped reserve, ties shari
   const mega = p.evaluer('JSON.stringify(fichesEmbarquees().especes[allEntries.find((e) => e.name === "mewtwo-mega-x").id].stats)');
   const attaque = JSON.parse(mega)[1];
   assert.deepStrictEqual(JSON.parse(rang(1, attaque)), { rang: 1, sur: 1025 });
+});
+
+// The records come after the home's first frame: a sheet opened before them
+// is drawn once they are in, and not at all when another sheet took its place.
+test('a sheet opened before the sheet records are in is drawn once they are', async () => {
+  const p = pageDeFiche({ reserve: 'js/donnees-embarquees.js', modules: [] });
+  await p.ouvrir(PIKACHU);
+  assert.strictEqual(p.$('ficheStats').querySelectorAll('.stat').length, 0, 'nothing drawn from records not there');
+  const demandes = p.injectes().filter((s) => s.getAttribute('src') === 'js/donnees-fiches.js');
+  assert.strictEqual(demandes.length, 1);
+  p.evaluer(fs.readFileSync(path.join(PAGE, 'js', 'donnees-fiches.js'), 'utf8'));
+  demandes[0].dispatchEvent(new p.window.Event('load'));
+  await p.attendre(5);
+  assert.strictEqual(p.$('ficheStats').querySelectorAll('.stat').length, 8, 'six stats, the total and the catch rate');
 });
 
 test('stat lines carry their strength, rank and the catch rate; the level table uses the battle formula', async () => {

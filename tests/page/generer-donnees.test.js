@@ -6,7 +6,7 @@ const os = require('node:os');
 const path = require('node:path');
 const vm = require('node:vm');
 const { PAGE } = require('./harness');
-const { generer, ecrireReserve, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
+const { generer, ecrireReserve, ecrireFiches, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
 
 // The fixtures folder holds one folder per source, as the shared data folder does.
 const SOURCES = path.join(__dirname, 'fixtures');
@@ -23,7 +23,7 @@ test.after(() => {
 });
 
 const MODULES_ECRITS = ['donnees-attaques.js', 'donnees-cadeaux.js', 'donnees-cobblemon.js', 'donnees-descriptions.js',
-  'donnees-embarquees.js', 'donnees-lieux.js', 'donnees-verrous.js', 'donnees.js'];
+  'donnees-embarquees.js', 'donnees-fiches.js', 'donnees-lieux.js', 'donnees-verrous.js', 'donnees.js'];
 
 // A js folder of its own holding the page's catalogue, so the real modules stay untouched.
 function dossierJs() {
@@ -40,6 +40,7 @@ function lireModule(dossier, fichier, constante, suite = '') {
   return Object.assign(contexte, { valeur: JSON.parse(contexte.r) });
 }
 const lireReserve = (dossier) => lireModule(dossier, 'donnees-embarquees.js', 'DONNEES_EMBARQUEES').valeur;
+const lireFiches = (dossier) => lireModule(dossier, 'donnees-fiches.js', 'DONNEES_FICHES').valeur;
 
 // A copy of the fixtures whose one file the test may spoil.
 function sourcesCopiees() {
@@ -95,7 +96,7 @@ test('the reserve is built from the CSV rows as the page would build it', async 
 test('sheet records keep numbers and the dictionaries hold the words', async () => {
   const dossier = dossierJs();
   await generer(SOURCES, dossier);
-  const { dico, especes } = lireReserve(dossier).fiches;
+  const { dico, especes } = lireFiches(dossier);
   assert.deepStrictEqual(Object.keys(especes).map(Number), [1, 2, 3, 25, 122, 201, 494, 570, 678, 10025, 10033, 10094, 10168]);
 
   const bulbizarre = especes[1];
@@ -156,62 +157,70 @@ test('every game gets the forms its Pokédex, its version and its rules admit', 
   await assert.rejects(generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
 });
 
-// The reserve is a JSON text inside a string literal: whatever its words
-// hold, the file must give back the same object and stay one harmless script.
-test('the reserve written as text gives back the same object, whatever its words hold', () => {
-  const evaluer = (texte) => {
+// The reserve and its records are JSON texts inside string literals: whatever
+// their words hold, each file must give back the same object and stay one
+// harmless script.
+test('the reserve and its sheet records written as text give back the same objects, whatever their words hold', () => {
+  const evaluer = (texte, nom) => {
     const contexte = vm.createContext({});
-    vm.runInContext(`${texte}\nthis.r = DONNEES_EMBARQUEES;`, contexte);
+    vm.runInContext(`${texte}\nthis.r = ${nom};`, contexte);
     return JSON.parse(JSON.stringify(contexte.r));
   };
-  const reelle = fs.readFileSync(path.join(PAGE, 'js', 'donnees-embarquees.js'), 'utf8');
-  assert.strictEqual(ecrireReserve(evaluer(reelle)), reelle, 'the real reserve written again gives the same bytes');
+  for (const [fichier, nom, ecrire] of [['donnees-embarquees.js', 'DONNEES_EMBARQUEES', ecrireReserve],
+    ['donnees-fiches.js', 'DONNEES_FICHES', ecrireFiches]]) {
+    const reel = fs.readFileSync(path.join(PAGE, 'js', fichier), 'utf8');
+    assert.strictEqual(ecrire(evaluer(reel, nom)), reel, `the real ${fichier} written again gives the same bytes`);
+  }
 
   const mots = ["l'Œil d'Or", 'Mr. "Mime"', 'C:\\dex\\n', 'a\\', 'ligne\nsuite\r\tfin', 'sép\u2028ar\u2029és',
     '</script><script>alert(1)</script>', '<!-- x', 'moitié \ud83d seule', '😀 ♀ é', '\\u0041', ''];
+  const fiches = { dico: { talents: { 1: { fr: mots[0], en: mots[1], effet: mots[4], jeu: mots[5] } } }, especes: {} };
   const reserve = {
     genereLe: '2026-01-01T00:00:00.000Z',
     entrees: mots.map((m, i) => ({ id: i + 1, speciesId: i + 1, name: 'n' + i, display: m, displayEn: m, gen: 1 })),
-    fiches: { dico: { talents: { 1: { fr: mots[0], en: mots[1], effet: mots[4], jeu: mots[5] } } }, especes: {} },
+    fiches,
   };
   const texte = ecrireReserve(reserve);
-  assert.deepStrictEqual(evaluer(texte), reserve);
-  assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(texte), 'nothing that ends or comments out an inlined script');
-  assert.ok(/^[\x00-\x7f]*$/.test(texte), 'ASCII only');
+  const texteFiches = ecrireFiches(fiches);
+  assert.deepStrictEqual(evaluer(texte, 'DONNEES_EMBARQUEES'), { genereLe: reserve.genereLe, entrees: reserve.entrees });
+  assert.deepStrictEqual(evaluer(texteFiches, 'DONNEES_FICHES'), fiches);
+  for (const t of [texte, texteFiches]) {
+    assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(t), 'nothing that ends or comments out an inlined script');
+    assert.ok(/^[\x00-\x7f]*$/.test(t), 'ASCII only');
+  }
   assert.match(texte, /^const DONNEES_EMBARQUEES = JSON\.parse\('/m);
+  assert.match(texteFiches, /^const DONNEES_FICHES = JSON\.parse\('/m);
   assert.match(texte, /"genereLe": "2026-01-01T00:00:00.000Z"/, 'the date stays where the dating finds it');
+  assert.ok(!texte.includes('"talents"'), 'the records are not in the reserve');
 });
 
-// Most of the reserve is the sheet records, which the first screen never
-// reads: their text is parsed on the first read, once, or never when written
-// over first.
-test('the sheet records are parsed on first read only, then are a plain property', () => {
+// Most of the reserve is the sheet records, which no first screen reads: they
+// are a module of their own, and the reserve's `fiches` is that module's value
+// once it has run, then a plain property; a write before replaces them.
+test('the reserve reads its sheet records from their module once it has run, then holds them as a plain property', () => {
+  const fiches = { dico: { talents: { 65: { fr: 'Engrais', en: 'Overgrow' } } }, especes: { 1: { lignee: 1 } } };
   const reserve = {
     genereLe: '2026-01-01T00:00:00.000Z',
     entrees: [{ id: 1, speciesId: 1, name: 'bulbasaur', display: 'Bulbizarre', displayEn: 'Bulbasaur', gen: 1 }],
-    fiches: { dico: { talents: { 65: { fr: 'Engrais', en: 'Overgrow' } } }, especes: { 1: { lignee: 1 } } },
+    fiches,
   };
-  const charger = () => {
-    const contexte = vm.createContext({});
-    vm.runInContext('const lus = []; const lire = JSON.parse; JSON.parse = (t) => { lus.push(t); return lire(t); };\n' +
-      ecrireReserve(reserve) + '\nthis.r = DONNEES_EMBARQUEES; this.lus = lus;', contexte);
-    return contexte;
-  };
-  const c = charger();
-  assert.strictEqual(c.lus.length, 1, 'one parse at load');
-  assert.deepStrictEqual(Object.keys(c.r), ['genereLe', 'entrees', 'fiches']);
-  assert.strictEqual(c.r.entrees[0].display, 'Bulbizarre');
-  assert.strictEqual(c.lus.length, 1, 'the entries need no second parse');
-  const fiches = c.r.fiches;
-  assert.strictEqual(fiches.dico.talents[65].fr, 'Engrais');
-  assert.strictEqual(c.r.fiches, fiches, 'the same object at every read');
-  assert.strictEqual(c.lus.length, 2);
-  assert.ok(Object.getOwnPropertyDescriptor(c.r, 'fiches').writable, 'a plain property once read');
+  const contexte = vm.createContext({});
+  vm.runInContext(`${ecrireReserve(reserve)}\nthis.r = DONNEES_EMBARQUEES;`, contexte);
+  const r = contexte.r;
+  assert.deepStrictEqual(Object.keys(r), ['genereLe', 'entrees', 'fiches']);
+  assert.strictEqual(r.entrees[0].display, 'Bulbizarre');
+  assert.strictEqual(r.fiches, undefined, 'nothing before the records have run');
+  assert.ok(Object.getOwnPropertyDescriptor(r, 'fiches').get, 'still waiting for them');
+  vm.runInContext(ecrireFiches(fiches), contexte);
+  const lues = r.fiches;
+  assert.strictEqual(lues.dico.talents[65].fr, 'Engrais');
+  assert.strictEqual(r.fiches, lues, 'the same object at every read');
+  assert.ok(Object.getOwnPropertyDescriptor(r, 'fiches').writable, 'a plain property once read');
 
-  const ecrase = charger();
-  ecrase.r.fiches = null;
-  assert.strictEqual(ecrase.r.fiches, null);
-  assert.strictEqual(ecrase.lus.length, 1, 'written over before any read: never parsed');
+  const autre = vm.createContext({});
+  vm.runInContext(`${ecrireReserve(reserve)}\nDONNEES_EMBARQUEES.fiches = null; this.r = DONNEES_EMBARQUEES;`, autre);
+  vm.runInContext(ecrireFiches(fiches), autre);
+  assert.strictEqual(autre.r.fiches, null, 'written over first: the write stays');
 });
 
 test('regenerating from the same files writes the same bytes; new data a new date', async () => {

@@ -22,8 +22,9 @@ function moduleGenere(fichier, nom) {
 // The records of the given ids (forms and species alike), the dictionaries whole.
 function reserveDe(ids) {
   const reelle = moduleGenere('donnees-embarquees.js', 'DONNEES_EMBARQUEES');
-  const especes = Object.fromEntries(ids.filter((id) => reelle.fiches.especes[id]).map((id) => [id, reelle.fiches.especes[id]]));
-  return { ...reelle, fiches: { dico: reelle.fiches.dico, especes } };
+  const fiches = moduleGenere('donnees-fiches.js', 'DONNEES_FICHES');
+  const especes = Object.fromEntries(ids.filter((id) => fiches.especes[id]).map((id) => [id, fiches.especes[id]]));
+  return { ...reelle, fiches: { dico: fiches.dico, especes } };
 }
 
 // jeux: { rby: true (the whole table) or [ids] }; the texts re-indexed.

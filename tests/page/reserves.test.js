@@ -174,3 +174,60 @@ test('at start-up the large modules wait: the home programme asks for the locati
   assert.deepStrictEqual(demandes(), ['js/donnees-lieux.js', 'js/donnees-descriptions.js']);
   assert.ok(!demandes().includes('js/donnees-cobblemon.js'));
 });
+
+// The sheet records are a module of their own, fetched once the home's first
+// frame is painted: what reads them waits for them, and nothing before.
+test('the sheet records come once the frame under way is painted, before any idle slot; a tool page shown before waits for them', async () => {
+  const creneaux = [];
+  const images = [];
+  const dessins = [];
+  const p = chargerPage({
+    html: DOCUMENT,
+    scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'accueil', 'fiche']),
+    avant(w) {
+      avecCreneaux(creneaux)(w);
+      w.requestAnimationFrame = (quoi) => images.push(quoi);
+      w.dessinerStrategie = () => dessins.push('strategie');
+      w.dessinerReproduction = () => dessins.push('reproduction');
+    },
+  });
+  assert.strictEqual(p.evaluer('fichesPretes()'), false);
+  assert.strictEqual(p.evaluer('fichesEmbarquees()'), null);
+  p.evaluer("showPage('strategie')");
+  assert.strictEqual(p.evaluer('currentPage'), 'strategie', 'the page is shown at once');
+  assert.deepStrictEqual(dessins, [], 'and drawn once the records are in');
+  const fiches = scriptsInjectes(p).filter((s) => s.getAttribute('src') === 'js/donnees-fiches.js');
+  assert.strictEqual(fiches.length, 1, 'the page asked for them');
+
+  p.evaluer('prechaufferReserves()');
+  assert.strictEqual(images.length, 1);
+  images[0]();
+  await p.attendre(1);
+  assert.strictEqual(scriptsInjectes(p).filter((s) => s.getAttribute('src') === 'js/donnees-fiches.js').length, 1,
+    'one request for every reader');
+  assert.strictEqual(creneaux.length, 1, 'the idle pre-loading goes on as before');
+
+  p.evaluer('var DONNEES_FICHES = { dico: { oeufs: { 15: { fr: "Inconnu" } } }, especes: { 1: { lignee: 1 } } }');
+  fiches[0].dispatchEvent(new p.window.Event('load'));
+  await p.attendre(1);
+  assert.deepStrictEqual(dessins, ['strategie']);
+  assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), 'Inconnu', 'the reserve reads them');
+  p.evaluer("showPage('reproduction')");
+  assert.deepStrictEqual(dessins, ['strategie', 'reproduction'], 'once they are in, a page draws at once');
+});
+
+test('without the sheet records module the pages go on: a failed load draws the page without them, the next one asks again', async () => {
+  const dessins = [];
+  const p = chargerPage({
+    html: DOCUMENT,
+    scripts: scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'accueil', 'fiche']),
+    avant(w) { w.dessinerStrategie = () => dessins.push('strategie'); },
+  });
+  p.evaluer("showPage('strategie')");
+  scriptsInjectes(p).find((s) => s.getAttribute('src') === 'js/donnees-fiches.js').dispatchEvent(new p.window.Event('error'));
+  await p.attendre(1);
+  assert.deepStrictEqual(dessins, ['strategie']);
+  p.evaluer("showPage('strategie')");
+  assert.strictEqual(scriptsInjectes(p).filter((s) => s.getAttribute('src') === 'js/donnees-fiches.js').length, 1,
+    'asked again');
+});
