@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Draws the page's own pictures and the program's icons: the 18 type logos
-// (src/types/), the 24 game banners (src/logos/) and the packaging icons
-// (core/icons/); `--icones` draws the icons alone. Each picture is an SVG of ours, its words turned into paths
+// (src/types/), the 24 game banners (src/logos/), the sheet's shadow in both
+// themes (src/images/) and the packaging icons (core/icons/); `--icones` draws
+// the icons alone. Each picture is an SVG of ours, its words turned into paths
 // from the page's own fonts, rasterised by rsvg-convert (librsvg2-bin).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,6 +12,7 @@ import vm from 'node:vm';
 import zlib from 'node:zlib';
 import * as hb from 'harfbuzzjs';
 import fontverter from 'fontverter';
+import ombres from './ombre-fiche.js';
 
 const RACINE = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -18,7 +20,12 @@ const RACINE = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 // What the page itself says about games and types (one source for names).
 
 function donneesDeLaPage() {
-  const contexte = {};
+  // The sheet's script looks its elements up as it loads: here it finds none.
+  const contexte = {
+    document: { querySelector: () => null, querySelectorAll: () => [], getElementById: () => null, addEventListener() {} },
+    addEventListener() {},
+  };
+  contexte.window = contexte;
   vm.createContext(contexte);
   for (const f of ['donnees.js', 'fiche.js']) {
     vm.runInContext(fs.readFileSync(path.join(RACINE, 'src', 'js', f), 'utf8'), contexte, { filename: f });
@@ -355,6 +362,17 @@ function dessinerIcones() {
   fs.writeFileSync(path.join(dossier, 'icon.ico'), ico([16, 24, 32, 48, 64, 128, 256].map((cote) => ({ cote, png: png(cote) }))));
 }
 
+// The sheet's drop shadow, from each theme's --ombre.
+function dessinerOmbres() {
+  const dossier = path.join(RACINE, 'src', 'images');
+  fs.mkdirSync(dossier, { recursive: true });
+  const base = fs.readFileSync(path.join(RACINE, 'src', 'css', 'base.css'), 'utf8');
+  for (const [theme, declaration] of Object.entries(ombres.ombresDesThemes(base))) {
+    const { cote, rgba } = ombres.ombreDeLaCarte(declaration);
+    fs.writeFileSync(path.join(dossier, `ombre-fiche-${theme}.png`), pngDepuisRgba(rgba, cote));
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 if (!process.argv.includes('--icones')) {
@@ -363,6 +381,7 @@ if (!process.argv.includes('--icones')) {
   const mono = await chargerPolice('JetBrainsMono');
   await dessinerTypes(donnees, outfit);
   await dessinerLogos(donnees, outfit, mono);
+  dessinerOmbres();
 }
 dessinerIcones();
 console.log('images dessinées');
