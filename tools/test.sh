@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 HD_CLE_DE_TEST=ON tools/build.sh
 cd build
-# End-to-end windows at once: each draws on the processor, so one on a small machine, two from six cores.
+# End-to-end windows at once: drawn without compositing they mostly wait on their driver, so two
+# share even a small machine.
 coeurs=$(nproc)
-affichages=$(( coeurs >= 6 ? 2 : 1 ))
+affichages=2
 printf '{"version":{"major":1,"minor":0},"local":[{"affichages":[{"id":"0","slots":%d}]}]}\n' "$affichages" > ressources.json
 ctest --output-on-failure -j"$coeurs" --timeout 600 --resource-spec-file ressources.json

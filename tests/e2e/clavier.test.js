@@ -32,14 +32,34 @@ async function focusTenu(s, ou) {
   return decrit;
 }
 
-// Tab (or Shift+Tab) until the focused element matches the selector; each key waits for the focus to move.
+// Where the focus stands, or null when it matches the selector; the focus is marked, so that the
+// next step can wait for it to move.
+const POSTE = `const a = document.activeElement;
+  if (a && a.matches(arguments[0])) return null;
+  window.__focusAvant = a;
+  return { element: a, depuis: (() => { ${DECRIRE} })() };`;
+
+// Once the focus has left the element marked: where it stands now (null if it stays, within the
+// driver's limit for a script).
+const ARRIVEE = `const fin = arguments[arguments.length - 1];
+  const limite = Date.now() + 20000;
+  const voir = () => {
+    if (document.activeElement !== window.__focusAvant) fin((() => { ${DECRIRE} })());
+    else if (Date.now() > limite) fin(null);
+    else setTimeout(voir, 10);
+  };
+  voir();`;
+
+// Tab (or Shift+Tab) until the focused element matches the selector; each key waits for the focus to
+// move, and the focus never falls on the page. Three exchanges with the driver a key.
 async function tabulerJusqua(s, selecteur, arriere = false, max = 150) {
-  const ici = `return document.activeElement && document.activeElement.matches(${JSON.stringify(selecteur)});`;
   for (let i = 0; i < max; i += 1) {
-    if (await s.executer(ici)) return;
-    await (arriere ? appuyer(s, T.maj, T.tab) : appuyer(s, T.tab));
-    await s.attendreQue(focusBouge);
-    await focusTenu(s, `Tab vers ${selecteur} depuis ${await s.executer(DECRIRE.replaceAll('document.activeElement', 'window.__focusAvant'))}`);
+    const poste = await s.executer(POSTE, selecteur);
+    if (!poste) return;
+    await s.envoyerTouches(Object.values(poste.element)[0], arriere ? T.maj + T.tab : T.tab);
+    const arrivee = await s.executerAsync(ARRIVEE);
+    assert.ok(arrivee, `Tab vers ${selecteur} depuis ${poste.depuis} : le focus ne bouge pas`);
+    assert.notEqual(arrivee, 'body', `Tab vers ${selecteur} depuis ${poste.depuis} : le focus est tombé sur la page`);
   }
   assert.fail(`${selecteur} jamais atteint au clavier (focus : ${await s.executer(DECRIRE)})`);
 }
@@ -98,29 +118,38 @@ async function brancherX(s) {
     return null;`);
 }
 
-async function tabX(s, arriere) {
+// A real X key; once the page has had its release, what `ensuite` (a script's body) returns.
+async function tabX(s, arriere, ensuite = 'return null;') {
   const avant = await s.executer('return window.__relachees;');
   execFileSync('xdotool', ['key', '--clearmodifiers', arriere ? 'shift+Tab' : 'Tab']);
-  await s.attendreQue(`window.__relachees > ${avant}`);
+  const apres = await s.executerAsync(`const fin = arguments[arguments.length - 1];
+    const limite = Date.now() + 20000;
+    const voir = () => {
+      if (window.__relachees > ${avant}) fin({ vu: (() => { ${ensuite} })() });
+      else if (Date.now() > limite) fin(null);
+      else setTimeout(voir, 10);
+    };
+    voir();`);
+  assert.ok(apres, `la touche ${arriere ? 'Maj+Tab' : 'Tab'} de X n'est jamais relâchée dans la page`);
+  return apres.vu;
 }
 
 // Tab goes round the dialog's stops and comes back to where it started, never out; Shift+Tab goes
 // the same round backwards. Real X keys both ways.
 async function tabulationPiegee(s, overlay) {
   const ou = async () => `${overlay} (focus : ${await s.executer(DECRIRE)})`;
-  await tabX(s, false);
-  assert.ok(await s.executer(`return ${dedans(overlay)};`), `Tab est sorti de ${await ou()}`);
+  assert.ok(await tabX(s, false, `return ${dedans(overlay)};`), `Tab est sorti de ${await ou()}`);
   await s.executer('window.__tour = [document.activeElement]; return null;');
-  do {
-    await tabX(s, false);
-    assert.ok(await s.executer(`return ${dedans(overlay)};`), `Tab est sorti de ${await ou()}`);
-    const n = await s.executer('window.__tour.push(document.activeElement); return window.__tour.length;');
+  for (;;) {
+    const { dehors, n, revenu } = await tabX(s, false, `window.__tour.push(document.activeElement);
+      return { dehors: !(${dedans(overlay)}), n: window.__tour.length, revenu: document.activeElement === window.__tour[0] };`);
+    assert.ok(!dehors, `Tab est sorti de ${await ou()}`);
     assert.ok(n < 80, `${overlay} : Tab ne revient jamais au départ`);
-  } while (!(await s.executer('return document.activeElement === window.__tour[0];')));
+    if (revenu) break;
+  }
   const tours = await s.executer('return window.__tour.length - 1;');
   for (let k = 1; k <= tours; k += 1) {
-    await tabX(s, true);
-    assert.ok(await s.executer(`return document.activeElement === window.__tour[${tours - k}];`),
+    assert.ok(await tabX(s, true, `return document.activeElement === window.__tour[${tours - k}];`),
       `Maj+Tab ne refait pas le tour à l'envers dans ${await ou()}`);
   }
   return tours;

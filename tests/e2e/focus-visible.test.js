@@ -69,7 +69,7 @@ const FOCALISER = `
   ${APRES_UNE_IMAGE}visible)));`;
 
 async function cliche(s) {
-  return lirePng(Buffer.from(await s.commande('GET', '/screenshot'), 'base64'));
+  return lirePng(await s.capture());
 }
 
 // How many pixels round the box differ by 3:1 between the two shots.

@@ -212,7 +212,9 @@ class Session {
     } catch (e) {
       if (!this.perdue && /invalid session id|aucune réponse en/.test(e.message)) {
         this.perdue = true;
-        e.message += `\n--- le pilote et le programme ont écrit :\n${this.journal().slice(-6000)}\n--- ${diagnostic(this.racine)}`;
+        const suite = `\n--- le pilote et le programme ont écrit :\n${this.journal().slice(-6000)}\n--- ${diagnostic(this.racine)}`;
+        e.message += suite;
+        e.stack += suite;
       }
       throw e;
     }
@@ -241,6 +243,30 @@ class Session {
       `const fin = arguments[arguments.length - 1];
        Promise.resolve().then(() => ${expression}).then((v) => fin({ ok: true, valeur: v === undefined ? null : v }),
          (e) => fin({ ok: false, valeur: typeof e === 'string' ? e : String(e) }));`);
+  }
+
+  // The window's pixels, as a PNG's bytes. Drawn without compositing, the view answers a screenshot
+  // at its next paint, which a still page never makes: a dot in a corner, one level off the black,
+  // changes shade every few frames until the screenshot is there.
+  async capture() {
+    await this.executer(`const point = document.createElement('div');
+      point.id = '__pointDeCapture';
+      point.setAttribute('aria-hidden', 'true');
+      point.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;pointer-events:none';
+      document.documentElement.append(point);
+      let n = 0;
+      const battre = () => {
+        if (!point.isConnected) return;
+        point.style.background = n++ % 2 ? 'rgba(0,0,0,.004)' : 'rgba(0,0,0,.008)';
+        setTimeout(battre, 40);
+      };
+      battre();
+      return null;`);
+    try {
+      return Buffer.from(await this.commande('GET', '/screenshot'), 'base64');
+    } finally {
+      await this.executer("document.getElementById('__pointDeCapture')?.remove(); return null;");
+    }
   }
 
   // The WebDriver id of the first element matching the selector.
@@ -310,7 +336,7 @@ async function capturer(s, nom) {
   if (!dossier) return;
   await s.attendreQue("document.getAnimations().every((a) => a.playState !== 'running')");
   fs.mkdirSync(dossier, { recursive: true });
-  fs.writeFileSync(path.join(dossier, `${nom}.png`), Buffer.from(await s.commande('GET', '/screenshot'), 'base64'));
+  fs.writeFileSync(path.join(dossier, `${nom}.png`), await s.capture());
 }
 
 // A session the program finds at start, as a sign-in would have left it.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "outils/aleatoire.hpp"
 #include "outils/dossiers.hpp"

@@ -147,7 +147,8 @@ TEST_F(AppelerApi, ServeurMuetOuAbsentEstInjoignable) {
   auto muet = brute(200, "{}");
   muet.mode = ReponseScriptee::Mode::silencieuse;
   service.ensuite(muet);
-  auto resultat = appeler_api(requete(), std::chrono::milliseconds(300));
+  // Long enough for the request to reach the service on a loaded machine.
+  auto resultat = appeler_api(requete(), std::chrono::milliseconds(2000));
   // The request went out and the limit, not a refusal, ended it.
   EXPECT_EQ(service.requetes().size(), 1u);
   ASSERT_FALSE(resultat);

@@ -468,8 +468,8 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
     webkit_settings_set_enable_javascript(reglages, !config.javascript_desactive);
     webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
-    // A driven window keeps compositing: without it the driver's screenshots never answer.
-    if (!reglages_.automatisation && !rendu_par_gpu("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE"))) {
+    // A driven window draws as its users' does: composited on software GL, a frame takes seconds.
+    if (!rendu_par_gpu("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE"))) {
       webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
 
