@@ -23,7 +23,7 @@ const path = require("path");
 const vm = require("vm");
 const {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, ouvrirDossier, entier, parId, noms,
-  ecrireValeur, ecrireModule, enAscii, dater, lireSiPresent, ecrireAtomique
+  ecrireValeur, ecrireModule, litteralDeTexte, enAscii, dater, lireSiPresent, ecrireAtomique
 } = require("./donnees/commun");
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
@@ -546,15 +546,6 @@ function ecrireFiches(fiches) {
     litteralDeTexte(ecrirePartie(fiches, PROFONDEURS_RESERVE.fiches, "")) + ");\n");
 }
 
-// The reserve is JSON text in string literals: the window starts faster
-// reading it so than as an object literal. Each line ends in a line
-// continuation, so the file still reads one record per line; "<" is escaped
-// so that no "</script" or "<!--" appears should the file ever be inlined;
-// beyond ASCII, every module's characters are escaped as it is written.
-const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
-function litteralDeTexte(texte) {
-  return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
-}
 
 // The regional forms that some games hold; any other game holds those its
 // version admits. The rest follows from the data: a form belongs to a game

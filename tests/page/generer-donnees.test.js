@@ -6,6 +6,7 @@ const os = require('node:os');
 const path = require('node:path');
 const vm = require('node:vm');
 const { PAGE } = require('./harness');
+const { ecrireModule, enAscii } = require('../../tools/donnees/commun');
 const { generer, ecrireReserve, ecrireFiches, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
 
 // The fixtures folder holds one folder per source, as the shared data folder does.
@@ -157,10 +158,10 @@ test('every game gets the forms its Pokédex, its version and its rules admit', 
   await assert.rejects(generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
 });
 
-// The reserve and its records are JSON texts inside string literals: whatever
-// their words hold, each file must give back the same object and stay one
-// harmless script.
-test('the reserve and its sheet records written as text give back the same objects, whatever their words hold', () => {
+// The reserve, its records and the large modules are JSON texts inside string
+// literals: whatever their words hold, each file must give back the same object
+// and stay one harmless script.
+test('the reserve, its sheet records and the large modules written as text give back the same objects, whatever their words hold', () => {
   const evaluer = (texte, nom) => {
     const contexte = vm.createContext({});
     vm.runInContext(`${texte}\nthis.r = ${nom};`, contexte);
@@ -182,14 +183,19 @@ test('the reserve and its sheet records written as text give back the same objec
   };
   const texte = ecrireReserve(reserve);
   const texteFiches = ecrireFiches(fiches);
+  const grand = { genereLe: reserve.genereLe, textes: mots, especes: { 1: { [mots[0]]: mots } } };
+  const texteModule = enAscii(ecrireModule('// un module\n', 'DONNEES_ESSAI', grand, { especes: 2 }));
   assert.deepStrictEqual(evaluer(texte, 'DONNEES_EMBARQUEES'), { genereLe: reserve.genereLe, entrees: reserve.entrees });
   assert.deepStrictEqual(evaluer(texteFiches, 'DONNEES_FICHES'), fiches);
-  for (const t of [texte, texteFiches]) {
+  assert.deepStrictEqual(evaluer(texteModule, 'DONNEES_ESSAI'), grand);
+  for (const t of [texte, texteFiches, texteModule]) {
     assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(t), 'nothing that ends or comments out an inlined script');
     assert.ok(/^[\x00-\x7f]*$/.test(t), 'ASCII only');
   }
   assert.match(texte, /^const DONNEES_EMBARQUEES = JSON\.parse\('/m);
   assert.match(texteFiches, /^const DONNEES_FICHES = JSON\.parse\('/m);
+  assert.match(texteModule, /^const DONNEES_ESSAI = JSON\.parse\('/m);
+  assert.match(texteModule, /\\\n {4}"1": \{/, 'one record a line');
   assert.match(texte, /"genereLe": "2026-01-01T00:00:00.000Z"/, 'the date stays where the dating finds it');
   assert.ok(!texte.includes('"talents"'), 'the records are not in the reserve');
 });

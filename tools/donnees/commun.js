@@ -135,12 +135,23 @@ function ecrireValeur(valeur, profondeur, retrait) {
   return "{\n" + cles.map((k) => interieur + JSON.stringify(k) + ": " + ecrireValeur(valeur[k], profondeur - 1, interieur)).join(",\n") + "\n" + retrait + "}";
 }
 
+// Every module is JSON text in a string literal: the window reads it so many
+// times faster than an object literal (2 MB of moves: tens of milliseconds
+// instead of most of a second). Each line ends in a line continuation, so the
+// file still reads one record per line; "<" is escaped so that no "</script"
+// or "<!--" appears should the file ever be inlined; beyond ASCII, every
+// module's characters are escaped as it is written.
+const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
+function litteralDeTexte(texte) {
+  return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
+}
+
 // A module of one constant: each top-level key on its line, its records one
 // per line below (deeper for the keys of `profondeurs`).
 function ecrireModule(entete, nom, objet, profondeurs = {}, avant = "") {
   const parties = Object.keys(objet).map((k) =>
     "  " + JSON.stringify(k) + ": " + ecrireValeur(objet[k], profondeurs[k] === undefined ? 1 : profondeurs[k], "  "));
-  return entete + avant + "const " + nom + " = {\n" + parties.join(",\n") + "\n};\n";
+  return entete + avant + "const " + nom + " = JSON.parse(" + litteralDeTexte("{\n" + parties.join(",\n") + "\n}") + ");\n";
 }
 
 // Every character beyond ASCII as a \u escape (the modules hold them only in
@@ -183,5 +194,5 @@ function ecrireAtomique(fichier, texte) {
 
 module.exports = {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, lireFichier, lireTableau, ouvrirDossier, lireJson,
-  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, enAscii, dater, lireSiPresent, ecrireAtomique
+  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, litteralDeTexte, enAscii, dater, lireSiPresent, ecrireAtomique
 };
