@@ -8,7 +8,8 @@
 // first frame, in the page and in the window (the first change drawn after it); the CPU time
 // of every process to the load event. Memory: PSS of every process once settled, after every
 // page has been visited once (HatcheryDen) or after the load (the bare window).
-// Run by hand: bench/run.sh (TOURS rounds, 4 by default).
+// Run by hand: bench/run.sh (TOURS rounds, 4 by default). ANCIEN=<an earlier build's program>
+// starts it too, in the same rounds (A B C C B A), so a before/after reads from one run.
 const fs = require('node:fs');
 const B = require('./banc');
 
@@ -52,10 +53,10 @@ function processeurMs(pid) {
 }
 
 // One start in `maison`, which each program keeps from one start to the next, as a user's does.
-async function unDepart(ecran, nue, maison) {
+async function unDepart(ecran, { nue, programme }, maison) {
   const service = nue ? null : await B.serviceDuDresseur();
   const env = service ? { HATCHERYDEN_API: service.origine } : {};
-  const fenetre = await B.Fenetre.lancer(nue ? B.NUE : B.PROGRAMME, { maison, env, depart: nue ? DEPART_NUE : DEPART_PROGRAMME });
+  const fenetre = await B.Fenetre.lancer(programme, { maison, env, depart: nue ? DEPART_NUE : DEPART_PROGRAMME });
   try {
     const cherchee = ecran.fenetre(nue ? 'nue' : 'HatcheryDen');
     const charge = await fenetre.charge();
@@ -81,35 +82,43 @@ async function unDepart(ecran, nue, maison) {
 
 (async () => {
   const ecran = await B.Ecran.ouvrir();
-  const nous = [];
-  const nues = [];
-  const maisons = { nous: B.maisonDeBanc(), nue: B.maisonDeBanc() };
-  require('../tests/e2e/webdriver').poserSession(maisons.nous, 'jeton-banc', 'Banc');
+  const departs = [
+    { nom: 'HatcheryDen', programme: B.PROGRAMME, nue: false },
+    { nom: 'bare window', programme: B.NUE, nue: true },
+  ];
+  if (process.env.ANCIEN) departs.push({ nom: 'earlier build', programme: process.env.ANCIEN, nue: false });
+  for (const d of departs) {
+    d.mesures = [];
+    d.maison = B.maisonDeBanc();
+    if (!d.nue) require('../tests/e2e/webdriver').poserSession(d.maison, 'jeton-banc', 'Banc');
+  }
   // A first start fills the caches a user's later starts find (the disk's, the toolkit's, the
   // page's own): it is not measured.
-  await unDepart(ecran, true, maisons.nue);
-  await unDepart(ecran, false, maisons.nous);
+  for (const d of departs) await unDepart(ecran, d, d.maison);
   for (let i = 0; i < TOURS; i++) {
-    const ordre = i % 2 === 0 ? [false, true] : [true, false];
-    for (const nue of ordre) (nue ? nues : nous).push(await unDepart(ecran, nue, nue ? maisons.nue : maisons.nous));
+    const ordre = i % 2 === 0 ? departs : [...departs].reverse();
+    for (const d of ordre) d.mesures.push(await unDepart(ecran, d, d.maison));
   }
   ecran.fermer();
-  await maisons.nous.effacer();
-  await maisons.nue.effacer();
-  const m = (liste, cle) => B.mediane(liste.map((x) => x[cle]));
-  console.log(`start, ${TOURS} rounds of each (A B B A), medians, load ${B.charge()}`);
-  console.log(`  ${''.padEnd(46)} HatcheryDen   bare window   ratio   goal`);
-  const ligne = (nom, a, b, but, unite = 'ms') => {
+  for (const d of departs) await d.maison.effacer();
+  const [nous, nue, ancien] = departs;
+  const m = (d, cle) => B.mediane(d.mesures.map((x) => x[cle]));
+  console.log(`start, ${TOURS} rounds of each (${ancien ? 'A B C C B A' : 'A B B A'}), medians, load ${B.charge()}`);
+  console.log(`  ${''.padEnd(46)} HatcheryDen   bare window   ratio   goal${ancien ? '              earlier build   ratio' : ''}`);
+  const ligne = (nom, cle, but, unite = 'ms') => {
+    const a = m(nous, cle);
+    const b = m(nue, cle);
     const r = a / b;
-    const verdict = but === null ? '' : `≤ ${but}×: ${r <= but ? 'met' : 'NOT MET'}`;
+    const verdict = but === null ? ''.padEnd(17) : `≤ ${but}×: ${(r <= but ? 'met' : 'NOT MET').padEnd(9)}`;
+    const avant = ancien ? `  ${m(ancien, cle).toFixed(0).padStart(8)} ${unite.padEnd(3)}  ${(m(ancien, cle) / b).toFixed(2).padStart(6)}×` : '';
     console.log(`  ${nom.padEnd(46)} ${a.toFixed(0).padStart(8)} ${unite.padEnd(3)} ${b.toFixed(0).padStart(8)} ${unite.padEnd(3)}`
-      + ` ${r.toFixed(2).padStart(6)}×   ${verdict}`);
+      + ` ${r.toFixed(2).padStart(6)}×   ${verdict}${avant}`.trimEnd());
   };
-  ligne('start → load event', m(nous, 'charge'), m(nues, 'charge'), 1.5);
-  ligne('start → home drawn (bare: first frame), window', m(nous, 'accueilEcran'), m(nues, 'accueilEcran'), 2);
-  ligne('  the same, painted by the page', m(nous, 'accueilPage'), m(nues, 'accueilPage'), null);
-  ligne('CPU of every process → load event', m(nous, 'cpu'), m(nues, 'cpu'), null);
-  ligne('memory (PSS, every process), every page seen', m(nous, 'memoire'), m(nues, 'memoire'), 1.5, 'MiB');
+  ligne('start → load event', 'charge', 1.5);
+  ligne('start → home drawn (bare: first frame), window', 'accueilEcran', 2);
+  ligne('  the same, painted by the page', 'accueilPage', null);
+  ligne('CPU of every process → load event', 'cpu', null);
+  ligne('memory (PSS, every process), every page seen', 'memoire', 1.5, 'MiB');
 })().catch((e) => {
   console.error(e);
   process.exit(1);
