@@ -17,7 +17,22 @@ const TOURS = Number(process.env.TOURS || 4);
 const REPOS_MS = 3000;
 
 const ACCUEIL = "/réserve locale$/.test((document.getElementById('readout-left') || {}).textContent || '')";
-const DEPART_PROGRAMME = `window.__bancDepart = __banc.guetter(() => ${ACCUEIL}, '#readout-left');`;
+// Where the page's time goes, on the wall clock: the first script reached; the first frame,
+// which the parser stops for before that script runs (from its animation-frame callbacks to the
+// next script the parser reaches); DOMContentLoaded; the load event.
+const JALONS = `window.__bancJalons = {};
+(() => {
+  const j = window.__bancJalons;
+  const suivi = new MutationObserver(() => {
+    if (j.script === undefined && document.querySelector('script[src]')) j.script = __banc.mur();
+    if (j.image !== undefined && j.apresImage === undefined) j.apresImage = __banc.mur();
+  });
+  suivi.observe(document, { childList: true, subtree: true });
+  requestAnimationFrame(() => { j.image = __banc.mur(); });
+  document.addEventListener('DOMContentLoaded', () => { j.dcl = __banc.mur(); }, { once: true });
+  addEventListener('load', () => { j.pageCharge = __banc.mur(); suivi.disconnect(); }, { once: true });
+})();`;
+const DEPART_PROGRAMME = `${JALONS}\nwindow.__bancDepart = __banc.guetter(() => ${ACCUEIL}, '#readout-left');`;
 const DEPART_NUE = 'window.__bancDepart = __banc.guetter(() => true);';
 
 // Every page, then one sheet, each drawn before the next; back home.
@@ -64,11 +79,14 @@ async function unDepart(ecran, { nue, programme }, maison) {
     await cherchee;
     const { image, debutImage } = await fenetre.evaluer('return await window.__bancDepart.promesse;');
     const dessin = await ecran.dommageApres(debutImage);
+    const jalons = nue ? {} : await fenetre.evaluer('return window.__bancJalons;');
     if (!nue) await fenetre.evaluer(TOUTES_LES_PAGES);
     await B.attendre(REPOS_MS);
     return {
+      zero: 0,
       charge: charge - fenetre.debut,
       accueilPage: image - fenetre.debut,
+      ...Object.fromEntries(Object.entries(jalons).map(([cle, t]) => [cle, t - fenetre.debut])),
       accueilEcran: (dessin ? dessin.t : image) - fenetre.debut,
       cpu,
       memoire: fenetre.memoire(),
@@ -119,6 +137,14 @@ async function unDepart(ecran, { nue, programme }, maison) {
   ligne('  the same, painted by the page', 'accueilPage', null);
   ligne('CPU of every process → load event', 'cpu', null);
   ligne('memory (PSS, every process), every page seen', 'memoire', 1.5, 'MiB');
+  // The first frame may come after the load event (the parser did not stop for it).
+  const avecImage = nous.mesures.filter((x) => x.apresImage !== undefined && x.image < x.pageCharge);
+  const duree = (liste, de, a) => B.mediane(liste.map((x) => x[a] - x[de])).toFixed(0).padStart(6);
+  console.log(`  HatcheryDen's page, medians: start → first script ${duree(nous.mesures, 'zero', 'script')} ms;`
+    + ` → DOMContentLoaded ${duree(nous.mesures, 'zero', 'dcl')} ms; → load ${duree(nous.mesures, 'zero', 'pageCharge')} ms`);
+  console.log(`    first frame before the load event in ${avecImage.length} of ${nous.mesures.length} starts`
+    + (avecImage.length ? `, holding the scripts ${duree(avecImage, 'image', 'apresImage')} ms` : '')
+    + `; DOMContentLoaded → load ${duree(nous.mesures, 'dcl', 'pageCharge')} ms; load → home drawn ${duree(nous.mesures, 'pageCharge', 'accueilPage')} ms`);
 })().catch((e) => {
   console.error(e);
   process.exit(1);
