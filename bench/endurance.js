@@ -3,7 +3,8 @@
 // searches in the dex, the sheet and the other dialogs opened and closed, ticks, about three
 // actions a second as a busy user makes them. Every ECHANTILLON_S seconds (20) the memory of each
 // process (PSS: the program, WebKit's web and network processes) with the page's element and
-// image counts; at the end the web process's memory by kind of mapping, at the start and now.
+// image counts; at the end the curve at the start, 5, 10 and 20 min, whether the web process
+// levels off over the second half (the goal beside it), and its memory by kind of mapping.
 // MINUTES (4 by default; 20 for the long run). Run by hand: bench/run.sh, or alone:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- node bench/endurance.js
 const fs = require('node:fs');
@@ -13,6 +14,8 @@ const { PAGES, FENETRES, AVEC_LES_SERVEURS } = require('../tests/e2e/parcours');
 const MINUTES = Number(process.env.MINUTES || 4);
 const ECHANTILLON_S = Number(process.env.ECHANTILLON_S || 20);
 const PAUSE_MS = 250;
+// Memory that levels off grows no faster than this over the second half (MiB a minute).
+const PENTE_BUT = 1;
 // GENRES=fiche,page keeps those kinds of action only, to see which one makes memory grow.
 const GENRES = process.env.GENRES ? process.env.GENRES.split(',') : null;
 const RECHERCHES = ['pi', 'pika', 'dra', 'évo', 'char', 'mew', 'ra', 'bulb', 'zo', 'ma', 'ton', 'lu', 'o'];
@@ -157,6 +160,27 @@ const COMPTES = "return [document.getElementsByTagName('*').length, document.ima
     if (minutes > 0) {
       const pente = (k) => ((dernier[k] - premier[k]) / minutes).toFixed(2);
       console.log(`  growth after the first sample: program ${pente('program')}, web ${pente('web')}, network ${pente('network')} MiB/min`);
+    }
+    // The curve at the marks a reader compares from one run to the next.
+    const toutes = (e) => (e.program || 0) + (e.web || 0) + (e.network || 0) + (e.other || 0);
+    const marques = [0, 5, 10, 20].filter((m) => m <= MINUTES);
+    if (!marques.includes(MINUTES)) marques.push(MINUTES);
+    const a = (minute) => courbe.reduce((meilleur, e) => (Math.abs(e.t - minute * 60000) < Math.abs(meilleur.t - minute * 60000) ? e : meilleur));
+    console.log(`  memory curve (PSS, MiB): ${marques.map((m) => `${m === 0 ? 'start' : `${m} min`} web ${a(m).web.toFixed(0)}`
+      + ` / every process ${toutes(a(m)).toFixed(0)}`).join(' · ')}; the end is ${(dernier.web / courbe[0].web).toFixed(2)}× the start (web)`);
+    // Levelling off: over the session's second half the web process's memory grows no faster
+    // than the goal, read as the slope of a straight line through its samples: the engine
+    // collects and gives back in steps, so one sample says little.
+    const moitie = courbe.filter((e) => e.t >= dernier.t / 2);
+    if (moitie.length >= 3) {
+      const mt = moitie.reduce((s, e) => s + e.t, 0) / moitie.length;
+      const mw = moitie.reduce((s, e) => s + e.web, 0) / moitie.length;
+      const cov = moitie.reduce((s, e) => s + (e.t - mt) * (e.web - mw), 0);
+      const vari = moitie.reduce((s, e) => s + (e.t - mt) ** 2, 0);
+      const parMinute = (cov / vari) * 60000;
+      console.log(`  web process over the second half: ${parMinute >= 0 ? '+' : ''}${parMinute.toFixed(2)} MiB/min,`
+        + ` ${Math.min(...moitie.map((e) => e.web)).toFixed(0)}–${Math.max(...moitie.map((e) => e.web)).toFixed(0)} MiB`
+        + `   goal: levels off (≤ ${PENTE_BUT} MiB/min): ${parMinute <= PENTE_BUT ? 'met' : 'NOT MET'}`);
     }
     console.log('  web process by kind of mapping, start → end (MiB):');
     for (const genre of [...new Set([...Object.keys(genresDebut), ...Object.keys(genresFin)])].sort()) {
