@@ -34,8 +34,11 @@ namespace {
 constexpr const char* kSchema = "hatcheryden";
 constexpr std::string_view kOrigine = "hatcheryden://localhost/";
 constexpr const char* kCanal = "hatcheryden";
-// The web process's memory limit, in MiB (see creer_contexte_web).
+// The web process's memory limit, in MiB, and the shares of it from which it gives memory back
+// (see creer_contexte_web).
 constexpr guint kLimiteMemoireMo = 1024;
+constexpr double kSeuilDouxPart = 0.2;
+constexpr double kSeuilFortPart = 0.25;
 
 bool sur_l_origine(const char* uri) { return uri && std::string_view(uri).starts_with(kOrigine); }
 
@@ -344,10 +347,14 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
         WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", donnees.c_str(), "base-cache-directory",
         cache.c_str(), nullptr)));
     // The page is one long-lived document: left alone, its web process keeps what the engine's
-    // heaps and caches once held until it passes a third of the RAM (3 GB at most). It gives back
-    // from a third of this limit, harder from half of it, and is never killed for its size.
+    // caches once held until it passes a third of the RAM (3 GB at most). Only the hard release
+    // gives most of it back (a garbage collection alone gives nothing, the soft release a
+    // twentieth), so the hard one starts at a size a heavy session reaches within minutes and
+    // visiting every page does not: about 256 MiB. Never killed for its size.
     WebKitMemoryPressureSettings* memoire = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(memoire, kLimiteMemoireMo);
+    webkit_memory_pressure_settings_set_conservative_threshold(memoire, kSeuilDouxPart);
+    webkit_memory_pressure_settings_set_strict_threshold(memoire, kSeuilFortPart);
     webkit_memory_pressure_settings_set_kill_threshold(memoire, 0);
     contexte_web_ = Objet<WebKitWebContext>(WEBKIT_WEB_CONTEXT(g_object_new(
         WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", gestionnaire.get(), "memory-pressure-settings", memoire, nullptr)));
