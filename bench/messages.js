@@ -147,7 +147,10 @@ async function uneTaille(ecran, n) {
   ligne('two polls (one new message): longest key wait', (r) => ms(r.sondage.pire));
   ligne('two polls: unresponsive', (r) => ms(r.sondage.total));
   ligne('bubbles drawn after the polls', (r) => r.apresSondage);
-  ligne('older messages\' button: X event to the frame', (r) => (r.anciens ? ms(r.anciens.ecran) : '—'));
+  // The slice is drawn from the one held in reserve; the frame after that counts the next
+  // reserve's reading as well.
+  ligne('older messages\' button: its first frame (page)', (r) => (r.anciens ? ms(r.anciens.premiere) : '—'));
+  ligne('  X event to the frame after the reading', (r) => (r.anciens ? ms(r.anciens.ecran) : '—'));
   ligne('memory of the program and its web processes', (r) => `${r.memoire.toFixed(0)} MiB`);
 })().catch((e) => {
   console.error(e);

@@ -70,7 +70,9 @@
   let dessinFil = 0;
   // What each column draws: the items last read, the key and node of each one drawn (a slice of
   // them, at the thread's end or the list's start) and the button that draws more.
-  const fil = { el: msgFil, elements: [], cles: [], noeuds: [], plus: null };
+  // The thread holds the newest messages the core sent, and how many older ones the conversation
+  // has beyond them (`plusAnciens`).
+  const fil = { el: msgFil, elements: [], cles: [], noeuds: [], plus: null, plusAnciens: 0, attendPlus: false };
   const liste = { el: msgListe, elements: [], cles: [], noeuds: [], plus: null, genre: '', fabriquer: null };
 
   // calculs
@@ -134,6 +136,7 @@
 
   function oublierDessin(colonne) {
     colonne.elements = [];
+    if (colonne === fil) Object.assign(fil, { plusAnciens: 0, attendPlus: false });
     colonne.cles = [];
     colonne.noeuds = [];
     colonne.plus = null;
@@ -413,14 +416,17 @@
     return el;
   }
 
-  async function msgDessinerFil(discret) {
+  // `recharge`: a reading for the slice in reserve, which never takes away what is drawn.
+  async function msgDessinerFil(discret, recharge = false) {
     const pseudo = msgAvec;
     if (!pseudo || !msgFil) return;
     dessinFil += 1;
     const numero = dessinFil;
     let r;
+    // What is drawn and one slice more: the older messages' button draws at once.
+    const derniers = Math.max(fil.cles.length, FIL_TRANCHE) + FIL_TRANCHE;
     try {
-      r = await invoke('messages_avec', { pseudo });
+      r = await invoke('messages_avec', { pseudo, derniers });
     } catch (e) {
       if (sessionPerdue(e) || discret || numero !== dessinFil) return;
       texteSeul(msgFil, 'state-msg', messageErreur(e));
@@ -429,41 +435,57 @@
     if (numero !== dessinFil || msgAvec !== pseudo) return;
     const enBas = msgFil.scrollHeight - msgFil.scrollTop - msgFil.clientHeight < 40;
     const messages = (r && Array.isArray(r.messages) ? r.messages : []).filter((m) => m && typeof m === 'object');
-    if (messages.length === 0) {
+    const plusAnciens = r && Number.isSafeInteger(r.plusAnciens) && r.plusAnciens > 0 ? r.plusAnciens : 0;
+    if (messages.length === 0 && plusAnciens === 0) {
       texteSeul(msgFil, 'state-msg', 'Rien encore. Écris le premier mot.');
     } else {
       // The newcomers join what is drawn; a reader at the end goes back to one slice, so a long
       // talk does not keep every bubble it ever drew.
       const montres = fil.cles.length;
-      const nouveaux = Math.max(0, messages.length - fil.elements.length);
+      const nouveaux = Math.max(0, plusAnciens + messages.length - (fil.plusAnciens + fil.elements.length));
       const enTout = montres === 0 ? FIL_TRANCHE : montres + nouveaux;
-      const garde = (enBas || !discret) && enTout > 2 * FIL_TRANCHE ? FIL_TRANCHE : enTout;
-      dessinerFinDuFil(messages, Math.min(messages.length, garde));
+      const garde = !recharge && (enBas || !discret) && enTout > 2 * FIL_TRANCHE ? FIL_TRANCHE : enTout;
+      dessinerFinDuFil(messages, Math.min(messages.length, garde), plusAnciens);
     }
     if (enBas || !discret) msgFil.scrollTop = msgFil.scrollHeight;
+    // The reader reached the top while the next slice was on its way.
+    if (fil.attendPlus) {
+      fil.attendPlus = false;
+      montrerPlusAnciens();
+    }
   }
 
-  // The `combien` newest messages of `messages`, the oldest first.
-  function dessinerFinDuFil(messages, combien) {
+  // The `combien` newest messages of `messages`, the oldest first; `plusAnciens` come before them.
+  function dessinerFinDuFil(messages, combien, plusAnciens) {
     const pseudo = msgAvec;
     const debut = messages.length - combien;
     fil.elements = messages;
+    fil.plusAnciens = plusAnciens;
     accorder(fil, messages.slice(debut).map(cleDe), (i) => bulle(messages[debut + i], pseudo));
-    boutonPlus(fil, debut, texteTranche(debut, FIL_TRANCHE, 'message plus ancien', 'messages plus anciens'),
+    const reste = plusAnciens + debut;
+    boutonPlus(fil, reste, texteTranche(reste, FIL_TRANCHE, 'message plus ancien', 'messages plus anciens'),
       (b) => msgFil.prepend(b));
   }
 
   // The next slice of older messages above the drawn ones; the reader stays on what they read.
   function montrerPlusAnciens() {
     const montres = fil.cles.length;
-    if (msgAvec === null || montres === 0 || montres >= fil.elements.length) return;
+    if (msgAvec === null || montres === 0 || montres >= fil.elements.length + fil.plusAnciens) return;
+    if (montres >= fil.elements.length) {
+      // Everything held is drawn: the slice is drawn when the reading asked here comes back.
+      if (!fil.attendPlus) sansAttendre(msgDessinerFil(true, true), 'Messages :');
+      fil.attendPlus = true;
+      return;
+    }
     const hauteur = msgFil.scrollHeight;
     const haut = msgFil.scrollTop;
     const auBouton = fil.plus !== null && document.activeElement === fil.plus;
-    dessinerFinDuFil(fil.elements, Math.min(fil.elements.length, montres + FIL_TRANCHE));
+    dessinerFinDuFil(fil.elements, Math.min(fil.elements.length, montres + FIL_TRANCHE), fil.plusAnciens);
     msgFil.scrollTop = haut + (msgFil.scrollHeight - hauteur);
     // The last slice takes the button away: the focus goes where the reader writes.
     if (auBouton && fil.plus === null) msgTexte.focus();
+    // The next slice is asked for now, so that it is there for the next press.
+    if (fil.plusAnciens > 0) sansAttendre(msgDessinerFil(true, true), 'Messages :');
   }
 
   // the thread and the list

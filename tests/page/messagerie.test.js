@@ -13,7 +13,8 @@ const AMIS = { amis: [{ pseudo: 'Ondine', discord_id: '2', avatar: null }, { pse
 const ouvertes = [];
 test.after(() => ouvertes.forEach((p) => p.fermer()));
 
-// `fils` holds each conversation's messages; messages_ecrire adds to them unless `refus` is set.
+// `fils` holds each conversation's messages; messages_avec answers as the core does, the newest
+// `derniers` and the count of the older ones; messages_ecrire adds to them unless `refus` is set.
 function page({ commandes = {}, horloge = false, fils = {}, conversations = [] } = {}) {
   let h = null;
   const p = pageCompte({
@@ -24,7 +25,12 @@ function page({ commandes = {}, horloge = false, fils = {}, conversations = [] }
       amis: () => AMIS,
       amis_nouveautes: () => ({ annonces: [] }),
       messages_liste: () => ({ conversations }),
-      messages_avec: ({ pseudo }) => ({ messages: fils[pseudo] ?? [] }),
+      messages_avec: ({ pseudo, derniers }) => {
+        const tous = fils[pseudo] ?? [];
+        if (derniers === undefined) return { messages: tous };
+        const messages = tous.slice(Math.max(0, tous.length - derniers));
+        return { messages, plusAnciens: tous.length - messages.length };
+      },
       messages_ecrire: ({ pseudo, texte, espece, image }) => {
         (fils[pseudo] ??= []).push({ deMoi: true, texte, espece, image, echange: null, quand: '2026-12-16T08:00:00Z' });
         return null;
@@ -178,7 +184,7 @@ test('choosing a recipient: friends first, then trainers, else the exact pseudo'
   await p.attendre(5);
   assert.strictEqual(p.$('msgTitre').textContent, 'Zorro');
   assert.strictEqual(p.$('msgQ').value, '');
-  assert.deepStrictEqual(nu(p.appels.filter((a) => a.nom === 'messages_avec').map((a) => a.args)), [{ pseudo: 'Zorro' }]);
+  assert.deepStrictEqual(nu(p.appels.filter((a) => a.nom === 'messages_avec').map((a) => a.args)), [{ pseudo: 'Zorro', derniers: 200 }]);
 });
 
 test('sending: a species alone, a refused text kept in place, and a file that is not an image', async () => {
@@ -324,6 +330,70 @@ test('a long thread opens on its newest slice; older ones come a slice at a time
   assert.strictEqual(fil.children.length, 0, 'nothing kept while the page is away');
   await p.ouvrir('Ondine');
   assert.strictEqual(bulles().length, 100);
+});
+
+test('a poll that brings one message to a long thread reads a slice, draws that one and keeps the reader', async () => {
+  const fils = { Ondine: suite(0, 50000) };
+  const p = page({ horloge: true, fils });
+  const fil = mesurerFil(p);
+  const bulles = () => [...fil.querySelectorAll('.discussion-bulle')];
+  const textes = () => bulles().map((b) => b.querySelector('.discussion-texte').textContent);
+  const demandes = () => p.appels.filter((a) => a.nom === 'messages_avec').map((a) => a.args.derniers);
+  await p.ouvrir('Ondine');
+  assert.deepStrictEqual([bulles().length, textes()[99]], [100, 'm49999']);
+  assert.strictEqual(fil.firstElementChild.textContent, 'Afficher 100 messages plus anciens, sur 49\u202f900');
+
+  // At the end: the newcomer is drawn under the others, which stay, and the reader follows it.
+  const avant = bulles();
+  fils.Ondine.push(message(50000));
+  await p.horloge.avancer(5000);
+  assert.strictEqual(bulles().length, 101);
+  assert.ok(avant.every((b, i) => bulles()[i] === b), 'the bubbles drawn stay');
+  assert.strictEqual(textes()[100], 'm50000');
+  assert.strictEqual(fil.scrollTop, 50 * 101 - 400);
+  assert.strictEqual(fil.firstElementChild.textContent, 'Afficher 100 messages plus anciens, sur 49\u202f900');
+
+  // Up in the thread: the newcomer is drawn, the reader stays on the same pixels.
+  fil.scrollTop = 1200;
+  fils.Ondine.push(message(50001));
+  await p.horloge.avancer(5000);
+  assert.deepStrictEqual([bulles().length, textes()[101], fil.scrollTop], [102, 'm50001', 1200]);
+  // A poll with nothing new touches nothing.
+  const memes = bulles();
+  await p.horloge.avancer(5000);
+  assert.ok(bulles().length === 102 && memes.every((b, i) => bulles()[i] === b));
+  assert.ok(demandes().every((n) => n <= 300), `each reading asks for a slice, not the thread: ${demandes()}`);
+});
+
+test('older messages: each press draws from the slice in reserve, and a press that finds it spent waits for it', async () => {
+  const fils = { Ondine: suite(0, 1000) };
+  const p = page({ horloge: true, fils });
+  const fil = mesurerFil(p);
+  const textes = () => [...fil.querySelectorAll('.discussion-texte')].map((t) => t.textContent);
+  await p.ouvrir('Ondine');
+  const plus = fil.firstElementChild;
+  plus.focus();
+  plus.click();
+  assert.deepStrictEqual([textes().length, textes()[0]], [200, 'm800'], 'drawn at once, from the reserve');
+  assert.strictEqual(plus.textContent, 'Afficher 100 messages plus anciens, sur 800');
+  // Pressed again before the next slice came: it is drawn once it comes, the reader kept in place.
+  plus.click();
+  assert.strictEqual(textes().length, 200);
+  fil.scrollTop = 0;
+  fil.dispatchEvent(new p.window.Event('scroll'));
+  await p.horloge.avancer(0);
+  assert.deepStrictEqual([textes().length, textes()[0]], [300, 'm700']);
+  assert.strictEqual(fil.scrollTop, 50 * 100);
+  assert.strictEqual(p.document.activeElement, plus);
+  // The reserve is read again in the background: the next press draws at once.
+  await p.horloge.avancer(0);
+  plus.click();
+  assert.deepStrictEqual([textes().length, textes()[0]], [400, 'm600']);
+
+  // A reader at the end after the presses keeps what the presses drew until the next poll.
+  fil.scrollTop = fil.scrollHeight;
+  await p.horloge.avancer(0);
+  assert.strictEqual(textes().length, 400);
 });
 
 test('many conversations: the first ones, the next on demand, and a poll touches the rows that changed', async () => {

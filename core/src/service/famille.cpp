@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "service/derniers_messages.hpp"
 #include "service/file_ecritures.hpp"
 #include "outils/utf8.hpp"
 
@@ -18,6 +19,13 @@ constexpr SpecArgument entier_opt(std::string_view c) { return optionnel(c, T::e
 constexpr SpecArgument booleen(std::string_view c) { return requis(c, T::booleen); }
 constexpr SpecArgument booleen_opt(std::string_view c) { return optionnel(c, T::booleen); }
 constexpr SpecArgument valeur(std::string_view c) { return requis(c, T::valeur_json); }
+
+// A conversation's page asks for its newest messages only (`derniers`).
+LectureReponse lecture_du_fil(const ArgumentsLus& arguments) {
+  const auto* derniers = arguments.trouver<std::uint64_t>("derniers");
+  if (!derniers) return nullptr;
+  return [n = std::size_t(*derniers)](std::string_view corps) { return lire_derniers_messages(corps, n); };
+}
 
 std::vector<MembreFamille> construire_membres() {
   return {
@@ -83,7 +91,8 @@ std::vector<MembreFamille> construire_membres() {
       {"dresseurs", M::get, "/api/dresseurs", {texte_opt("recherche")}, {{"q", "recherche", true}}},
       {"messages_liste", M::get, "/api/messages", {}, {}},
       {"messages_chercher", M::get, "/api/messages-recherche", {texte("q")}, {{"q", "q"}}},
-      {"messages_avec", M::get, "/api/messages/{pseudo}", {texte("pseudo")}, {}},
+      {"messages_avec", M::get, "/api/messages/{pseudo}", {texte("pseudo"), optionnel("derniers", T::non_signe)}, {},
+       GenreCorps::aucun, {}, {}, nullptr, lecture_du_fil},
       {"messages_ecrire", M::post, "/api/messages/{pseudo}",
        {texte("pseudo"), texte("texte"), texte_opt("espece"), entier_opt("image")}, {}, GenreCorps::objet, {},
        {{"espece", "espece"}, {"image", "image"}, {"texte", "texte"}}},
@@ -164,6 +173,7 @@ const std::vector<MembreFamille>& membres_famille() {
 RequeteApi construire_requete(const MembreFamille& m, const ArgumentsLus& arguments) {
   RequeteApi requete;
   requete.methode = m.methode;
+  if (m.lecture) requete.lecture = m.lecture(arguments);
 
   std::string_view route = m.route;
   for (auto ouvre = route.find('{'); ouvre != std::string_view::npos; ouvre = route.find('{')) {

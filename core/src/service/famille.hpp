@@ -46,6 +46,8 @@ struct MembreFamille {
   std::vector<ChampCorps> champs = {};   // GenreCorps::objet
   // Writes that must reach the service in the order they were made share a queue.
   std::string (*file)(const Json& arguments) = nullptr;
+  // How the answer is read, from the arguments; nullptr or an empty reading: the whole document.
+  LectureReponse (*lecture)(const ArgumentsLus& arguments) = nullptr;
 };
 
 // The 61 members.

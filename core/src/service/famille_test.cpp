@@ -96,6 +96,7 @@ const std::vector<Cas>& cas_membres() {
       {"messages_liste", {}, "GET", "/api/messages", {}},
       {"messages_chercher", {{"q", " a&b"}}, "GET", "/api/messages-recherche?q=%20a%26b", {}},
       {"messages_avec", {{"pseudo", "a b/c"}}, "GET", "/api/messages/a%20b%2Fc", {}},
+      {"messages_avec", {{"pseudo", "Bob"}, {"derniers", 100}}, "GET", "/api/messages/Bob", {}},
       {"messages_ecrire", {{"pseudo", "Bob"}, {"texte", ""}, {"espece", "mew"}}, "POST", "/api/messages/Bob",
        R"({"espece":"mew","image":null,"texte":""})"},
       {"messages_ecrire", {{"pseudo", "Bob"}, {"texte", "t"}, {"image", 7}}, "POST", "/api/messages/Bob",
@@ -195,6 +196,24 @@ TEST_F(Famille, LesEchecsArriventCommeTextesNus) {
   EXPECT_EQ(nul.texte_json(), "null");
   // The service's refusal never clears the session: the page signs out itself.
   EXPECT_TRUE(**compte->session.lire());
+}
+
+// The page asks a conversation for its newest messages; the service is asked for all of them.
+TEST_F(Famille, UneConversationRendSesDerniersMessages) {
+  Json fil = {{"messages", {{{"texte", "a"}}, {{"texte", "b"}}, {{"texte", "c"}}}}};
+  for (int i = 0; i < 3; ++i) service.ensuite(ReponseScriptee::json(200, fil));
+  EXPECT_EQ(executer("messages_avec", {{"pseudo", "Bob"}, {"derniers", 2}}, compte).texte_json(),
+            R"({"messages":[{"texte":"b"},{"texte":"c"}],"plusAnciens":1})");
+  EXPECT_EQ(executer("messages_avec", {{"pseudo", "Bob"}, {"derniers", nullptr}}, compte).texte_json(),
+            ecrire_json_compact(fil));
+  EXPECT_EQ(executer("messages_avec", {{"pseudo", "Bob"}}, compte).texte_json(), ecrire_json_compact(fil));
+  for (const auto& r : service.requetes()) EXPECT_EQ(r.cible, "/api/messages/Bob");
+
+  service.oublier();
+  Reponse refus = executer("messages_avec", {{"pseudo", "Bob"}, {"derniers", -1}}, compte);
+  EXPECT_FALSE(refus.reussie);
+  EXPECT_NE(refus.valeur.get<std::string>().find("derniers"), std::string::npos);
+  EXPECT_TRUE(service.requetes().empty());
 }
 
 TEST_F(Famille, LesTransfertsDImagesPassentParLaTable) {

@@ -99,7 +99,7 @@ ResultatApi appeler_api(const RequeteApi& requete, std::chrono::milliseconds lim
   }
   if (retour.statut < 200 || retour.statut >= 300) return erreur_de_statut(retour.statut, retour.corps);
   if (retour.corps.empty()) return Json(nullptr);
-  auto lu = lire_json(retour.corps);
+  auto lu = requete.lecture ? requete.lecture(retour.corps) : lire_json(retour.corps);
   if (!lu) return erreur(ErreurApi::Genre::reponse_illisible, lu.erreur().texte);
   return std::move(lu).valeur();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +25,15 @@ enum class Methode { get, post, patch, supprimer };
 
 std::string_view nom_methode(Methode m);
 
+// Reads a 2xx body into the command's answer; failures read as the whole document's would.
+using LectureReponse = std::function<Resultat<Json>(std::string_view corps)>;
+
 struct RequeteApi {
   std::optional<Json> corps;  // absent: no body; a present null is the body null
   std::string chemin;         // "/api/...", user text already through encoder_segment
   std::string jeton;
   Methode methode = Methode::get;
+  LectureReponse lecture;     // empty: the whole document
 };
 
 struct ErreurApi {
