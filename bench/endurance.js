@@ -35,15 +35,20 @@ const ouvrirFenetre = (f) => (f.menu
   ? `document.getElementById('playerBadge').click(); document.getElementById(${JSON.stringify(f.menu)}).click();`
   : `showPage(${JSON.stringify(f.page)}); const o = document.querySelector(${JSON.stringify(f.ouvrant)}); if (o) o.click();`);
 
-// Each process of the program's family by name, PSS in MiB.
+// Each process of the program's family by name, PSS in MiB; and the web process's private
+// memory ("webPrive": its anonymous pages), which other programs sharing its libraries do not
+// move as they start and stop, unlike PSS.
 const NOMS = { 'hatcheryden-fen': 'program', hatcheryden: 'program', WebKitWebProces: 'web', WebKitNetworkPr: 'network' };
 function memoires(fenetre) {
   const parNom = {};
   for (const pid of B.descendants(fenetre.processus.pid)) {
     try {
       const nom = NOMS[fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim()] || 'other';
-      const lu = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const lu = /^Pss:\s+(\d+)/m.exec(rollup);
       if (lu) parNom[nom] = (parNom[nom] || 0) + Number(lu[1]) / 1024;
+      const prive = /^Anonymous:\s+(\d+)/m.exec(rollup);
+      if (prive && nom === 'web') parNom.webPrive = (parNom.webPrive || 0) + Number(prive[1]) / 1024;
     } catch {
       // gone meanwhile
     }
@@ -148,10 +153,10 @@ const COMPTES = "return [document.getElementsByTagName('*').length, document.ima
     const genresFin = parGenre(fenetre);
     const total = Object.values(actions).reduce((a, b) => a + b, 0);
     console.log(`heavy session of ${MINUTES} min, load ${B.charge()}: ${total} actions (${Object.entries(actions).map(([k, v]) => `${v} ${k}`).join(', ')})`);
-    console.log('  time     actions   program       web   network     elements   images (loaded)   (PSS, MiB)');
+    console.log('  time     actions   program       web   network  web private     elements   images (loaded)   (PSS, MiB)');
     const mo = (v) => (v === undefined ? '—' : v.toFixed(1)).padStart(10);
     for (const e of courbe) {
-      console.log(`  ${(e.t / 60000).toFixed(1).padStart(4)} min ${String(e.actions).padStart(8)}${mo(e.program)}${mo(e.web)}${mo(e.network)}`
+      console.log(`  ${(e.t / 60000).toFixed(1).padStart(4)} min ${String(e.actions).padStart(8)}${mo(e.program)}${mo(e.web)}${mo(e.network)}${mo(e.webPrive)}   `
         + `${String(e.elements).padStart(13)}${String(e.images).padStart(9)} (${e.chargees})`);
     }
     const premier = courbe[Math.min(1, courbe.length - 1)];
@@ -163,23 +168,24 @@ const COMPTES = "return [document.getElementsByTagName('*').length, document.ima
     }
     // The curve at the marks a reader compares from one run to the next.
     const toutes = (e) => (e.program || 0) + (e.web || 0) + (e.network || 0) + (e.other || 0);
+    const priveDe = (e) => e.webPrive || 0;
     const marques = [0, 5, 10, 20].filter((m) => m <= MINUTES);
     if (!marques.includes(MINUTES)) marques.push(MINUTES);
     const a = (minute) => courbe.reduce((meilleur, e) => (Math.abs(e.t - minute * 60000) < Math.abs(meilleur.t - minute * 60000) ? e : meilleur));
     console.log(`  memory curve (PSS, MiB): ${marques.map((m) => `${m === 0 ? 'start' : `${m} min`} web ${a(m).web.toFixed(0)}`
-      + ` / every process ${toutes(a(m)).toFixed(0)}`).join(' · ')}; the end is ${(dernier.web / courbe[0].web).toFixed(2)}× the start (web)`);
-    // Levelling off: over the session's second half the web process's memory grows no faster
+      + ` / every process ${toutes(a(m)).toFixed(0)} / web private ${priveDe(a(m)).toFixed(0)}`).join(' · ')}; the end is ${(dernier.web / courbe[0].web).toFixed(2)}× the start (web)`);
+    // Levelling off: over the session's second half the web process's private memory grows no faster
     // than the goal, read as the slope of a straight line through its samples: the engine
     // collects and gives back in steps, so one sample says little.
     const moitie = courbe.filter((e) => e.t >= dernier.t / 2);
     if (moitie.length >= 3) {
       const mt = moitie.reduce((s, e) => s + e.t, 0) / moitie.length;
-      const mw = moitie.reduce((s, e) => s + e.web, 0) / moitie.length;
-      const cov = moitie.reduce((s, e) => s + (e.t - mt) * (e.web - mw), 0);
+      const mw = moitie.reduce((s, e) => s + priveDe(e), 0) / moitie.length;
+      const cov = moitie.reduce((s, e) => s + (e.t - mt) * (priveDe(e) - mw), 0);
       const vari = moitie.reduce((s, e) => s + (e.t - mt) ** 2, 0);
       const parMinute = (cov / vari) * 60000;
-      console.log(`  web process over the second half: ${parMinute >= 0 ? '+' : ''}${parMinute.toFixed(2)} MiB/min,`
-        + ` ${Math.min(...moitie.map((e) => e.web)).toFixed(0)}–${Math.max(...moitie.map((e) => e.web)).toFixed(0)} MiB`
+      console.log(`  web process's private memory over the second half: ${parMinute >= 0 ? '+' : ''}${parMinute.toFixed(2)} MiB/min,`
+        + ` ${Math.min(...moitie.map(priveDe)).toFixed(0)}–${Math.max(...moitie.map(priveDe)).toFixed(0)} MiB`
         + `   goal: levels off (≤ ${PENTE_BUT} MiB/min): ${parMinute <= PENTE_BUT ? 'met' : 'NOT MET'}`);
     }
     console.log('  web process by kind of mapping, start → end (MiB):');
