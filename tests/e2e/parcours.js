@@ -100,24 +100,261 @@ async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTUR
 // The page's policy refuses eval; a WebDriver script runs outside it.
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-function injecterAxe(s) {
-  return s.executer(AXE + '; return true;');
+// A full read of a large page takes axe-core more than the driver's 30 s for a script on a busy machine.
+// Colours are read as they end: transitions and animations are cut short, so a theme switch or a card
+// drawn late is never read halfway.
+async function injecterAxe(s) {
+  await s.commande('POST', '/timeouts', { script: 120000 });
+  return s.executer(`${AXE};
+    const style = document.createElement('style');
+    style.textContent = '*, *::before, *::after { transition: none !important; animation: none !important; }';
+    document.head.append(style);
+    return true;`);
 }
 
-// axe-core on what `racine` names (by default what shows: the header, the navigation and the page):
-// no violation of serious or critical impact; the minor ones and the theme colours' contrast printed.
-const PAGE_MONTREE = "{ include: [['.dex-header'], ['#pageNav'], ['.page.active']] }";
+// axe-core on what `racine` names (by default what shows: the header, the navigation, the page and
+// the footer), with all its rules: no violation of serious or critical impact but the contrasts of
+// CONTRASTES_ADMIS; the minor ones printed.
+const PAGE_MONTREE = "{ include: [['.dex-header'], ['#pageNav'], ['.page.active'], ['.bottom-bar']] }";
 
-async function verifierAxe(s, ou, racine = PAGE_MONTREE) {
-  const r = await s.promesse(`axe.run(${racine}, { resultTypes: ['violations'] }).then((r) => r.violations
-    .map((v) => ({ id: v.id, impact: v.impact, aide: v.help,
-      cibles: v.nodes.slice(0, 3).map((n) => n.target.join(' ') + ' (' + [...n.any, ...n.all][0]?.message + ')') })))`);
+// The text contrasts below axe-core's threshold that the theme's fixed colours give, kept as they
+// are, for its rule `regle`: each the elements (a selector they match), the colours (tokens) and
+// the pairs [text, background, ratio] as axe-core measures them there, the light and the dark
+// theme's. Any other contrast below the threshold fails, and so does a pair that no page or dialog
+// shows any more (`contrastesAdmisAbsents`).
+const CONTRASTES_ADMIS = [
+  { selecteur: 'article.av-carte.courante > p.av-dates', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'article.talent > div.talent-rang', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'button.bascule > span.bascule-effet', couleurs: '--ink-faint sur --card',
+    paires: [['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'button.depart-jeu.depart-aucun > span.depart-aucun-note', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'button.echange-ligne > span.echange-no', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'button.etat.on.actif.avec-ic > span', couleurs: 'blanc sur --caught',
+    paires: [['#ffffff', '#2f9e63', 3.39]] },
+  { selecteur: 'button.filtre-chip.pw-puce.pw-puce-type.vide > span', couleurs: '--ink-faint sur --card, puce vide à .45',
+    paires: [['#5b5f6b', '#1f222b', 2.49], ['#bcbfc6', '#fbfbf8', 1.77]] },
+  { selecteur: 'button.lieu-tete > span.lieu-total', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'button.mur-carte > span.mur-bas', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'button.verrou-onglet.actif > span.verrou-onglet-compte', couleurs: 'blanc sur rgba(255,255,255,.24) sur --dex-red',
+    paires: [['#ffffff', '#f26969', 2.99]] },
+  { selecteur: 'button.verrou-onglet.actif > span.verrou-onglet-nom', couleurs: 'blanc sur --dex-red',
+    paires: [['#ffffff', '#ee3a3a', 3.96]] },
+  { selecteur: 'dd > small.unite', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'details.av-carnet > summary', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div > div.cadeau-tete-no', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div > dt', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div > span.eff-mult', couleurs: '--ink-faint sur --screen',
+    paires: [['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.admin-champs > button.toggle-btn.danger', couleurs: 'blanc sur --danger',
+    paires: [['#ffffff', '#e4665a', 3.3]] },
+  { selecteur: 'div.av-actions > button.toggle-btn.danger', couleurs: '#d4735c sur --card',
+    paires: [['#d4735c', '#ffffff', 3.27]] },
+  { selecteur: 'div.av-titre > span.av-etiquette.defaut', couleurs: '--gold sur --card',
+    paires: [['#f2a900', '#ffffff', 2]] },
+  { selecteur: 'div.av-titre > span.av-etiquette.ouverte', couleurs: '--dex-red sur --card',
+    paires: [['#8e2b2b', '#232630', 1.81], ['#ee3a3a', '#ffffff', 3.96]] },
+  { selecteur: 'div.av-titre > span.av-etiquette.privee', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.bloc > h4', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.cadeau-champs > span.cadeau-cle', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.capture-bloc > p.capture-note', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.capture-champ > span', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.capture-emplacement.capture-ou > span.capture-ou-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.card.pw-carte.pw-inconnue > span.card-id', couleurs: 'carte inconnue à .72',
+    paires: [['#857b86', '#2b2027', 3.86], ['#705762', '#dabebd', 3.74]] },
+  { selecteur: 'div.confirm-corps > p.confirm-sous-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.defi-passe.releve > span.defi-passe-jour', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.defi-texte > span.defi-etat', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.dgt-cote.attaquant > h3.home-section-title', couleurs: '--ink-faint sur --screen',
+    paires: [['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.dgt-cote.defenseur > h3.home-section-title', couleurs: '--ink-faint sur --screen',
+    paires: [['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.echange-colonne > h3.home-section-title.echange-colonne-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.echange-liste > p.echange-reste', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.fiche-rangement > span.fiche-rangement-quoi', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.home-gauge-texte > em', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.home-mode-chiffres > span.home-mode-chiffre', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.jeu-champ > span', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.jeu-stat > span.jeu-stat-base', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.jeu-stats-tete > span', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.journal > p.journal-vide', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.lex-tete > span.lex-court', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.lexique > div.lex-groupe', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.modal-actions > button.toggle-btn.danger', couleurs: 'blanc sur --danger',
+    paires: [['#ffffff', '#e4665a', 3.3]] },
+  { selecteur: 'div.modal-card > p.modal-sub.auth-note', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.modal-card > span.modal-eyebrow', couleurs: '--dex-red sur --card',
+    paires: [['#8e2b2b', '#232630', 1.81], ['#ee3a3a', '#ffffff', 3.96]] },
+  { selecteur: 'div.modal-card.lien-card > p.lien-note', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.modal-card.profil-card > label.chasse-label', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.modal-card.profil-card > p.chasse-taux', couleurs: '--gold sur --card',
+    paires: [['#f2a900', '#ffffff', 2]] },
+  { selecteur: 'div.nouv-tete > span.nouv-date', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.outils-nav > button.outils-onglet.active', couleurs: 'blanc sur --dex-red',
+    paires: [['#ffffff', '#ee3a3a', 3.96]] },
+  { selecteur: 'div.portrait-source > button', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.portrait-source > button.actif', couleurs: '--card sur --teinte (Psy), blanc en clair',
+    paires: [['#232630', '#a866c9', 3.88], ['#ffffff', '#a866c9', 3.88]] },
+  { selecteur: 'div.profil-bloc > h3.home-section-title', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.profil-bloc > p.profil-bloc-etat', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.pw-acces-ajout > p.pw-acces-aide', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.pw-filtres-groupe > span.pw-filtres-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.pw-filtres-puces > span.pw-filtres-sous-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.pw-lieux > span.pw-lieux-plus', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.pw-vues > button.outils-onglet.active', couleurs: 'blanc sur --dex-red',
+    paires: [['#ffffff', '#ee3a3a', 3.96]] },
+  { selecteur: 'div.retro > p.retro-pied', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.strat-bloc > h3', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.strat-bloc > p.strat-aide', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.succes-bloc > h3.succes-groupe-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.succes-texte > span.succes-pied', couleurs: '--ink-faint, succès à .72',
+    paires: [['#595d6d', '#232630', 2.3], ['#b6bbc6', '#ffffff', 1.92]] },
+  { selecteur: 'div.succes-texte > span.succes-quoi', couleurs: '--ink-soft, succès à .72',
+    paires: [['#7d818f', '#232630', 3.88], ['#9498a4', '#ffffff', 2.88]] },
+  { selecteur: 'div.table-ere > button.table-ere-btn.actif', couleurs: 'blanc sur --dex-red',
+    paires: [['#ffffff', '#ee3a3a', 3.96]] },
+  { selecteur: 'div.talent-nom > small.talent-nom-autre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.toolbar > span.profil-bloc-etat', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.transfert-chemin > span.transfert-pas.compte', couleurs: '--gold sur --screen',
+    paires: [['#f2a900', '#f6f5f0', 1.84]] },
+  { selecteur: 'div.transfert-ligne.sursis > div.transfert-note', couleurs: '--gold sur --card',
+    paires: [['#f2a900', '#ffffff', 2]] },
+  { selecteur: 'div.troc-choix > span.troc-contre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.troc-choix > span.troc-fente', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'div.tt-legende > p.strat-aide', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'div.tt-legende-ligne > span.tt-echantillon.tt-faible', couleurs: '--caught sur rgba(47,158,99,.20)',
+    paires: [['#2f9e63', '#1e3631', 3.8], ['#2f9e63', '#cee4d4', 2.53]] },
+  { selecteur: 'div.verrou-incomplet > strong.verrou-incomplet-titre', couleurs: '--gold-deep sur --screen',
+    paires: [['#c98600', '#f6f5f0', 2.79]] },
+  { selecteur: 'label.chip-check > span', couleurs: 'coche sans compte, à .45',
+    paires: [['#bcbfc6', '#fbfbf8', 1.77]] },
+  { selecteur: 'label.jeu-champ.large > span', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'p.talent-effet > code', couleurs: '--teinte (Psy) sur --screen',
+    paires: [['#a866c9', '#1a1c24', 4.37], ['#a866c9', '#f6f5f0', 3.55]] },
+  { selecteur: 'p.talent-effet > small.talent-jeu-label', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'p.talent-jeu > small.talent-jeu-label', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'section.cadeau-bloc > h3.cadeau-bloc-titre', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'section.cadeau-bloc.cadeau-bloc-absent > p.cadeau-manque', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'span.accueil-aventure-titre > span.av-etiquette.privee', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'span.lieu-compteur > span.lieu-compteur-mot', couleurs: 'blanc sur --dex-red',
+    paires: [['#ffffff', '#ee3a3a', 3.96]] },
+  { selecteur: 'span.lieu-compteur > strong.lieu-compteur-nb', couleurs: 'blanc sur --dex-red',
+    paires: [['#ffffff', '#ee3a3a', 3.96]] },
+  { selecteur: 'span.profil-nom > span.ici', couleurs: '--ink-faint sur --screen',
+    paires: [['#6e7385', '#1a1c24', 3.6], ['#9aa0b0', '#f6f5f0', 2.39]] },
+  { selecteur: 'span.pw-lieu.pw-hors-carte > span.pw-zone-nom', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'th.tt-coin > span', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+  { selecteur: 'tr > td.tt-faible', couleurs: '--caught sur rgba(47,158,99,.20)',
+    paires: [['#2f9e63', '#253e3a', 3.38], ['#2f9e63', '#d5ece0', 2.73]] },
+  { selecteur: 'tr.releve-tete > th', couleurs: '--ink-faint sur --card',
+    paires: [['#6e7385', '#232630', 3.2], ['#9aa0b0', '#ffffff', 2.61]] },
+].map((a) => ({ regle: 'color-contrast', ...a }));
+const contrastesVus = new Set();
+
+// The page-side reading of a violation's node: the elements it stands for in CONTRASTES_ADMIS's terms
+// (`parent > element`, tag and classes), and the admitted pair it matches, if any.
+const LIRE_NOEUD = `(v, n, admis) => {
+  const d = [...n.any, ...n.all][0];
+  const c = d && d.data && d.data.fgColor ? d.data : null;
+  const sorte = (el) => el.tagName.toLowerCase() + [...el.classList].map((k) => '.' + k).join('');
+  const el = n.element;
+  let excuse = null;
+  admis.forEach((a, i) => a.paires.forEach(([texte, fond, ratio], j) => {
+    if (!excuse && c && a.regle === v.id && texte === c.fgColor && fond === c.bgColor && ratio === c.contrastRatio
+      && el.matches(a.selecteur)) excuse = i + ':' + j;
+  }));
+  return { cible: n.target.join(' '), message: d && d.message, excuse,
+    sorte: (el.parentElement ? sorte(el.parentElement) + ' > ' : '') + sorte(el),
+    contraste: c && [c.fgColor, c.bgColor, c.contrastRatio] };
+}`;
+
+// The rules that weigh colours: `couleursSeules` reads with them alone what was read in another theme,
+// `sansCouleurs` without them what shows the colours already read.
+const REGLES_DES_COULEURS = ['color-contrast', 'link-in-text-block'];
+
+async function verifierAxe(s, ou, racine = PAGE_MONTREE, { couleursSeules = false, sansCouleurs = false } = {}) {
+  let regles = '';
+  if (couleursSeules) regles = `runOnly: { type: 'rule', values: ${JSON.stringify(REGLES_DES_COULEURS)} }, `;
+  if (sansCouleurs) regles = `rules: ${JSON.stringify(Object.fromEntries(REGLES_DES_COULEURS.map((r) => [r, { enabled: false }])))}, `;
+  const r = await s.promesse(`axe.run(${racine}, { ${regles}resultTypes: ['violations'], elementRef: true }).then((r) => {
+    const admis = ${JSON.stringify(CONTRASTES_ADMIS)};
+    const lire = ${LIRE_NOEUD};
+    return r.violations.map((v) => ({ id: v.id, impact: v.impact, aide: v.help, noeuds: v.nodes.map((n) => lire(v, n, admis)) }));
+  })`);
   assert.ok(r.ok, `${ou} : ${r.valeur}`);
-  // The theme's colours are the product's own and are weighed with its look: their contrast is
-  // printed, like the minor findings.
-  const graves = r.valeur.filter((v) => (v.impact === 'serious' || v.impact === 'critical') && v.id !== 'color-contrast');
-  for (const v of r.valeur.filter((x) => !graves.includes(x))) console.log(`${ou} [${v.impact}] ${v.id} : ${v.aide} — ${v.cibles.join(', ')}`);
-  assert.deepEqual(graves.map((v) => `${v.id} (${v.impact}) : ${v.aide} — ${v.cibles.join(', ')}`), [], ou);
+  const graves = [];
+  for (const v of r.valeur) {
+    for (const n of v.noeuds) if (n.excuse) contrastesVus.add(n.excuse);
+    const restants = v.noeuds.filter((n) => !n.excuse);
+    if (restants.length === 0) continue;
+    const noeuds = restants.map((n) => (n.contraste ? `${n.sorte} ${JSON.stringify(n.contraste)}` : `${n.cible} (${n.message})`));
+    const texte = `${v.id} (${v.impact}) : ${v.aide} — ${v.id === 'color-contrast' ? noeuds.join(', ') : noeuds.slice(0, 3).join(', ')}`;
+    if (v.impact === 'serious' || v.impact === 'critical') graves.push(texte);
+    else console.log(`${ou} [${v.impact}] ${texte}`);
+  }
+  assert.deepEqual(graves, [], ou);
+}
+
+// The admitted pairs that no check has met since the file began, as [selector, text, background, ratio].
+function contrastesAdmisAbsents() {
+  return CONTRASTES_ADMIS.flatMap((a, i) => a.paires.filter((p, j) => !contrastesVus.has(i + ':' + j)).map((p) => [a.selecteur, ...p]));
 }
 
 // The next frame drawn after what a gesture changed, its entry animations over (colours are read then).
@@ -163,5 +400,5 @@ async function parcourirFenetre(s, f, verifier) {
 
 module.exports = {
   PAGES, AUTRES_PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, apresRendu, injecterAxe, verifierAxe,
-  parcourirFenetre,
+  contrastesAdmisAbsents, parcourirFenetre,
 };
