@@ -10,6 +10,7 @@ const net = require('node:net');
 const path = require('node:path');
 const { Session, creerMaison, attendre, copierProgramme } = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
+const { brancherX, tabulationPiegee } = require('./touches-x');
 
 const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 // Only a build configured for the tests trusts the key made here (the lane says which it is).
@@ -197,6 +198,9 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     await s.attendreQue("!document.getElementById('majActions').hidden");
     assert.deepEqual(await etatFenetre(), ['La mise à jour n’a pas abouti.', '0%', true]);
     await s.attendreQue("document.activeElement.id === 'majFermer'");
+    // Tab and Shift+Tab from X go round the window's stops, never out.
+    await brancherX(s);
+    await tabulationPiegee(s, 'majOverlay');
     await verifierAxe(s, 'majOverlay, échec', "document.getElementById('majOverlay')");
     intact();
     await cliquer(s, 'majFermer');

@@ -1,0 +1,59 @@
+'use strict';
+// Real X keys for the end-to-end files: Tab and Shift+Tab as the keyboard gives them to the window.
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+
+const DECRIRE = `const a = document.activeElement;
+  return !a || a === document.body ? 'body' : a.tagName + (a.id ? '#' + a.id : '') + '.' + a.className;`;
+
+const dedans = (overlay) => `document.getElementById(${JSON.stringify(overlay)}).contains(document.activeElement)`;
+
+// Real key presses from X, as the keyboard gives them to the window (Shift+Tab reaches the page as
+// key "Unidentified"); each waited for by its release, after which what the key does is done.
+async function brancherX(s) {
+  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^HatcheryDen$'],
+    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+  execFileSync('xdotool', ['windowfocus', '--sync', fenetre]);
+  await s.executer(`window.__relachees = 0;
+    window.addEventListener('keyup', (e) => { if (e.code === 'Tab' || e.keyCode === 9) window.__relachees += 1; }, true);
+    return null;`);
+}
+
+// A real X key; once the page has had its release, what `ensuite` (a script's body) returns.
+async function tabX(s, arriere, ensuite = 'return null;') {
+  const avant = await s.executer('return window.__relachees;');
+  execFileSync('xdotool', ['key', '--clearmodifiers', arriere ? 'shift+Tab' : 'Tab']);
+  const apres = await s.executerAsync(`const fin = arguments[arguments.length - 1];
+    const limite = Date.now() + 20000;
+    const voir = () => {
+      if (window.__relachees > ${avant}) fin({ vu: (() => { ${ensuite} })() });
+      else if (Date.now() > limite) fin(null);
+      else setTimeout(voir, 10);
+    };
+    voir();`);
+  assert.ok(apres, `la touche ${arriere ? 'Maj+Tab' : 'Tab'} de X n'est jamais relâchée dans la page`);
+  return apres.vu;
+}
+
+// Tab goes round the dialog's stops and comes back to where it started, never out; Shift+Tab goes
+// the same round backwards. Real X keys both ways.
+async function tabulationPiegee(s, overlay) {
+  const ou = async () => `${overlay} (focus : ${await s.executer(DECRIRE)})`;
+  assert.ok(await tabX(s, false, `return ${dedans(overlay)};`), `Tab est sorti de ${await ou()}`);
+  await s.executer('window.__tour = [document.activeElement]; return null;');
+  for (;;) {
+    const { dehors, n, revenu } = await tabX(s, false, `window.__tour.push(document.activeElement);
+      return { dehors: !(${dedans(overlay)}), n: window.__tour.length, revenu: document.activeElement === window.__tour[0] };`);
+    assert.ok(!dehors, `Tab est sorti de ${await ou()}`);
+    assert.ok(n < 80, `${overlay} : Tab ne revient jamais au départ`);
+    if (revenu) break;
+  }
+  const tours = await s.executer('return window.__tour.length - 1;');
+  for (let k = 1; k <= tours; k += 1) {
+    assert.ok(await tabX(s, true, `return document.activeElement === window.__tour[${tours - k}];`),
+      `Maj+Tab ne refait pas le tour à l'envers dans ${await ou()}`);
+  }
+  return tours;
+}
+
+module.exports = { DECRIRE, dedans, brancherX, tabX, tabulationPiegee };
