@@ -52,8 +52,8 @@ let previewSource = (() => {
   const LEGENDE = ['🌿 capturable ici', '⬆ par évolution', '🎁 offert', '⇄ par échange', '🥚 par œuf',
     '✖ ne se capture pas', '✨ shiny-lock'];
 
-  // Each card's parts and what it holds: {entry, contexte, img, case, label,
-  // drapeau, temoin, badge, cadre, marque, nom, verbe, fixe, anime, sansAnime}.
+  // What each drawn card needs after it is built: {entry, img, case, label,
+  // temoin, fixe, anime, sansAnime}.
   const cartes = new WeakMap();
   let caseTabulable = null;
   let legendeOuverte = false;
@@ -179,6 +179,19 @@ let previewSource = (() => {
       : `Pas encore ${mots.verbeMin} en ${forme} — bascule de vue pour le cocher.`;
   }
 
+  function badgeNumero(entry) {
+    const national = String(numeroNational(entry)).padStart(4, '0');
+    const badge = element('span', 'card-id');
+    const numero = jeuOuvert() && dexNumber ? dexNumber.get(entry.speciesId) : undefined;
+    if (numero !== undefined) {
+      badge.textContent = `#${String(numero).padStart(3, '0')}`;
+      badge.title = `N° ${numero} dans ce Pokédex · n° national ${national}`;
+    } else {
+      badge.textContent = `#${national}`;
+    }
+    return badge;
+  }
+
   function marqueObtention(entry) {
     const obtention = typeof obtentionDe === 'function' ? obtentionDe(entry) : null;
     if (!obtention) return null;
@@ -205,174 +218,100 @@ let previewSource = (() => {
     const tenue = activeSet().has(etat.entry.name);
     carte.classList.toggle('is-owned', tenue);
     etat.label.classList.toggle('checked', tenue);
-    if (etat.case.checked !== tenue) etat.case.checked = tenue;
+    etat.case.checked = tenue;
     if (etat.temoin) peindreTemoinComparaison(etat.temoin, etat.entry, tenue);
   }
 
   function majAutreForme(carte) {
     const etat = cartes.get(carte);
     const tenue = otherSet().has(etat.entry.name);
-    const titre = titreAutreForme(tenue);
     etat.drapeau.classList.toggle('on', tenue);
-    poserAttribut(etat.drapeau, 'title', titre);
-    poserAttribut(etat.drapeau, 'aria-label', titre);
+    etat.drapeau.title = titreAutreForme(tenue);
+    etat.drapeau.setAttribute('aria-label', etat.drapeau.title);
   }
 
-  // What a card shows besides its entry: a change of any of these fills it again.
-  function contexteDesCartes() {
+  // Cards already built for this scope, reused when the list is redrawn in
+  // the same context: a search keystroke mostly shows cards it showed a
+  // moment ago, and a new card costs far more to insert than a known one.
+  let reserveDeCartes = { scope: null, contexte: null, parNom: new Map(), entetes: new Map() };
+
+  function preparerReserve() {
     const releve = typeof DONNEES_LIEUX !== 'undefined' && Boolean(DONNEES_LIEUX);
-    return [shinyView, langueNoms, modeCourant(), currentTab, enComparaison(), releve].join('|');
-  }
-
-  // Written only when it changes: an unchanged value written again still costs
-  // the engine a style and layout pass over the card.
-  function poserAttribut(el, nom, valeur) {
-    if (valeur === null) el.removeAttribute(nom);
-    else if (el.getAttribute(nom) !== valeur) el.setAttribute(nom, valeur);
-  }
-
-  // The frame of a card, the same for every entry; remplirCarte puts an entry in it.
-  function construireCarte() {
-    const carte = element('div', 'card');
-    const badge = element('span', 'card-id');
-    const drapeau = element('span', 'card-other-flag');
-    drapeau.setAttribute('role', 'img');
-    const cadre = element('div', 'card-sprite');
-    const img = element('img');
-    img.loading = 'lazy';
-    img.decoding = 'async';
-    cadre.append(img);
-    const nom = element('div', 'card-name');
-    const actions = element('div', 'card-actions');
-    const label = element('label', 'chip-check');
-    const coche = element('input');
-    coche.type = 'checkbox';
-    coche.tabIndex = -1;
-    const verbe = element('span', '');
-    label.append(coche, verbe);
-    actions.append(label);
-    carte.append(badge, drapeau, cadre, nom, actions);
-    cartes.set(carte, {
-      entry: null, contexte: null, img, case: coche, label, drapeau, temoin: null,
-      badge, cadre, marque: null, nom, verbe, fixe: null, anime: false, sansAnime: false,
-    });
-    return carte;
-  }
-
-  // The number badge: the open Pokédex's number when it has one, else the national one.
-  function poserNumero(badge, entry) {
-    const national = String(numeroNational(entry)).padStart(4, '0');
-    const numero = jeuOuvert() && dexNumber ? dexNumber.get(entry.speciesId) : undefined;
-    poserTexte(badge, numero !== undefined ? `#${String(numero).padStart(3, '0')}` : `#${national}`);
-    poserAttribut(badge, 'title', numero !== undefined ? `N° ${numero} dans ce Pokédex · n° national ${national}` : null);
-  }
-
-  function poserMarque(etat, entry) {
-    const voulue = marqueObtention(entry);
-    const actuelle = etat.marque;
-    if (voulue && actuelle && voulue.className === actuelle.className
-      && voulue.textContent === actuelle.textContent && voulue.title === actuelle.title) return;
-    if (actuelle) actuelle.remove();
-    if (voulue) etat.cadre.append(voulue);
-    etat.marque = voulue;
-  }
-
-  // Puts `entry` in a card, in the context of the moment: every text, class and
-  // image a card built for it would have.
-  function remplirCarte(carte, entry, contexte) {
-    const etat = cartes.get(carte);
-    arreterAnimation(etat);
-    const mots = motsDuMode();
-    const nom = nomAffiche(entry);
-    const tenue = activeSet().has(entry.name);
-    const comparaison = enComparaison();
-    etat.entry = entry;
-    etat.contexte = contexte;
-    etat.sansAnime = false;
-    carte.classList.toggle('is-owned', tenue);
-    carte.classList.toggle('en-comparaison', comparaison);
-    poserNumero(etat.badge, entry);
-    poserTexte(etat.drapeau, shinyView ? '⬤' : '✨');
-    majAutreForme(carte);
-    if (etat.img.alt !== nom) etat.img.alt = nom;
-    poserMarque(etat, entry);
-    poserTexte(etat.nom, nom);
-    etat.label.classList.toggle('checked', tenue);
-    etat.case.checked = tenue;
-    poserAttribut(etat.case, 'aria-label', `${mots.action} — forme ${shinyView ? 'shiny' : 'normale'} : ${nom}`);
-    poserTexte(etat.verbe, `${mots.verbe} ${shinyView ? '(shiny)' : '(normal)'}`);
-    // Under the actions: who owns it reads after what one does with it.
-    if (comparaison && !etat.temoin) {
-      etat.temoin = element('div', 'card-compare');
-      etat.label.closest('.card-actions').after(etat.temoin);
-    } else if (!comparaison && etat.temoin) {
-      etat.temoin.remove();
-      etat.temoin = null;
+    const contexte = [shinyView, langueNoms, modeCourant(), currentTab, enComparaison(), releve].join('|');
+    if (reserveDeCartes.scope !== scopeEntries || reserveDeCartes.contexte !== contexte) {
+      reserveDeCartes = { scope: scopeEntries, contexte, parNom: new Map(), entetes: new Map() };
     }
-    if (etat.temoin) peindreTemoinComparaison(etat.temoin, entry, tenue);
-    suivreChaine(etat.img, adressesImage(entry, shinyView));
   }
-
-  function renderCard(entry) {
-    const carte = construireCarte();
-    remplirCarte(carte, entry, contexteDesCartes());
-    return carte;
-  }
-
-  // The list view's cards, in the order of their places in the grid. A redraw
-  // puts each entry in the card at its place, so a keystroke changes the texts
-  // and images of cards already laid out instead of inserting new ones, which
-  // the engine would style, lay out and paint from nothing.
-  const cartesEnPlace = [];
-  const entetes = new Map();
 
   function enteteDe(gen) {
-    let entete = entetes.get(gen);
+    let entete = reserveDeCartes.entetes.get(gen);
     if (!entete) {
       entete = element('div', 'gen-header', genHeaderLabel(gen));
-      entetes.set(gen, entete);
+      reserveDeCartes.entetes.set(gen, entete);
     }
     return entete;
   }
 
-  function carteEnPlace(rang, entry, contexte) {
-    let carte = cartesEnPlace[rang];
-    if (!carte) {
-      carte = construireCarte();
-      cartesEnPlace[rang] = carte;
+  function carteDe(entry) {
+    const connue = reserveDeCartes.parNom.get(entry.name);
+    if (connue && cartes.get(connue).entry === entry) {
+      arreterAnimation(cartes.get(connue));
+      majEtatCarte(connue);
+      majAutreForme(connue);
+      return connue;
     }
-    const etat = cartes.get(carte);
-    if (etat.entry === entry && etat.contexte === contexte) {
-      arreterAnimation(etat);
-      majEtatCarte(carte);
-      majAutreForme(carte);
-    } else {
-      remplirCarte(carte, entry, contexte);
-    }
+    const carte = renderCard(entry);
+    reserveDeCartes.parNom.set(entry.name, carte);
     return carte;
   }
 
-  // The card holding the focus keeps its entry: it moves to that entry's place,
-  // or leaves the grid with it, so the focus never lands on another Pokémon.
-  function garderLaCarteFocalisee(lot) {
-    const actif = document.activeElement;
-    const carte = actif instanceof Element && listEl.contains(actif) ? actif.closest('.card') : null;
-    const rang = carte ? cartesEnPlace.indexOf(carte) : -1;
-    if (rang < 0) return;
-    const voulu = lot.indexOf(cartes.get(carte).entry);
-    if (voulu < 0) {
-      cartesEnPlace.splice(rang, 1);
-    } else if (voulu !== rang) {
-      cartesEnPlace[rang] = cartesEnPlace[voulu];
-      cartesEnPlace[voulu] = carte;
+  function renderCard(entry) {
+    const mots = motsDuMode();
+    const tenue = activeSet().has(entry.name);
+    const carte = element('div', tenue ? 'card is-owned' : 'card');
+
+    let temoin = null;
+    if (enComparaison()) {
+      temoin = element('div', 'card-compare');
+      carte.classList.add('en-comparaison');
+      peindreTemoinComparaison(temoin, entry, tenue);
     }
+
+    const cadre = element('div', 'card-sprite');
+    const autreTenue = otherSet().has(entry.name);
+    const drapeau = element('span', autreTenue ? 'card-other-flag on' : 'card-other-flag', shinyView ? '⬤' : '✨');
+    drapeau.title = titreAutreForme(autreTenue);
+    drapeau.setAttribute('role', 'img');
+    drapeau.setAttribute('aria-label', drapeau.title);
+    const img = element('img');
+    img.loading = 'lazy';
+    img.decoding = 'async';
+    img.alt = nomAffiche(entry);
+    cadre.append(img);
+    const marque = marqueObtention(entry);
+    if (marque) cadre.append(marque);
+    carte.append(badgeNumero(entry), drapeau, cadre);
+
+    carte.append(element('div', 'card-name', nomAffiche(entry)));
+
+    const actions = element('div', 'card-actions');
+    const label = element('label', tenue ? 'chip-check checked' : 'chip-check');
+    const coche = element('input');
+    coche.type = 'checkbox';
+    coche.checked = tenue;
+    coche.tabIndex = -1;
+    coche.setAttribute('aria-label', `${mots.action} — forme ${shinyView ? 'shiny' : 'normale'} : ${nomAffiche(entry)}`);
+    label.append(coche, element('span', '', `${mots.verbe} ${shinyView ? '(shiny)' : '(normal)'}`));
+    actions.append(label);
+    carte.append(actions);
+    // Under the actions: who owns it reads after what one does with it.
+    if (temoin) carte.append(temoin);
+
+    cartes.set(carte, { entry, img, case: coche, label, drapeau, temoin, fixe: null, anime: false, sansAnime: false });
+    suivreChaine(img, adressesImage(entry, shinyView));
+    return carte;
   }
 
-  // The tab stop stays with its Pokémon while the grid shows it.
-  function entreeTabulable() {
-    const carte = caseTabulable ? caseTabulable.closest('.card') : null;
-    return carte && cartes.has(carte) ? cartes.get(carte).entry : null;
-  }
   function imageChargee(img) {
     return !('absente' in img.dataset) && img.complete && img.naturalWidth > 0 ? img.currentSrc || img.src : null;
   }
@@ -528,18 +467,13 @@ let previewSource = (() => {
   }
 
   // A redraw leaves in place the cards it shows again: a node taken out and
-  // put back has its style and layout computed anew. A header in the way of
-  // the cards after it is taken out instead, and put back at its own place.
+  // put back has its style and layout computed anew, and narrowing a search
+  // keeps most of the cards in their order.
   function poserEnfants(parent, noeuds) {
     const gardes = new Set(noeuds);
     for (const n of [...parent.childNodes]) if (!gardes.has(n)) n.remove();
     let courant = parent.firstChild;
     for (const n of noeuds) {
-      while (courant && courant !== n && !cartes.has(courant) && n.parentNode === parent) {
-        const suivant = courant.nextSibling;
-        courant.remove();
-        courant = suivant;
-      }
       if (n === courant) courant = courant.nextSibling;
       else parent.insertBefore(n, courant);
     }
@@ -581,24 +515,14 @@ let previewSource = (() => {
     if (jeuOuvert() && typeof assurerLieux === 'function') assurerLieux();
     const lot = currentFiltered.slice(renderedCount, renderedCount + BATCH_SIZE);
     const parGeneration = Boolean(sortEl) && sortEl.value === 'gen';
-    const contexte = contexteDesCartes();
-    const tabulable = reset ? entreeTabulable() : null;
-    if (reset) garderLaCarteFocalisee(lot);
+    preparerReserve();
     const noeuds = [];
-    let cibleTabulable = null;
-    lot.forEach((entry, i) => {
+    for (const entry of lot) {
       if (parGeneration && entry.gen !== lastGenHeader) {
         noeuds.push(enteteDe(entry.gen));
         lastGenHeader = entry.gen;
       }
-      const carte = carteEnPlace(renderedCount + i, entry, contexte);
-      if (tabulable === entry) cibleTabulable = cartes.get(carte).case;
-      noeuds.push(carte);
-    });
-    // A tab stop whose Pokémon left the grid goes back to the first card.
-    if (reset && !cibleTabulable && caseTabulable) {
-      caseTabulable.tabIndex = -1;
-      caseTabulable = null;
+      noeuds.push(carteDe(entry));
     }
     if (reset) poserEnfants(listEl, noeuds);
     else listEl.append(...noeuds);
@@ -606,7 +530,7 @@ let previewSource = (() => {
     renderedCount += lot.length;
     montrerPlus();
     updateBulkBar();
-    poserTabulation(cibleTabulable);
+    poserTabulation();
   }
 
   // ---- Box view ----

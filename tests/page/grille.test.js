@@ -246,62 +246,41 @@ test('the live region tells a tick, a bulk action and a search count, in the wor
   }
 });
 
-test('a redraw fills the cards at their places, each as a card built for its entry would be', () => {
-  const p = page({
-    avant(w) {
-      w.DONNEES_LIEUX = {
-        categories: ['sauvage', 'evolution', 'offert', 'echange', 'oeuf', 'indisponible', 'legende'],
-        mentions: ['shiny-lock'],
-        textes: [''],
-        pokedexReleve: ['rby'],
-        jeux: { rby: { 1: [0, 1, [0]], 3: [0, 6, []], 4: [0, 0, []] } },
-      };
-    },
-  });
+test('a redraw in the same context reuses the cards it built, with their state brought up to date', () => {
+  const p = page();
   p.evaluer("sortEl.value = 'id'");
-  p.scope(entrees(4));
-  const places = p.cartes();
-  // The grid's one tab stop aside.
-  const commeNeuves = (nom) => p.cartes().forEach((c, i) => {
-    assert.strictEqual(c.outerHTML.replace('tabindex="0"', 'tabindex="-1"'),
-      p.evaluer(`renderCard(currentFiltered[${i}]).outerHTML`), `${nom}, card ${i}`);
-  });
-  // Each change on top of the ones before it.
+  p.scope(entrees(3));
+  const [premiere] = p.cartes();
+  // Changed elsewhere (the home page's programme, a hunt): the redraw shows it.
+  p.evaluer("caughtSet.add('poke-1'); shinySet.add('poke-1'); renderList(true);");
+  assert.strictEqual(p.cartes()[0], premiere);
+  assert.strictEqual(premiere.classList.contains('is-owned'), true);
+  assert.strictEqual(premiere.querySelector('input').checked, true);
+  assert.strictEqual(premiere.querySelector('.card-other-flag').title, 'Déjà capturé en forme shiny.');
+  // Another view, language or scope: cards built anew.
   const cas = [
-    ['state changed elsewhere', "caughtSet.add('poke-1'); shinySet.add('poke-2')"],
-    ['shiny view', 'shinyView = true'],
+    ['view', 'shinyView = true'],
     ['names language', "langueNoms = 'en'"],
-    ['adventure mode', "profilCourant = { mode: 'vu' }"],
-    ['game dex with numbers and a survey', "currentTab = 'rby'; dexNumber = new Map([[1, 7], [3, 9]])"],
-    ['comparison with a friend', "amiProgression = { joueur: 'Zoé' }; peindreTemoinComparaison = (el, e, tenue) => {"
-      + " el.className = `card-compare ${tenue ? 'moi' : 'aucun'}`; el.textContent = tenue ? 'Moi' : '—'; }"],
-    ['comparison ended', 'amiProgression = null'],
-    ['back to HOME', "currentTab = 'national'; shinyView = false"],
-    ['another scope', `scopeEntries = ${JSON.stringify(entrees(4, 20))}`],
+    ['scope', 'scopeEntries = scopeEntries.slice()'],
   ];
   for (const [nom, changement] of cas) {
-    p.evaluer(`${changement}; renderList(true);`);
-    assert.deepStrictEqual(p.cartes(), places, `${nom}: the same cards at the same places`);
-    commeNeuves(nom);
+    const avant = p.cartes()[0];
+    p.evaluer(`${changement}; renderList(true)`);
+    assert.notStrictEqual(p.cartes()[0], avant, nom);
   }
-  assert.strictEqual(texte(p.cartes()[0].querySelector('.card-name')), 'Poke 20');
+  assert.strictEqual(texte(p.cartes()[0].querySelector('.card-name')), 'Poke 1');
 });
 
-test('a search fills the drawn cards in place and puts every card and header in the list order', () => {
+test('a search leaves in place the cards it shows again and puts every card and header in the list order', () => {
   const p = page();
   p.evaluer("sortEl.value = 'gen'");
   const pairs = (e) => (e.id % 2 ? e : { ...e, display: `Pika ${e.id}` });
   p.scope([...entrees(12), ...entrees(8, 13, 2)].map(pairs));
-  const places = p.cartes();
   const noms = () => p.cartes().map((c) => texte(c.querySelector('.card-name')));
-  const tous = noms();
-  const ajouts = [];
-  const retraits = [];
+  const parNom = new Map(p.cartes().map((c) => [texte(c.querySelector('.card-name')), c]));
+  const retires = [];
   new p.window.MutationObserver((lignes) => {
-    for (const l of lignes) {
-      ajouts.push(...[...l.addedNodes].filter((n) => n.classList && n.classList.contains('card')));
-      retraits.push(...[...l.removedNodes].filter((n) => n.classList && n.classList.contains('card')));
-    }
+    for (const l of lignes) retires.push(...l.removedNodes);
   }).observe(p.$('list'), { childList: true });
   const chercher = (mot) => {
     p.$('search').value = mot;
@@ -309,46 +288,20 @@ test('a search fills the drawn cards in place and puts every card and header in 
   };
   chercher('pika');
   assert.deepStrictEqual(noms(), [2, 4, 6, 8, 10, 12, 14, 16, 18, 20].map((n) => `Pika ${n}`));
-  assert.deepStrictEqual(p.cartes(), places.slice(0, 10), 'the first ten places hold the ten found');
+  assert.ok(p.cartes().every((c) => parNom.get(texte(c.querySelector('.card-name'))) === c));
   chercher('');
-  assert.deepStrictEqual(noms(), tous);
-  assert.deepStrictEqual(p.cartes(), places);
+  assert.deepStrictEqual(noms(), [...parNom.keys()]);
   assert.deepStrictEqual([...p.$('list').children].map((c) => c.className.split(' ')[0]),
     ['gen-header', ...Array(12).fill('card'), 'gen-header', ...Array(8).fill('card')]);
   chercher('zzz');
   chercher('');
-  assert.deepStrictEqual(noms(), tous);
-  assert.deepStrictEqual(p.cartes(), places);
+  assert.deepStrictEqual(noms(), [...parNom.keys()]);
+  assert.ok(p.cartes().every((c) => parNom.get(texte(c.querySelector('.card-name'))) === c));
   return new Promise((fini) => setTimeout(fini)).then(() => {
-    // Only the ten places the first search left empty, then the twenty the empty result hid, and back.
-    assert.strictEqual(retraits.length, 10 + 20);
-    assert.strictEqual(ajouts.length, 10 + 20);
+    const cartesRetirees = retires.filter((n) => n.classList && n.classList.contains('card'));
+    // Only the ten cards the first search hid, then the twenty the empty result hid.
+    assert.strictEqual(cartesRetirees.length, 10 + 20);
   });
-});
-
-test('the focused tick keeps its Pokémon through a redraw, and the focus never passes to another', () => {
-  const p = page();
-  p.evaluer("sortEl.value = 'id'");
-  p.scope(entrees(6).map((e) => (e.id === 4 ? { ...e, display: 'Pika 4' } : e)));
-  const focalisee = () => {
-    const actif = p.document.activeElement;
-    return p.$('list').contains(actif) ? texte(actif.closest('.card').querySelector('.card-name')) : null;
-  };
-  const chercher = (mot) => {
-    p.$('search').value = mot;
-    p.evaluer('renderList(true)');
-  };
-  p.cases()[3].focus();
-  chercher('pika');
-  assert.strictEqual(focalisee(), 'Pika 4');
-  assert.deepStrictEqual(p.cases().map((c) => c.tabIndex), [0]);
-  chercher('');
-  assert.strictEqual(focalisee(), 'Pika 4');
-  assert.strictEqual(p.cases()[3].tabIndex, 0, 'the tab stop went with it');
-  p.cases()[1].focus();
-  chercher('pika');
-  assert.strictEqual(focalisee(), null, 'Poké 2 left the grid with the focus');
-  assert.deepStrictEqual(p.cases().map((c) => c.tabIndex), [0]);
 });
 
 test('the bulk bar counts the filtered list and asks above 20 entries', async () => {
