@@ -242,13 +242,13 @@ const DEJA_DEMARRE = "try { localStorage.setItem('curioledger-depart-fait', '[\"
 
 // The program for that trainer, its window found and watched: {fenetre, ecran, fermer}. Every
 // dialog the first start opens is closed, and the home page shown. `avant(service)` scripts the
-// fake service further before the start.
-async function ouvrirConnecte(ecran, { depart = '', avant = null } = {}) {
+// fake service further before the start; `programme` is another build's program.
+async function ouvrirConnecte(ecran, { depart = '', avant = null, programme = PROGRAMME } = {}) {
   const maison = maisonDeBanc();
   const service = await serviceDuDresseur();
   if (avant) await avant(service);
   poserSession(maison, 'jeton-banc', 'Banc');
-  const fenetre = await Fenetre.lancer(PROGRAMME,
+  const fenetre = await Fenetre.lancer(programme,
     { maison, env: { HATCHERYDEN_API: service.origine }, depart: `${DEJA_DEMARRE}\n${depart}` });
   const fermer = async () => {
     await fenetre.fermer();

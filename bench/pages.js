@@ -4,7 +4,8 @@
 // "Lieux" tabs), timed from the X event to the frame drawn in the window once every block the
 // gesture started has settled (the data modules it loads included), beside a no-op frame sent
 // the same way just before. "first" is the first time in a window, "warm" the times after.
-// Run by hand: bench/run.sh (TOURS windows, 3 by default).
+// Run by hand: bench/run.sh (TOURS windows, 3 by default). ANCIEN=<an earlier build's program>
+// opens as many windows of that build in the same rounds (A B B A) and prints its figures beside.
 const B = require('./banc');
 
 const TOURS = Number(process.env.TOURS || 3);
@@ -13,8 +14,8 @@ const RETOURS = 4;
 const MODULES = "[typeof DONNEES_DESCRIPTIONS, typeof DONNEES_ATTAQUES, typeof DONNEES_LIEUX, typeof DONNEES_COBBLEMON]"
   + ".filter((t) => t !== 'undefined').length";
 
-async function unTour(ecran) {
-  const { fenetre, fermer } = await B.ouvrirConnecte(ecran);
+async function unTour(ecran, programme) {
+  const { fenetre, fermer } = await B.ouvrirConnecte(ecran, { programme });
   try {
     const vides = [];
     const mesurer = async (preparer, declencheur) => {
@@ -45,28 +46,33 @@ async function unTour(ecran) {
 
 (async () => {
   const ecran = await B.Ecran.ouvrir();
-  const tours = [];
-  for (let i = 0; i < TOURS; i++) tours.push(await unTour(ecran));
+  const builds = [{ nom: 'this build', programme: B.PROGRAMME, tours: [] }];
+  if (process.env.ANCIEN) builds.push({ nom: 'earlier build', programme: process.env.ANCIEN, tours: [] });
+  for (let i = 0; i < TOURS; i++) {
+    for (const b of i % 2 === 0 ? builds : [...builds].reverse()) b.tours.push(await unTour(ecran, b.programme));
+  }
   ecran.fermer();
-  const vides = tours.flatMap((t) => t.vides);
-  const ref = B.mediane(vides.map((m) => m.ecran));
-  const page = (liste) => B.mediane(liste.map((m) => m.page)).toFixed(1);
-  console.log(`sheet, Strategy and Locations, ${TOURS} windows, load ${B.charge()}; data modules in before the`
-    + ` first sheet: ${tours.map((t) => t.deja).join(', ')} of 4`);
-  console.log('  X event to the frame drawn in the window, medians; in brackets the page\'s part (event to painted)');
-  console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms [${page(vides)}]`);
-  const ligne = (nom, liste, but) => {
-    B.ligneAbsolue(nom, liste.map((m) => m.ecran), ref, but);
-    console.log(`${''.padEnd(46)}[${page(liste)}]`);
-  };
-  const premiers = (cle) => tours.map((t) => t[cle][0]);
-  const suivants = (cle) => tours.flatMap((t) => t[cle].slice(1));
-  ligne('first sheet', premiers('fiches'), 150);
-  ligne('warm sheet', suivants('fiches'), 100);
-  ligne('first Strategy page', premiers('strategie'), 100);
-  ligne('warm Strategy page', suivants('strategie'), 100);
-  ligne('first Locations page', premiers('lieux'), 100);
-  ligne('warm Locations page', suivants('lieux'), 100);
+  console.log(`sheet, Strategy and Locations, ${TOURS} windows${builds.length > 1 ? ' of each build (A B B A)' : ''}, load ${B.charge()}`);
+  for (const { nom, tours } of builds) {
+    const vides = tours.flatMap((t) => t.vides);
+    const ref = B.mediane(vides.map((m) => m.ecran));
+    const page = (liste) => B.mediane(liste.map((m) => m.page)).toFixed(1);
+    console.log(`${nom}; data modules in before the first sheet: ${tours.map((t) => t.deja).join(', ')} of 4`);
+    console.log('  X event to the frame drawn in the window, medians; in brackets the page\'s part (event to painted)');
+    console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms [${page(vides)}]`);
+    const ligne = (titre, liste, but) => {
+      B.ligneAbsolue(titre, liste.map((m) => m.ecran), ref, but);
+      console.log(`${''.padEnd(46)}[${page(liste)}]`);
+    };
+    const premiers = (cle) => tours.map((t) => t[cle][0]);
+    const suivants = (cle) => tours.flatMap((t) => t[cle].slice(1));
+    ligne('first sheet', premiers('fiches'), 150);
+    ligne('warm sheet', suivants('fiches'), 100);
+    ligne('first Strategy page', premiers('strategie'), 100);
+    ligne('warm Strategy page', suivants('strategie'), 100);
+    ligne('first Locations page', premiers('lieux'), 100);
+    ligne('warm Locations page', suivants('lieux'), 100);
+  }
 })().catch((e) => {
   console.error(e);
   process.exit(1);
