@@ -141,6 +141,21 @@
     return !/(^|-)2g$/.test(String(connexion.effectiveType || ''));
   }
 
+  // The engine hands a page file over in small pieces, which takes several
+  // times as long as reading it: the bytes of the sheet's large modules come
+  // in behind the records and wait in its cache, unread until a sheet or an
+  // idle slot runs them.
+  const MODULES_DE_LA_FICHE = ['donnees-descriptions.js', 'donnees-attaques.js', 'donnees-cobblemon.js'];
+  function rapprocherModules() {
+    for (const fichier of MODULES_DE_LA_FICHE) {
+      const lien = document.createElement('link');
+      lien.rel = 'preload';
+      lien.setAttribute('as', 'script');
+      lien.href = cheminReserve(fichier);
+      document.head.appendChild(lien);
+    }
+  }
+
   // Once per page life, one file per idle slot: evaluating the three large
   // files together would freeze the first sheet for seconds. The Cobblemon
   // spawns concern one tab only and wait until asked.
@@ -148,11 +163,20 @@
   function prechaufferReserves() {
     if (prechauffe) return;
     prechauffe = true;
+    let econome = true;
+    try {
+      econome = !peutPrechauffer();
+    } catch {
+      // read as a metered link: nothing comes before it is asked
+    }
     // The sheet records first, as soon as the frame under way is painted: every
     // sheet and tool page reads them, and they come from the program itself.
-    if (!fichesPretes()) requestAnimationFrame(() => setTimeout(assurerFiches, 0));
+    requestAnimationFrame(() => setTimeout(() => {
+      const fiches = fichesPretes() ? Promise.resolve() : assurerFiches();
+      if (!econome) fiches.then(rapprocherModules);
+    }, 0));
     try {
-      if (!peutPrechauffer()) return;
+      if (econome) return;
       const etapes = [chargerDescriptions, chargerAttaques, chargerLieux];
       const suivante = (i) => {
         if (i >= etapes.length) return;

@@ -128,8 +128,10 @@ test('pre-loading stops at the first failure, and never starts on a metered link
   const rien = [];
   const econome = page({ avant: avecCreneaux(rien, { saveData: true }) });
   econome.evaluer('prechaufferReserves()');
+  await econome.attendre(60);
   assert.strictEqual(rien.length, 0);
   assert.strictEqual(scriptsInjectes(econome).length, 0);
+  assert.strictEqual(econome.document.querySelectorAll('link[as="script"]').length, 0, 'no module comes in unread either');
 });
 
 test('quandLibre falls back on a timer without idle callbacks', async () => {
@@ -163,12 +165,17 @@ test('at start-up the large modules wait: the home programme asks for the locati
   const demandes = () => [...p.document.querySelectorAll('script[src]')].map((s) => s.getAttribute('src'));
   assert.strictEqual(p.evaluer('currentPage'), 'home');
   assert.strictEqual(p.document.getElementById('programme').textContent, 'Lecture du relevé des lieux…');
+  const rapproches = () => [...p.document.querySelectorAll('link[rel="preload"][as="script"]')].map((l) => l.getAttribute('href'));
   assert.deepStrictEqual(demandes(), [], 'nothing large before the first frame');
-  assert.strictEqual(images.length, 1);
-  images[0]();
+  assert.deepStrictEqual(rapproches(), []);
+  assert.strictEqual(images.length, 2, 'the programme and the pre-loading wait for the frame under way');
+  for (const image of images.splice(0)) image();
   assert.deepStrictEqual(demandes(), [], 'the frame is painted before the survey is asked');
+  assert.deepStrictEqual(rapproches(), []);
   await p.attendre(1);
   assert.deepStrictEqual(demandes(), ['js/donnees-lieux.js'], 'the evening programme of the home page reads the locations');
+  assert.deepStrictEqual(rapproches(), ['js/donnees-descriptions.js', 'js/donnees-attaques.js', 'js/donnees-cobblemon.js'],
+    "the sheet's modules come in unread, at the very addresses their loaders ask");
   assert.strictEqual(creneaux.length, 1, 'the pre-loading waits for an idle slot');
   creneaux[0].quoi();
   assert.deepStrictEqual(demandes(), ['js/donnees-lieux.js', 'js/donnees-descriptions.js']);
@@ -206,10 +213,13 @@ test('the sheet records come once the frame under way is painted, before any idl
   assert.strictEqual(scriptsInjectes(p).filter((s) => s.getAttribute('src') === 'js/donnees-fiches.js').length, 1,
     'one request for every reader');
   assert.strictEqual(creneaux.length, 1, 'the idle pre-loading goes on as before');
+  const rapproches = () => p.document.querySelectorAll('link[rel="preload"][as="script"]').length;
+  assert.strictEqual(rapproches(), 0, "the sheet's other modules come behind the records");
 
   p.evaluer('var DONNEES_FICHES = { dico: { oeufs: { 15: { fr: "Inconnu" } } }, especes: { 1: { lignee: 1 } } }');
   fiches[0].dispatchEvent(new p.window.Event('load'));
   await p.attendre(1);
+  assert.strictEqual(rapproches(), 3);
   assert.deepStrictEqual(dessins, ['strategie']);
   assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), 'Inconnu', 'the reserve reads them');
   p.evaluer("showPage('reproduction')");
