@@ -96,16 +96,7 @@ class Fenetre {
 
   // Proportional set size of the program and its web processes, in MiB.
   memoire() {
-    let ko = 0;
-    for (const pid of descendants(this.processus.pid)) {
-      try {
-        const lu = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-        if (lu) ko += Number(lu[1]);
-      } catch {
-        // gone meanwhile
-      }
-    }
-    return ko / 1024;
+    return Object.values(memoireParGenre(this.processus.pid)).reduce((s, m) => s + m.pss, 0);
   }
 
   async fermer() {
@@ -116,6 +107,28 @@ class Fenetre {
     this.connexion.destroy();
     this.serveur.close();
   }
+}
+
+// The memory of a program's family by kind of process: WebKit's web and network processes by
+// their names, every other one the program's. Each {pss, prive} in MiB; the private part is
+// the anonymous pages, which other programs starting and stopping beside it never move, unlike
+// the share of the libraries in the PSS.
+const GENRES_DE_PROCESSUS = { WebKitWebProces: 'web', WebKitNetworkPr: 'network' };
+function memoireParGenre(racine) {
+  const genres = {};
+  for (const pid of descendants(racine)) {
+    try {
+      const genre = GENRES_DE_PROCESSUS[fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim()] || 'program';
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const champ = (nom) => Number((new RegExp(`^${nom}:\\s+(\\d+)`, 'm').exec(rollup) || [0, 0])[1]) / 1024;
+      const m = genres[genre] || (genres[genre] = { pss: 0, prive: 0 });
+      m.pss += champ('Pss');
+      m.prive += champ('Anonymous');
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return genres;
 }
 
 function descendants(racine) {
@@ -299,6 +312,6 @@ function ligneAbsolue(nom, valeurs, reference, butMs) {
 }
 
 module.exports = {
-  PROGRAMME, NUE, Fenetre, Ecran, geste, descendants, maisonDeBanc, serviceDuDresseur, ouvrirConnecte, PAGE_PRETE, mediane, centile, charge, ligneRatio, ligneAbsolue, mur,
+  PROGRAMME, NUE, Fenetre, Ecran, geste, descendants, memoireParGenre, maisonDeBanc, serviceDuDresseur, ouvrirConnecte, PAGE_PRETE, mediane, centile, charge, ligneRatio, ligneAbsolue, mur,
   attendre,
 };

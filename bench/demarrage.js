@@ -6,8 +6,9 @@
 // next, as a user's later starts do. For each start: the load event; the home drawn (the
 // first frame painted once the home shows the trainer's collection), against the bare window's
 // first frame, in the page and in the window (the first change drawn after it); the CPU time
-// of every process to the load event. Memory: PSS of every process once settled, after every
-// page has been visited once (HatcheryDen) or after the load (the bare window).
+// of every process to the load event. Memory: PSS and private part (anonymous pages, which
+// other programs on the machine do not move) of every process and of each kind once settled,
+// after every page has been visited once (HatcheryDen) or after the load (the bare window).
 // Run by hand: bench/run.sh (TOURS rounds, 4 by default). ANCIEN=<an earlier build's program>
 // starts it too, in the same rounds (A B C C B A), so a before/after reads from one run.
 const fs = require('node:fs');
@@ -51,6 +52,18 @@ const TOUTES_LES_PAGES = `
   await __banc.finDImage();
   return pages.length;`;
 
+// The figures of one start's memory: every process's PSS and private part, and each kind's.
+function memoires(genres) {
+  const figures = { memoire: 0, prive: 0 };
+  for (const [genre, m] of Object.entries(genres)) {
+    figures.memoire += m.pss;
+    figures.prive += m.prive;
+    figures[`${genre}Pss`] = m.pss;
+    figures[`${genre}Prive`] = m.prive;
+  }
+  return figures;
+}
+
 // CPU time (user and system) of the process and its descendants so far, in ms.
 function processeurMs(pid) {
   const tic = 100;  // USER_HZ on Linux
@@ -89,7 +102,7 @@ async function unDepart(ecran, { nue, programme }, maison) {
       ...Object.fromEntries(Object.entries(jalons).map(([cle, t]) => [cle, t - fenetre.debut])),
       accueilEcran: (dessin ? dessin.t : image) - fenetre.debut,
       cpu,
-      memoire: fenetre.memoire(),
+      ...memoires(B.memoireParGenre(fenetre.processus.pid)),
     };
   } finally {
     await fenetre.fermer();
@@ -137,6 +150,11 @@ async function unDepart(ecran, { nue, programme }, maison) {
   ligne('  the same, painted by the page', 'accueilPage', null);
   ligne('CPU of every process → load event', 'cpu', null);
   ligne('memory (PSS, every process), every page seen', 'memoire', 1.5, 'MiB');
+  ligne('  the same, private (anonymous pages)', 'prive', null, 'MiB');
+  for (const genre of ['program', 'web', 'network']) {
+    ligne(`  ${genre} process, PSS`, `${genre}Pss`, null, 'MiB');
+    ligne(`  ${genre} process, private`, `${genre}Prive`, null, 'MiB');
+  }
   // The first frame may come after the load event (the parser did not stop for it).
   const avecImage = nous.mesures.filter((x) => x.apresImage !== undefined && x.image < x.pageCharge);
   const duree = (liste, de, a) => B.mediane(liste.map((x) => x[a] - x[de])).toFixed(0).padStart(6);

@@ -35,24 +35,13 @@ const ouvrirFenetre = (f) => (f.menu
   ? `document.getElementById('playerBadge').click(); document.getElementById(${JSON.stringify(f.menu)}).click();`
   : `showPage(${JSON.stringify(f.page)}); const o = document.querySelector(${JSON.stringify(f.ouvrant)}); if (o) o.click();`);
 
-// Each process of the program's family by name, PSS in MiB; and the web process's private
-// memory ("webPrive": its anonymous pages), which other programs sharing its libraries do not
-// move as they start and stop, unlike PSS.
-const NOMS = { 'hatcheryden-fen': 'program', hatcheryden: 'program', WebKitWebProces: 'web', WebKitNetworkPr: 'network' };
+// Each process of the program's family by kind, PSS in MiB; and the web process's private
+// memory ("webPrive"), which other programs sharing its libraries do not move as they start
+// and stop, unlike PSS.
 function memoires(fenetre) {
-  const parNom = {};
-  for (const pid of B.descendants(fenetre.processus.pid)) {
-    try {
-      const nom = NOMS[fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim()] || 'other';
-      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      const lu = /^Pss:\s+(\d+)/m.exec(rollup);
-      if (lu) parNom[nom] = (parNom[nom] || 0) + Number(lu[1]) / 1024;
-      const prive = /^Anonymous:\s+(\d+)/m.exec(rollup);
-      if (prive && nom === 'web') parNom.webPrive = (parNom.webPrive || 0) + Number(prive[1]) / 1024;
-    } catch {
-      // gone meanwhile
-    }
-  }
+  const genres = B.memoireParGenre(fenetre.processus.pid);
+  const parNom = Object.fromEntries(Object.entries(genres).map(([genre, m]) => [genre, m.pss]));
+  if (genres.web) parNom.webPrive = genres.web.prive;
   return parNom;
 }
 
@@ -167,7 +156,7 @@ const COMPTES = "return [document.getElementsByTagName('*').length, document.ima
       console.log(`  growth after the first sample: program ${pente('program')}, web ${pente('web')}, network ${pente('network')} MiB/min`);
     }
     // The curve at the marks a reader compares from one run to the next.
-    const toutes = (e) => (e.program || 0) + (e.web || 0) + (e.network || 0) + (e.other || 0);
+    const toutes = (e) => (e.program || 0) + (e.web || 0) + (e.network || 0);
     const priveDe = (e) => e.webPrive || 0;
     const marques = [0, 5, 10, 20].filter((m) => m <= MINUTES);
     if (!marques.includes(MINUTES)) marques.push(MINUTES);
