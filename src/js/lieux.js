@@ -3,7 +3,7 @@
 // pour Cobblemon, les biomes de Minecraft, ceux des mods de biomes au choix.
 // Index : calculs (découpe d'une rencontre, index par jeu, tris, choix gardés)
 //   · dessin (puce d'espèce, encadré des talents, lieu, liste, panneaux) · branchement.
-// Offre : chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
+// Offre : chargerPageLieux, indexerLieux, especesDesLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
 // Utilise : GAMES, TYPES_FR (donnees) · creerElement, enGras, nomAffiche, allEntries, allProgress,
 //   preferenceLue, preferenceEcrite, lieuxJeu, lieuxQ, lieuxTri, lieuxTriBascule, lieuxMods,
 //   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe, pluriel (noyau) · currentTab, gameByKey (formes) ·
@@ -154,10 +154,7 @@
   // "Route 8 (Sentier des Sources) • Hautes herbes (39-43, 40 %)": the place,
   // its sub-zone, the rates and the levels.
   function decouperLieu(morceau, cleJeu) {
-    const ligne = String(morceau ?? '').trim();
-    const fin = ligne.match(/\(([^()]*)\)\s*$/);
-    const dedans = fin ? fin[1] : '';
-    const nu = (fin ? ligne.slice(0, fin.index) : ligne).trim();
+    const { lieu, sous, dedans } = partagerLigne(morceau);
     const taux = [];
     let reste = dedans.replace(RATE, (_, nombre, espaces, lettres) => {
       taux.push({
@@ -177,12 +174,19 @@
     });
     reste = reste.replace(FOURCHETTE, '$1 à $2');
     const niveaux = /^\d/.test(reste) ? 'Niv. ' + reste : reste;
+    return { lieu, sous, taux, niveaux };
+  }
+
+  // A line's place, its sub-zone and what its last parentheses hold, still unread.
+  function partagerLigne(morceau) {
+    const ligne = String(morceau ?? '').trim();
+    const fin = ligne.match(/\(([^()]*)\)\s*$/);
+    const nu = (fin ? ligne.slice(0, fin.index) : ligne).trim();
     const point = nu.indexOf('•');
     return {
       lieu: (point < 0 ? nu : nu.slice(0, point)).trim(),
       sous: point < 0 ? '' : nu.slice(point + 1).trim(),
-      taux,
-      niveaux,
+      dedans: fin ? fin[1] : '',
     };
   }
 
@@ -278,6 +282,34 @@
     }
     if (garder) index.set(cleJeu, lieux);
     return lieux;
+  }
+
+  // The species ids of each place of a game, in the index's order, for a walk over every game
+  // (the achievements): a game its page has not indexed is read for its places alone, without
+  // the rates, levels and texts of a full index, whose every game together would leave tens of
+  // megabytes for the engine to collect.
+  function especesDesLieux(cleJeu) {
+    if (index.has(cleJeu) || cleJeu === COBBLEMON) {
+      return indexerLieux(cleJeu, false).map((l) => l.especes.map((x) => x.id));
+    }
+    if (typeof DONNEES_LIEUX === 'undefined' || !DONNEES_LIEUX) return [];
+    const reserve = DONNEES_LIEUX;
+    const table = reserve.jeux && Object.hasOwn(reserve.jeux, cleJeu) ? reserve.jeux[cleJeu] : {};
+    const lieux = new Map();
+    for (const id in table) {
+      const rangee = table[id];
+      if (rangee[1] !== CATEGORIE_SAUVAGE) continue;
+      const espece = Number(id);
+      for (const morceau of String(reserve.textes[rangee[0]] ?? '').split('\n')) {
+        if (!morceau.trim()) continue;
+        const { lieu } = partagerLigne(morceau);
+        if (!lieu) continue;
+        let ids = lieux.get(lieu);
+        if (!ids) lieux.set(lieu, (ids = []));
+        if (!ids.includes(espece)) ids.push(espece);
+      }
+    }
+    return [...lieux.values()];
   }
 
   // Derived from the data, never written by hand.
@@ -700,6 +732,6 @@
   }
 
   Object.assign(window, {
-    chargerPageLieux, indexerLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu,
+    chargerPageLieux, indexerLieux, especesDesLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu,
   });
 })();

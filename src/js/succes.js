@@ -5,7 +5,7 @@
 // Offre : SUCCES, ouvrirSucces, chargerSucces
 // Utilise : GAMES, LEGENDAIRES, FABULEUX, TYPES_FR (donnees) · creerElement, allEntries, bucketFor,
 //   fenetreModale, sansAttendre, succesBtn, estObjet (noyau) · iconeTraits (icones) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
-//   chargerLieux, chargerCobblemon (fiche) · indexerLieux, prisesDe (lieux) · invoke, sessionRefusee,
+//   chargerLieux, chargerCobblemon (fiche) · especesDesLieux, prisesDe (lieux) · invoke, sessionRefusee,
 //   profilsConnus (compte) · retroDonnees, retroVeille, retroDateLisible (retrospective)
 (() => {
   'use strict';
@@ -263,7 +263,7 @@
     for (const g of GAMES) {
       let lieux;
       try {
-        lieux = typeof indexerLieux === 'function' ? indexerLieux(g.key, false) : [];
+        lieux = typeof especesDesLieux === 'function' ? especesDesLieux(g.key) : [];
       } catch {
         continue;
       }
@@ -272,8 +272,8 @@
       if (!collection) prises = typeof prisesDe === 'function' ? prisesDe(g.key) : new Set();
       else if (succesVisiteJeux) prises = new Set(succesVisiteJeux[g.key] ? succesVisiteJeux[g.key].caught : []);
       else prises = collection.caught;
-      const couverts = lieux.filter((l) => (l.especes || [])
-        .some((x) => (slugsParEspece.get(Number(x.id)) || []).some((slug) => prises.has(slug)))).length;
+      const couverts = lieux.filter((ids) => ids
+        .some((id) => (slugsParEspece.get(Number(id)) || []).some((slug) => prises.has(slug)))).length;
       resultat.couverts += couverts;
       resultat.total += lieux.length;
       resultat.jeux += 1;

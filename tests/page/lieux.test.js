@@ -70,6 +70,21 @@ test('a walk over every game indexes a game not yet kept for that call only, wit
   assert.strictEqual(p.evaluer('indexerLieux("rby", false)'), garde, 'once kept, the walk reads it');
 });
 
+test("the achievements' walk reads, game by game, the places and species of the full index, kept or not", async () => {
+  const jeux = ['rby', 'dp', 'swsh', 'cobblemon'];
+  const p = pageDesOutils({ jeux: { rby: true, dp: true, swsh: true }, cobblemon: true, onglet: 'rby' });
+  await p.evaluer('Promise.all([chargerLieux(), chargerCobblemon()])');
+  const ids = (cle) => donnees(p.window.indexerLieux(cle, false).map((l) => l.especes.map((x) => x.id)));
+  for (const cle of jeux) {
+    const marche = donnees(p.window.especesDesLieux(cle));
+    assert.ok(marche.length > 10, `${cle}: ${marche.length} places`);
+    assert.deepStrictEqual(marche, ids(cle), cle);
+  }
+  p.window.indexerLieux('dp');
+  assert.deepStrictEqual(donnees(p.window.especesDesLieux('dp')), ids('dp'), 'a kept index reads the same');
+  assert.deepStrictEqual(donnees(p.window.especesDesLieux('xy')), [], 'a game without places');
+});
+
 test('the summary counts what is left, place by place, and a caught place reads complete', async () => {
   const p = pageDesOutils({ jeux: { rby: true }, cobblemon: true, onglet: 'rby' });
   const lieux = p.evaluer('chargerLieux().then(() => indexerLieux("rby"))');
