@@ -215,7 +215,8 @@ class Ecran {
 // One gesture timed to the frame a user sees: arms the page for `declencheur` (or the no-op
 // key), sends the X event, and reads back {page, ecran, ...}: page = from the event reaching the
 // page to the frame that shows it done, painted; ecran = from the X event sent to that frame
-// drawn in the window (the first change drawn once that frame has started).
+// drawn in the window (the first change drawn once that frame has started); aire = that change's
+// rectangle, in pixels.
 async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null } = {}) {
   const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)})` : `__banc.armer(${JSON.stringify(declencheur)})`;
   await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
@@ -231,6 +232,7 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
     premiere: m.premiere - m.evenement,
     promesses: m.promesses,
     vu: !!dessin,
+    aire: dessin ? dessin.l * dessin.h : 0,
   };
 }
 

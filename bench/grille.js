@@ -3,16 +3,18 @@
 // typed into the HOME dex's search field, and ticks with the space bar, each timed from the X
 // event to the frame drawn in the window that shows it, beside a no-op frame sent the same way
 // just before (a key the page does not use, which shifts one light of the header). The first
-// draw of the HOME grid, from the home's "Ouvrir le Pokédex", is given too.
-// Run by hand: bench/run.sh (TOURS windows, 3 by default).
+// draw of the HOME grid, from the home's "Ouvrir le Pokédex", is given too, and beside each
+// figure the rectangle the window drew for it: what a frame repaints is most of what it costs.
+// Run by hand: bench/run.sh (TOURS windows, 3 by default). ANCIEN=<an earlier build's program>
+// opens its windows in the same rounds (A B B A), so a before/after reads from one run.
 const B = require('./banc');
 
 const TOURS = Number(process.env.TOURS || 3);
 const FRAPPES = [...'pikachu', ...Array(7).fill('BackSpace'), ...'dra', ...Array(3).fill('BackSpace')];
 const COCHES = 12;
 
-async function unTour(ecran) {
-  const { fenetre, fermer } = await B.ouvrirConnecte(ecran);
+async function unTour(ecran, programme) {
+  const { fenetre, fermer } = await B.ouvrirConnecte(ecran, { programme });
   try {
     const vides = [];
     const aVide = async () => vides.push(await B.geste(fenetre, ecran, () => ecran.touche('Pause'), { aVide: 'Pause' }));
@@ -45,26 +47,37 @@ async function unTour(ecran) {
   }
 }
 
-(async () => {
-  const ecran = await B.Ecran.ouvrir();
-  const tours = [];
-  for (let i = 0; i < TOURS; i++) tours.push(await unTour(ecran));
-  ecran.fermer();
+function bilan(nom, tours) {
   const [entrees, cartes] = tours[0].cartes;
   const vides = tours.flatMap((t) => t.vides);
   const ref = B.mediane(vides.map((m) => m.ecran));
   const page = (liste) => B.mediane(liste.map((m) => m.page)).toFixed(1);
-  console.log(`dex grid, HOME scope of ${entrees} entries (${cartes} cards drawn), ${TOURS} windows, load ${B.charge()}`);
-  console.log(`  X event to the frame drawn in the window, medians; in brackets the page's part (event to painted)`);
-  console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms [${page(vides)}]`);
-  const ligne = (nom, liste, but) => {
-    B.ligneRatio(nom, liste.map((m) => m.ecran), ref, but);
-    console.log(`${''.padEnd(46)}[${page(liste)}]${liste.some((m) => !m.vu) ? '  (some frames drew nothing)' : ''}`);
+  const aire = (liste) => `${Math.round(B.mediane(liste.map((m) => m.aire)) / 1000)} kpx drawn`;
+  console.log(`${nom}: HOME scope of ${entrees} entries (${cartes} cards drawn), ${tours.length} windows`);
+  console.log(`  X event to the frame drawn in the window, medians; in brackets the page's part (event to painted)`
+    + ' and the rectangle drawn');
+  console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms [${page(vides)}, ${aire(vides)}]`);
+  const ligne = (intitule, liste, but) => {
+    B.ligneRatio(intitule, liste.map((m) => m.ecran), ref, but);
+    console.log(`${''.padEnd(46)}[${page(liste)}, ${aire(liste)}]${liste.some((m) => !m.vu) ? '  (some frames drew nothing)' : ''}`);
   };
   ligne('first draw of the HOME grid', tours.map((t) => t.premiere), null);
   ligne(`search keystroke (${FRAPPES.length} per window)`, tours.flatMap((t) => t.frappes), 2);
   ligne(`tick, counters and save queued (${COCHES} per window)`, tours.flatMap((t) => t.coches), 1.5);
   if (!tours.every((t) => t.sauve)) console.log('  warning: a save was still waiting at the end');
+}
+
+(async () => {
+  const ecran = await B.Ecran.ouvrir();
+  const programmes = [{ nom: 'this build', programme: B.PROGRAMME, tours: [] }];
+  if (process.env.ANCIEN) programmes.push({ nom: 'earlier build', programme: process.env.ANCIEN, tours: [] });
+  for (let i = 0; i < TOURS; i++) {
+    const ordre = i % 2 === 0 ? programmes : [...programmes].reverse();
+    for (const p of ordre) p.tours.push(await unTour(ecran, p.programme));
+  }
+  ecran.fermer();
+  console.log(`dex grid, ${TOURS} rounds${programmes.length > 1 ? ', each opening the other build first in turn' : ''}, load ${B.charge()}`);
+  for (const p of programmes) bilan(p.nom, p.tours);
 })().catch((e) => {
   console.error(e);
   process.exit(1);
