@@ -1,11 +1,11 @@
 'use strict';
 // The focus indicator of every control, measured on screen: in both themes, every page of the
-// navigation and a Pokédex, each tab stop seen unfocused then focused; the pixels round it that
-// change from one to the other must differ by 3:1 at least, over no less than a one-pixel ring
-// round the control. Transitions are cut short: only the frame they end on is measured.
+// navigation and a Pokédex, then every dialog, each tab stop seen unfocused then focused; the
+// pixels round it that change from one to the other must differ by 3:1 at least, over no less
+// than a one-pixel ring round the control. Transitions are cut short: only the frame they end on is measured.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { PAGES, AUTRES_PAGES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte } = require('./parcours');
+const { PAGES, AUTRES_PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, parcourirFenetre } = require('./parcours');
 const { lirePng, contraste } = require('./png');
 
 // The margin looked at round a control: rings stand up to 3 px outside it.
@@ -54,7 +54,7 @@ const PREPARER = `
   el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   el.style.scrollMargin = '';
   const b = __dessine(el).getBoundingClientRect();
-  const defiles = [document.scrollingElement, ...document.querySelectorAll('.dex *')]
+  const defiles = [document.scrollingElement, ...document.querySelectorAll('.dex *, .modal-overlay *')]
     .filter((n) => n.scrollTop || n.scrollLeft).map((n) => n.scrollTop + ',' + n.scrollLeft).join(';');
   const nom = el.id ? '#' + el.id : el.tagName.toLowerCase() + '.' + [...el.classList].join('.')
     + ' « ' + (el.getAttribute('aria-label') || el.textContent || el.placeholder || '').trim().slice(0, 30) + ' »';
@@ -65,7 +65,8 @@ const FOCALISER = `
   const fin = arguments[arguments.length - 1];
   const el = window.__aMesurer[arguments[0]];
   el.focus({ preventScroll: true, focusVisible: true });
-  const visible = el.matches(':focus-visible');
+  // A field that draws its ring on any focus (a date) draws it whatever focused it.
+  const visible = el.matches(':focus-visible') || getComputedStyle(el).outlineStyle !== 'none';
   ${APRES_UNE_IMAGE}visible)));`;
 
 async function cliche(s) {
@@ -128,6 +129,14 @@ test("l'indicateur de focus de chaque contrôle se voit à 3:1 au moins, dans le
       const r = await mesurer(s, `${theme}, ${page}`, '.page.active');
       total += r.nombre;
       faibles.push(...r.faibles);
+    }
+    // Each dialog, and those on the way to it, as it opens.
+    for (const f of FENETRES) {
+      await parcourirFenetre(s, f, async (s2, ou) => {
+        const r = await mesurer(s2, `${theme}, ${ou}`, `#${ou}`);
+        total += r.nombre;
+        faibles.push(...r.faibles);
+      });
     }
   }
   console.log(`${total} sortes de contrôles mesurées`);
