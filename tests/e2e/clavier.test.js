@@ -6,7 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte } = require('./parcours');
-const { DECRIRE, dedans, brancherX, tabulationPiegee } = require('./touches-x');
+const { DECRIRE, dedans, brancherX, taperX, touchesX, tabulationPiegee } = require('./touches-x');
 
 const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', echap: '\uE00C', bas: '\uE015', droite: '\uE014' };
 
@@ -144,6 +144,13 @@ async function allerAuxFenetres(s, page) {
   await s.attendreQue(`currentTab === ${JSON.stringify(page)} && document.querySelector('#list .card')`);
 }
 
+// The live region tells the grid's count, in words ("1 Pokémon trouvé.", "151 Pokémon trouvés.").
+const COMPTE_DIT = `(() => {
+  const n = currentFiltered.length;
+  const m = /^(\\d[\\d\\s]*) Pokémon (trouvés?)\\.\\s?$/.exec(document.getElementById('annonce').textContent);
+  return !!m && Number(m[1].replace(/\\s/g, '')) === n && m[2] === (n === 1 ? 'trouvé' : 'trouvés');
+})()`;
+
 const BOUTON_COMPTE = "return 'BUTTON#playerBadge.' + document.getElementById('playerBadge').className;";
 
 test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte, les fenêtres et la déconnexion', async (t) => {
@@ -180,11 +187,18 @@ test('tout au clavier : premier lancement, pages, un Pokédex, le menu du compte
   await appuyer(s, T.entree);
   await fermerEtRevenir(s, 'previewOverlay', carte);
 
-  // The search, then a filter menu opened and chosen from with the keys.
+  // The search typed from X: the live region says the count found once the typing pauses, and the
+  // whole count once the field is cleared. Then a filter menu opened and chosen from with the keys.
   await tabulerJusqua(s, '#search', true);
-  await appuyer(s, 'pika');
+  taperX('pika');
   await s.attendreQue("document.querySelector('#list .card') && currentFiltered.every((e) => /pika/i.test(e.name))");
+  await s.attendreQue(COMPTE_DIT);
   await focusTenu(s, 'recherche');
+  const trouves = await s.executer('return currentFiltered.length;');
+  touchesX('ctrl+a', 'BackSpace');
+  await s.attendreQue(`document.getElementById('search').value === '' && currentFiltered.length > ${trouves}`);
+  await s.attendreQue(COMPTE_DIT);
+  await focusTenu(s, 'recherche vidée');
   await tabulerJusqua(s, '.filters-row .select-btn');
   const bouton = await s.executer(DECRIRE);
   const avant = await s.executer("return document.activeElement.getAttribute('aria-label');");

@@ -35,6 +35,16 @@ async function tabX(s, arriere, ensuite = 'return null;') {
   return apres.vu;
 }
 
+// Text typed from X into the focused field, and keys pressed (xdotool's names): the caller waits
+// for what they do.
+function taperX(texte) {
+  execFileSync('xdotool', ['type', '--clearmodifiers', texte]);
+}
+
+function touchesX(...touches) {
+  execFileSync('xdotool', ['key', '--clearmodifiers', ...touches]);
+}
+
 // Tab goes round the dialog's stops and comes back to where it started, never out; Shift+Tab goes
 // the same round backwards. Real X keys both ways.
 async function tabulationPiegee(s, overlay) {
@@ -56,4 +66,4 @@ async function tabulationPiegee(s, overlay) {
   return tours;
 }
 
-module.exports = { DECRIRE, dedans, brancherX, tabX, tabulationPiegee };
+module.exports = { DECRIRE, dedans, brancherX, tabX, taperX, touchesX, tabulationPiegee };
