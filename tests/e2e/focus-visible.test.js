@@ -1,144 +1,63 @@
 'use strict';
 // The focus indicator of every control, measured on screen: in both themes, every page of the
-// navigation and a Pokédex, then every dialog, each tab stop seen unfocused then focused; the
-// pixels round it that change from one to the other must differ by 3:1 at least, over no less
-// than a one-pixel ring round the control. Transitions are cut short: only the frame they end on is measured.
+// navigation and a Pokédex, then every dialog (the first-run and sign-in ones too), each tab stop
+// seen unfocused then focused; the pixels round it that change from one to the other must differ
+// by 3:1 at least, over no less than a one-pixel ring round the control. Transitions are cut
+// short: only the frame they end on is measured.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { PAGES, AUTRES_PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte, parcourirFenetre } = require('./parcours');
-const { lirePng, contraste } = require('./png');
+const { mesurerAnneaux } = require('./anneau-de-focus');
 
-// The margin looked at round a control: rings stand up to 3 px outside it.
-const MARGE = 6;
-
-// Each kind of tab stop that shows in the zones named (the same tag, classes, type and parent's
-// classes draw the same ring: one of each is enough). A control too small to see (the checkbox of a
-// switch, of a card's tick) is measured by what draws it: the switch's rail, the tick's label.
-const RELEVER = `
-  const [quoi] = arguments;
-  if (!document.getElementById('sansTransitions')) {
-    const style = document.createElement('style');
-    style.id = 'sansTransitions';
-    style.textContent = '*, *::before, *::after { transition: none !important; animation: none !important; }';
-    document.head.append(style);
-  }
-  const stops = 'a[href], button, input, select, textarea, summary, [tabindex]';
-  const zones = [...document.querySelectorAll(quoi)];
-  window.__dessine = (el) => {
-    const r = el.getBoundingClientRect();
-    if (r.width >= 4 && r.height >= 4 && getComputedStyle(el).opacity !== '0') return el;
-    const label = el.closest('label');
-    return label && (label.querySelector('.bascule-piste') || label);
-  };
-  const sortes = new Set();
-  window.__aMesurer = zones.flatMap((z) => [...z.querySelectorAll(stops)]).filter((el) => {
-    if (el.tabIndex < 0 || el.disabled || !el.checkVisibility({ visibilityProperty: true })) return false;
-    const d = __dessine(el);
-    if (!d || d.getClientRects().length === 0) return false;
-    const sorte = [el.tagName, [...el.classList].sort().join('.'), el.type, el.parentElement.className].join('|');
-    if (sortes.has(sorte)) return false;
-    sortes.add(sorte);
-    return true;
-  });
-  return window.__aMesurer.length;`;
-
-const APRES_UNE_IMAGE = 'requestAnimationFrame(() => requestAnimationFrame(() => fin(';
-
-// The control `i` in view and nothing focused: its box, its name, and where everything is scrolled.
-const PREPARER = `
-  const fin = arguments[arguments.length - 1];
-  const el = window.__aMesurer[arguments[0]];
-  if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
-  // Scrolled only when out of view, with room for its ring: the shot of the page unfocused then serves again.
-  el.style.scrollMargin = '${2 * MARGE}px';
-  el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-  el.style.scrollMargin = '';
-  const b = __dessine(el).getBoundingClientRect();
-  const defiles = [document.scrollingElement, ...document.querySelectorAll('.dex *, .modal-overlay *')]
-    .filter((n) => n.scrollTop || n.scrollLeft).map((n) => n.scrollTop + ',' + n.scrollLeft).join(';');
-  const nom = el.id ? '#' + el.id : el.tagName.toLowerCase() + '.' + [...el.classList].join('.')
-    + ' « ' + (el.getAttribute('aria-label') || el.textContent || el.placeholder || '').trim().slice(0, 30) + ' »';
-  const boite = { x: b.left, y: b.top, l: b.width, h: b.height };
-  ${APRES_UNE_IMAGE}{ nom, boite, defiles })));`;
-
-const FOCALISER = `
-  const fin = arguments[arguments.length - 1];
-  const el = window.__aMesurer[arguments[0]];
-  el.focus({ preventScroll: true, focusVisible: true });
-  // A field that draws its ring on any focus (a date) draws it whatever focused it.
-  const visible = el.matches(':focus-visible') || getComputedStyle(el).outlineStyle !== 'none';
-  ${APRES_UNE_IMAGE}visible)));`;
-
-async function cliche(s) {
-  return lirePng(await s.capture());
-}
-
-// How many pixels round the box differ by 3:1 between the two shots.
-function pixelsContrastes(avant, apres, { x, y, l, h }) {
-  let n = 0;
-  const [x0, y0] = [Math.max(0, Math.floor(x) - MARGE), Math.max(0, Math.floor(y) - MARGE)];
-  const x1 = Math.min(avant.largeur, Math.ceil(x + l) + MARGE);
-  const y1 = Math.min(avant.hauteur, Math.ceil(y + h) + MARGE);
-  for (let j = y0; j < y1; j += 1) {
-    for (let i = x0; i < x1; i += 1) if (contraste(avant.pixel(i, j), apres.pixel(i, j)) >= 3) n += 1;
-  }
-  return n;
-}
-
-async function mesurer(s, ou, zones) {
-  const faibles = [];
-  const nombre = await s.executer(RELEVER, zones);
-  let avant = null;
-  let defilesAvant = null;
-  for (let i = 0; i < nombre; i += 1) {
-    const { nom, boite, defiles } = await s.executerAsync(PREPARER, i);
-    // Unfocused, the page looks the same while nothing scrolled: one shot serves.
-    if (!avant || defiles !== defilesAvant) {
-      avant = await cliche(s);
-      defilesAvant = defiles;
-    }
-    const visible = await s.executerAsync(FOCALISER, i);
-    const n = pixelsContrastes(avant, await cliche(s), boite);
-    const perimetre = 2 * (Math.round(boite.l) + Math.round(boite.h));
-    // Rounded corners and the edges' half-covered pixels take a little off a one-pixel ring.
-    if (!visible || n < 0.9 * perimetre) {
-      faibles.push(`${ou}, ${nom} : ${n} px à 3:1 pour un tour de ${perimetre} px${visible ? '' : ' (sans :focus-visible)'}`);
-    }
-  }
-  await s.executer('document.activeElement?.blur(); return null;');
-  return { nombre, faibles };
-}
+const THEMES = ['dark', 'light'];
+const theme = (s, nom) => s.executer(`window.applyTheme(${nom === 'dark'}); return null;`);
 
 test("l'indicateur de focus de chaque contrôle se voit à 3:1 au moins, dans les deux thèmes", async (t) => {
   const { s } = await ouvrirConnecte(t, AVEC_LES_SERVEURS);
-  await s.attendreQue(affichee('departOverlay'));
-  await s.executer("document.getElementById('departPasser').click(); return null;");
-  await s.attendreQue(`!(${affichee('departOverlay')})`);
   const faibles = [];
   let total = 0;
+  const relever = async (ou, zones) => {
+    const r = await mesurerAnneaux(s, ou, zones);
+    total += r.nombre;
+    faibles.push(...r.faibles);
+  };
+  const dansLesThemes = async (ou, zones) => {
+    for (const nom of THEMES) {
+      await theme(s, nom);
+      await relever(`${nom}, ${ou}`, zones);
+    }
+  };
+
+  // The first-run questions, both of them, then passed.
+  await s.attendreQue(affichee('departOverlay'));
+  await dansLesThemes('departOverlay', '#departOverlay');
+  await s.executer("document.querySelector('.depart-jeu:not(.depart-aucun)').click(); return null;");
+  await s.attendreQue("!document.getElementById('departModes').hidden");
+  await dansLesThemes('departOverlay, deuxième question', '#departOverlay');
+  await s.executer("document.getElementById('departPasser').click(); return null;");
+  await s.attendreQue(`!(${affichee('departOverlay')})`);
+
   const pages = [...PAGES.map(([p]) => p), ...AUTRES_PAGES];
-  for (const theme of ['dark', 'light']) {
-    await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
+  for (const nom of THEMES) {
+    await theme(s, nom);
     // What every page shares, once.
-    const cadre = await mesurer(s, `${theme}, cadre`, '.dex-header, #pageNav, .bottom-bar');
-    total += cadre.nombre;
-    faibles.push(...cadre.faibles);
+    await relever(`${nom}, cadre`, '.dex-header, #pageNav, .bottom-bar');
     for (const page of pages) {
       await s.executer(`showPage(${JSON.stringify(page)}); return null;`);
       await s.attendreQue(`currentPage === ${JSON.stringify(page)} || currentTab === ${JSON.stringify(page)} && document.querySelector('#list .card')`);
-      const r = await mesurer(s, `${theme}, ${page}`, '.page.active');
-      total += r.nombre;
-      faibles.push(...r.faibles);
+      await relever(`${nom}, ${page}`, '.page.active');
     }
     // Each dialog, and those on the way to it, as it opens.
-    for (const f of FENETRES) {
-      await parcourirFenetre(s, f, async (s2, ou) => {
-        const r = await mesurer(s2, `${theme}, ${ou}`, `#${ou}`);
-        total += r.nombre;
-        faibles.push(...r.faibles);
-      });
-    }
+    for (const f of FENETRES) await parcourirFenetre(s, f, (s2, ou) => relever(`${nom}, ${ou}`, `#${ou}`));
   }
+
+  // Signed out: the sign-in dialog.
+  await s.executer('seDeconnecter(); return null;');
+  await s.attendreQue(affichee('confirmOverlay'));
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+  await s.attendreQue(`${affichee('authOverlay')} && document.body.classList.contains('sans-compte')`);
+  await dansLesThemes('authOverlay', '#authOverlay');
+
   console.log(`${total} sortes de contrôles mesurées`);
   assert.deepEqual(faibles, []);
 });

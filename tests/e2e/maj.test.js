@@ -11,6 +11,7 @@ const path = require('node:path');
 const { Session, creerMaison, attendre, copierProgramme } = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
 const { brancherX, tabulationPiegee } = require('./touches-x');
+const { mesurerAnneaux } = require('./anneau-de-focus');
 
 const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 // Only a build configured for the tests trusts the key made here (the lane says which it is).
@@ -155,6 +156,12 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     await s.attendreQue("document.getElementById('majOverlay').style.display === 'flex'");
   };
 
+  // Signed out, the sign-in dialog opens at start above every other: given up, as a player with no
+  // account does, the dialogs opened next show on top.
+  await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+  await cliquer(s, 'authAnnuler');
+  await s.attendreQue("document.getElementById('authOverlay').style.display === 'none'");
+
   await t.test('rien de plus récent : le départ se tait, la vérification demandée le dit', async () => {
     for (let i = 0; i < 200 && versions.manifestesServis === 0; i++) await attendre(50);
     assert.equal(versions.manifestesServis, 1, 'the silent check ran');
@@ -202,6 +209,12 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     await brancherX(s);
     await tabulationPiegee(s, 'majOverlay');
     await verifierAxe(s, 'majOverlay, échec', "document.getElementById('majOverlay')");
+    // Its focus rings at 3:1 in both themes, the one it opened in last.
+    const ouvert = await s.executer('return document.documentElement.dataset.theme;');
+    for (const theme of [ouvert === 'dark' ? 'light' : 'dark', ouvert]) {
+      await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
+      assert.deepEqual((await mesurerAnneaux(s, `${theme}, majOverlay`, '#majOverlay')).faibles, []);
+    }
     intact();
     await cliquer(s, 'majFermer');
   });
