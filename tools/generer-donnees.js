@@ -23,7 +23,7 @@ const path = require("path");
 const vm = require("vm");
 const {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, ouvrirDossier, entier, parId, noms,
-  ecrireValeur, ecrireModule, litteralDeTexte, enAscii, dater, lireSiPresent, ecrireAtomique
+  ecrireValeur, ecrireModule, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
 } = require("./donnees/commun");
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
@@ -538,12 +538,12 @@ function ecrireReserve(reserve) {
   const parties = Object.keys(reserve).filter((k) => k !== "fiches").map((k) =>
     "  " + JSON.stringify(k) + ": " + ecrirePartie(reserve[k], PROFONDEURS_RESERVE[k] || 0, "  "));
   const json = "{\n" + parties.join(",\n") + "\n}";
-  return enAscii(ENTETE_RESERVE + "const DONNEES_EMBARQUEES = JSON.parse(" + litteralDeTexte(json) + ");\n" + FICHES_DIFFEREES);
+  return enAscii(ENTETE_RESERVE + "const DONNEES_EMBARQUEES = " + lectureDeJson(json) + ";\n" + FICHES_DIFFEREES);
 }
 
 function ecrireFiches(fiches) {
-  return enAscii(ENTETE_FICHES + "const DONNEES_FICHES = JSON.parse(" +
-    litteralDeTexte(ecrirePartie(fiches, PROFONDEURS_RESERVE.fiches, "")) + ");\n");
+  return enAscii(ENTETE_FICHES + "const DONNEES_FICHES = " +
+    lectureDeJson(ecrirePartie(fiches, PROFONDEURS_RESERVE.fiches, "")) + ";\n");
 }
 
 

@@ -192,10 +192,11 @@ test('the reserve, its sheet records and the large modules written as text give 
     assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(t), 'nothing that ends or comments out an inlined script');
     assert.ok(/^[\x00-\x7f]*$/.test(t), 'ASCII only');
   }
-  assert.match(texte, /^const DONNEES_EMBARQUEES = JSON\.parse\('/m);
-  assert.match(texteFiches, /^const DONNEES_FICHES = JSON\.parse\('/m);
-  assert.match(texteModule, /^const DONNEES_ESSAI = JSON\.parse\('/m);
-  assert.match(texteModule, /\\\n {4}"1": \{/, 'one record a line');
+  for (const [t, nom] of [[texte, 'DONNEES_EMBARQUEES'], [texteFiches, 'DONNEES_FICHES'], [texteModule, 'DONNEES_ESSAI']]) {
+    assert.match(t, new RegExp(`^const ${nom} = JSON\\.parse\\(\\[\n'`, 'm'), nom);
+    assert.ok(!/\\\n/.test(t), `${nom}: no line continuation, one short string a line`);
+  }
+  assert.match(texteModule, /^' {4}"1": \{/m, 'one record a line');
   assert.match(texte, /"genereLe": "2026-01-01T00:00:00.000Z"/, 'the date stays where the dating finds it');
   assert.ok(!texte.includes('"talents"'), 'the records are not in the reserve');
 });

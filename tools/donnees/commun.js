@@ -135,15 +135,21 @@ function ecrireValeur(valeur, profondeur, retrait) {
   return "{\n" + cles.map((k) => interieur + JSON.stringify(k) + ": " + ecrireValeur(valeur[k], profondeur - 1, interieur)).join(",\n") + "\n" + retrait + "}";
 }
 
-// Every module is JSON text in a string literal: the window reads it so many
+// Every module is JSON text read by JSON.parse: the window reads it so many
 // times faster than an object literal (2 MB of moves: tens of milliseconds
-// instead of most of a second). Each line ends in a line continuation, so the
-// file still reads one record per line; "<" is escaped so that no "</script"
-// or "<!--" appears should the file ever be inlined; beyond ASCII, every
-// module's characters are escaped as it is written.
-const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
+// instead of most of a second). Each line of the text is a string of its own,
+// joined where it is read, so the file still reads one record per line: one
+// long literal broken by line continuations takes the engine three to four
+// times as long to read (the 2 MB of moves: about 95 ms against 25). "<" is
+// escaped so that no "</script" or "<!--" appears should the file ever be
+// inlined; beyond ASCII, every module's characters are escaped as it is written.
+const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
 function litteralDeTexte(texte) {
   return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
+}
+
+function lectureDeJson(json) {
+  return "JSON.parse([\n" + json.split("\n").map(litteralDeTexte).join(",\n") + "\n].join(\"\\n\"))";
 }
 
 // A module of one constant: each top-level key on its line, its records one
@@ -151,7 +157,7 @@ function litteralDeTexte(texte) {
 function ecrireModule(entete, nom, objet, profondeurs = {}, avant = "") {
   const parties = Object.keys(objet).map((k) =>
     "  " + JSON.stringify(k) + ": " + ecrireValeur(objet[k], profondeurs[k] === undefined ? 1 : profondeurs[k], "  "));
-  return entete + avant + "const " + nom + " = JSON.parse(" + litteralDeTexte("{\n" + parties.join(",\n") + "\n}") + ");\n";
+  return entete + avant + "const " + nom + " = " + lectureDeJson("{\n" + parties.join(",\n") + "\n}") + ";\n";
 }
 
 // Every character beyond ASCII as a \u escape (the modules hold them only in
@@ -194,5 +200,5 @@ function ecrireAtomique(fichier, texte) {
 
 module.exports = {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, lireFichier, lireTableau, ouvrirDossier, lireJson,
-  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, litteralDeTexte, enAscii, dater, lireSiPresent, ecrireAtomique
+  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, litteralDeTexte, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
 };
