@@ -51,12 +51,15 @@ test("l'indicateur de focus de chaque contrôle se voit à 3:1 au moins, dans le
     for (const f of FENETRES) await parcourirFenetre(s, f, (s2, ou) => relever(`${nom}, ${ou}`, `#${ou}`));
   }
 
-  // Signed out: the sign-in dialog.
+  // Signed out: the sign-in dialog, then what every page shares, its sign-in button now in the header.
   await s.executer('seDeconnecter(); return null;');
   await s.attendreQue(affichee('confirmOverlay'));
   await s.executer("document.getElementById('confirmValider').click(); return null;");
   await s.attendreQue(`${affichee('authOverlay')} && document.body.classList.contains('sans-compte')`);
   await dansLesThemes('authOverlay', '#authOverlay');
+  await s.executer("document.getElementById('authAnnuler').click(); return null;");
+  await s.attendreQue(`!(${affichee('authOverlay')})`);
+  await dansLesThemes('déconnecté, cadre', '.dex-header, #pageNav, .bottom-bar');
 
   console.log(`${total} sortes de contrôles mesurées`);
   assert.deepEqual(faibles, []);
