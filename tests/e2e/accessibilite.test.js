@@ -43,6 +43,10 @@ test('aucune violation grave ni critique, connecté puis déconnecté, fenêtres
   await injecterAxe(s);
   await s.attendreQue(affichee('departOverlay'));
   await dansLesThemes(s, 'premier lancement', "document.getElementById('departOverlay')");
+  await s.executer("document.querySelector('.depart-jeu:not(.depart-aucun)').click(); return null;");
+  await s.attendreQue("!document.getElementById('departModes').hidden");
+  await apresRendu(s);
+  await dansLesThemes(s, 'premier lancement, deuxième question', "document.getElementById('departOverlay')");
   await s.executer("document.getElementById('departPasser').click(); return null;");
 
   await toutesLesPages(s, 'connecté', THEMES);

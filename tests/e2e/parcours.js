@@ -135,6 +135,7 @@ const CONTRASTES_ADMIS = [
   { selecteur: 'button.bascule > span.bascule-effet', couleurs: '--ink-faint sur --card',
     paires: [['#9aa0b0', '#ffffff', 2.61]] },
   { selecteur: 'button.depart-jeu.depart-aucun > span.depart-aucun-note', ...ENCRE_PALE_SUR_CARTE },
+  { selecteur: 'button.depart-mode > span.depart-mode-exemple', ...ENCRE_PALE_SUR_CARTE },
   { selecteur: 'button.echange-ligne > span.echange-no', ...ENCRE_PALE_SUR_CARTE },
   { selecteur: 'button.etat.on.actif.avec-ic > span', couleurs: 'blanc sur --caught',
     paires: [['#ffffff', '#2f9e63', 3.39]] },
