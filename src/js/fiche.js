@@ -144,9 +144,14 @@
   // The engine hands a page file over in small pieces, which takes several
   // times as long as reading it: the bytes of the sheet's large modules come
   // in behind the records and wait in its cache, unread until a sheet or an
-  // idle slot runs them.
+  // idle slot runs them. Not before the load event: a file asked before it
+  // holds it back.
   const MODULES_DE_LA_FICHE = ['donnees-descriptions.js', 'donnees-attaques.js', 'donnees-cobblemon.js'];
   function rapprocherModules() {
+    if (document.readyState !== 'complete') {
+      window.addEventListener('load', rapprocherModules, { once: true });
+      return;
+    }
     for (const fichier of MODULES_DE_LA_FICHE) {
       const lien = document.createElement('link');
       lien.rel = 'preload';

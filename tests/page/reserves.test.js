@@ -134,6 +134,27 @@ test('pre-loading stops at the first failure, and never starts on a metered link
   assert.strictEqual(econome.document.querySelectorAll('link[as="script"]').length, 0, 'no module comes in unread either');
 });
 
+test('the sheet modules come in unread once the document has loaded, and once', async () => {
+  const images = [];
+  let etat = 'interactive';
+  const p = page({
+    avant(w) {
+      w.requestAnimationFrame = (quoi) => images.push(quoi);
+      Object.defineProperty(w.document, 'readyState', { get: () => etat, configurable: true });
+    },
+  });
+  p.evaluer('prechaufferReserves()');
+  for (const image of images.splice(0)) image();
+  await p.attendre(5);
+  const liens = () => p.document.querySelectorAll('link[rel="preload"][as="script"]').length;
+  assert.strictEqual(liens(), 0, 'a file asked before the load event holds it back');
+  etat = 'complete';
+  p.window.dispatchEvent(new p.window.Event('load'));
+  assert.strictEqual(liens(), 3);
+  p.window.dispatchEvent(new p.window.Event('load'));
+  assert.strictEqual(liens(), 3);
+});
+
 test('quandLibre falls back on a timer without idle callbacks', async () => {
   const p = page();
   assert.strictEqual(p.evaluer('typeof window.requestIdleCallback'), 'undefined');
