@@ -210,10 +210,10 @@ describe('computed look', () => {
     const corps = `<div class="dex"><header class="dex-header"><span class="dex-lights"></span></header>
       <div class="screen-frame"><main class="screen"><nav class="page-nav"></nav></main></div></div>`;
     const cas = [
-      { largeur: 375, hauteur: 800, lumieres: 'none', chassis: '7px', corps: 'flex', nav: '' },
-      { largeur: 880, hauteur: 620, lumieres: 'flex', chassis: '16px 18px', corps: 'flex', nav: '' },
-      { largeur: 1100, hauteur: 520, lumieres: 'none', chassis: '16px 18px', corps: 'block', nav: 'sticky' },
-      { largeur: 1100, hauteur: 521, lumieres: 'flex', chassis: '16px 18px', corps: 'flex', nav: '' },
+      { largeur: 375, hauteur: 800, lumieres: 'none', chassis: '7px', corps: 'flex', nav: '', ecran: 'size layout' },
+      { largeur: 880, hauteur: 620, lumieres: 'flex', chassis: '16px 18px', corps: 'flex', nav: '', ecran: 'size layout' },
+      { largeur: 1100, hauteur: 520, lumieres: 'none', chassis: '16px 18px', corps: 'block', nav: 'sticky', ecran: '' },
+      { largeur: 1100, hauteur: 521, lumieres: 'flex', chassis: '16px 18px', corps: 'flex', nav: '', ecran: 'size layout' },
     ];
     for (const c of cas) {
       const p = page(corps, c);
@@ -222,6 +222,8 @@ describe('computed look', () => {
       assert.strictEqual(p.style('.dex').padding, c.chassis, `${nom} châssis`);
       assert.strictEqual(p.style('body').display, c.corps, `${nom} corps`);
       assert.strictEqual(p.style('.page-nav').position, c.nav, `${nom} navigation`);
+      // Where the document scrolls, the screen is as tall as what it holds: a size held apart would be none.
+      assert.strictEqual(p.style('.screen').getPropertyValue('contain'), c.ecran, `${nom} écran`);
     }
   });
 
