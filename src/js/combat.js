@@ -12,7 +12,7 @@
 //   capacitesRetenues, resumeCapacite, capacitesOffensivesDe, champNombre (2)
 // Utilise : TYPES_FR, STATS_NOMS (donnees) · creerElement, fenetreModale, nomAffiche, pokeosHomeUrl
 //   (noyau) · typesByPokemonId, loadTypes (dex) · relationsDeLEre, puceType, ficheEmbarquee, motDico,
-//   messageVide, chargerAttaques, decoderBloc, nomCapacite (fiche) · syncSelects (menus)
+//   messageVide, chargerAttaques, decoderBloc, nomCapacite, fichesPretes, assurerFiches (fiche) · syncSelects (menus)
 
 // The move reserve once loaded, shared with the Strategy page.
 let reserveCapacites = null;
@@ -729,7 +729,8 @@ let reserveCapacites = null;
     lignes = [];
     const bases = basesDe(jeuEnCours.entry);
     if (!bases) {
-      statsEl.append(creerElement('p', 'fiche-vide', 'Statistiques indisponibles pour cette forme.'));
+      statsEl.append(creerElement('p', 'fiche-vide',
+        attenteFiches ? 'Chargement des statistiques…' : 'Statistiques indisponibles pour cette forme.'));
       if (evTotalEl) evTotalEl.textContent = '';
       return;
     }
@@ -778,7 +779,7 @@ let reserveCapacites = null;
     const fiche = ficheDe(jeuEnCours.entry);
     const talents = fiche && Array.isArray(fiche.talents) ? fiche.talents.filter(Array.isArray) : [];
     if (!talents.length) {
-      talentEl.append(option('Aucun talent répertorié', ''));
+      talentEl.append(option(attenteFiches ? 'Chargement…' : 'Aucun talent répertorié', ''));
       jeuEnCours.talent = null;
       return;
     }
@@ -857,11 +858,16 @@ let reserveCapacites = null;
     else if (overlay) overlay.style.display = 'none';
   }
 
+  // The sheet records come after the home's first frame: a set opened before
+  // they are in says so, and gets its abilities and stats when they come.
+  let attenteFiches = false;
+
   function ouvrirJeuModal(jeu, options, onValider) {
     if (!overlay || !jeu || !jeu.entry) return;
     const opts = options || {};
     ouverture += 1;
     const numero = ouverture;
+    attenteFiches = typeof fichesPretes === 'function' && !fichesPretes();
     jeuEnCours = copierJeu(jeu);
     jeuValide = typeof onValider === 'function' ? onValider : null;
     const entry = jeuEnCours.entry;
@@ -888,6 +894,16 @@ let reserveCapacites = null;
     if (fenetre) fenetre.ouvrir();
     else overlay.style.display = 'flex';
     if (opts.avecCapacite) sansAttendreIci(remplirCapacites(numero));
+    if (attenteFiches) sansAttendreIci(completerAvecLesFiches(numero));
+  }
+
+  async function completerAvecLesFiches(numero) {
+    if (typeof assurerFiches === 'function') await assurerFiches();
+    if (numero !== ouverture || !jeuEnCours) return;
+    attenteFiches = false;
+    remplirTalents();
+    dessinerStats();
+    resynchroniser();
   }
 
   function sansAttendreIci(promesse) {

@@ -4,12 +4,17 @@ const assert = require('node:assert');
 const { ESPECES, RESERVE, pageCombat } = require('./fixtures/combat-donnees');
 const { laisserFiler } = require('./horloge');
 
-function fenetre({ reserve = RESERVE } = {}) {
+function fenetre({ reserve = RESERVE, fichesEnRoute = false } = {}) {
   const p = pageCombat({
     html: 'page',
     scripts: ['donnees', 'noyau', 'icones', 'fiche', 'combat'],
     avant(window) {
       if (reserve) window.DONNEES_ATTAQUES = reserve;
+      // As at start: the reserve waits for the records' module, which sets DONNEES_FICHES when it has run.
+      if (fichesEnRoute) {
+        window.FICHES_A_VENIR = window.DONNEES_EMBARQUEES.fiches;
+        Object.defineProperty(window.DONNEES_EMBARQUEES, 'fiches', { configurable: true, get: () => window.DONNEES_FICHES });
+      }
     },
   });
   const $ = (id) => p.document.getElementById(id);
@@ -177,5 +182,42 @@ test('moves: an unreachable reserve says so in every menu', async () => {
   p.document.head.querySelector('script[src*="donnees-attaques"]').dispatchEvent(new p.window.Event('error'));
   await laisserFiler();
   for (const n of [1, 2, 3, 4]) assert.deepStrictEqual(options(`jeuCapacite${n}`), ['Réserve des capacités indisponible']);
+  p.fermer();
+});
+
+test('a set opened before the sheet records are in says it waits, then gets its abilities and stats; a failed load says they are missing', async () => {
+  for (const arrivee of ['load', 'error']) {
+    const { p, $, jeu, options } = fenetre({ fichesEnRoute: true });
+    const recus = [];
+    p.window.ouvrirJeuModal(jeu(228), { role: 'Attaquant' }, (copie) => recus.push(copie));
+    assert.strictEqual($('jeuStats').textContent, 'Chargement des statistiques…', arrivee);
+    assert.deepStrictEqual(options('jeuTalent'), ['Chargement…'], arrivee);
+    const module = p.document.querySelector('script[src$="donnees-fiches.js"]');
+    assert.ok(module, 'the window asked for the records');
+    if (arrivee === 'load') p.window.DONNEES_FICHES = p.window.FICHES_A_VENIR;
+    module.dispatchEvent(new p.window.Event(arrivee));
+    await p.attendre(1);
+    if (arrivee === 'load') {
+      assert.strictEqual($('jeuStats').children.length, 6, 'one line a stat');
+      assert.strictEqual(options('jeuTalent').length, 3);
+      $('jeuValider').click();
+      assert.strictEqual(recus[0].talent, 48, 'the first ability, as a set made with the records has');
+    } else {
+      assert.strictEqual($('jeuStats').textContent, 'Statistiques indisponibles pour cette forme.');
+      assert.deepStrictEqual(options('jeuTalent'), ['Aucun talent répertorié']);
+    }
+    p.fermer();
+  }
+  // Closed before they come: the next set opened is the one drawn.
+  const { p, $, jeu } = fenetre({ fichesEnRoute: true });
+  p.window.ouvrirJeuModal(jeu(228), {}, () => {});
+  $('jeuAnnuler').click();
+  p.window.DONNEES_FICHES = p.window.FICHES_A_VENIR;
+  p.document.querySelector('script[src$="donnees-fiches.js"]').dispatchEvent(new p.window.Event('load'));
+  await p.attendre(1);
+  assert.strictEqual($('jeuOverlay').style.display, 'none');
+  p.window.ouvrirJeuModal(jeu(325), {}, () => {});
+  assert.strictEqual($('jeuTitre').textContent, 'Spoink');
+  assert.strictEqual($('jeuStats').children.length, 6);
   p.fermer();
 });
