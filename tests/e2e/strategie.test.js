@@ -13,6 +13,8 @@ test('le calcul de dégâts : deux Pokémon, une attaque, la carte', async (t) =
   await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
     + " document.getElementById('authAnnuler').click(); showPage('strategie'); return null;");
   await s.attendreQue("document.getElementById('page-strategie').classList.contains('active')");
+  // The page is shown at once and drawn once the sheet records are in, later on a busy machine.
+  await s.attendreQue("document.querySelectorAll('#tableTypes tbody tr').length > 0");
   assert.equal(await s.executer("return document.querySelectorAll('#tableTypes tbody tr').length;"), 18);
   await capturer(s, 'strategie-types-sombre');
 
