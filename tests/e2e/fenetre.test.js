@@ -39,6 +39,14 @@ test('la fenêtre, le canal et les permissions', async (t) => {
     assert.equal(await s.executer("return 'opener' in window.__HATCHERYDEN__;"), false);
   });
 
+  await t.test('la page a les rappels du moteur libre : son travail différé attend un moment libre, pas un délai fixe', async () => {
+    const rappel = await s.executerAsync(`
+      const fin = arguments[arguments.length - 1];
+      if (typeof window.requestIdleCallback !== 'function') { fin('absent'); return; }
+      requestIdleCallback((d) => fin({ echeance: typeof d.timeRemaining, restant: d.timeRemaining() >= 0 }), { timeout: 4000 });`);
+    assert.deepEqual(rappel, { echeance: 'function', restant: true });
+  });
+
   await t.test('les commandes que la page ne reçoit pas sont refusées, et le programme continue', async () => {
     assert.deepEqual(await s.promesse("window.__HATCHERYDEN__.core.invoke('plugin:process|exit', { code: 0 })"),
       { ok: false, valeur: 'Command plugin:process|exit not allowed by ACL' });

@@ -40,6 +40,18 @@ constexpr guint kLimiteMemoireMo = 1024;
 constexpr double kSeuilDouxPart = 0.2;
 constexpr double kSeuilFortPart = 0.25;
 
+// Turns on one of the engine's features by its identifier; an engine without it is left as it is.
+void activer_fonction(WebKitSettings* reglages, std::string_view identifiant) {
+  WebKitFeatureList* liste = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(liste); ++i) {
+    WebKitFeature* fonction = webkit_feature_list_get(liste, i);
+    if (identifiant == webkit_feature_get_identifier(fonction)) {
+      webkit_settings_set_feature_enabled(reglages, fonction, TRUE);
+    }
+  }
+  webkit_feature_list_unref(liste);
+}
+
 bool sur_l_origine(const char* uri) { return uri && std::string_view(uri).starts_with(kOrigine); }
 
 // A file the page made itself (an object address of our origin): the page saving a file.
@@ -475,6 +487,9 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
     webkit_settings_set_enable_javascript(reglages, !config.javascript_desactive);
     webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+    // The page keeps its deferred work for the moments the engine is idle; this engine ships
+    // the idle callback off, and the page would then wait a fixed delay instead.
+    activer_fonction(reglages, "RequestIdleCallback");
     // A driven window draws as its users' does: composited on software GL, a frame takes seconds.
     if (!rendu_par_gpu("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE"))) {
       webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
