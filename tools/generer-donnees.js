@@ -459,7 +459,9 @@ function lireFiches(table, entrees) {
       bonheur: entier(s.base_happiness),
       courbe: entier(s.growth_rate_id),
       evo: FORMES_D_UN_SEUL_JEU.test(e.name) ? null : etapeEvolution(s, choisirEvolution(evos.get(e.speciesId), e.id)),
-      obt: rencontres.get(e.id) || []
+      // Rows as one text: the page keeps every record for its life, and sixty thousand
+      // small arrays cost it six times the memory (read by rencontresDeFiche).
+      obt: (rencontres.get(e.id) || []).map((r) => r.map((x) => (x === null ? "" : x)).join(",")).join(";")
     };
   }
   return { fiches, evos };

@@ -6,7 +6,7 @@
 // et lignée · 7. obtention (rencontres, relevé, Cobblemon) · 8. attaques.
 // Offre : chargerFiches, fichesPretes, assurerFiches, chargerDescriptions, chargerAttaques, chargerLieux, chargerCobblemon,
 //   cheminReserve, cheminTypes, prechaufferReserves, quandLibre, peutPrechauffer,
-//   fichesEmbarquees, ficheEmbarquee, motDico, messageVide, puceType, puceTypeTexte,
+//   fichesEmbarquees, ficheEmbarquee, rencontresDeFiche, motDico, messageVide, puceType, puceTypeTexte,
 //   TYPE_COULEURS, TYPE_FICHIERS, TYPE_RELATIONS, TYPE_RELATIONS_PASSEES,
 //   TYPE_APPARITION, ERE_DES_TYPES, AFFINITE_LIGNES, ereDesTypes, typeExiste,
 //   typesDeLEre, relationsDeLEre, affinitesDe, dessinerAffinites, remplirFiche,
@@ -54,6 +54,16 @@
     const fiches = fichesEmbarquees();
     if (!fiches || !entry) return null;
     return fiches.especes[entry.id] || fiches.especes[entry.speciesId] || null;
+  }
+
+  // A record's encounters, rows [version, place, method, min, max, rate]. The embedded records
+  // write them "v,p,m,min,max,rate;…" (an empty field for no level), a sixth of the memory of
+  // sixty thousand small arrays kept for the life of the page; other records give the rows.
+  function rencontresDeFiche(fiche) {
+    const obt = fiche ? fiche.obt : null;
+    if (Array.isArray(obt)) return obt;
+    if (typeof obt !== 'string' || !obt) return [];
+    return obt.split(';').map((r) => r.split(',').map((x) => (x === '' ? null : Number(x))));
   }
 
   // Dictionary words stay French whatever the names language.
@@ -200,7 +210,7 @@
   }
 
   Object.assign(window, {
-    cheminReserve, cheminTypes, fichesEmbarquees, ficheEmbarquee, motDico, messageVide,
+    cheminReserve, cheminTypes, fichesEmbarquees, ficheEmbarquee, rencontresDeFiche, motDico, messageVide,
     chargerFiches, fichesPretes, assurerFiches, chargerDescriptions, chargerAttaques, chargerLieux, chargerCobblemon, quandLibre, peutPrechauffer,
     prechaufferReserves,
   });
@@ -1765,7 +1775,7 @@
     }
     const jeu = jeuOuvert();
     const versions = (fichesEmbarquees() || { dico: {} }).dico.versions || {};
-    const lignes = (fiche.obt || []).filter(([v]) => {
+    const lignes = rencontresDeFiche(fiche).filter(([v]) => {
       const version = versions[v];
       if (version && /-japan$/.test(version.slug)) return false;
       return !jeu || Boolean(version && jeu.versions.includes(version.slug));

@@ -30,10 +30,29 @@ test('Red/Blue keeps its own versions: the gift of Pallet Town says who gives it
   p.evaluer('currentTab = "home"');
   await p.ouvrir(PIKACHU, 1);
   const tous = p.textes('ficheObtention', '.obt-detail');
-  assert.ok(p.evaluer('ficheEmbarquee(previewEntry).obt.some((r) => r[5] === 100)'));
+  assert.ok(p.evaluer('rencontresDeFiche(ficheEmbarquee(previewEntry)).some((r) => r[5] === 100)'));
   assert.ok(!tous.some((d) => d.includes('100 %')), 'a single-slot rate of 100 says nothing and is not shown');
   assert.ok(tous.some((d) => / · fréquence 15 %$/.test(d)));
   assert.ok(titres(p).length > 10);
+});
+
+test('a record\'s encounters read the same from its text as from its rows', () => {
+  const p = pageDeFiche({ modules: [] });
+  const cas = [
+    ['1,86,18,5,5,100;2,86,18,,,100', [[1, 86, 18, 5, 5, 100], [2, 86, 18, null, null, 100]]],
+    ['33,913,57,56,56,100', [[33, 913, 57, 56, 56, 100]]],
+    [[[1, 86, 18, null, 5, 30]], [[1, 86, 18, null, 5, 30]]],
+    ['', []],
+    [[], []],
+    [null, []],
+    [undefined, []],
+  ];
+  const lire = (fiche) => JSON.parse(p.evaluer(`JSON.stringify(rencontresDeFiche(${fiche}))`));
+  for (const [obt, lignes] of cas) {
+    assert.deepStrictEqual(lire(`{ obt: ${JSON.stringify(obt) ?? 'undefined'} }`), lignes, String(obt));
+  }
+  assert.deepStrictEqual(lire('{}'), []);
+  assert.deepStrictEqual(lire('null'), []);
 });
 
 test('the survey follows the recorded rows, game by game at home and alone on a game tab', async () => {

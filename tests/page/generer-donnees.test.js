@@ -107,7 +107,7 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
   assert.strictEqual(bulbizarre.evo, null);
   // Route 1 has two areas: a slot listed twice (two conditions) counts once,
   // and the best area's total is the rate.
-  assert.deepStrictEqual(bulbizarre.obt, [[1, 86, 18, 5, 5, 100], [1, 88, 1, 3, 5, 30], [2, 86, 18, 5, 5, 100]]);
+  assert.strictEqual(bulbizarre.obt, '1,86,18,5,5,100;1,88,1,3,5,30;2,86,18,5,5,100');
 
   assert.deepStrictEqual(especes[2].evo, {
     de: 1, declencheur: 1, niveau: 16, objet: null, objetTenu: null, lieu: null, capacite: null,
