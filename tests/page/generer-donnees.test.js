@@ -162,9 +162,13 @@ test('every game gets the forms its Pokédex, its version and its rules admit', 
 // literals: whatever their words hold, each file must give back the same object
 // and stay one harmless script.
 test('the reserve, its sheet records and the large modules written as text give back the same objects, whatever their words hold', () => {
+  // Each text JSON.parse reads must be one byte a character, whatever its words hold.
+  const lus = [];
   const evaluer = (texte, nom) => {
     const contexte = vm.createContext({});
+    vm.runInContext('const parse = JSON.parse; JSON.parse = (t) => { this.lu = t; return parse(t); };', contexte);
     vm.runInContext(`${texte}\nthis.r = ${nom};`, contexte);
+    lus.push([nom, contexte.lu]);
     return JSON.parse(JSON.stringify(contexte.r));
   };
   for (const [fichier, nom, ecrire] of [['donnees-embarquees.js', 'DONNEES_EMBARQUEES', ecrireReserve],
@@ -188,6 +192,8 @@ test('the reserve, its sheet records and the large modules written as text give 
   assert.deepStrictEqual(evaluer(texte, 'DONNEES_EMBARQUEES'), { genereLe: reserve.genereLe, entrees: reserve.entrees });
   assert.deepStrictEqual(evaluer(texteFiches, 'DONNEES_FICHES'), fiches);
   assert.deepStrictEqual(evaluer(texteModule, 'DONNEES_ESSAI'), grand);
+  for (const [nom, lu] of lus) assert.ok(typeof lu === 'string' && /^[\x00-\xff]*$/.test(lu), `${nom}: a Latin-1 text`);
+  assert.strictEqual(lus.length, 5);
   for (const t of [texte, texteFiches, texteModule]) {
     assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(t), 'nothing that ends or comments out an inlined script');
     assert.ok(/^[\x00-\x7f]*$/.test(t), 'ASCII only');

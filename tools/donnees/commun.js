@@ -148,8 +148,14 @@ function litteralDeTexte(texte) {
   return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
 }
 
+// Beyond Latin-1, characters are JSON escapes within the text (only strings hold them): every
+// line stays a one-byte string, and so does the joined text, from which JSON.parse makes every
+// value a two-byte string as soon as one line holds a "’" (a fifth of the moves' and places'
+// memory, kept for the life of the page).
+const ECHAPPEMENT_JSON = (c) => "\\u" + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, "0");
 function lectureDeJson(json) {
-  return "JSON.parse([\n" + json.split("\n").map(litteralDeTexte).join(",\n") + "\n].join(\"\\n\"))";
+  return "JSON.parse([\n" + json.split("\n").map((ligne) => litteralDeTexte(ligne.replace(/[\u0100-\uffff]/g, ECHAPPEMENT_JSON)))
+    .join(",\n") + "\n].join(\"\\n\"))";
 }
 
 // A module of one constant: each top-level key on its line, its records one
