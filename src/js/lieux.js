@@ -3,7 +3,7 @@
 // pour Cobblemon, les biomes de Minecraft, ceux des mods de biomes au choix.
 // Index : calculs (découpe d'une rencontre, index par jeu, tris, choix gardés)
 //   · dessin (puce d'espèce, encadré des talents, lieu, liste, panneaux) · branchement.
-// Offre : chargerPageLieux, indexerLieux, especesDesLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
+// Offre : chargerPageLieux, indexerLieux, especesDesLieux, lieuDeLigne, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
 // Utilise : GAMES, TYPES_FR (donnees) · creerElement, enGras, nomAffiche, allEntries, allProgress,
 //   preferenceLue, preferenceEcrite, lieuxJeu, lieuxQ, lieuxTri, lieuxTriBascule, lieuxMods,
 //   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe, pluriel (noyau) · currentTab, gameByKey (formes) ·
@@ -300,9 +300,12 @@
       const rangee = table[id];
       if (rangee[1] !== CATEGORIE_SAUVAGE) continue;
       const espece = Number(id);
-      for (const morceau of String(reserve.textes[rangee[0]] ?? '').split('\n')) {
-        if (!morceau.trim()) continue;
-        const { lieu } = partagerLigne(morceau);
+      const texte = String(reserve.textes[rangee[0]] ?? '');
+      for (let debut = 0; debut <= texte.length;) {
+        let fin = texte.indexOf('\n', debut);
+        if (fin < 0) fin = texte.length;
+        const lieu = lieuDeLigne(texte, debut, fin);
+        debut = fin + 1;
         if (!lieu) continue;
         let ids = lieux.get(lieu);
         if (!ids) lieux.set(lieu, (ids = []));
@@ -310,6 +313,17 @@
       }
     }
     return [...lieux.values()];
+  }
+
+  // The place of the line texte[debut, fin), as partagerLigne reads it. Most lines hold their
+  // place before a "•" that no closing parentheses follow: taken at once, without the copy of
+  // the line a pattern needs (every game's lines once: some 20 MB left to collect, and a
+  // second, for the achievements).
+  function lieuDeLigne(texte, debut, fin) {
+    const point = texte.indexOf('•', debut);
+    const parenthese = texte.lastIndexOf('(', fin - 1);
+    if (point >= 0 && point < fin && (parenthese < debut || point < parenthese)) return texte.slice(debut, point).trim();
+    return partagerLigne(texte.slice(debut, fin)).lieu;
   }
 
   // Derived from the data, never written by hand.
@@ -732,6 +746,7 @@
   }
 
   Object.assign(window, {
-    chargerPageLieux, indexerLieux, especesDesLieux, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu,
+    chargerPageLieux, indexerLieux, especesDesLieux, lieuDeLigne, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu,
+    replierLieu,
   });
 })();

@@ -85,6 +85,34 @@ test("the achievements' walk reads, game by game, the places and species of the 
   assert.deepStrictEqual(donnees(p.window.especesDesLieux('xy')), [], 'a game without places');
 });
 
+test('a line\'s place reads the same taken at once as cut by the full reading, wherever its parentheses and dots stand', () => {
+  const p = pageDesOutils({ jeux: { rby: true }, onglet: 'rby' });
+  const lignes = [
+    'Route 6 • Dans une Trouée Cachée (25-29, 5 %)',
+    '  Grotte Électrolithe (1er s-sol) • En marchant (30, 10 %)  ',
+    'Bourg Palette (5)',
+    'Parc Safari (centre)',
+    'Tour (a • b)',
+    'Tour (a) • b (c • d)',
+    'Île • Plage • Rochers',
+    '• Sans lieu (3)',
+    'Mont (x) • (5)',
+    '(•)',
+    'Cave • (',
+    '',
+    '   ',
+    'Plage',
+  ];
+  for (const ligne of lignes) {
+    const attendu = p.window.decouperLieu(ligne, 'rby').lieu;
+    for (const [avant, apres] of [['', ''], ['Ici • là (1)\n', ''], ['(\n', '\nSuite • x (2)'], ['a•\n', '\n(']]) {
+      const texte = avant + ligne + apres;
+      assert.strictEqual(p.window.lieuDeLigne(texte, avant.length, avant.length + ligne.length), attendu,
+        JSON.stringify(texte));
+    }
+  }
+});
+
 test('the summary counts what is left, place by place, and a caught place reads complete', async () => {
   const p = pageDesOutils({ jeux: { rby: true }, cobblemon: true, onglet: 'rby' });
   const lieux = p.evaluer('chargerLieux().then(() => indexerLieux("rby"))');
