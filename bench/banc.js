@@ -155,6 +155,9 @@ function descendants(racine) {
   return famille;
 }
 
+// Rectangles reported this close to the first are the same frame's.
+const ENSEMBLE_MS = 4;
+
 // Real key and pointer events into one window, and what is drawn into it.
 class Ecran {
   static async ouvrir() {
@@ -207,6 +210,21 @@ class Ecran {
     }
   }
 
+  // What the window drew for one frame: the first change at or after `t` and the ones drawn with
+  // it (the same paint reports one rectangle per piece, within a few ms), as {t, rectangles, boite}
+  // where boite = {x, y, l, h} bounds them all; null when nothing came within `limite` ms.
+  async dessinApres(t, limite = 2000) {
+    const premier = await this.dommageApres(t, limite);
+    if (!premier) return null;
+    await attendre(ENSEMBLE_MS);
+    const rectangles = this.dommages.filter((x) => x.t >= premier.t && x.t <= premier.t + ENSEMBLE_MS);
+    const x = Math.min(...rectangles.map((r) => r.x));
+    const y = Math.min(...rectangles.map((r) => r.y));
+    const l = Math.max(...rectangles.map((r) => r.x + r.l)) - x;
+    const h = Math.max(...rectangles.map((r) => r.y + r.h)) - y;
+    return { t: premier.t, rectangles, boite: { x, y, l, h } };
+  }
+
   oublier() { this.dommages = []; }
 
   fermer() { this.processus.stdin.end(); }
@@ -215,8 +233,9 @@ class Ecran {
 // One gesture timed to the frame a user sees: arms the page for `declencheur` (or the no-op
 // key), sends the X event, and reads back {page, ecran, ...}: page = from the event reaching the
 // page to the frame that shows it done, painted; ecran = from the X event sent to that frame
-// drawn in the window (the first change drawn once that frame has started); aire = that change's
-// rectangle, in pixels.
+// drawn in the window (the first change drawn once that frame has started); aire = the pixels of
+// the rectangle bounding what the window drew for that frame (every rectangle of that paint:
+// the first alone missed most of a frame that drew several parts), boite that rectangle.
 async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null } = {}) {
   const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)})` : `__banc.armer(${JSON.stringify(declencheur)})`;
   await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
@@ -225,14 +244,15 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
   const m = await fenetre.evaluer('return await window.__bancMesure;');
   // The window may draw the frame before the page's task after it runs: what is drawn from the
   // frame's start on is that frame.
-  const dessin = await ecran.dommageApres(m.debutImage);
+  const dessin = await ecran.dessinApres(m.debutImage);
   return {
     page: m.image - m.evenement,
     ecran: (dessin ? dessin.t : m.image) - envoye,
     premiere: m.premiere - m.evenement,
     promesses: m.promesses,
     vu: !!dessin,
-    aire: dessin ? dessin.l * dessin.h : 0,
+    aire: dessin ? dessin.boite.l * dessin.boite.h : 0,
+    boite: dessin ? dessin.boite : null,
   };
 }
 

@@ -52,7 +52,15 @@ function bilan(nom, tours) {
   const vides = tours.flatMap((t) => t.vides);
   const ref = B.mediane(vides.map((m) => m.ecran));
   const page = (liste) => B.mediane(liste.map((m) => m.page)).toFixed(1);
-  const aire = (liste) => `${Math.round(B.mediane(liste.map((m) => m.aire)) / 1000)} kpx drawn`;
+  // The median area, and the rectangle most often drawn.
+  const aire = (liste) => {
+    const boites = liste.filter((m) => m.boite).map(({ boite: b }) => `${b.l}×${b.h} at ${b.x},${b.y}`);
+    const compte = new Map();
+    for (const b of boites) compte.set(b, (compte.get(b) || 0) + 1);
+    const souvent = [...compte].sort((a, b) => b[1] - a[1])[0];
+    return `${Math.round(B.mediane(liste.map((m) => m.aire)) / 1000)} kpx drawn`
+      + (souvent ? `, most often ${souvent[0]} (${souvent[1]} of ${liste.length})` : '');
+  };
   console.log(`${nom}: HOME scope of ${entrees} entries (${cartes} cards drawn), ${tours.length} windows`);
   console.log(`  X event to the frame drawn in the window, medians; in brackets the page's part (event to painted)`
     + ' and the rectangle drawn');
