@@ -683,6 +683,10 @@
     if (!lieuxListe) return;
     // Once read, the survey stays: the list drawn at the last visit stays up until it is redrawn.
     if (!menuRempli) message('Chargement du relevé…');
+    // Asked first, never awaited before the first draw: read from the cache, the table is in
+    // before the surveys and the list is drawn once, with it.
+    const types = typeof typesByPokemonId !== 'undefined' && typesByPokemonId ? null : loadTypes();
+    if (types) types.catch(() => {}); // the ability box goes without its type lines
     try {
       await Promise.all([chargerLieux(), chargerCobblemon()]);
     } catch {
@@ -692,11 +696,11 @@
     }
     if (!menuRempli) remplirMenu();
     dessinerLieux();
-    if (typeof typesByPokemonId !== 'undefined' && typesByPokemonId) return;
+    if (!types || (typeof typesByPokemonId !== 'undefined' && typesByPokemonId)) return;
     try {
-      await loadTypes();
+      await types;
     } catch {
-      return; // the ability box goes without its type lines
+      return;
     }
     dessinerLieux();
   }

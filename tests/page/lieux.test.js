@@ -157,6 +157,29 @@ test('the summary counts what is left, place by place, and a caught place reads 
   assert.strictEqual(p.$('lieuxResume').textContent, `${tous.length} lieux relevés, et plus rien à y attraper à l’état sauvage.`);
 });
 
+test('the first visit builds the places once, the types table read before they are drawn; later visits keep it', async () => {
+  const p = pageDesOutils({ jeux: { dp: true }, cobblemon: true, onglet: 'dp' });
+  const dessins = [];
+  new p.window.MutationObserver((changes) => {
+    const blocs = changes.flatMap((c) => [...c.addedNodes]).filter((n) => n.classList && n.classList.contains('lieu'));
+    if (blocs.length) dessins.push(blocs.length);
+  }).observe(p.$('lieuxListe'), { childList: true });
+  assert.strictEqual(p.evaluer('typesByPokemonId'), null, 'not read before the page is opened');
+  await p.evaluer('chargerPageLieux()');
+  await p.attendre(5);
+  assert.deepStrictEqual(dessins, [60], 'one draw of the list');
+  assert.ok(p.evaluer('typesByPokemonId instanceof Map && typesByPokemonId.size > 1000'));
+  const premier = p.$('lieuxListe').querySelector('.lieu-tete');
+  premier.click();
+  p.$('lieuxListe').querySelector('.lieu-tete[aria-expanded="true"]').focus();
+  await p.evaluer('chargerPageLieux()');
+  await p.attendre(5);
+  assert.strictEqual(dessins.length, 3, 'the click, then the visit: one draw each');
+  const ouvert = p.$('lieuxListe').querySelector('.lieu-tete[aria-expanded="true"]');
+  assert.strictEqual(ouvert.querySelector('.lieu-nom').textContent, premier.querySelector('.lieu-nom').textContent);
+  assert.ok(ouvert.parentElement.querySelector('.terrain-ligne'), 'the open place has its box, type lines included');
+});
+
 test('searching a place folds accents; searching a species opens the first place where it lives', async () => {
   const p = pageDesOutils({ jeux: { rby: true }, cobblemon: true, onglet: 'rby', fiches: [PIKACHU] });
   await p.evaluer('chargerPageLieux()');
