@@ -67,9 +67,9 @@
   }
 
   // A frame that draws almost nothing, through the same road as a gesture: a key the page does
-  // not use shifts one of the header's lights by one colour step.
-  function armerAVide(touche) {
-    const lumiere = document.querySelector('.dex-lights span') || document.body;
+  // not use shifts one of the header's lights by one colour step (or the element `cible` names).
+  function armerAVide(touche, cible = '.dex-lights span') {
+    const lumiere = document.querySelector(cible) || document.body;
     return new Promise((resoudre) => {
       const quand = (e) => {
         if (e.key !== touche) return;

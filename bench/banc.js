@@ -231,13 +231,13 @@ class Ecran {
 }
 
 // One gesture timed to the frame a user sees: arms the page for `declencheur` (or the no-op
-// key), sends the X event, and reads back {page, ecran, ...}: page = from the event reaching the
+// key, which shifts the light or the element `cible` names), sends the X event, and reads back {page, ecran, ...}: page = from the event reaching the
 // page to the frame that shows it done, painted; ecran = from the X event sent to that frame
 // drawn in the window (the first change drawn once that frame has started); aire = the pixels of
 // the rectangle bounding what the window drew for that frame (every rectangle of that paint:
 // the first alone missed most of a frame that drew several parts), boite that rectangle.
-async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null } = {}) {
-  const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)})` : `__banc.armer(${JSON.stringify(declencheur)})`;
+async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null, cible = undefined } = {}) {
+  const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)}, ${JSON.stringify(cible)})` : `__banc.armer(${JSON.stringify(declencheur)})`;
   await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
   ecran.oublier();
   const envoye = await envoyer();

@@ -5,6 +5,7 @@
 // just before (a key the page does not use, which shifts one light of the header). The first
 // draw of the HOME grid, from the home's "Ouvrir le Pokédex", is given too, and beside each
 // figure the rectangle the window drew for it: what a frame repaints is most of what it costs.
+// Last, the floor under a keystroke: the same area repainted with nothing in it changed.
 // Run by hand: bench/run.sh (TOURS windows, 3 by default). ANCIEN=<an earlier build's program>
 // opens its windows in the same rounds (A B B A), so a before/after reads from one run.
 const B = require('./banc');
@@ -40,8 +41,28 @@ async function unTour(ecran, programme) {
       // the save it queued leaves before the next tick
       await B.attendre(600);
     }
+    // The floor under a keystroke: the grid's area as a keystroke repaints it (search field to
+    // the fold), repainted with nothing in it changed, through the same road.
+    await fenetre.evaluer(`const voile = document.createElement('div');
+      const haut = searchEl.getBoundingClientRect().top;
+      const bas = document.querySelector('.screen').getBoundingClientRect().bottom;
+      const cartes = [...listEl.querySelectorAll('.card')].map((c) => c.getBoundingClientRect());
+      const gauche = Math.min(...cartes.map((r) => r.left));
+      const droite = Math.max(...cartes.map((r) => r.right));
+      voile.id = 'bancVoile';
+      Object.assign(voile.style, { position: 'fixed', left: gauche + 'px', top: haut + 'px', width: droite - gauche + 'px',
+        height: bas - haut + 'px', background: 'rgba(0, 0, 0, .01)', pointerEvents: 'none' });
+      document.body.append(voile);
+      searchEl.blur();
+      return null;`);
+    await B.attendre(300);
+    const planchers = [];
+    for (let i = 0; i < COCHES; i++) {
+      planchers.push(await B.geste(fenetre, ecran, () => ecran.touche('Pause'), { aVide: 'Pause', cible: '#bancVoile' }));
+      await B.attendre(150);
+    }
     const sauve = await fenetre.evaluer('return saveTimer === null;');
-    return { vides, premiere, frappes, coches, cartes, sauve };
+    return { vides, premiere, frappes, coches, planchers, cartes, sauve };
   } finally {
     await fermer();
   }
@@ -72,6 +93,7 @@ function bilan(nom, tours) {
   ligne('first draw of the HOME grid', tours.map((t) => t.premiere), null);
   ligne(`search keystroke (${FRAPPES.length} per window)`, tours.flatMap((t) => t.frappes), 2);
   ligne(`tick, counters and save queued (${COCHES} per window)`, tours.flatMap((t) => t.coches), 1.5);
+  ligne('the floor: the keystroke\'s area repainted, unchanged', tours.flatMap((t) => t.planchers), null);
   if (!tours.every((t) => t.sauve)) console.log('  warning: a save was still waiting at the end');
 }
 
