@@ -362,7 +362,7 @@ function dessinerIcones() {
   fs.writeFileSync(path.join(dossier, 'icon.ico'), ico([16, 24, 32, 48, 64, 128, 256].map((cote) => ({ cote, png: png(cote) }))));
 }
 
-// The sheet's drop shadow, from each theme's --ombre.
+// The sheet's drop shadow, from each theme's --ombre; the chassis', from its own.
 function dessinerOmbres() {
   const dossier = path.join(RACINE, 'src', 'images');
   fs.mkdirSync(dossier, { recursive: true });
@@ -371,6 +371,8 @@ function dessinerOmbres() {
     const { cote, rgba } = ombres.ombreDeLaCarte(declaration);
     fs.writeFileSync(path.join(dossier, `ombre-fiche-${theme}.png`), pngDepuisRgba(rgba, cote));
   }
+  const { cote, rgba } = ombres.ombreDeLaCarte(ombres.ombreDuChassis(base), ombres.RAYON_CHASSIS);
+  fs.writeFileSync(path.join(dossier, 'ombre-chassis.png'), pngDepuisRgba(rgba, cote));
 }
 
 // ---------------------------------------------------------------------------

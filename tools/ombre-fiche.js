@@ -1,12 +1,13 @@
 'use strict';
-// The species sheet's drop shadow as a picture. Drawn in software, a blurred box shadow is blurred
-// again at every change painted inside the card; this picture is the same shadow computed once: a
-// Gaussian of half the blur radius over the shadow's rectangle (its corners square, the spread
-// taking more than the card's radius), the card itself left clear. It is a nine-slice border
-// image: each edge slice is constant along its length, so one picture serves every card size.
-// tools/images.mjs writes it for both themes; the page test holds it to the style sheet.
+// The drop shadows of the species sheet and of the chassis as pictures. Drawn in software, a
+// blurred box shadow is blurred again at every change painted over it; this picture is the same
+// shadow computed once: a Gaussian of half the blur radius over the shadow's rectangle (its corners
+// square, the spread taking more than the box's radius), the box itself left clear. It is a
+// nine-slice border image: each edge slice is constant along its length, so one picture serves
+// every box size. tools/images.mjs writes them; the page test holds them to the style sheet.
 
 const RAYON_CARTE = 18;
+const RAYON_CHASSIS = 26;
 
 // "0 30px 60px -20px rgba(0,0,0,.6)" → { dx, dy, flou, etendue, rvb: [r, g, b], alpha }
 function lireOmbre(declaration) {
@@ -43,8 +44,8 @@ function couverture(px, py, l, h, r) {
 }
 
 // { cote, rgba, tranche, hors: { haut, droite, bas, gauche } }: the square picture, its slice
-// width, and how far it reaches beyond the card on each side.
-function ombreDeLaCarte(declaration) {
+// width, and how far it reaches beyond the box on each side; `rayon` is the box's corner radius.
+function ombreDeLaCarte(declaration, rayon = RAYON_CARTE) {
   const o = lireOmbre(declaration);
   const sigma = o.flou / 2;
   // Drawn out to 3 sigma, where it is under a colour level; constant past 4 sigma inside.
@@ -64,7 +65,7 @@ function ombreDeLaCarte(declaration) {
     for (let i = 0; i < cote; i++) {
       const x = i - hors.gauche;
       const fx = profil(x + 0.5, decalage.gauche, largeur - decalage.droite);
-      const a = o.alpha * fx * fy * (1 - couverture(x, y, largeur, hauteur, RAYON_CARTE));
+      const a = o.alpha * fx * fy * (1 - couverture(x, y, largeur, hauteur, rayon));
       const k = (j * cote + i) * 4;
       rgba.set([...o.rvb, Math.round(255 * a)], k);
     }
@@ -83,4 +84,13 @@ function ombresDesThemes(base) {
   return { clair: lire(':root'), sombre: lire('html[data-theme="dark"]') };
 }
 
-module.exports = { lireOmbre, ombreDeLaCarte, ombresDesThemes };
+// The chassis' outer shadow, the first of .dex's box shadows in base.css's text, the same in
+// both themes.
+function ombreDuChassis(base) {
+  const debut = base.indexOf('\n.dex {');
+  const m = debut < 0 ? null : /box-shadow:\s*([^;]+?),\s*inset [^;]+;/.exec(base.slice(debut, base.indexOf('}', debut)));
+  if (!m) throw new Error('ombre du chassis absente de .dex');
+  return m[1].trim();
+}
+
+module.exports = { lireOmbre, ombreDeLaCarte, ombresDesThemes, ombreDuChassis, RAYON_CHASSIS };

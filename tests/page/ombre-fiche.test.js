@@ -1,13 +1,13 @@
 'use strict';
-// The sheet's shadow picture: what tools/ombre-fiche.js computes from each theme's --ombre, and
-// laid around the card as the tool cut it.
+// The shadow pictures: what tools/ombre-fiche.js computes from each theme's --ombre and from the
+// chassis' own shadow, laid around the card and the chassis as the tool cut them.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { PAGE } = require('./harness');
-const { ombreDeLaCarte, ombresDesThemes, lireOmbre } = require('../../tools/ombre-fiche');
+const { ombreDeLaCarte, ombresDesThemes, ombreDuChassis, lireOmbre, RAYON_CHASSIS } = require('../../tools/ombre-fiche');
 
 // The RGBA rows of a PNG as the tool writes it: 8-bit RGBA, every row unfiltered.
 function lireRgba(fichier) {
@@ -47,6 +47,32 @@ test('each theme\'s picture is its --ombre, and the style sheet lays it where th
     assert.match(regle, new RegExp(`border: ${tranche}px solid transparent;`));
     assert.match(regle, new RegExp(`border-image: url\\("[^"]+"\\) ${tranche};`));
   }
+});
+
+test('the chassis\' picture is its outer shadow, laid from the window\'s edges where the chassis fills it, the shadow kept where it does not', () => {
+  const declaration = ombreDuChassis(base);
+  const attendu = ombreDeLaCarte(declaration, RAYON_CHASSIS);
+  const lu = lireRgba(path.join(PAGE, 'images', 'ombre-chassis.png'));
+  assert.strictEqual(lu.cote, attendu.cote);
+  assert.ok(lu.rgba.equals(attendu.rgba), 'src/images/ombre-chassis.png is stale, run tools/images.mjs');
+  const regle = (selecteur, texte = base) => {
+    const m = new RegExp(`(?:^|\\n)\\s*${selecteur.replace(/[.:()]/g, '\\$&')} \\{([^}]*)\\}`).exec(texte);
+    assert.ok(m, selecteur);
+    return m[1];
+  };
+  assert.match(regle('.dex'), new RegExp(`border-radius: ${RAYON_CHASSIS}px;`));
+  assert.strictEqual(declaration, '0 30px 60px -20px rgba(90,10,10,0.55)', 'the low window keeps the shadow itself');
+  // Fixed to the window: the chassis stands the body's padding inside it.
+  const marge = Number(/padding: (\d+)px;/.exec(regle('body'))[1]);
+  const ecranPlein = /@media \(min-height: 521px\) \{\n([\s\S]*?)\n\}/.exec(base.slice(base.indexOf('\n.dex {')));
+  assert.ok(ecranPlein, 'the picture only where the chassis fills the window');
+  const apres = regle('.dex::after', ecranPlein[1]);
+  const { hors, tranche } = attendu;
+  assert.match(apres, /position: fixed;/);
+  assert.match(apres, new RegExp(`inset: ${marge - hors.haut}px ${marge - hors.droite}px ${marge - hors.bas}px ${marge - hors.gauche}px;`));
+  assert.match(apres, new RegExp(`border: ${tranche}px solid transparent;`));
+  assert.match(apres, new RegExp(`border-image: url\\("\\.\\./images/ombre-chassis\\.png"\\) ${tranche};`));
+  assert.match(regle('.dex', ecranPlein[1]), /^\s*box-shadow: inset 0 2px 0 rgba\([^)]*\); $/, 'and the engine no longer blurs it');
 });
 
 test('the picture is the Gaussian of the shadow, clear under the card and to its corners', () => {
