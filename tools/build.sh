@@ -6,6 +6,8 @@ tools/setup.sh
 # Only the tests' build (tools/test.sh) trusts the tests' updater key; the program started or
 # installed from here never does.
 # Line tables are debug information enough for a stack, and a fifth cheaper to build than the full.
+# HD_TESTS_UNITAIRES=OFF leaves the C++ unit tests to the sanitized tree (tools/test.sh).
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHD_CLE_DE_TEST="${HD_CLE_DE_TEST:-OFF}" \
+  -DHD_TESTS_UNITAIRES="${HD_TESTS_UNITAIRES:-ON}" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build -j"$(nproc)"
