@@ -12,6 +12,14 @@ function lirePage(relatif) {
   return fs.readFileSync(path.join(PAGE, relatif), 'utf8');
 }
 
+// The engine reuses a script compiled under the same name and text, across windows: the name
+// carries the test file when several share a process (tests/page/lots.js), so that, as with one
+// process a file, no file runs code compiled for another's windows.
+function nomDuScript(nom) {
+  const fichier = globalThis.__HD_FICHIER_DE_TEST__;
+  return fichier ? `${nom}#${fichier}` : nom;
+}
+
 // The page's scripts in the document's order, as the document names them.
 function ordreDuDocument() {
   return [...lirePage('index.html').matchAll(/<script src="js\/([^"]+)\.js"><\/script>/g)].map((m) => m[1]);
@@ -77,7 +85,7 @@ function chargerPage(options = {}) {
 
   const contexte = dom.getInternalVMContext();
   for (const relatif of options.scripts ?? []) {
-    new vm.Script(lirePage(relatif), { filename: relatif }).runInContext(contexte);
+    new vm.Script(lirePage(relatif), { filename: nomDuScript(relatif) }).runInContext(contexte);
   }
   return {
     window,
@@ -89,7 +97,7 @@ function chargerPage(options = {}) {
     },
     // Runs code in the page's global scope (sees its let/const globals).
     evaluer(code) {
-      return new vm.Script(code).runInContext(contexte);
+      return new vm.Script(code, { filename: nomDuScript('evalmachine.<anonymous>') }).runInContext(contexte);
     },
     // Lets pending promises and timers of 0 ms run.
     attendre(ms = 0) {
