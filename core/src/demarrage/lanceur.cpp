@@ -5,14 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 
 #include "demarrage/instance_unique.hpp"
-#include "demarrage/reglages_malloc.hpp"
 #include "outils/dossiers.hpp"
 #include "outils/erreur_systeme.hpp"
 
@@ -30,8 +28,6 @@ int main(int, char** argv) {
   auto fenetre = (soi.parent_path() / HD_FENETRE_RELATIVE).lexically_normal();
   // Without a held lock the window program tries again itself and says why it could not.
   if (depart.verrou.tenu()) ::setenv(hd::kVariableVerrouTransmis, std::to_string(depart.verrou.transmettre()).c_str(), 1);
-  // Read by the window program's allocator as it starts, and by the web view's processes.
-  ::setenv(hd::kVariableReglagesMalloc, hd::reglages_malloc(std::getenv(hd::kVariableReglagesMalloc)).c_str(), 1);
   if (!ec) ::execv(fenetre.c_str(), argv);
   int erreur = ec ? ec.value() : errno;
   std::cerr << "erreur au lancement de HatcheryDen: " << fenetre.string() << " : " << hd::texte_errno(erreur) << "\n";
