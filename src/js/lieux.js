@@ -194,24 +194,42 @@
     return lieu.mod ? lieu.mod + SEPARATEUR_MOD + lieu.nom : lieu.nom;
   }
 
-  // A species counts once per place: several sub-zones would double the count.
-  function indexerJeu(reserve, cleJeu) {
+  // Each line of a game's wild rows, read in place: visiter(espece, rangee, texte, debut, fin)
+  // for the line texte[debut, fin).
+  function lignesSauvages(reserve, cleJeu, visiter) {
     const table = reserve.jeux && Object.hasOwn(reserve.jeux, cleJeu) ? reserve.jeux[cleJeu] : {};
-    const lieux = new Map();
-    for (const [id, rangee] of Object.entries(table)) {
-      const [iTexte, iCategorie, , extras] = rangee;
-      if (iCategorie !== CATEGORIE_SAUVAGE) continue;
-      const quand = (extras || []).map((i) => reserve.textes[i]).filter(Boolean).join(' · ');
-      for (const morceau of String(reserve.textes[iTexte] ?? '').split('\n')) {
-        if (!morceau.trim()) continue;
-        const d = decouperLieu(morceau, cleJeu);
-        if (!d.lieu) continue;
-        if (!lieux.has(d.lieu)) lieux.set(d.lieu, { nom: d.lieu, especes: [] });
-        const lieu = lieux.get(d.lieu);
-        if (lieu.especes.some((x) => x.id === Number(id))) continue;
-        lieu.especes.push({ id: Number(id), sous: d.sous, taux: d.taux, niveaux: d.niveaux, quand });
+    for (const id in table) {
+      const rangee = table[id];
+      if (rangee[1] !== CATEGORIE_SAUVAGE) continue;
+      const texte = String(reserve.textes[rangee[0]] ?? '');
+      for (let debut = 0; debut <= texte.length;) {
+        let fin = texte.indexOf('\n', debut);
+        if (fin < 0) fin = texte.length;
+        visiter(Number(id), rangee, texte, debut, fin);
+        debut = fin + 1;
       }
     }
+  }
+
+  // A species counts once per place: several sub-zones would double the count.
+  function indexerJeu(reserve, cleJeu) {
+    const lieux = new Map();
+    let rangeeLue = null;
+    let quand = '';
+    lignesSauvages(reserve, cleJeu, (id, rangee, texte, debut, fin) => {
+      const morceau = texte.slice(debut, fin);
+      if (!morceau.trim()) return;
+      const d = decouperLieu(morceau, cleJeu);
+      if (!d.lieu) return;
+      if (rangee !== rangeeLue) {
+        rangeeLue = rangee;
+        quand = (rangee[3] || []).map((i) => reserve.textes[i]).filter(Boolean).join(' · ');
+      }
+      if (!lieux.has(d.lieu)) lieux.set(d.lieu, { nom: d.lieu, especes: [] });
+      const lieu = lieux.get(d.lieu);
+      if (lieu.especes.some((x) => x.id === id)) return;
+      lieu.especes.push({ id, sous: d.sous, taux: d.taux, niveaux: d.niveaux, quand });
+    });
     return [...lieux.values()];
   }
 
@@ -293,25 +311,14 @@
       return indexerLieux(cleJeu, false).map((l) => l.especes.map((x) => x.id));
     }
     if (typeof DONNEES_LIEUX === 'undefined' || !DONNEES_LIEUX) return [];
-    const reserve = DONNEES_LIEUX;
-    const table = reserve.jeux && Object.hasOwn(reserve.jeux, cleJeu) ? reserve.jeux[cleJeu] : {};
     const lieux = new Map();
-    for (const id in table) {
-      const rangee = table[id];
-      if (rangee[1] !== CATEGORIE_SAUVAGE) continue;
-      const espece = Number(id);
-      const texte = String(reserve.textes[rangee[0]] ?? '');
-      for (let debut = 0; debut <= texte.length;) {
-        let fin = texte.indexOf('\n', debut);
-        if (fin < 0) fin = texte.length;
-        const lieu = lieuDeLigne(texte, debut, fin);
-        debut = fin + 1;
-        if (!lieu) continue;
-        let ids = lieux.get(lieu);
-        if (!ids) lieux.set(lieu, (ids = []));
-        if (!ids.includes(espece)) ids.push(espece);
-      }
-    }
+    lignesSauvages(DONNEES_LIEUX, cleJeu, (espece, rangee, texte, debut, fin) => {
+      const lieu = lieuDeLigne(texte, debut, fin);
+      if (!lieu) return;
+      let ids = lieux.get(lieu);
+      if (!ids) lieux.set(lieu, (ids = []));
+      if (!ids.includes(espece)) ids.push(espece);
+    });
     return [...lieux.values()];
   }
 
