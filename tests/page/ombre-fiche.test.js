@@ -66,12 +66,12 @@ test('the chassis\' picture is its outer shadow, laid from the window\'s edges w
   const marge = Number(/padding: (\d+)px;/.exec(regle('body'))[1]);
   const ecranPlein = /@media \(min-height: 521px\) \{\n([\s\S]*?)\n\}/.exec(base.slice(base.indexOf('\n.dex {')));
   assert.ok(ecranPlein, 'the picture only where the chassis fills the window');
-  const apres = regle('.dex::after', ecranPlein[1]);
+  const image = regle('body::before', ecranPlein[1]);
   const { hors, tranche } = attendu;
-  assert.match(apres, /position: fixed;/);
-  assert.match(apres, new RegExp(`inset: ${marge - hors.haut}px ${marge - hors.droite}px ${marge - hors.bas}px ${marge - hors.gauche}px;`));
-  assert.match(apres, new RegExp(`border: ${tranche}px solid transparent;`));
-  assert.match(apres, new RegExp(`border-image: url\\("\\.\\./images/ombre-chassis\\.png"\\) ${tranche};`));
+  assert.match(image, /position: fixed;/);
+  assert.match(image, new RegExp(`inset: ${marge - hors.haut}px ${marge - hors.droite}px ${marge - hors.bas}px ${marge - hors.gauche}px;`));
+  assert.match(image, new RegExp(`border: ${tranche}px solid transparent;`));
+  assert.match(image, new RegExp(`border-image: url\\("\\.\\./images/ombre-chassis\\.png"\\) ${tranche};`));
   assert.match(regle('.dex', ecranPlein[1]), /^\s*box-shadow: inset 0 2px 0 rgba\([^)]*\); $/, 'and the engine no longer blurs it');
 });
 
