@@ -169,6 +169,31 @@ TEST_F(Fenetre, LecturesDeLaFenetre) {
   });
 }
 
+// Files asked for together, the large ones too, each get their own bytes: they are decoded one
+// after another off the loop's thread and answered back on it. A path the store lacks gets the
+// document, as always.
+TEST_F(Fenetre, FichiersDemandesEnsembleRendusChacun) {
+  const std::vector<std::string> chemins = {"js/donnees-attaques.js", "js/app.js", "css/base.css",
+                                            "polices/Outfit.woff2", "Sprites/absent.png", "js/noyau.js"};
+  auto coquille = creer([](AppelCommande) { return false; });
+  Json attendu = Json::array();
+  for (const auto& c : chemins) {
+    auto octets = coquille->contexte().magasin.lire("/" + c);
+    if (!octets) octets = coquille->contexte().magasin.lire("/index.html");
+    attendu.push_back({c, octets->size()});
+  }
+  executer(*coquille, [&] {
+    coquille->evaluer("window.__r = null; Promise.all(" + Json(chemins).dump() +
+                          ".map((c) => fetch(c).then((r) => r.arrayBuffer()).then((b) => [c, b.byteLength])))"
+                          ".then((v) => (window.__r = v)); null;",
+                      [](std::optional<Json>) {});
+    attendre(*coquille, "window.__r", [&](Json r) {
+      EXPECT_EQ(r, attendu);
+      coquille->fermer();
+    });
+  });
+}
+
 // The page saves a file as a browser would (an object address behind a link with a download
 // name); it lands in the user's downloads folder under a plain name, beside an older one.
 TEST_F(Fenetre, TelechargementDansLeDossierDeLUtilisateur) {

@@ -22,6 +22,8 @@
 #include "outils/navigateur.hpp"
 #include "application/scripts_globaux.hpp"
 #include "shell/telechargements.hpp"
+#include "commandes/ordonnanceur.hpp"
+#include "shell/flux_page.hpp"
 #include "shell/gobjet.hpp"
 #include "shell/notifications.hpp"
 #include "shell/rendu.hpp"
@@ -553,6 +555,8 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     return TRUE;
   }
 
+  // Decoded off the loop's thread, one file after another in the order asked: decoding a large
+  // file there held the window's frames and input, and the first script asked is the first ready.
   void servir(WebKitURISchemeRequest* requete) {
     if (!sur_l_origine(webkit_uri_scheme_request_get_uri(requete))) {
       GError* erreur = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "adresse hors de la page");
@@ -561,12 +565,22 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
       return;
     }
     const char* chemin = webkit_uri_scheme_request_get_path(requete);
-    ReponsePage page = servir_page(chemin ? chemin : "/", contexte_.magasin, contexte_.configuration.politique);
-    gsize taille = page.corps.size();
-    GBytes* octets = g_bytes_new(page.corps.data(), taille);
-    Objet<GInputStream> flux(g_memory_input_stream_new_from_bytes(octets));
-    g_bytes_unref(octets);
-    Objet<WebKitURISchemeResponse> reponse(webkit_uri_scheme_response_new(flux.get(), gint64(taille)));
+    g_object_ref(requete);  // given back on the loop's thread, where the view's objects live
+    ordonnanceur_partage().lancer_en_file(
+        "page", [faible = weak_from_this(), requete, chemin = std::string(chemin ? chemin : "/"),
+                 magasin = contexte_.magasin, politique = contexte_.configuration.politique] {
+          auto page = std::make_shared<ReponsePage>(servir_page(chemin, magasin, politique));
+          poster([faible, requete, page] {
+            Objet<WebKitURISchemeRequest> tenue(requete);
+            if (auto moteur = faible.lock()) moteur->repondre_page(requete, std::move(*page));
+          });
+        });
+  }
+
+  static void repondre_page(WebKitURISchemeRequest* requete, ReponsePage page) {
+    gint64 taille = gint64(page.corps.size());
+    Objet<GInputStream> flux(flux_page(std::move(page.corps)));
+    Objet<WebKitURISchemeResponse> reponse(webkit_uri_scheme_response_new(flux.get(), taille));
     webkit_uri_scheme_response_set_status(reponse.get(), guint(page.statut), nullptr);
     SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (const auto& [nom, valeur] : page.entetes) {
