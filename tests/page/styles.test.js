@@ -227,6 +227,36 @@ describe('computed look', () => {
     }
   });
 
+  test('nothing a search keystroke repaints, from the search field to the cards, casts a blurred shadow', () => {
+    // Drawn in software, a blurred shadow is blurred again at every paint over it.
+    const corps = `<div class="dex"><div class="screen-frame"><main class="screen">
+      <div class="filters-row toolbar"><input type="search" class="search"><select class="select-native"></select>
+        <button class="select-btn">Tri</button><button class="select-btn filtering">Type</button><button class="toggle-btn">Plus</button></div>
+      <div class="modes-row toolbar"><button class="toggle-btn" aria-pressed="true">Vue</button><button class="select-btn">Formes</button></div>
+      <div class="bulk-bar"><span class="bulk-label">1281</span><button class="bulk-btn">Tout coché</button></div>
+      <div id="list" class="grid"><div class="gen-header">Kanto</div>
+        <div class="card is-owned"><div class="card-sprite"><img alt=""></div><span class="card-id">#1</span>
+          <span class="card-other-flag on">✨</span><p class="card-name">Bulbizarre</p>
+          <div class="card-actions"><label class="chip-check checked"><input type="checkbox"></label></div></div>
+      </div></main></div></div>`;
+    const flous = [];
+    for (const fenetre of [{ largeur: 1100, hauteur: 800 }, { largeur: 880, hauteur: 620 }, { largeur: 1100, hauteur: 520 }]) {
+      for (const theme of ['light', 'dark']) {
+        const p = page(corps, { ...fenetre, theme });
+        for (const el of p.document.querySelectorAll('.screen *')) {
+          const ombre = p.document.defaultView.getComputedStyle(el).boxShadow;
+          if (!ombre || ombre === 'none') continue;
+          // Each layer's lengths are its offsets, then its blur.
+          for (const couche of ombre.split(/,(?![^(]*\))/)) {
+            const longueurs = couche.replace(/\w+\([^)]*\)/g, '').match(/-?[\d.]+(?:px)?(?=\s|$)/g) || [];
+            if (parseFloat(longueurs[2] || '0') !== 0) flous.push(`${fenetre.largeur}×${fenetre.hauteur} ${theme} .${el.className.split(' ')[0]}: ${couche.trim()}`);
+          }
+        }
+      }
+    }
+    assert.deepStrictEqual(flous, []);
+  });
+
   test('messages show one column at a time at 760 px and below, and the back arrow only there', () => {
     const corps = `<div class="msg-page fil-ouvert"><div class="msg-cote"></div>
       <div class="msg-vue"><button class="msg-retour" id="msgRetour">←</button></div></div>`;
