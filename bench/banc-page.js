@@ -31,17 +31,43 @@
     window.sansAttendre = suivi;
   }
 
-  // Resolves with {evenement, premiere, image, debutImage, promesses}: when the gesture reached
-  // the page (its first key or button down), the end of the frame after its `declencheur` event
-  // (capture phase, window), and the start and end of the frame that shows the gesture done:
-  // the same frame when the gesture started no promise, else the one after they all settled.
-  function armer(declencheur) {
+  // The page's own pictures shown and not in yet (the type logos of a first sheet): the frame that
+  // shows the gesture done is one that starts with them in. Pictures from other hosts are left
+  // out (the benches run offline), and so are the lazy ones, which come when scrolled to.
+  function imagesEnChemin() {
+    return [...document.images].filter((img) => img.getAttribute('src') && !img.complete
+      && img.loading !== 'lazy' && new URL(img.src, location.href).origin === location.origin
+      && img.getClientRects().length > 0);
+  }
+
+  // Resolves with {evenement, premiere, image, debutImage, promesses, images, finAnimations}: when
+  // the gesture reached the page (its first key or button down), the end of the frame after its
+  // `declencheur` event (capture phase, window), and the start and end of the frame that shows the
+  // gesture done: the same frame when the gesture started no promise and waits for no picture,
+  // else the first one after they all settled that starts with the pictures in (`images`). With
+  // `repos`, also when the last animation the gesture started ended (dispatched in the rendering
+  // update that draws its end), else null.
+  function armer(declencheur, { images = false, repos = false } = {}) {
     suivrePromesses();
     enCours = [];
     let evenement = null;
     const debut = () => { if (evenement === null) evenement = mur(); };
     addEventListener('keydown', debut, true);
     addEventListener('mousedown', debut, true);
+    const animees = new Set();
+    let finAnimations = null;
+    let quandFinies = null;
+    const commence = (e) => { if (evenement !== null) animees.add(e.target); };
+    const finit = (e) => {
+      if (!animees.delete(e.target)) return;
+      finAnimations = mur();
+      if (!animees.size && quandFinies) quandFinies();
+    };
+    if (repos) {
+      addEventListener('animationstart', commence, true);
+      addEventListener('animationend', finit, true);
+      addEventListener('animationcancel', finit, true);
+    }
     return new Promise((resoudre) => {
       const quand = (e) => {
         removeEventListener(declencheur, quand, true);
@@ -58,8 +84,20 @@
             await Promise.allSettled(suivies.slice());
           }
           enCours = null;
-          const derniere = vues > 0 ? await image() : p;
-          resoudre({ evenement, premiere: p.fin, image: derniere.fin, debutImage: derniere.debut, promesses: vues, type: e.type });
+          const attendues = images ? imagesEnChemin() : [];
+          let derniere = vues > 0 || attendues.length > 0 ? await image() : p;
+          while (!attendues.every((img) => img.complete)) derniere = await image();
+          if (repos) {
+            // An opening animation lasts a fifth of a second: a second is more than any takes.
+            if (animees.size) await Promise.race([new Promise((r) => (quandFinies = r)), new Promise((r) => setTimeout(r, 1000))]);
+            removeEventListener('animationstart', commence, true);
+            removeEventListener('animationend', finit, true);
+            removeEventListener('animationcancel', finit, true);
+          }
+          resoudre({
+            evenement, premiere: p.fin, image: derniere.fin, debutImage: derniere.debut, promesses: vues,
+            images: attendues.length, finAnimations: repos ? Math.max(finAnimations || 0, derniere.debut) : null, type: e.type,
+          });
         })();
       };
       addEventListener(declencheur, quand, true);

@@ -225,6 +225,18 @@ class Ecran {
     return { t: premier.t, rectangles, boite: { x, y, l, h } };
   }
 
+  // When the last change at or after `t` was drawn, once nothing more has come for `calme` ms
+  // (`limite` ms at most); null when nothing came.
+  async dernierDessin(t, calme = 250, limite = 3000) {
+    const fin = mur() + limite;
+    for (;;) {
+      const apres = this.dommages.filter((x) => x.t >= t);
+      const dernier = apres.length ? apres[apres.length - 1].t : null;
+      if (mur() - (dernier ?? t) >= calme || mur() > fin) return dernier;
+      await attendre(10);
+    }
+  }
+
   oublier() { this.dommages = []; }
 
   fermer() { this.processus.stdin.end(); }
@@ -236,8 +248,9 @@ class Ecran {
 // drawn in the window (the first change drawn once that frame has started); aire = the pixels of
 // the rectangle bounding what the window drew for that frame (every rectangle of that paint:
 // the first alone missed most of a frame that drew several parts), boite that rectangle.
-async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null, cible = undefined } = {}) {
-  const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)}, ${JSON.stringify(cible)})` : `__banc.armer(${JSON.stringify(declencheur)})`;
+async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null, cible = undefined, images = false, repos = false } = {}) {
+  const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)}, ${JSON.stringify(cible)})`
+    : `__banc.armer(${JSON.stringify(declencheur)}, ${JSON.stringify({ images, repos })})`;
   await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
   ecran.oublier();
   const envoye = await envoyer();
@@ -245,7 +258,12 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
   // The window may draw the frame before the page's task after it runs: what is drawn from the
   // frame's start on is that frame.
   const dessin = await ecran.dessinApres(m.debutImage);
+  // The window at rest: the last thing it drew, once the gesture's last animation ended and
+  // nothing more came for a while. (The first change after the animation's end can be the frame
+  // before it, still on its way to the window.)
+  const auRepos = typeof m.finAnimations === 'number' ? await ecran.dernierDessin(Math.min(dessin ? dessin.t : m.image, m.finAnimations)) : null;
   return {
+    repos: typeof m.finAnimations === 'number' ? Math.max(auRepos ?? 0, dessin ? dessin.t : m.image) - envoye : null,
     page: m.image - m.evenement,
     ecran: (dessin ? dessin.t : m.image) - envoye,
     premiere: m.premiere - m.evenement,

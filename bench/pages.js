@@ -4,6 +4,8 @@
 // "Lieux" tabs), timed from the X event to the frame drawn in the window once every block the
 // gesture started has settled (the data modules it loads included), beside a no-op frame sent
 // the same way just before. "first" is the first time in a window, "warm" the times after.
+// The page's own pictures a gesture shows (the type logos) are drawn in that frame. The sheet's
+// frame "at rest" is the one drawn once its opening animation has ended.
 // Run by hand: bench/run.sh (TOURS windows, 3 by default). ANCIEN=<an earlier build's program>
 // opens as many windows of that build in the same rounds (A B B A) and prints its figures beside.
 const B = require('./banc');
@@ -18,17 +20,17 @@ async function unTour(ecran, programme) {
   const { fenetre, fermer } = await B.ouvrirConnecte(ecran, { programme });
   try {
     const vides = [];
-    const mesurer = async (preparer, declencheur) => {
+    const mesurer = async (preparer, declencheur, repos = false) => {
       await fenetre.evaluer(`${preparer} return null;`);
       await B.attendre(300);
       vides.push(await B.geste(fenetre, ecran, () => ecran.touche('Pause'), { aVide: 'Pause' }));
-      return B.geste(fenetre, ecran, () => ecran.touche('Return'), { declencheur });
+      return B.geste(fenetre, ecran, () => ecran.touche('Return'), { declencheur, images: true, repos });
     };
     const deja = await fenetre.evaluer(`return ${MODULES};`);
     const fiches = [];
     for (let i = 0; i < FICHES; i++) {
       const carte = `document.querySelectorAll('#list .chip-check input')[${i}]`;
-      fiches.push(await mesurer(`closePreview(); showPage('national'); ${carte}.focus();`, 'keydown'));
+      fiches.push(await mesurer(`closePreview(); showPage('national'); ${carte}.focus();`, 'keydown', true));
     }
     await fenetre.evaluer("closePreview(); return null;");
     const onglet = (page) => `showPage('home'); document.querySelector('.page-tab[data-page="${page}"]').focus();`;
@@ -64,10 +66,14 @@ async function unTour(ecran, programme) {
       B.ligneAbsolue(titre, liste.map((m) => m.ecran), ref, but);
       console.log(`${''.padEnd(46)}[${page(liste)}]`);
     };
+    const auRepos = (titre, liste) => console.log(`  ${titre.padEnd(44)} ${B.mediane(liste.map((m) => m.repos)).toFixed(1).padStart(7)} ms`
+      + ` (p90 ${B.centile(liste.map((m) => m.repos), 0.9).toFixed(1).padStart(6)})  its opening animation ended`);
     const premiers = (cle) => tours.map((t) => t[cle][0]);
     const suivants = (cle) => tours.flatMap((t) => t[cle].slice(1));
     ligne('first sheet', premiers('fiches'), 150);
+    auRepos('first sheet at rest', premiers('fiches'));
     ligne('warm sheet', suivants('fiches'), 100);
+    auRepos('warm sheet at rest', suivants('fiches'));
     ligne('first Strategy page', premiers('strategie'), 100);
     ligne('warm Strategy page', suivants('strategie'), 100);
     ligne('first Locations page', premiers('lieux'), 100);
