@@ -188,3 +188,77 @@ test('a sheet opened while the data loads never receives the previous sheet\'s g
   assert.strictEqual(p.$('ficheObtention').querySelectorAll('.obt-groupe.obt-cobblemon').length, 1);
   assert.ok(p.textes('ficheObtention', '.obt-lieu').every((t) => !t.includes('Bourg Palette')));
 });
+
+// An IntersectionObserver the test drives: `signaler(proche)` reports every observed element.
+function guetteurs(w) {
+  const tous = [];
+  w.IntersectionObserver = class {
+    constructor(rappel, options) {
+      Object.assign(this, { rappel, options, cibles: [], coupe: false });
+      tous.push(this);
+    }
+    observe(el) { this.cibles.push(el); }
+    disconnect() { this.coupe = true; }
+    signaler(proche) {
+      if (!this.coupe) this.rappel(this.cibles.map((target) => ({ target, isIntersecting: proche })), this);
+    }
+  };
+  return tous;
+}
+
+test('the Cobblemon spawns are read when the block comes near the sheet\'s view, and drawn at once once read', async () => {
+  let observes = null;
+  const p = pageDeFiche({ modules: ['descriptions', 'attaques', 'lieux'], avant: (w) => (observes = guetteurs(w)) });
+  const cobblemon = () => p.$('ficheObtention').querySelector('.obt-groupe.obt-cobblemon');
+  const demandes = () => p.injectes().filter((s) => s.src.endsWith('donnees-cobblemon.js'));
+  await p.ouvrir(PIKACHU);
+  assert.strictEqual(demandes().length, 0, 'not read for a sheet just opened');
+  assert.strictEqual(observes.length, 1);
+  const [guetteur] = observes;
+  assert.deepStrictEqual(guetteur.cibles, [p.$('ficheObtention')]);
+  assert.strictEqual(guetteur.options.root, p.document.querySelector('#previewOverlay .preview-defilant'));
+  assert.strictEqual(guetteur.options.rootMargin, '0px 0px 50% 0px');
+  guetteur.signaler(false);
+  await p.attendre(1);
+  assert.strictEqual(demandes().length, 0, 'still far below');
+
+  // Another sheet before the first one's block came near: the first one reads nothing.
+  await p.ouvrir(RAICHU);
+  assert.ok(guetteur.coupe);
+  guetteur.signaler(true);
+  await p.attendre(1);
+  assert.strictEqual(demandes().length, 0);
+  observes[1].signaler(true);
+  await p.attendre(1);
+  assert.strictEqual(demandes().length, 1);
+  p.fournir('cobblemon');
+  demandes()[0].dispatchEvent(new p.window.Event('load'));
+  await p.attendre(5);
+  assert.strictEqual(cobblemon(), groupes(p).at(-1), 'Raichu\'s, last');
+  assert.strictEqual(p.textes(cobblemon(), '.obt-jeu-titre')[0], '⛏️ Cobblemon — dans quels biomes3');
+
+  // Read once: the next sheet draws them with the other sources, waiting for nothing.
+  await p.ouvrir(PIKACHU);
+  assert.strictEqual(observes.length, 2, 'no watch');
+  assert.strictEqual(p.textes(cobblemon(), '.obt-jeu-titre')[0], '⛏️ Cobblemon — dans quels biomes2');
+});
+
+test('on the Cobblemon tab the block says it waits until its spawns come near and are read', async () => {
+  let observes = null;
+  const p = pageDeFiche({ onglet: 'cobblemon', modules: ['descriptions', 'attaques', 'lieux'], avant: (w) => (observes = guetteurs(w)) });
+  await p.ouvrir(BULBIZARRE);
+  const attente = p.texte('ficheObtention');
+  assert.ok(attente.startsWith('Aucun lieu connu dans '), attente);
+  observes[0].signaler(true);
+  await p.attendre(1);
+  p.fournir('cobblemon');
+  for (const s of p.injectes()) s.dispatchEvent(new p.window.Event('load'));
+  await p.attendre(5);
+  assert.strictEqual(p.$('ficheObtention').querySelector('.obt-cobblemon .fiche-vide').textContent,
+    'Aucune apparition sauvage dans les tables du mod. Il s\'obtient par un autre chemin — le tableur ne dit pas lequel.');
+  assert.strictEqual(groupes(p).length, 1, 'in place of the waiting text');
+  // A game tab other than Cobblemon's never watches for them.
+  p.evaluer('currentTab = "xy"');
+  await p.ouvrir(PIKACHU);
+  assert.strictEqual(observes.length, 1);
+});
