@@ -18,6 +18,7 @@
 #include "shell/canal_banc.hpp"
 #include "shell/coquille.hpp"
 #include "shell/raccourcis_globaux.hpp"
+#include "shell/rendu.hpp"
 
 namespace {
 
@@ -56,6 +57,8 @@ std::optional<hd::ContexteApplication> construire_sur_son_fil() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The environment is set while this program has one thread only.
+  hd::renoncer_dmabuf_sans_gpu("/dev/dri");
   // Before anything else, so two starts close together never both open a window: the lock the
   // launcher took, or taken here when this program is started directly (a restart).
   hd::Depart depart = hd::depart_de_la_fenetre(hd::dossier_programme());

@@ -1,5 +1,6 @@
 #include "shell/rendu.hpp"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace hd {
@@ -15,6 +16,10 @@ bool rendu_par_gpu(const std::filesystem::path& dri, const char* logiciel) {
     if (it->path().filename().string().starts_with("renderD")) return true;
   }
   return false;
+}
+
+void renoncer_dmabuf_sans_gpu(const std::filesystem::path& dri) {
+  if (!rendu_par_gpu(dri, std::getenv("LIBGL_ALWAYS_SOFTWARE"))) ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
 }
 
 }  // namespace hd
