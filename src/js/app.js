@@ -102,9 +102,11 @@
     if (typeof prechaufferReserves === 'function') prechaufferReserves();
   }
 
+  // `texte` is given the scope, read once: the count it tells is the grid's.
   function montrerEntrees(texte) {
-    if (typeof poolHome === 'function') scopeEntries = poolHome();
-    if (readoutLeft) readoutLeft.textContent = texte;
+    const scope = typeof poolHome === 'function' ? poolHome() : allEntries;
+    if (typeof poolHome === 'function') scopeEntries = scope;
+    if (readoutLeft) readoutLeft.textContent = texte(scope);
     if (typeof updateProgress === 'function') updateProgress();
     if (typeof renderList === 'function') renderList(true);
     prechauffer();
@@ -153,8 +155,7 @@
     const enReserve = cacheLire('entrees');
     if (Array.isArray(enReserve) && enReserve.length > 0) {
       allEntries = enReserve;
-      const scope = typeof poolHome === 'function' ? poolHome() : enReserve;
-      montrerEntrees(`Pokémon HOME — ${scope.length} entrées · réserve locale`);
+      montrerEntrees((scope) => `Pokémon HOME — ${scope.length} entrées · réserve locale`);
       return;
     }
     try {
@@ -163,7 +164,7 @@
       if (!Array.isArray(entrees) || entrees.length === 0) throw new Error('aucune entrée reçue');
       allEntries = entrees;
       cacheEcrire('entrees', entrees);
-      montrerEntrees('Pokémon HOME — collection complète');
+      montrerEntrees(() => 'Pokémon HOME — collection complète');
     } catch (e) {
       console.error('Construction des entrées :', e);
       direSansDonnees();

@@ -10,12 +10,12 @@ const SCRIPTS = scriptsDeLaPage(
 const ENTREES = [1, 2, 3].map((i) => ({ id: i, speciesId: i, name: `poke-${i}`, display: `Poké ${i}`, gen: 1 }));
 
 // The account module's answers are scripted per test; its state leaves a trace.
-function demarrer({ session, entreesEnCache = true, construire, stockage = {} } = {}) {
+function demarrer({ session, entreesEnCache = true, entrees = ENTREES, construire, stockage = {} } = {}) {
   const p = chargerPage({
     html: 'page',
     scripts: SCRIPTS,
     stockage: {
-      ...(entreesEnCache ? { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: ENTREES }) } : {}),
+      ...(entreesEnCache ? { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: entrees }) } : {}),
       ...stockage,
     },
     avant(w) {
@@ -52,6 +52,15 @@ test('the three session states settle the start-up their own way', async () => {
     assert.strictEqual(evaluer('scopeEntries.length'), 3);
     assert.strictEqual(evaluer('currentPage'), 'home');
   }
+});
+
+test('the count told at start is the HOME scope the grid shows, not every cached entry', async () => {
+  const entrees = [...ENTREES, { id: 10001, speciesId: 1, name: 'poke-1-gmax', display: 'Poké 1 Gigamax', gen: 1, horsHome: true }];
+  const { $, attendre, evaluer } = demarrer({ session: 'sans-compte', entrees });
+  await attendre(10);
+  assert.strictEqual($('readout-left').textContent, 'Pokémon HOME — 3 entrées · réserve locale');
+  assert.strictEqual(evaluer('allEntries.length'), 4);
+  assert.strictEqual(evaluer('scopeEntries.length'), 3);
 });
 
 test('offline with no cache, no reserve and no network: the failure texts, no idle loading', async () => {
