@@ -1493,8 +1493,6 @@
   let motifEspeces = null;
   let indexNoms = null;
   let motifPieges;
-  // What waits for the block to come near the sheet's view before reading the spawns.
-  let guetteurSpawns = null;
 
   // ---- calculs
 
@@ -1721,14 +1719,8 @@
     return titre;
   }
 
-  function oublierGuetteur() {
-    if (guetteurSpawns) guetteurSpawns.disconnect();
-    guetteurSpawns = null;
-  }
-
   function viderObtention() {
     tirage += 1;
-    oublierGuetteur();
     if (ficheObtention) {
       ficheObtention.textContent = '';
       delete ficheObtention.dataset.attenteReleve;
@@ -1918,34 +1910,17 @@
     return ligne;
   }
 
-  // `quoi` once the block is within half a view of the sheet's visible part: at once where the
-  // page cannot tell.
-  function quandProcheDeLaVue(bloc, quoi) {
-    oublierGuetteur();
-    const defilant = bloc.closest('.preview-defilant');
-    if (typeof IntersectionObserver !== 'function' || !defilant) {
-      quoi();
-      return;
-    }
-    const guetteur = new IntersectionObserver((entrees) => {
-      if (!entrees.some((e) => e.isIntersecting)) return;
-      if (guetteurSpawns === guetteur) guetteurSpawns = null;
-      guetteur.disconnect();
-      quoi();
-    }, { root: defilant, rootMargin: '0px 0px 50% 0px' });
-    guetteurSpawns = guetteur;
-    guetteur.observe(bloc);
-  }
-
   // The spawns go at the end of a block that opens far below the sheet's first view: their file
-  // is read when the block comes near it, not for every sheet opened, where it would land in the
-  // middle of the opening for nothing the sheet shows yet.
+  // is read in the first idle slot after the opening rather than in the middle of it, and once
+  // read they are drawn with the other sources.
   function dessinerSpawnsCobblemon(entry) {
     const onglet = ongletOuvert();
     if (jeuOuvert() && onglet !== 'cobblemon') return undefined;
     const mien = tirage;
-    if (typeof DONNEES_COBBLEMON !== 'undefined' || !ficheObtention) return tracerSpawns(entry, onglet, mien);
-    quandProcheDeLaVue(ficheObtention, () => sansAttendre(tracerSpawns(entry, onglet, mien), 'Fiche :'));
+    if (typeof DONNEES_COBBLEMON !== 'undefined') return tracerSpawns(entry, onglet, mien);
+    quandLibre(() => {
+      if (mien === tirage) sansAttendre(tracerSpawns(entry, onglet, mien), 'Fiche :');
+    });
     return undefined;
   }
 

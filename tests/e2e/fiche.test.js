@@ -95,20 +95,18 @@ test('l\'onglet de jeu ouvert des attaques apprises est dans la barre visible', 
   for (const e of ecarts.valeur) assert.ok(e >= -3 && e <= 3, JSON.stringify(ecarts));
 });
 
-test('les apparitions Cobblemon se lisent quand « Où l\'obtenir » approche de la vue, pas à l\'ouverture', async (t) => {
+test('les apparitions Cobblemon se lisent une fois la fiche dessinée, pas pendant son ouverture', async (t) => {
   const s = await ouvrirSurLaReserve(t);
   await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
     + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
   await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
   const demande = "[...document.scripts].some((el) => /donnees-cobblemon\\.js/.test(el.src))";
   assert.ok(!(await s.executer(`return ${demande};`)));
-  await s.executer("openPreview(allEntries.find((e) => e.name === 'pikachu'), null); return null;");
-  await s.attendreQue("document.querySelectorAll('#ficheAttaques .attaque-ligne').length > 0"
-    + " && document.querySelectorAll('#ficheObtention .obt-releve').length > 0");
-  await s.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
-  assert.ok(!(await s.executer(`return ${demande};`)), 'the block lies far below the first view');
-  await s.executer(`const d = document.querySelector('#previewOverlay .preview-defilant');
-    d.scrollTop = document.getElementById('ficheObtention').offsetTop - d.clientHeight; return null;`);
+  const aLaPremiereImage = await s.promesse(`new Promise((r) => {
+    openPreview(allEntries.find((e) => e.name === 'pikachu'), null);
+    requestAnimationFrame(() => r(${demande}));
+  })`);
+  assert.deepStrictEqual(aLaPremiereImage, { ok: true, valeur: false }, 'not asked before the sheet\'s first frame');
   await s.attendreQue("document.querySelector('#ficheObtention .obt-groupe.obt-cobblemon') !== null");
   assert.strictEqual(await s.executer("return [...document.querySelectorAll('#ficheObtention > .obt-groupe')].at(-1).className;"),
     'obt-groupe obt-releve obt-cobblemon', 'after the other sources');

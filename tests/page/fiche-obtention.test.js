@@ -176,7 +176,7 @@ test('Cobblemon lines: biomes folded beyond six, shares within a tier, worlds in
 });
 
 test('a sheet opened while the data loads never receives the previous sheet\'s groups', async () => {
-  const p = pageDeFiche({ modules: ['descriptions', 'attaques'] });
+  const p = pageDeFiche({ modules: ['descriptions', 'attaques'], avant: (w) => { w.requestIdleCallback = (quoi) => w.setTimeout(quoi, 0); } });
   p.evaluer('openPreview(allEntries.find((e) => e.id === 1), null)');
   p.evaluer('openPreview(allEntries.find((e) => e.id === 25), null)');
   await p.attendre(1);
@@ -189,46 +189,28 @@ test('a sheet opened while the data loads never receives the previous sheet\'s g
   assert.ok(p.textes('ficheObtention', '.obt-lieu').every((t) => !t.includes('Bourg Palette')));
 });
 
-// An IntersectionObserver the test drives: `signaler(proche)` reports every observed element.
-function guetteurs(w) {
+// Idle slots that the test runs: each asked slot's callback, in order.
+function creneaux(w) {
   const tous = [];
-  w.IntersectionObserver = class {
-    constructor(rappel, options) {
-      Object.assign(this, { rappel, options, cibles: [], coupe: false });
-      tous.push(this);
-    }
-    observe(el) { this.cibles.push(el); }
-    disconnect() { this.coupe = true; }
-    signaler(proche) {
-      if (!this.coupe) this.rappel(this.cibles.map((target) => ({ target, isIntersecting: proche })), this);
-    }
-  };
+  w.requestIdleCallback = (quoi) => tous.push(quoi);
   return tous;
 }
 
-test('the Cobblemon spawns are read when the block comes near the sheet\'s view, and drawn at once once read', async () => {
-  let observes = null;
-  const p = pageDeFiche({ modules: ['descriptions', 'attaques', 'lieux'], avant: (w) => (observes = guetteurs(w)) });
+test('the Cobblemon spawns are read in an idle slot after the opening, and drawn at once once read', async () => {
+  let slots = null;
+  const p = pageDeFiche({ modules: ['descriptions', 'attaques', 'lieux'], avant: (w) => (slots = creneaux(w)) });
   const cobblemon = () => p.$('ficheObtention').querySelector('.obt-groupe.obt-cobblemon');
   const demandes = () => p.injectes().filter((s) => s.src.endsWith('donnees-cobblemon.js'));
   await p.ouvrir(PIKACHU);
-  assert.strictEqual(demandes().length, 0, 'not read for a sheet just opened');
-  assert.strictEqual(observes.length, 1);
-  const [guetteur] = observes;
-  assert.deepStrictEqual(guetteur.cibles, [p.$('ficheObtention')]);
-  assert.strictEqual(guetteur.options.root, p.document.querySelector('#previewOverlay .preview-defilant'));
-  assert.strictEqual(guetteur.options.rootMargin, '0px 0px 50% 0px');
-  guetteur.signaler(false);
-  await p.attendre(1);
-  assert.strictEqual(demandes().length, 0, 'still far below');
+  assert.strictEqual(demandes().length, 0, 'not read while the sheet opens');
+  assert.strictEqual(slots.length, 1);
 
-  // Another sheet before the first one's block came near: the first one reads nothing.
+  // Another sheet before the first one's slot came: the first one reads nothing.
   await p.ouvrir(RAICHU);
-  assert.ok(guetteur.coupe);
-  guetteur.signaler(true);
+  slots[0]();
   await p.attendre(1);
   assert.strictEqual(demandes().length, 0);
-  observes[1].signaler(true);
+  slots[1]();
   await p.attendre(1);
   assert.strictEqual(demandes().length, 1);
   p.fournir('cobblemon');
@@ -239,17 +221,17 @@ test('the Cobblemon spawns are read when the block comes near the sheet\'s view,
 
   // Read once: the next sheet draws them with the other sources, waiting for nothing.
   await p.ouvrir(PIKACHU);
-  assert.strictEqual(observes.length, 2, 'no watch');
+  assert.strictEqual(slots.length, 2, 'no slot asked');
   assert.strictEqual(p.textes(cobblemon(), '.obt-jeu-titre')[0], '⛏️ Cobblemon — dans quels biomes2');
 });
 
-test('on the Cobblemon tab the block says it waits until its spawns come near and are read', async () => {
-  let observes = null;
-  const p = pageDeFiche({ onglet: 'cobblemon', modules: ['descriptions', 'attaques', 'lieux'], avant: (w) => (observes = guetteurs(w)) });
+test('on the Cobblemon tab the block\'s waiting text stays until its spawns are read', async () => {
+  let slots = null;
+  const p = pageDeFiche({ onglet: 'cobblemon', modules: ['descriptions', 'attaques', 'lieux'], avant: (w) => (slots = creneaux(w)) });
   await p.ouvrir(BULBIZARRE);
   const attente = p.texte('ficheObtention');
   assert.ok(attente.startsWith('Aucun lieu connu dans '), attente);
-  observes[0].signaler(true);
+  slots[0]();
   await p.attendre(1);
   p.fournir('cobblemon');
   for (const s of p.injectes()) s.dispatchEvent(new p.window.Event('load'));
@@ -257,8 +239,8 @@ test('on the Cobblemon tab the block says it waits until its spawns come near an
   assert.strictEqual(p.$('ficheObtention').querySelector('.obt-cobblemon .fiche-vide').textContent,
     'Aucune apparition sauvage dans les tables du mod. Il s\'obtient par un autre chemin — le tableur ne dit pas lequel.');
   assert.strictEqual(groupes(p).length, 1, 'in place of the waiting text');
-  // A game tab other than Cobblemon's never watches for them.
+  // A game tab other than Cobblemon's never asks for them.
   p.evaluer('currentTab = "xy"');
   await p.ouvrir(PIKACHU);
-  assert.strictEqual(observes.length, 1);
+  assert.strictEqual(slots.length, 1);
 });
