@@ -3,8 +3,9 @@
 // an empty page), both started the same way by this one process, in one X display and one
 // session bus, rounds interleaved A B B A. HatcheryDen starts as a signed-in trainer's does
 // (the fake service answers), undriven, and each program keeps its home from one start to the
-// next, as a user's later starts do. For each start: the load event; the home drawn (the
-// first frame painted once the home shows the trainer's collection), against the bare window's
+// next, as a user's later starts do. For each start: the navigation start (where the native
+// part ends: libraries, toolkit, web context, the web process launched); the load event; the
+// home drawn (the first frame painted once the home shows the trainer's collection), against the bare window's
 // first frame, in the page and in the window (the first change drawn after it); the CPU time
 // of every process to the load event. Memory: PSS and private part (anonymous pages, which
 // other programs on the machine do not move) of every process and of each kind once settled,
@@ -93,10 +94,13 @@ async function unDepart(ecran, { nue, programme }, maison) {
     const { image, debutImage } = await fenetre.evaluer('return await window.__bancDepart.promesse;');
     const dessin = await ecran.dommageApres(debutImage);
     const jalons = nue ? {} : await fenetre.evaluer('return window.__bancJalons;');
+    // Where the native part ends and the page's begins, for both programs.
+    const navigation = await fenetre.evaluer('return performance.timeOrigin;');
     if (!nue) await fenetre.evaluer(TOUTES_LES_PAGES);
     await B.attendre(REPOS_MS);
     return {
       zero: 0,
+      navigation: navigation - fenetre.debut,
       charge: charge - fenetre.debut,
       accueilPage: image - fenetre.debut,
       ...Object.fromEntries(Object.entries(jalons).map(([cle, t]) => [cle, t - fenetre.debut])),
@@ -145,6 +149,7 @@ async function unDepart(ecran, { nue, programme }, maison) {
     console.log(`  ${nom.padEnd(46)} ${a.toFixed(0).padStart(8)} ${unite.padEnd(3)} ${b.toFixed(0).padStart(8)} ${unite.padEnd(3)}`
       + ` ${r.toFixed(2).padStart(6)}×   ${verdict}${avant}`.trimEnd());
   };
+  ligne('start → navigation start (the native part)', 'navigation', null);
   ligne('start → load event', 'charge', 1.5);
   ligne('start → home drawn (bare: first frame), window', 'accueilEcran', 2);
   ligne('  the same, painted by the page', 'accueilPage', null);
