@@ -4,7 +4,7 @@
 "use strict";
 
 const path = require("path");
-const { ANGLAIS, FRANCAIS, ErreurDonnees, lireTableau, dictionnaire } = require("./commun");
+const { ANGLAIS, FRANCAIS, ErreurDonnees, lireTableau, dictionnaire, lectureDeJson } = require("./commun");
 
 const CATEGORIES = ["normal", "legendaire", "fabuleux"];
 const CHROMA = ["non_applicable", "non_shiny", "shiny_possible", "shiny_garanti"];
@@ -119,9 +119,13 @@ const ENTETE =
   "// BALLS_POKEAPI: a ball's French name, folded and without \"Ball\", to the\n" +
   "// data API's item slug.\n";
 
+// The two lists written one record a line are JSON text, which the page reads at start in half
+// the time of the same literal.
+const EN_LIGNES = new Set(["DISTRIBUTIONS", "DISTRIBUTIONS_TEXTES"]);
 function ecrireCadeaux(c, ecrireValeur) {
   return ENTETE + "const CADEAUX_GENERES = { \"genereLe\": \"\" };\n\n" + Object.entries(c).map(([nom, valeur]) =>
-    "const " + nom + " = " + ecrireValeur(valeur, nom === "DISTRIBUTIONS" || nom === "DISTRIBUTIONS_TEXTES" ? 1 : 0, "") + ";\n").join("\n");
+    "const " + nom + " = " + (EN_LIGNES.has(nom) ? lectureDeJson(ecrireValeur(valeur, 1, "")) : ecrireValeur(valeur, 0, "")) +
+    ";\n").join("\n");
 }
 
 module.exports = { construireCadeaux, ecrireCadeaux };
