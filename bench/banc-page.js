@@ -5,30 +5,51 @@
   'use strict';
   const mur = () => performance.timeOrigin + performance.now();
 
-  // The next rendering update: {debut, fin}, when its animation-frame callbacks run and when it
-  // is laid out and painted (a task queued from those callbacks runs once it is).
-  const image = () => new Promise((resoudre) => {
+  // The next rendering update: {debut, fin, releve}, when its animation-frame callbacks run and
+  // when it is laid out and painted (a task queued from those callbacks runs once it is), and what
+  // `relever` read as it started.
+  const image = (relever = null) => new Promise((resoudre) => {
     requestAnimationFrame(() => {
       const debut = mur();
+      const releve = relever ? relever() : null;
       const canal = new MessageChannel();
-      canal.port1.onmessage = () => resoudre({ debut, fin: mur() });
+      canal.port1.onmessage = () => resoudre({ debut, fin: mur(), releve });
       canal.port2.postMessage(null);
     });
   });
   const finDImage = () => image().then((i) => i.fin);
 
   // Every promise the page starts without waiting (its page hooks, the sheet's blocks) while a
-  // measurement is armed: the gesture is drawn once they have all settled.
+  // measurement is armed: the gesture is drawn once they have all settled. What the page leaves
+  // to an idle slot is not the gesture's, and what it starts there is not waited for.
   let enCours = null;
+  let derniereFin = 0;
+  let auRepos = false;
   function suivrePromesses() {
     const original = window.sansAttendre;
     if (typeof original !== 'function' || original.__banc) return;
     const suivi = function (resultat, ...reste) {
-      if (enCours && resultat && typeof resultat.then === 'function') enCours.push(resultat);
+      if (enCours && !auRepos && resultat && typeof resultat.then === 'function') {
+        enCours.push(resultat);
+        const finie = () => { derniereFin = mur(); };
+        resultat.then(finie, finie);
+      }
       return original.call(this, resultat, ...reste);
     };
     suivi.__banc = true;
     window.sansAttendre = suivi;
+    const creneau = window.requestIdleCallback;
+    if (typeof creneau !== 'function') return;
+    window.requestIdleCallback = function (quoi, ...reste) {
+      return creneau.call(this, function (...args) {
+        auRepos = true;
+        try {
+          return quoi.apply(this, args);
+        } finally {
+          auRepos = false;
+        }
+      }, ...reste);
+    };
   }
 
   // The page's own pictures shown and not in yet (the type logos of a first sheet): the frame that
@@ -43,13 +64,14 @@
   // Resolves with {evenement, premiere, image, debutImage, promesses, images, finAnimations}: when
   // the gesture reached the page (its first key or button down), the end of the frame after its
   // `declencheur` event (capture phase, window), and the start and end of the frame that shows the
-  // gesture done: the same frame when the gesture started no promise and waits for no picture,
-  // else the first one after they all settled that starts with the pictures in (`images`). With
+  // gesture done: the same frame when the promises the gesture started, if any, had all settled as
+  // it started, with the pictures in (`images`), else the first one after that starts so. With
   // `repos`, also when the last animation the gesture started ended (dispatched in the rendering
   // update that draws its end), else null.
   function armer(declencheur, { images = false, repos = false } = {}) {
     suivrePromesses();
     enCours = [];
+    derniereFin = 0;
     let evenement = null;
     const debut = () => { if (evenement === null) evenement = mur(); };
     addEventListener('keydown', debut, true);
@@ -74,7 +96,7 @@
         removeEventListener('keydown', debut, true);
         removeEventListener('mousedown', debut, true);
         debut();
-        const premiere = image();
+        const premiere = image(images ? () => imagesEnChemin().length : null);
         (async () => {
           const p = await premiere;
           const suivies = enCours;
@@ -85,7 +107,8 @@
           }
           enCours = null;
           const attendues = images ? imagesEnChemin() : [];
-          let derniere = vues > 0 || attendues.length > 0 ? await image() : p;
+          const dejaDedans = derniereFin <= p.debut && !(p.releve > 0);
+          let derniere = dejaDedans ? p : await image();
           while (!attendues.every((img) => img.complete)) derniere = await image();
           if (repos) {
             // An opening animation lasts a fifth of a second: a second is more than any takes.

@@ -1,11 +1,11 @@
 'use strict';
 // The Pokémon sheet, the Strategy page and the Locations page in the window users get, signed
 // in: each opened with a real key (Return on a card of the HOME grid, on the nav's "Outils" and
-// "Lieux" tabs), timed from the X event to the frame drawn in the window once every block the
-// gesture started has settled (the data modules it loads included), beside a no-op frame sent
-// the same way just before. "first" is the first time in a window, "warm" the times after.
-// The page's own pictures a gesture shows (the type logos) are drawn in that frame. The sheet's
-// frame "at rest" is the one drawn once its opening animation has ended.
+// "Lieux" tabs), timed from the X event to the first frame drawn in the window that starts with
+// every block the gesture started settled (the data modules it loads included, not what the page
+// leaves to an idle slot) and the page's own pictures it shows (the type logos) in, beside a
+// no-op frame sent the same way just before. "first" is the first time in a window, "warm" the
+// times after. The sheet's frame "at rest" is the one drawn once its opening animation has ended.
 // Run by hand: bench/run.sh (TOURS windows, 3 by default). ANCIEN=<an earlier build's program>
 // opens as many windows of that build in the same rounds (A B B A) and prints its figures beside.
 const B = require('./banc');
