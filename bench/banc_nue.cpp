@@ -1,7 +1,7 @@
 // The start bench's reference: a bare GTK 3 + WebKitGTK window, built alone (it links GTK and
 // WebKitGTK only), that opens an empty page from a custom scheme the way the program opens its
 // own: same window size, a persistent website data store in the user's data folder, and no GPU
-// compositing where the machine has no GPU. It speaks the program's benchmark channel
+// compositing (nor DMA-BUF renderer) where the machine has no GPU. It speaks the program's benchmark channel
 // (HATCHERYDEN_BANC): the document-start script from the first line, "chargee" at the load
 // event, then the scripts it is sent, run as the body of an async function.
 #include <gtk/gtk.h>
@@ -94,6 +94,10 @@ bool gpu_present() {
 }  // namespace
 
 int main() {
+  // Drawn without GL where there is no GPU, the engine's DMA-BUF renderer is left off as the
+  // program leaves it: probing for it would load Mesa and LLVM into this window alone.
+  const bool gpu = gpu_present();
+  if (!gpu) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   std::string depart;
   if (const char* chemin = std::getenv("HATCHERYDEN_BANC")) {
     sockaddr_un adresse{};
@@ -130,7 +134,7 @@ int main() {
   gtk_window_set_title(GTK_WINDOW(fenetre), "nue");
   gtk_window_set_default_size(GTK_WINDOW(fenetre), 1100, 800);
   vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte, "user-content-manager", contenu, nullptr));
-  if (!gpu_present()) {
+  if (!gpu) {
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vue),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
