@@ -158,8 +158,8 @@ test('every game gets the forms its Pokédex, its version and its rules admit', 
   await assert.rejects(generer(SOURCES, dossier), (e) => e instanceof ErreurDonnees && /formes par jeu/.test(e.message));
 });
 
-// The reserve, its records and the large modules are JSON texts inside string
-// literals: whatever their words hold, each file must give back the same object
+// The reserve, its records and the large modules are JSON texts inside a
+// comment: whatever their words hold, each file must give back the same object
 // and stay one harmless script.
 test('the reserve, its sheet records and the large modules written as text give back the same objects, whatever their words hold', () => {
   // Each text JSON.parse reads must be one byte a character, whatever its words hold.
@@ -178,7 +178,8 @@ test('the reserve, its sheet records and the large modules written as text give 
   }
 
   const mots = ["l'Œil d'Or", 'Mr. "Mime"', 'C:\\dex\\n', 'a\\', 'ligne\nsuite\r\tfin', 'sép\u2028ar\u2029és',
-    '</script><script>alert(1)</script>', '<!-- x', 'moitié \ud83d seule', '😀 ♀ é', '\\u0041', ''];
+    '</script><script>alert(1)</script>', '<!-- x', 'moitié \ud83d seule', '😀 ♀ é', '\\u0041', 'fin */ du texte',
+    '/* début', '*\\/', ''];
   const fiches = { dico: { talents: { 1: { fr: mots[0], en: mots[1], effet: mots[4], jeu: mots[5] } } }, especes: {} };
   const reserve = {
     genereLe: '2026-01-01T00:00:00.000Z',
@@ -198,11 +199,14 @@ test('the reserve, its sheet records and the large modules written as text give 
     assert.ok(!/<\/script|<!--|[\u2028\u2029]/i.test(t), 'nothing that ends or comments out an inlined script');
     assert.ok(/^[\x00-\x7f]*$/.test(t), 'ASCII only');
   }
+  // The engine keeps a script's literals as long as it caches the script: the words are in the
+  // comment alone, and the code around it is a few lines.
   for (const [t, nom] of [[texte, 'DONNEES_EMBARQUEES'], [texteFiches, 'DONNEES_FICHES'], [texteModule, 'DONNEES_ESSAI']]) {
-    assert.match(t, new RegExp(`^const ${nom} = JSON\\.parse\\(\\[\n'`, 'm'), nom);
-    assert.ok(!/\\\n/.test(t), `${nom}: no line continuation, one short string a line`);
+    const code = t.slice(0, t.indexOf('/*')) + t.slice(t.lastIndexOf('*/'));
+    assert.match(code, new RegExp(`^const ${nom} = JSON\\.parse\\(`, 'm'), nom);
+    assert.ok(!/Mime|seule|Or"/.test(code) && code.length < 2000, `${nom}: no word of the data outside the comment`);
   }
-  assert.match(texteModule, /^' {4}"1": \{/m, 'one record a line');
+  assert.match(texteModule, /^ {4}"1": \{/m, 'one record a line');
   assert.match(texte, /"genereLe": "2026-01-01T00:00:00.000Z"/, 'the date stays where the dating finds it');
   assert.ok(!texte.includes('"talents"'), 'the records are not in the reserve');
 });

@@ -137,25 +137,20 @@ function ecrireValeur(valeur, profondeur, retrait) {
 
 // Every module is JSON text read by JSON.parse: the window reads it so many
 // times faster than an object literal (2 MB of moves: tens of milliseconds
-// instead of most of a second). Each line of the text is a string of its own,
-// joined where it is read, so the file still reads one record per line: one
-// long literal broken by line continuations takes the engine three to four
-// times as long to read (the 2 MB of moves: about 95 ms against 25). "<" is
-// escaped so that no "</script" or "<!--" appears should the file ever be
-// inlined; beyond ASCII, every module's characters are escaped as it is written.
-const ECHAPPEMENTS = { "\\": "\\\\", "'": "\\'", "\n": "\\n", "\r": "\\r", "\u2028": "\\u2028", "\u2029": "\\u2029", "<": "\\x3C" };
-function litteralDeTexte(texte) {
-  return "'" + texte.replace(/[\\'\n\r\u2028\u2029<]/g, (c) => ECHAPPEMENTS[c]) + "'";
-}
-
-// Beyond Latin-1, characters are JSON escapes within the text (only strings hold them): every
-// line stays a one-byte string, and so does the joined text, from which JSON.parse makes every
-// value a two-byte string as soon as one line holds a "’" (a fifth of the moves' and places'
-// memory, kept for the life of the page).
-const ECHAPPEMENT_JSON = (c) => "\\u" + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, "0");
+// instead of most of a second). The text is the body of a comment, read back
+// through the source of the function around it: the engine keeps a script's
+// string literals with its compiled code for as long as it caches the script,
+// the whole text again beside the objects read from it, where a comment leaves
+// nothing. The file still reads one record per line. "*/" (only strings hold
+// it) is written "*\/" so as not to end the comment, and "<" is escaped so that
+// no "</script" or "<!--" appears should the file ever be inlined; beyond
+// ASCII, every character becomes a JSON escape as the module is written
+// (enAscii), so the text JSON.parse reads is one byte a character, and so is
+// every value it makes that holds nothing beyond Latin-1.
+const DEBUT_DU_TEXTE = "function () {/*";
 function lectureDeJson(json) {
-  return "JSON.parse([\n" + json.split("\n").map((ligne) => litteralDeTexte(ligne.replace(/[\u0100-\uffff]/g, ECHAPPEMENT_JSON)))
-    .join(",\n") + "\n].join(\"\\n\"))";
+  const texte = json.replace(/\*\//g, "*\\/").replace(/</g, "\\u003C");
+  return "JSON.parse(String(" + DEBUT_DU_TEXTE + "\n" + texte + "\n*/}).slice(" + DEBUT_DU_TEXTE.length + ", -3))";
 }
 
 // A module of one constant: each top-level key on its line, its records one
@@ -206,5 +201,5 @@ function ecrireAtomique(fichier, texte) {
 
 module.exports = {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, lireFichier, lireTableau, ouvrirDossier, lireJson,
-  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, litteralDeTexte, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
+  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
 };
