@@ -16,6 +16,7 @@ const CONSTRUCTION = path.join(__dirname, '..', 'build-bench');
 const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(CONSTRUCTION, 'core', 'hatcheryden');
 const NUE = process.env.BANC_NUE || path.join(CONSTRUCTION, 'bench', 'banc_nue');
 const BANC_X = process.env.BANC_X || path.join(CONSTRUCTION, 'bench', 'banc_x');
+const BANC_REGIONS = process.env.BANC_REGIONS_SO || path.join(CONSTRUCTION, 'bench', 'banc_regions.so');
 const SCRIPT_PAGE = fs.readFileSync(path.join(__dirname, 'banc-page.js'), 'utf8');
 
 const mur = () => performance.timeOrigin + performance.now();
@@ -30,14 +31,20 @@ function maisonDeBanc() {
 }
 
 class Fenetre {
-  // Starts `programme` with the channel; `depart` is added to the document-start script.
-  static async lancer(programme, { maison, env = {}, depart = '' }) {
+  // Starts `programme` with the channel; `depart` is added to the document-start script. With
+  // `regions`, the program records what the web process paints (bench/banc_regions).
+  static async lancer(programme, { maison, env = {}, depart = '', regions = false }) {
     const socket = path.join(maison.racine, 'banc.sock');
     const serveur = net.createServer();
     await new Promise((r) => serveur.listen(socket, r));
     const connexion = new Promise((r) => serveur.once('connection', r));
     const envProgramme = { ...process.env, ...maison.env, ...env, HATCHERYDEN_BANC: socket };
     delete envProgramme.HATCHERYDEN_AUTOMATION;
+    const fichierRegions = regions ? path.join(maison.racine, 'regions') : null;
+    if (fichierRegions) {
+      envProgramme.LD_PRELOAD = [BANC_REGIONS, envProgramme.LD_PRELOAD].filter(Boolean).join(':');
+      envProgramme.BANC_REGIONS = fichierRegions;
+    }
     const debut = mur();
     const processus = spawn(programme, [], { env: envProgramme, stdio: ['ignore', 'ignore', 'pipe'] });
     let erreurs = '';
@@ -47,11 +54,12 @@ class Fenetre {
       throw new Error(`${path.basename(programme)} arrêté avant le canal : ${erreurs}`);
     })]);
     c.write(JSON.stringify({ depart: SCRIPT_PAGE + '\n' + depart }) + '\n');
-    return new Fenetre(processus, serveur, c, debut, fin);
+    return new Fenetre(processus, serveur, c, debut, fin, fichierRegions);
   }
 
-  constructor(processus, serveur, connexion, debut, fin) {
-    Object.assign(this, { processus, serveur, connexion, debut, fin });
+  constructor(processus, serveur, connexion, debut, fin, fichierRegions) {
+    Object.assign(this, { processus, serveur, connexion, debut, fin, fichierRegions });
+    this.filDuMoteur = null;
     this.attentes = new Map();
     this.prochain = 1;
     this.chargements = [];
@@ -92,6 +100,35 @@ class Fenetre {
       if (Date.now() > fin) throw new Error(`toujours faux : ${condition}`);
       await attendre(50);
     }
+  }
+
+  // The web process's main thread: its time on the processor so far, in ms. Other work on the
+  // machine moves it far less than a frame's wall time.
+  processeur() {
+    if (!this.filDuMoteur) {
+      const pid = [...descendants(this.processus.pid)].find((p) => {
+        try { return fs.readFileSync(`/proc/${p}/comm`, 'utf8').startsWith('WebKitWebProces'); } catch { return false; }
+      });
+      if (!pid) return NaN;
+      this.filDuMoteur = `/proc/${pid}/schedstat`;
+    }
+    return Number(fs.readFileSync(this.filDuMoteur, 'utf8').split(' ')[0]) / 1e6;
+  }
+
+  // What the web process painted from `t` on (a window started with `regions`), one entry a
+  // frame: {t, rectangles: [{x, y, l, h}]}; null when the window does not record it.
+  regionsDepuis(t) {
+    if (!this.fichierRegions) return null;
+    let texte = '';
+    try { texte = fs.readFileSync(this.fichierRegions, 'utf8'); } catch { /* nothing painted yet */ }
+    return texte.split('\n').filter(Boolean).map((ligne) => {
+      const [quand, ...morceaux] = ligne.split(' ');
+      const rectangles = morceaux.map((m) => {
+        const [l, h, x, y] = m.split(/[x@,]/).map(Number);
+        return { x, y, l, h };
+      });
+      return { t: Number(quand), rectangles };
+    }).filter((r) => r.t >= t);
   }
 
   // Proportional set size of the program and its web processes, in MiB.
@@ -168,12 +205,15 @@ class Ecran {
   constructor(processus) {
     this.processus = processus;
     this.dommages = [];
+    // Read as each change is drawn (a window's processeur()), so a gesture's cost in the page
+    // is known up to its frame, not up to when the bench next asks.
+    this.sonde = null;
     this.reponses = [];
     readline.createInterface({ input: processus.stdout }).on('line', (ligne) => {
       const mots = ligne.split(' ');
       if (mots[0] === 'dommage') {
         const [t, x, y, l, h] = mots.slice(1).map(Number);
-        this.dommages.push({ t, x, y, l, h });
+        this.dommages.push({ t, x, y, l, h, cpu: this.sonde ? this.sonde() : NaN });
         return;
       }
       const r = this.reponses.shift();
@@ -222,7 +262,7 @@ class Ecran {
     const y = Math.min(...rectangles.map((r) => r.y));
     const l = Math.max(...rectangles.map((r) => r.x + r.l)) - x;
     const h = Math.max(...rectangles.map((r) => r.y + r.h)) - y;
-    return { t: premier.t, rectangles, boite: { x, y, l, h } };
+    return { t: premier.t, cpu: premier.cpu, rectangles, boite: { x, y, l, h } };
   }
 
   // When the last change at or after `t` was drawn, once nothing more has come for `calme` ms
@@ -247,12 +287,16 @@ class Ecran {
 // page to the frame that shows it done, painted; ecran = from the X event sent to that frame
 // drawn in the window (the first change drawn once that frame has started); aire = the pixels of
 // the rectangle bounding what the window drew for that frame (every rectangle of that paint:
-// the first alone missed most of a frame that drew several parts), boite that rectangle.
+// the first alone missed most of a frame that drew several parts), boite that rectangle;
+// processeur = the web process's main-thread time from the X event to that frame drawn; peint =
+// the rectangles the web process painted for it, when the window records them (else null).
 async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null, cible = undefined, images = false, repos = false } = {}) {
   const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)}, ${JSON.stringify(cible)})`
     : `__banc.armer(${JSON.stringify(declencheur)}, ${JSON.stringify({ images, repos })})`;
   await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
   ecran.oublier();
+  ecran.sonde = () => fenetre.processeur();
+  const avant = fenetre.processeur();
   const envoye = await envoyer();
   const m = await fenetre.evaluer('return await window.__bancMesure;');
   // The window may draw the frame before the page's task after it runs: what is drawn from the
@@ -262,6 +306,8 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
   // nothing more came for a while. (The first change after the animation's end can be the frame
   // before it, still on its way to the window.)
   const auRepos = typeof m.finAnimations === 'number' ? await ecran.dernierDessin(Math.min(dessin ? dessin.t : m.image, m.finAnimations)) : null;
+  ecran.sonde = null;
+  const peintes = fenetre.regionsDepuis(m.debutImage);
   return {
     repos: typeof m.finAnimations === 'number' ? Math.max(auRepos ?? 0, dessin ? dessin.t : m.image) - envoye : null,
     page: m.image - m.evenement,
@@ -271,6 +317,8 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
     vu: !!dessin,
     aire: dessin ? dessin.boite.l * dessin.boite.h : 0,
     boite: dessin ? dessin.boite : null,
+    processeur: dessin ? dessin.cpu - avant : NaN,
+    peint: peintes && peintes.length ? peintes[0].rectangles : null,
   };
 }
 
@@ -295,14 +343,15 @@ const DEJA_DEMARRE = "try { localStorage.setItem('curioledger-depart-fait', '[\"
 
 // The program for that trainer, its window found and watched: {fenetre, ecran, fermer}. Every
 // dialog the first start opens is closed, and the home page shown. `avant(service)` scripts the
-// fake service further before the start; `programme` is another build's program.
-async function ouvrirConnecte(ecran, { depart = '', avant = null, programme = PROGRAMME } = {}) {
+// fake service further before the start; `programme` is another build's program; `regions`
+// records what its web process paints.
+async function ouvrirConnecte(ecran, { depart = '', avant = null, programme = PROGRAMME, regions = false } = {}) {
   const maison = maisonDeBanc();
   const service = await serviceDuDresseur();
   if (avant) await avant(service);
   poserSession(maison, 'jeton-banc', 'Banc');
   const fenetre = await Fenetre.lancer(programme,
-    { maison, env: { HATCHERYDEN_API: service.origine }, depart: `${DEJA_DEMARRE}\n${depart}` });
+    { maison, env: { HATCHERYDEN_API: service.origine }, depart: `${DEJA_DEMARRE}\n${depart}`, regions });
   const fermer = async () => {
     await fenetre.fermer();
     await service.arreter();

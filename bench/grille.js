@@ -4,7 +4,10 @@
 // event to the frame drawn in the window that shows it, beside a no-op frame sent the same way
 // just before (a key the page does not use, which shifts one light of the header). The first
 // draw of the HOME grid, from the home's "Ouvrir le Pokédex", is given too, and beside each
-// figure the rectangle the window drew for it: what a frame repaints is most of what it costs.
+// figure the web process's time up to the frame drawn, the rectangle the window drew for it and
+// the pieces the web process painted: what a frame repaints is most of what it costs. The window
+// reports only the box bounding a frame's pieces (GTK copies a frame through one clip), while the
+// engine paints them one by one when they fill less than a quarter of that box, as a tick's do.
 // Last, the floor under a keystroke: the same area repainted with nothing in it changed.
 // Run by hand: bench/run.sh (TOURS windows, 3 by default). ANCIEN=<an earlier build's program>
 // opens its windows in the same rounds (A B B A), so a before/after reads from one run.
@@ -15,7 +18,7 @@ const FRAPPES = [...'pikachu', ...Array(7).fill('BackSpace'), ...'dra', ...Array
 const COCHES = 12;
 
 async function unTour(ecran, programme) {
-  const { fenetre, fermer } = await B.ouvrirConnecte(ecran, { programme });
+  const { fenetre, fermer } = await B.ouvrirConnecte(ecran, { programme, regions: true });
   try {
     const vides = [];
     const aVide = async () => vides.push(await B.geste(fenetre, ecran, () => ecran.touche('Pause'), { aVide: 'Pause' }));
@@ -68,27 +71,45 @@ async function unTour(ecran, programme) {
   }
 }
 
+const texteRectangle = (r) => `${r.l}×${r.h} at ${r.x},${r.y}`;
+
+// The most frequent of `textes`, with its count: "x (n of N)".
+function plusSouvent(textes, total) {
+  const compte = new Map();
+  for (const t of textes) compte.set(t, (compte.get(t) || 0) + 1);
+  const [texte, n] = [...compte].sort((a, b) => b[1] - a[1])[0] || [];
+  return texte ? `${texte} (${n} of ${total})` : 'none';
+}
+
 function bilan(nom, tours) {
   const [entrees, cartes] = tours[0].cartes;
   const vides = tours.flatMap((t) => t.vides);
   const ref = B.mediane(vides.map((m) => m.ecran));
-  const page = (liste) => B.mediane(liste.map((m) => m.page)).toFixed(1);
-  // The median area, and the rectangle most often drawn.
-  const aire = (liste) => {
-    const boites = liste.filter((m) => m.boite).map(({ boite: b }) => `${b.l}×${b.h} at ${b.x},${b.y}`);
-    const compte = new Map();
-    for (const b of boites) compte.set(b, (compte.get(b) || 0) + 1);
-    const souvent = [...compte].sort((a, b) => b[1] - a[1])[0];
-    return `${Math.round(B.mediane(liste.map((m) => m.aire)) / 1000)} kpx drawn`
-      + (souvent ? `, most often ${souvent[0]} (${souvent[1]} of ${liste.length})` : '');
+  const refProcesseur = B.mediane(vides.map((m) => m.processeur));
+  const ms = (v) => v.toFixed(1);
+  // The page's part, the web process's time; the window's box and the pieces painted, medians
+  // and the most frequent.
+  const details = (liste, reference) => {
+    const processeur = B.mediane(liste.map((m) => m.processeur));
+    const boites = liste.filter((m) => m.boite).map((m) => texteRectangle(m.boite));
+    const peints = liste.filter((m) => m.peint);
+    const morceaux = peints.length ? `; the web process painted ${B.mediane(peints.map((m) => m.peint.length))} pieces,`
+      + ` ${Math.round(B.mediane(peints.map((m) => m.peint.reduce((a, r) => a + r.l * r.h, 0))) / 1000)} kpx,`
+      + ` most often ${plusSouvent(peints.map((m) => m.peint.map(texteRectangle).join(' + ')), liste.length)}` : '';
+    return [`page ${ms(B.mediane(liste.map((m) => m.page)))}, web process ${ms(processeur)} ms`
+      + (reference ? ` (${(processeur / reference).toFixed(2)}× the no-op's)` : ''),
+    `the window drew ${Math.round(B.mediane(liste.map((m) => m.aire)) / 1000)} kpx, most often ${plusSouvent(boites, liste.length)}${morceaux}`];
   };
+  const imprimer = (lignes) => { for (const l of lignes) console.log(`${''.padEnd(46)}${l}`); };
   console.log(`${nom}: HOME scope of ${entrees} entries (${cartes} cards drawn), ${tours.length} windows`);
-  console.log(`  X event to the frame drawn in the window, medians; in brackets the page's part (event to painted)`
-    + ' and the rectangle drawn');
-  console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms [${page(vides)}, ${aire(vides)}]`);
+  console.log('  X event to the frame drawn in the window, medians; under each, the page\'s part (event to painted),'
+    + ' the web process\'s main-thread time from the X event to that frame, and what was drawn');
+  console.log(`  no-op frame, the reference (${vides.length})`.padEnd(46) + `${ref.toFixed(1).padStart(7)} ms`);
+  imprimer(details(vides, null));
   const ligne = (intitule, liste, but) => {
     B.ligneRatio(intitule, liste.map((m) => m.ecran), ref, but);
-    console.log(`${''.padEnd(46)}[${page(liste)}, ${aire(liste)}]${liste.some((m) => !m.vu) ? '  (some frames drew nothing)' : ''}`);
+    imprimer(details(liste, refProcesseur));
+    if (liste.some((m) => !m.vu)) imprimer(['(some frames drew nothing)']);
   };
   ligne('first draw of the HOME grid', tours.map((t) => t.premiere), null);
   ligne(`search keystroke (${FRAPPES.length} per window)`, tours.flatMap((t) => t.frappes), 2);

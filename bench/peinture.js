@@ -9,7 +9,6 @@
 // same load. A figure far under the page as it ships points at an effect worth drawing another
 // way; everything under the area costs, not only what changes.
 // Run by hand: xvfb-run -a dbus-run-session -- node bench/peinture.js (TOURS, 2 by default).
-const fs = require('node:fs');
 const B = require('./banc');
 
 const TOURS = Number(process.env.TOURS || 2);
@@ -62,19 +61,12 @@ const REPEINDRE = `
   await new Promise((r) => setTimeout(r, 40));
   return [t0, i.debut, i.fin];`;
 
-// The web process's main thread: its time on the processor so far, in ms.
-function filDuMoteur(fenetre) {
-  const pid = [...B.descendants(fenetre.processus.pid)]
-    .find((p) => { try { return fs.readFileSync(`/proc/${p}/comm`, 'utf8').startsWith('WebKitWebProces'); } catch { return false; } });
-  return () => Number(fs.readFileSync(`/proc/${pid}/schedstat`, 'utf8').split(' ')[0]) / 1e6;
-}
-
 async function unTour(ecran, mesures) {
   const { fenetre, fermer } = await B.ouvrirConnecte(ecran);
   try {
     await fenetre.evaluer("showPage('national'); return null;");
     await B.attendre(1500);
-    const processeur = filDuMoteur(fenetre);
+    const processeur = () => fenetre.processeur();
     for (let i = 0; i < PASSES; i++) {
       for (const [nom, regles] of Object.entries(VARIANTES)) {
         await fenetre.evaluer(poser(regles));
