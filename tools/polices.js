@@ -10,8 +10,14 @@ const subsetFont = require('subset-font');
 const RACINE = path.join(__dirname, '..');
 const MODULES = path.join(RACINE, 'node_modules');
 
+// JetBrains Mono's contextual alternates (calt) are its code ligatures ("->", "==", "//"…),
+// which no text of the page draws in it; the engine builds a table of their 356 lookups for
+// each weight it draws the face in, some 170 KB a weight kept for the page's life.
 const POLICES = [
-  { nom: 'JetBrainsMono', paquet: '@fontsource-variable/jetbrains-mono', fichier: 'jetbrains-mono-latin-wght-normal.woff2' },
+  {
+    nom: 'JetBrainsMono', paquet: '@fontsource-variable/jetbrains-mono', fichier: 'jetbrains-mono-latin-wght-normal.woff2',
+    fonctions: ['ccmp', 'frac', 'locl'],
+  },
   { nom: 'Outfit', paquet: '@fontsource-variable/outfit', fichier: 'outfit-latin-wght-normal.woff2' },
   { nom: 'PressStart2P', paquet: '@fontsource/press-start-2p', fichier: 'press-start-2p-latin-400-normal.woff2' },
 ];
@@ -34,7 +40,7 @@ async function main() {
   for (const p of POLICES) {
     const source = fs.readFileSync(path.join(MODULES, p.paquet, 'files', p.fichier));
     // The variation axes are kept: one file serves every weight.
-    const sortie = await subsetFont(source, texte, { targetFormat: 'woff2' });
+    const sortie = await subsetFont(source, texte, { targetFormat: 'woff2', ...(p.fonctions && { keepFeatures: p.fonctions }) });
     fs.writeFileSync(path.join(RACINE, 'src', 'polices', `${p.nom}.woff2`), sortie);
     fs.copyFileSync(path.join(MODULES, p.paquet, 'LICENSE'), path.join(RACINE, 'LICENSES', `${p.nom}-OFL.txt`));
     console.log(`${p.nom}.woff2: ${sortie.length} octets`);

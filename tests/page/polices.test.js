@@ -86,3 +86,28 @@ test('every character the page shows has a font that the program carries or that
   const orphelins = [...vus].filter((c) => !dessine(c)).map((c) => `U+${c.toString(16).toUpperCase()} ${String.fromCodePoint(c)}`);
   assert.deepStrictEqual(orphelins, []);
 });
+
+// The OpenType features of a WOFF2 file's substitution table, by tag, with their lookup count.
+async function substitutionsDe(fichier) {
+  const fontverter = require('fontverter');
+  const ttf = await fontverter.convert(fs.readFileSync(fichier), 'truetype');
+  const nombre = ttf.readUInt16BE(4);
+  for (let i = 0; i < nombre; i++) {
+    if (ttf.toString('latin1', 12 + 16 * i, 16 + 16 * i) !== 'GSUB') continue;
+    const gsub = ttf.readUInt32BE(20 + 16 * i);
+    const fonctions = gsub + ttf.readUInt16BE(gsub + 6);
+    const recherches = gsub + ttf.readUInt16BE(gsub + 8);
+    const tags = new Set();
+    for (let f = 0; f < ttf.readUInt16BE(fonctions); f++) tags.add(ttf.toString('latin1', fonctions + 2 + 6 * f, fonctions + 6 + 6 * f));
+    return { tags: [...tags].sort(), recherches: ttf.readUInt16BE(recherches) };
+  }
+  return { tags: [], recherches: 0 };
+}
+
+// The engine builds a table of a face's substitutions for each weight it draws it in, kept for the
+// page's life: JetBrains Mono's code ligatures, which no text of the page draws, were most of that.
+test('the data face carries no code ligatures, and keeps its other substitutions', async () => {
+  const { tags, recherches } = await substitutionsDe(path.join(PAGE, 'polices', 'JetBrainsMono.woff2'));
+  assert.deepStrictEqual(tags, ['ccmp', 'frac', 'locl']);
+  assert.ok(recherches < 20, `${recherches} lookups`);
+});
