@@ -67,8 +67,8 @@
   // gesture done: the same frame when the promises the gesture started, if any, had all settled as
   // it started, with the pictures in (`images`), else the first one after that starts so. With
   // `repos`, also when the last animation the gesture started ended (dispatched in the rendering
-  // update that draws its end), else null.
-  function armer(declencheur, { images = false, repos = false } = {}) {
+  // update that draws its end), else null; with `transitions` too, its transitions count as well.
+  function armer(declencheur, { images = false, repos = false, transitions = false } = {}) {
     suivrePromesses();
     enCours = [];
     derniereFin = 0;
@@ -76,20 +76,31 @@
     const debut = () => { if (evenement === null) evenement = mur(); };
     addEventListener('keydown', debut, true);
     addEventListener('mousedown', debut, true);
-    const animees = new Set();
+    // Each element the gesture set moving, with the names of what moves it (an element's
+    // transitions end one property at a time).
+    const animees = new Map();
+    let enMouvement = 0;
     let finAnimations = null;
     let quandFinies = null;
-    const commence = (e) => { if (evenement !== null) animees.add(e.target); };
-    const finit = (e) => {
-      if (!animees.delete(e.target)) return;
-      finAnimations = mur();
-      if (!animees.size && quandFinies) quandFinies();
+    const nom = (e) => e.animationName || e.propertyName;
+    const commence = (e) => {
+      if (evenement === null) return;
+      const noms = animees.get(e.target) || new Set();
+      if (noms.has(nom(e))) return;
+      noms.add(nom(e));
+      animees.set(e.target, noms);
+      enMouvement += 1;
     };
-    if (repos) {
-      addEventListener('animationstart', commence, true);
-      addEventListener('animationend', finit, true);
-      addEventListener('animationcancel', finit, true);
-    }
+    const finit = (e) => {
+      const noms = animees.get(e.target);
+      if (!noms || !noms.delete(nom(e))) return;
+      enMouvement -= 1;
+      finAnimations = mur();
+      if (!enMouvement && quandFinies) quandFinies();
+    };
+    const suivis = repos ? [['animationstart', commence], ['animationend', finit], ['animationcancel', finit]] : [];
+    if (repos && transitions) suivis.push(['transitionrun', commence], ['transitionend', finit], ['transitioncancel', finit]);
+    for (const [type, f] of suivis) addEventListener(type, f, true);
     return new Promise((resoudre) => {
       const quand = (e) => {
         removeEventListener(declencheur, quand, true);
@@ -112,10 +123,8 @@
           while (!attendues.every((img) => img.complete)) derniere = await image();
           if (repos) {
             // An opening animation lasts a fifth of a second: a second is more than any takes.
-            if (animees.size) await Promise.race([new Promise((r) => (quandFinies = r)), new Promise((r) => setTimeout(r, 1000))]);
-            removeEventListener('animationstart', commence, true);
-            removeEventListener('animationend', finit, true);
-            removeEventListener('animationcancel', finit, true);
+            if (enMouvement) await Promise.race([new Promise((r) => (quandFinies = r)), new Promise((r) => setTimeout(r, 1000))]);
+            for (const [type, f] of suivis) removeEventListener(type, f, true);
           }
           resoudre({
             evenement, premiere: p.fin, image: derniere.fin, debutImage: derniere.debut, promesses: vues,

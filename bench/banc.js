@@ -289,10 +289,13 @@ class Ecran {
 // the rectangle bounding what the window drew for that frame (every rectangle of that paint:
 // the first alone missed most of a frame that drew several parts), boite that rectangle;
 // processeur = the web process's main-thread time from the X event to that frame drawn; peint =
-// the rectangles the web process painted for it, when the window records them (else null).
-async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null, cible = undefined, images = false, repos = false } = {}) {
+// the rectangles the web process painted for it, when the window records them (else null). With
+// `repos`: repos = from the X event to the window at rest once the gesture's animations (and with
+// `transitions`, its transitions) have ended, processeurAuRepos the web process's time to then and
+// imagesAuRepos the frames it painted for the gesture, the first included (when recorded).
+async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide = null, cible = undefined, images = false, repos = false, transitions = false } = {}) {
   const arme = aVide ? `__banc.armerAVide(${JSON.stringify(aVide)}, ${JSON.stringify(cible)})`
-    : `__banc.armer(${JSON.stringify(declencheur)}, ${JSON.stringify({ images, repos })})`;
+    : `__banc.armer(${JSON.stringify(declencheur)}, ${JSON.stringify({ images, repos, transitions })})`;
   await fenetre.evaluer(`window.__bancMesure = ${arme}; return null;`);
   ecran.oublier();
   ecran.sonde = () => fenetre.processeur();
@@ -308,6 +311,7 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
   const auRepos = typeof m.finAnimations === 'number' ? await ecran.dernierDessin(Math.min(dessin ? dessin.t : m.image, m.finAnimations)) : null;
   ecran.sonde = null;
   const peintes = fenetre.regionsDepuis(m.debutImage);
+  const dernier = auRepos === null ? null : ecran.dommages.find((d) => d.t === auRepos);
   return {
     repos: typeof m.finAnimations === 'number' ? Math.max(auRepos ?? 0, dessin ? dessin.t : m.image) - envoye : null,
     page: m.image - m.evenement,
@@ -319,6 +323,8 @@ async function geste(fenetre, ecran, envoyer, { declencheur = 'keydown', aVide =
     boite: dessin ? dessin.boite : null,
     processeur: dessin ? dessin.cpu - avant : NaN,
     peint: peintes && peintes.length ? peintes[0].rectangles : null,
+    processeurAuRepos: dernier ? dernier.cpu - avant : null,
+    imagesAuRepos: dernier && peintes ? peintes.filter((r) => r.t <= dernier.t).length : null,
   };
 }
 

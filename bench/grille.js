@@ -22,9 +22,9 @@ async function unTour(ecran, programme) {
   try {
     const vides = [];
     const aVide = async () => vides.push(await B.geste(fenetre, ecran, () => ecran.touche('Pause'), { aVide: 'Pause' }));
-    const mesurer = async (touche, declencheur) => {
+    const mesurer = async (touche, declencheur, options = {}) => {
       await aVide();
-      const m = await B.geste(fenetre, ecran, () => ecran.touche(touche), { declencheur });
+      const m = await B.geste(fenetre, ecran, () => ecran.touche(touche), { declencheur, ...options });
       await B.attendre(150);
       return m;
     };
@@ -40,7 +40,7 @@ async function unTour(ecran, programme) {
     const coches = [];
     for (let i = 0; i < COCHES; i++) {
       await fenetre.evaluer(`document.querySelectorAll('#list .chip-check input')[${i % 6}].focus(); return null;`);
-      coches.push(await mesurer('space', 'change'));
+      coches.push(await mesurer('space', 'change', { repos: true, transitions: true }));
       // the save it queued leaves before the next tick
       await B.attendre(600);
     }
@@ -113,7 +113,13 @@ function bilan(nom, tours) {
   };
   ligne('first draw of the HOME grid', tours.map((t) => t.premiere), null);
   ligne(`search keystroke (${FRAPPES.length} per window)`, tours.flatMap((t) => t.frappes), 2);
-  ligne(`tick, counters and save queued (${COCHES} per window)`, tours.flatMap((t) => t.coches), 1.5);
+  const coches = tours.flatMap((t) => t.coches);
+  ligne(`tick, counters and save queued (${COCHES} per window)`, coches, 1.5);
+  // What follows the tick's frame: the card's and its tick's transitions, drawn to their end.
+  console.log(`  ${'the tick until its transitions are drawn'.padEnd(44)} ${ms(B.mediane(coches.map((m) => m.repos))).padStart(7)} ms`
+    + ` (p90 ${ms(B.centile(coches.map((m) => m.repos), 0.9)).padStart(6)})`);
+  imprimer([`web process ${ms(B.mediane(coches.map((m) => m.processeurAuRepos)))} ms,`
+    + ` ${B.mediane(coches.map((m) => m.imagesAuRepos))} frames painted`]);
   ligne('the floor: the keystroke\'s area repainted, unchanged', tours.flatMap((t) => t.planchers), null);
   if (!tours.every((t) => t.sauve)) console.log('  warning: a save was still waiting at the end');
 }
