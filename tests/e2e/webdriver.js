@@ -245,10 +245,11 @@ class Session {
          (e) => fin({ ok: false, valeur: typeof e === 'string' ? e : String(e) }));`);
   }
 
-  // The window's pixels, as a PNG's bytes. Drawn without compositing, the view answers a screenshot
-  // at its next paint, which a still page never makes: a dot in a corner, one level off the black,
-  // changes shade every few frames until the screenshot is there.
-  async capture() {
+  // The window's pixels, as a PNG's bytes; those of an element's box alone when its WebDriver id is
+  // given. Drawn without compositing, the view answers a screenshot at its next paint, which a still
+  // page never makes: a dot in a corner, one level off the black, changes shade every few frames
+  // until the screenshot is there.
+  async capture(element) {
     await this.executer(`const point = document.createElement('div');
       point.id = '__pointDeCapture';
       point.setAttribute('aria-hidden', 'true');
@@ -263,7 +264,7 @@ class Session {
       battre();
       return null;`);
     try {
-      return Buffer.from(await this.commande('GET', '/screenshot'), 'base64');
+      return Buffer.from(await this.commande('GET', element ? `/element/${element}/screenshot` : '/screenshot'), 'base64');
     } finally {
       await this.executer("document.getElementById('__pointDeCapture')?.remove(); return null;");
     }
