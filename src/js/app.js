@@ -3,7 +3,7 @@
 // Offre : applyTheme, initTheme, appliquerLangue, initLangue, changerLangue, setShinyView, filteredSignature,
 //   direHorsLigne, prechauffer, init, THEME_KEY
 // Utilise : cacheLire, cacheEcrire (cache) · the element registry, the grid's shared state, LANGUE_KEY,
-//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress (noyau) · loadProgress (serveur) · poolHome,
+//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress, appelerCoeur (noyau) · loadProgress (serveur) · poolHome,
 //   scopeEntries (formes) · resetFilters, markActiveFilters (accueil) · construireEntrees, updateProgress (dex) ·
 //   prechaufferReserves (fiche) · renderList, updatePlayerBadge, previewEntry, annoncerResultats (grille) ·
 //   syncSelects (menus) · ouvrirSession, demarrerProfils (compte)
@@ -127,10 +127,10 @@
     homeGensEl.append(message);
   }
 
-  async function ouvrirLaSession() {
+  async function ouvrirLaSession(etatDemande) {
     // Without the account module the local copy simply stays displayed.
     if (typeof ouvrirSession !== 'function') return;
-    const etat = await ouvrirSession();
+    const etat = await ouvrirSession(etatDemande);
     if (etat === 'connecte') {
       if (typeof demarrerProfils === 'function') await demarrerProfils();
     } else if (etat === 'sans-compte') {
@@ -144,9 +144,13 @@
     if (sortEl) sortEl.value = 'name';
     triChoisi = false;
     resetFilters();
+    // Asked beside the local copy's read, the session's state comes back with it rather than
+    // one exchange with the core later.
+    const etatDemande = typeof appelerCoeur === 'function' ? appelerCoeur('etat', {}) : undefined;
+    if (etatDemande) etatDemande.catch(() => {});
     if (typeof loadProgress === 'function') await loadProgress();
     try {
-      await ouvrirLaSession();
+      await ouvrirLaSession(etatDemande);
     } catch (e) {
       console.error('Ouverture de la session :', e);
     }

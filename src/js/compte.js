@@ -211,10 +211,11 @@ let profilsConnus = [];
     return raison ? `Ta session n'a pas été gardée (${raison}). Reconnecte-toi.` : '';
   }
 
-  async function ouvrirSession() {
+  // `etatDemande`: the core's answer to `etat` when the caller asked it already.
+  async function ouvrirSession(etatDemande) {
     let etat = null;
     try {
-      etat = await coeurDuBureau.invoke('etat', {});
+      etat = await (etatDemande ?? coeurDuBureau.invoke('etat', {}));
     } catch {
       etat = null;
     }

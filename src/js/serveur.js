@@ -4,7 +4,7 @@
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale
-// Utilise : STORAGE_KEY, the collection model, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
+// Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel (noyau) · demanderChoix,
 //   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
@@ -443,6 +443,9 @@
 
   function redessinerAventure() {
     if (typeof majBoutonProfil === 'function') majBoutonProfil();
+    // The start opens the adventure before it reads the entries, and draws the collection once
+    // it has them: a draw now, without them, would never be seen.
+    if (allEntries.length === 0) return;
     if (typeof updateProgress === 'function') updateProgress();
     if (typeof renderList === 'function') renderList(true);
   }

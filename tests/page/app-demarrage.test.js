@@ -130,3 +130,66 @@ test('the view toggle keeps the place only when the list itself is unchanged', a
   assert.strictEqual(evaluer('shinyView'), false);
   assert.strictEqual(evaluer('renderedCount'), 1);
 });
+
+// The real save, account, home, dex and grid modules over a scripted core: the trainer's two
+// adventures, each with its own online save, and the entries in the cache.
+async function demarrerConnecte() {
+  const dresseur = { pseudo: 'Sacha', discordId: '4242' };
+  const aventure = (id, nom, parDefaut) => ({
+    id, nom, public: false, par_defaut: parDefaut, captures: 0, shiny: 0, mode: 'capture', niveau_formes: 2,
+    notes: '', cree_le: '2026-03-12T14:32:00', maj_le: null,
+  });
+  const saves = {
+    1: { version: 1, exportedAt: 'un', dex: { national: { caught: ['poke-1', 'poke-2'], shiny: ['poke-1'] } } },
+    2: { version: 1, exportedAt: 'deux', dex: { national: { caught: ['poke-3'], shiny: [] } } },
+  };
+  const p = chargerPage({
+    html: 'page',
+    scripts: scriptsDeLaPage(['donnees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'formes', 'accueil', 'dex',
+      'grille', 'compte', 'app']),
+    stockage: { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: ENTREES }) },
+    commandes: {
+      etat: () => ({ connecte: true }),
+      moi: () => ({ dresseur }),
+      connexion: () => null,
+      deconnexion: () => null,
+      profils: () => ({ profils: [aventure(1, 'Principale', true), aventure(2, 'Chasse', false)] }),
+      lire_dex: ({ profil }) => saves[profil ?? 1],
+      lire_copie_locale: () => null,
+      ecrire_copie_locale: () => null,
+      historique: () => ({ captures: [] }),
+      dresseurs: () => ({ dresseurs: [] }),
+    },
+    avant(w) {
+      w.console.error = () => {};
+      w.fetchDex = () => Promise.resolve(new Map([[1, 1], [2, 2], [3, 3]]));
+    },
+  });
+  const $ = (id) => p.document.getElementById(id);
+  // Home: normal / total, shiny; dex: normal, shiny / total.
+  const comptes = () => [`${$('homeNormalCount').textContent}/${$('homeNormalTotal').textContent}`, $('homeShinyCount').textContent,
+    `${$('caughtCount').textContent}/${$('totalCount').textContent}`, $('shinyCount').textContent];
+  await p.attendre(20);
+  return { ...p, $, comptes };
+}
+
+test('the home and the dex count the open adventure after the start, a switch, a sign-out and a sign-in', async () => {
+  const p = await demarrerConnecte();
+  assert.strictEqual(p.$('readout-left').textContent, 'Pokémon HOME — 3 entrées · réserve locale');
+  assert.strictEqual(p.evaluer('profilCourant.id'), 1);
+  assert.deepStrictEqual(p.comptes(), ['2/3', '1', '2/3', '1']);
+  assert.strictEqual(p.$('list').querySelectorAll('.card').length, 3);
+
+  await p.evaluer('ouvrirProfil(profilsConnus[1])');
+  assert.deepStrictEqual(p.comptes(), ['1/3', '0', '1/3', '0']);
+
+  const sortie = p.evaluer('seDeconnecter()');
+  await p.attendre();
+  p.$('confirmValider').click();
+  await sortie;
+  assert.deepStrictEqual(p.comptes(), ['0/3', '0', '0/3', '0']);
+
+  p.$('authConnexion').click();
+  await p.attendre(20);
+  assert.deepStrictEqual(p.comptes(), ['2/3', '1', '2/3', '1']);
+});
