@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "outils/utf8.hpp"
 
@@ -183,7 +184,9 @@ std::string type_media(std::string_view corps, std::string_view chemin) {
   }
   auto point = chemin.rfind('.');
   std::string_view extension = point == std::string_view::npos ? chemin : chemin.substr(point + 1);
-  static const std::map<std::string_view, std::string_view> kTypes = {
+  // Constant data with no destructor: page files are served from worker threads, which the
+  // process does not wait for when it exits.
+  static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
       {"bin", "application/octet-stream"},
       {"css", "text/css"}, {"less", "text/css"}, {"sass", "text/css"}, {"styl", "text/css"},
       {"csv", "text/csv"},
@@ -197,8 +200,8 @@ std::string type_media(std::string_view corps, std::string_view chemin) {
       {"svg", "image/svg+xml"},
       {"txt", "text/plain"},
   };
-  auto it = kTypes.find(extension);
-  return std::string(it == kTypes.end() ? "text/html" : it->second);
+  auto it = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& t) { return t.first == extension; });
+  return std::string(it == std::end(kTypes) ? "text/html" : it->second);
 }
 
 namespace {

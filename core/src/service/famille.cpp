@@ -166,7 +166,9 @@ std::string en_segment(const Json& valeur) {
 }  // namespace
 
 const std::vector<MembreFamille>& membres_famille() {
-  static const std::vector<MembreFamille> membres = construire_membres();
+  // Never destroyed: service commands run on worker threads, which the process does not wait
+  // for when it exits.
+  static const auto& membres = *new std::vector<MembreFamille>(construire_membres());
   return membres;
 }
 
