@@ -77,7 +77,11 @@ class ArgumentsLus {
     return t;
   }
 
-  void ajouter(std::string_view cle, ValeurArgument valeur) { valeurs_.emplace_back(cle, std::move(valeur)); }
+  // Built in place: a temporary variant moved in made GCC see an uninitialised alternative.
+  template <class V>
+  void ajouter(std::string_view cle, V&& valeur) {
+    valeurs_.emplace_back(cle, std::forward<V>(valeur));
+  }
 
  private:
   const ValeurArgument& valeur_(std::string_view cle) const;
