@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefixe=${1:-$HOME/.local}
-tools/build.sh
+HD_TESTS=OFF tools/build.sh
 cmake --install build --prefix "$prefixe" --strip
 echo "HatcheryDen est installé dans $prefixe : il est dans le menu des applications."

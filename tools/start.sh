@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program.
+# Sets up, builds and starts the program: only what running it needs is installed and built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh
+HD_TESTS=OFF tools/build.sh
 exec build/core/hatcheryden
