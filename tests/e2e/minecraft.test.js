@@ -146,3 +146,27 @@ test('the mod through the real bridge, then the mod installed, updated and remov
   await attendreEtat(s, 'Retiré.');
   assert.deepEqual(fs.readdirSync(mods), ['Pixelmon-1.16.5-9.1.jar']);
 });
+
+// A mods folder as a kill in the middle of an update leaves it: the new jar renamed in beside the old
+// one, and a temporary file of a write cut short. From the start on, before the page asks anything,
+// one bridge jar is left, the newest, and Settings show it installed.
+test('a start after an update killed midway leaves exactly the newest bridge jar', async (t) => {
+  const maison = creerMaison();
+  const mods = instancePixelmonWorld(maison);
+  const mod = fs.readFileSync(JAR);
+  fs.writeFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar'), mod);
+  fs.writeFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar.partiel'), mod.subarray(0, 1000));
+  let s;
+  t.after(async () => {
+    if (s) await s.fermer();
+    await maison.effacer();
+  });
+  s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  await s.executer(`${SERVEUR_OUVERT.replace(/return null;$/, '')}`
+    + " if (document.getElementById('authOverlay').style.display === 'flex')"
+    + " document.getElementById('authAnnuler').click(); showPage('parametres'); return null;");
+  assert.equal(await attendreEtat(s, 'Installé'),
+    'Installé dans « PixelmonWorld » — version 1.0.0. Au prochain lancement de Minecraft, tape /hd dans le chat.');
+  assert.deepEqual(fs.readdirSync(mods).sort(), ['Pixelmon-1.16.5-9.1.jar', 'hatcherydenbridge-1.0.0.jar']);
+  assert.ok(fs.readFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar')).equals(mod));
+});

@@ -15,6 +15,7 @@
 #include "demarrage/copie_stockage.hpp"
 #include "demarrage/instance_unique.hpp"
 #include "demarrage/mise_en_place.hpp"
+#include "minecraft_installation/installation_mod.hpp"
 #include "shell/canal_banc.hpp"
 #include "shell/coquille.hpp"
 #include "shell/raccourcis_globaux.hpp"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     services.mettre_au_premier_plan = [&c] { c.premier_plan(); };
     services.ajouter_raccourcis = hd::ajouter_raccourcis_globaux;
     services.version = version;
+    services.reparer_mods = hd::reparer_mods_une_fois;
     hd::mise_en_place(services);
   });
   if (reprise) coquille.script_de_depart(std::move(*reprise));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "outils/aleatoire.hpp"
 #include "outils/dossiers.hpp"
@@ -89,6 +90,10 @@ void mise_en_place(ServicesMiseEnPlace& s) {
   });
   etape("compte", [&] { s.etats->gerer(compte); });
   etape("raccourcis globaux", [&] { poser_raccourcis(s, erreurs); });
+  // Two bridge mods at once make the game fail at its next start, whether or not the page asks anything.
+  etape("mod Minecraft", [&] {
+    if (s.reparer_mods) std::thread(s.reparer_mods).detach();
+  });
   if (!pont) return;
   etape("pont Minecraft", [&] {
     auto app = std::make_shared<ApplicationPont>();

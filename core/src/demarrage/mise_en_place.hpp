@@ -53,6 +53,8 @@ struct ServicesMiseEnPlace {
   std::ostream* erreurs = nullptr;
   PortsPont ports;
   std::string version;  // the program's, said by the bridge
+  // Mends what a killed mod install left in the game's folders; run off the event-loop thread.
+  std::function<void()> reparer_mods;
 };
 
 // Seconds since 1970 (0 for a clock set before).

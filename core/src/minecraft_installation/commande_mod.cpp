@@ -1,4 +1,5 @@
 // The command that installs, updates or removes the bridge mod in the launchers' instances.
+#include <mutex>
 #include <string_view>
 
 #include "commandes/table_commandes.hpp"
@@ -24,7 +25,15 @@ const ModEmbarque& mod_embarque() {
   return mod;
 }
 
-Json analyser_lanceurs(GesteMod geste) { return parcourir_instances(geste, racines_lanceurs(), mod_embarque()); }
+void reparer_mods_une_fois() {
+  static std::once_flag fait;
+  std::call_once(fait, [] { reparer_instances(racines_lanceurs()); });
+}
+
+Json analyser_lanceurs(GesteMod geste) {
+  reparer_mods_une_fois();
+  return parcourir_instances(geste, racines_lanceurs(), mod_embarque());
+}
 
 std::vector<LigneCommande> lignes_installation_mod() {
   CorpsCommande corps = [](const AppelLu& appel) {

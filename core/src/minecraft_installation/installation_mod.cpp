@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <mutex>
 
 #include "outils/dossiers.hpp"
@@ -48,6 +50,79 @@ void synchroniser_dossier(const fs::path& dossier, const AppelsFichiers& appels)
   if (fd < 0) return;
   appels.synchroniser(fd);
   ::close(fd);
+}
+
+// The mods folders are outside the program: the one thing to guard is the program's own calls.
+std::mutex& une_a_la_fois() {
+  static std::mutex verrou;
+  return verrou;
+}
+
+// "hatcherydenbridge-<version>.jar" in any letter case: the names our builds give the mod. A jar
+// that only begins like it ("hatcherydenbridgeplus.jar") may be another mod, and the repair never
+// removes it.
+std::optional<std::string> version_du_nom(const fs::path& jar) {
+  std::string nom = texte_chemin(jar.filename());
+  for (char& c : nom) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  const std::string_view prefixe = "hatcherydenbridge-", fin = ".jar";
+  if (!nom.starts_with(prefixe) || !nom.ends_with(fin) || nom.size() <= prefixe.size() + fin.size()) return std::nullopt;
+  return nom.substr(prefixe.size(), nom.size() - prefixe.size() - fin.size());
+}
+
+// "1.0.0" as numbers; nothing for "dev", "1.0-beta" or an empty part.
+std::optional<std::vector<std::uint64_t>> numeros(std::string_view version) {
+  std::vector<std::uint64_t> sortie;
+  for (;;) {
+    auto point = version.find('.');
+    std::string_view part = version.substr(0, point);
+    std::uint64_t n = 0;
+    auto [p, err] = std::from_chars(part.data(), part.data() + part.size(), n);
+    if (part.empty() || err != std::errc() || p != part.data() + part.size()) return std::nullopt;
+    sortie.push_back(n);
+    if (point == std::string_view::npos) return sortie;
+    version.remove_prefix(point + 1);
+  }
+}
+
+// 1.0 and 1.0.0 are the same version.
+int comparer_versions(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b) {
+  a.resize(std::max(a.size(), b.size()));
+  b.resize(a.size());
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+struct JarCandidat {
+  fs::path chemin;
+  std::optional<std::vector<std::uint64_t>> version;
+  fs::file_time_type ecrit;
+};
+
+// Newer version first, a readable version before none, then the latest written, then the name.
+bool plus_recent(const JarCandidat& a, const JarCandidat& b) {
+  if (a.version && b.version) {
+    if (int c = comparer_versions(*a.version, *b.version)) return c > 0;
+  } else if (a.version || b.version) {
+    return bool(a.version);
+  }
+  if (a.ecrit != b.ecrit) return a.ecrit > b.ecrit;
+  return a.chemin.filename() > b.chemin.filename();
+}
+
+void reparer_sans_verrou(const fs::path& mods) {
+  JarsPont jars = lister_jars_pont(mods);
+  for (const auto& p : jars.partiels) supprimer(p);
+  std::vector<JarCandidat> candidats;
+  for (const auto& actif : jars.actifs) {
+    auto version = version_du_nom(actif);
+    if (!version) continue;
+    std::error_code ec;
+    auto ecrit = fs::last_write_time(actif, ec);
+    candidats.push_back({actif, numeros(*version), ec ? fs::file_time_type::min() : ecrit});
+  }
+  if (candidats.size() < 2) return;
+  std::sort(candidats.begin(), candidats.end(), plus_recent);
+  // A file that cannot go (held, read-only folder) stays; the next start tries again.
+  for (std::size_t i = 1; i < candidats.size(); ++i) supprimer(candidats[i].chemin);
 }
 
 }  // namespace
@@ -163,11 +238,19 @@ Json version_installee(const fs::path& mods) {
   return "";
 }
 
+void reparer_dossier_mods(const fs::path& mods) {
+  std::lock_guard<std::mutex> garde(une_a_la_fois());
+  reparer_sans_verrou(mods);
+}
+
+void reparer_instances(const std::vector<fs::path>& racines) {
+  std::lock_guard<std::mutex> garde(une_a_la_fois());
+  for (const auto& i : scanner_instances(racines)) reparer_sans_verrou(i.mods);
+}
+
 Json parcourir_instances(GesteMod geste, const std::vector<fs::path>& racines, const ModEmbarque& mod,
                          const AppelsFichiers& appels) {
-  // The mods folders are outside the program: the one thing to guard is the program's own calls.
-  static std::mutex une_a_la_fois;
-  std::lock_guard<std::mutex> garde(une_a_la_fois);
+  std::lock_guard<std::mutex> garde(une_a_la_fois());
   auto instances = selectionner_instances(scanner_instances(racines), geste != GesteMod::installer);
   Json liste = Json::array();
   for (const auto& i : instances) {

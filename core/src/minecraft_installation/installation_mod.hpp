@@ -48,6 +48,16 @@ EtatMod retirer_mod(const std::filesystem::path& mods);
 // The version part of the first active bridge file's name (else the first disabled one).
 Json version_installee(const std::filesystem::path& mods);
 
+// What a killed install or update leaves behind: temporary files, and more than one bridge jar that
+// the game would load at once. Leaves only the newest jar, by the version its name carries, then the
+// latest written; disabled files and jars of other mods stay.
+void reparer_dossier_mods(const std::filesystem::path& mods);
+// Every instance the launchers' scan finds.
+void reparer_instances(const std::vector<std::filesystem::path>& racines);
+// Once in the program's run, whichever asks first: the start, or the page's first action on the mod,
+// which so never sees a folder the start has not yet repaired.
+void reparer_mods_une_fois();
+
 // Scans the roots, applies the action to each selected instance, and reports. One call at a time in
 // the program: two at once would each remove what the other has just written.
 Json parcourir_instances(GesteMod geste, const std::vector<std::filesystem::path>& racines, const ModEmbarque& mod,

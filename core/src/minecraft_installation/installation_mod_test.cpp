@@ -304,6 +304,69 @@ TEST_F(Lanceurs, LesRestesDUneInstallationTueeSontReparees) {
   }
 }
 
+// What a start finds after a killed update, in any instance the scan knows, PixelmonWorld or not:
+// the newest bridge jar stays, alone; temporary files go; other mods and disabled files stay.
+TEST_F(Lanceurs, LeDemarrageNeLaisseQueLeJarLePlusRecent) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> avant, apres;  // oldest written first
+  } cas[] = {
+      {"killed between rename and removal", {"hatcherydenbridge-0.9.0.jar", "hatcherydenbridge-1.0.0.jar"},
+       {"hatcherydenbridge-1.0.0.jar"}},
+      {"newest by version, not by date", {"hatcherydenbridge-1.0.0.jar", "hatcherydenbridge-0.9.0.jar"},
+       {"hatcherydenbridge-1.0.0.jar"}},
+      {"three jars and a partial",
+       {"hatcherydenbridge-0.8.0.jar", "hatcherydenbridge-0.10.0.jar", "HatcheryDenBridge-0.9.0.JAR",
+        "hatcherydenbridge-1.0.0.jar.partiel"},
+       {"hatcherydenbridge-0.10.0.jar"}},
+      {"a partial alone", {"hatcherydenbridge-1.0.0.jar.partiel"}, {}},
+      {"a partial beside one jar", {"hatcherydenbridge-0.9.0.jar", "hatcherydenbridge-1.0.0.jar.partiel"},
+       {"hatcherydenbridge-0.9.0.jar"}},
+      {"one jar alone is left as it is", {"hatcherydenbridge-dev.jar"}, {"hatcherydenbridge-dev.jar"}},
+      {"a readable version before none", {"hatcherydenbridge-1.0.0.jar", "hatcherydenbridge-dev.jar"},
+       {"hatcherydenbridge-1.0.0.jar"}},
+      {"no readable version: the latest written", {"hatcherydenbridge-dev.jar", "hatcherydenbridge-1.0-beta.jar"},
+       {"hatcherydenbridge-1.0-beta.jar"}},
+      {"1.0 and 1.0.0 are one version: the latest written", {"hatcherydenbridge-1.0.0.jar", "hatcherydenbridge-1.0.jar"},
+       {"hatcherydenbridge-1.0.jar"}},
+      {"other mods with a like name and disabled files stay",
+       {"hatcherydenbridge-0.9.0.jar.disabled", "hatcherydenbridgeplus-2.0.jar", "hatcheryden-bridge-3.0.jar",
+        "hatcherydenbridge-0.9.0.jar", "hatcherydenbridge-1.0.0.jar"},
+       {"hatcheryden-bridge-3.0.jar", "hatcherydenbridge-0.9.0.jar.disabled", "hatcherydenbridge-1.0.0.jar",
+        "hatcherydenbridgeplus-2.0.jar"}},
+  };
+  auto mods = instance("1", "Survie");
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove_all(mods);
+    fs::create_directories(mods);
+    ecrire(mods / "Pixelmon-1.16.5-9.1.jar", "pixelmon");
+    auto date = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& nom : c.avant) {
+      ecrire(mods / nom, "PK");
+      fs::last_write_time(mods / nom, date += std::chrono::minutes(1));
+    }
+    reparer_instances(racines_lanceurs());
+    auto attendu = c.apres;
+    attendu.push_back("Pixelmon-1.16.5-9.1.jar");
+    std::sort(attendu.begin(), attendu.end());
+    EXPECT_EQ(noms(mods), attendu);
+  }
+}
+
+// A folder the scan does not know as an instance that can run the mod is never touched.
+TEST_F(Lanceurs, LaReparationNeToucheQueLesInstancesConnues) {
+  std::vector<fs::path> inconnues = {instance("a", "PixelmonWorld", "36.2.39", "1.16.4"), racine_ / "ailleurs" / "mods"};
+  fs::create_directories(inconnues[1]);
+  const std::vector<std::string> restes = {"hatcherydenbridge-0.9.0.jar", "hatcherydenbridge-1.0.0.jar",
+                                           "hatcherydenbridge-1.0.0.jar.partiel"};
+  for (const auto& mods : inconnues) {
+    for (const auto& nom : restes) ecrire(mods / nom, "PK");
+  }
+  reparer_instances(racines_lanceurs());
+  for (const auto& mods : inconnues) EXPECT_EQ(noms(mods), restes);
+}
+
 // A link left under the temporary name is replaced, never followed.
 TEST_F(Lanceurs, UnLienPartielNeFaitRienEcrireAilleurs) {
   auto mods = instance("1", "PixelmonWorld");
