@@ -476,6 +476,13 @@ function lireDico(table, evos) {
       if (r.known_move_id) utilises.attaques.add(r.known_move_id);
     }
   }
+  // The incense a parent of a line holds for its egg to hatch the line's baby (Marill's Sea Incense).
+  const encens = {};
+  for (const r of table("evolution_chains")) {
+    if (!r.baby_trigger_item_id) continue;
+    encens[r.id] = Number(r.baby_trigger_item_id);
+    utilises.objets.add(r.baby_trigger_item_id);
+  }
   const slugVersion = new Map(table("versions").map((r) => [r.id, r.identifier]));
   const versions = {};
   for (const [id, nom] of noms(table("version_names"), "version_id", "local_language_id", "name")) {
@@ -489,6 +496,7 @@ function lireDico(table, evos) {
     declencheurs: enObjet(noms(table("evolution_trigger_prose"), "evolution_trigger_id", "local_language_id", "name")),
     objets: enObjet(noms(table("item_names"), "item_id", "local_language_id", "name"), (k) => utilises.objets.has(k)),
     attaques: enObjet(noms(table("move_names"), "move_id", "local_language_id", "name"), (k) => utilises.attaques.has(k)),
+    encens,
     oeufs: enObjet(noms(table("egg_group_prose"), "egg_group_id", "local_language_id", "name")),
     courbes: enObjet(noms(table("growth_rate_prose"), "growth_rate_id", "local_language_id", "name"))
   };

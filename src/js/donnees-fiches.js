@@ -1574,6 +1574,15 @@ const DONNEES_FICHES = JSON.parse(String(function () {/*
       "210": {"fr":"Peau M\u00E9tal","en":"Metal Coat"},
       "212": {"fr":"\u00C9caille Draco","en":"Dragon Scale"},
       "229": {"fr":"Am\u00E9liorator","en":"Upgrade"},
+      "231": {"fr":"Encens Mer","en":"Sea Incense"},
+      "232": {"fr":"Encens Doux","en":"Lax Incense"},
+      "291": {"fr":"Encens Bizarre","en":"Odd Incense"},
+      "292": {"fr":"Encens Roc","en":"Rock Incense"},
+      "293": {"fr":"Encens Plein","en":"Full Incense"},
+      "294": {"fr":"Encens Vague","en":"Wave Incense"},
+      "295": {"fr":"Encens Fleur","en":"Rose Incense"},
+      "296": {"fr":"Encens Veine","en":"Luck Incense"},
+      "297": {"fr":"Encens Pur","en":"Pure Incense"},
       "298": {"fr":"Protecteur","en":"Protector"},
       "299": {"fr":"\u00C9lectriseur","en":"Electirizer"},
       "300": {"fr":"Magmariseur","en":"Magmarizer"},
@@ -1614,6 +1623,17 @@ const DONNEES_FICHES = JSON.parse(String(function () {/*
       "887": {"fr":"Hyperceuse","en":"Hyper Drill"},
       "888": {"fr":"Double Laser","en":"Twin Beam"},
       "913": {"fr":"Cri Draconique","en":"Dragon Cheer"}
+    },
+    "encens": {
+      "51": 296,
+      "57": 291,
+      "72": 293,
+      "90": 231,
+      "91": 292,
+      "100": 232,
+      "116": 294,
+      "158": 295,
+      "184": 297
     },
     "oeufs": {
       "1": {"fr":"Monstrueux","en":"Monster"},

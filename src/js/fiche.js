@@ -1130,7 +1130,12 @@
     }
     const bebe = especeBebe(entry.speciesId, groupes);
     let note;
-    if (bebe !== null) note = 'Groupe Inconnu : il ne pond pas lui-même. On l\'obtient en faisant pondre ' + nomParEspece(bebe) + ', son évolution.';
+    const encens = bebe !== null ? encensDe(entry.speciesId) : null;
+    if (encens) {
+      note = 'Groupe Inconnu : il ne pond pas lui-même. On l\'obtient en faisant pondre ' + nomParEspece(bebe)
+        + ', son évolution, l\'un des parents tenant ' + avecArticle(encens.objet) + ' : sans lui, l\'œuf donne '
+        + nomParEspece(bebe) + '.';
+    } else if (bebe !== null) note = 'Groupe Inconnu : il ne pond pas lui-même. On l\'obtient en faisant pondre ' + nomParEspece(bebe) + ', son évolution.';
     else if (groupes.includes(OEUF_INCONNU)) note = 'Groupe Inconnu : ce Pokémon ne se reproduit avec personne.';
     else if (groupes.includes(OEUF_METAMORPH)) note = 'Métamorph s\'accouple avec tout ce qui n\'est pas du groupe Inconnu.';
     else note = 'Se reproduit avec tout Pokémon partageant l\'un de ces groupes, ainsi qu\'avec Métamorph.';
@@ -1213,6 +1218,25 @@
     const fiches = fichesEmbarquees();
     const oeufs = fiches && fiches.especes[suite] ? fiches.especes[suite].oeufs || [] : [];
     return oeufs.length && !oeufs.includes(OEUF_INCONNU) ? suite : null;
+  }
+
+  // The baby of a line that hatches only when a parent holds an incense
+  // (Azurill, Munchlax): {objet, suite}, or null. The line's first species is
+  // its baby; the dictionary names the line's incense.
+  function encensDe(speciesId) {
+    const fiches = fichesEmbarquees();
+    const fiche = fiches ? fiches.especes[speciesId] : null;
+    const encens = fiches && fiches.dico.encens;
+    if (!fiche || !encens || fiche.lignee === null || fiche.lignee === undefined || !Object.hasOwn(encens, fiche.lignee)) return null;
+    if (fiche.evo && fiche.evo.de !== null && fiche.evo.de !== undefined) return null;
+    const objet = motDico('objets', encens[fiche.lignee]);
+    const suite = evolutionDe(speciesId);
+    return objet && suite !== null ? { objet, suite } : null;
+  }
+
+  // "l’Encens Mer": the article of an item's name.
+  function avecArticle(nom) {
+    return (commenceParVoyelle(nom) ? 'l’' : 'le ') + nom;
   }
 
   function entreeDeLEspece(speciesId) {
@@ -1403,7 +1427,7 @@
   }
 
   Object.assign(window, {
-    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
+    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, encensDe, avecArticle, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
     especesDuJeu, seuilBonheur,
     conditionEvolution, dessinerNotice, dessinerEvolution,
   });

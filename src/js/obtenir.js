@@ -5,23 +5,15 @@
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
 // Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
-//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
+//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
 (() => {
   'use strict';
 
-  // What the survey cannot say: eight babies hatch only when the parent holds
-  // an incense; Phione hatches from a Manaphy egg and never becomes one.
+  // What the survey cannot say: Phione hatches from a Manaphy egg and never
+  // becomes one. The incense babies come from the data (encensDe).
   const INCENS = 'Par un œuf, avec un encens';
   const OBTENIR_CAS_A_PART = {
-    298: { titre: INCENS, detail: 'Fais pondre Azumarill ou Marill en lui faisant tenir l’Encens Marin.' },
-    360: { titre: INCENS, detail: 'Fais pondre Qulbutoké en lui faisant tenir l’Encens Plein.' },
-    406: { titre: INCENS, detail: 'Fais pondre Rosélia ou Roserade en lui faisant tenir l’Encens Floral.' },
-    433: { titre: INCENS, detail: 'Fais pondre Éoko en lui faisant tenir l’Encens Pur.' },
-    438: { titre: INCENS, detail: 'Fais pondre Simularbre en lui faisant tenir l’Encens Rocheux.' },
-    439: { titre: INCENS, detail: 'Fais pondre M. Mime en lui faisant tenir l’Encens Bizarre.' },
-    440: { titre: INCENS, detail: 'Fais pondre Leveinard ou Leuphorie en lui faisant tenir l’Encens Chance.' },
-    458: { titre: INCENS, detail: 'Fais pondre Démanta en lui faisant tenir l’Encens Ondée.' },
     489: {
       titre: 'Par un œuf de Manaphy',
       detail: 'Fais pondre Manaphy avec Métamorph. Phione ne devient jamais Manaphy : c’est une impasse, et il faut Manaphy pour en avoir un.',
@@ -182,11 +174,23 @@
     };
   }
 
+  // Azurill hatches from Marill's egg only when a parent holds the Sea Incense.
+  function casAPart(speciesId, descendants) {
+    if (Object.hasOwn(OBTENIR_CAS_A_PART, speciesId)) return OBTENIR_CAS_A_PART[speciesId];
+    const encens = encensDe(speciesId);
+    if (!encens || !descendants.length) return null;
+    return {
+      titre: INCENS,
+      detail: 'Fais pondre ' + descendants.map(nomParEspece).join(' ou ') + ' en faisant tenir '
+        + avecArticle(encens.objet) + ' à l’un des parents.',
+    };
+  }
+
   function obtenirVoies(entry) {
     const voies = [];
     const routes = obtenirRoutes(entry);
-    const aPart = Object.hasOwn(OBTENIR_CAS_A_PART, entry.speciesId) ? OBTENIR_CAS_A_PART[entry.speciesId] : null;
     const descendants = obtenirDescendantsIds(entry.speciesId);
+    const aPart = casAPart(entry.speciesId, descendants);
     if (aPart) {
       voies.push({
         icone: '🥚', titre: aPart.titre, detail: aPart.detail, jeux: routes.get('oeuf') || [],

@@ -14,10 +14,10 @@ const FICHES = [PIKACHU, INSECATEUR, EVOLI, MARILL, AZUMARILL, TOGEPI, TOGETIC, 
   PHIONE, MANAPHY, HERBIZARRE, FLORIZARRE, MEGA_FLORIZARRE, PICHU, PIKACHU_ROCKEUR, PIKACHU_CASQUETTE, DEBUGANT,
   KICKLEE, TYGNON, KAPOERA, BARGANTUA_BLANC, PARAGRUEL];
 
-function pageObtenir() {
+function pageObtenir(fiches = FICHES) {
   const releves = moduleGenere('donnees-lieux.js', 'DONNEES_LIEUX').pokedexReleve;
   const p = pageDesOutils({
-    fiches: FICHES, jeux: Object.fromEntries(releves.map((cle) => [cle, FICHES])),
+    fiches, jeux: Object.fromEntries(releves.map((cle) => [cle, fiches])),
     scripts: ['combat', 'strategie', 'reproduction', 'cadeaux', 'obtenir'],
   });
   const chercher = (q) => {
@@ -69,7 +69,7 @@ test('Togepi breeds from its own line; Azurill and Phione take the hand-written 
   const [azurill] = p.chercher('azurill');
   const va = p.voies(azurill);
   assert.deepStrictEqual([va[0].titre, va[0].detail],
-    ['🥚 Par un œuf, avec un encens', 'Fais pondre Azumarill ou Marill en lui faisant tenir l’Encens Marin.']);
+    ['🥚 Par un œuf, avec un encens', 'Fais pondre Marill ou Azumarill en faisant tenir l’Encens Mer à l’un des parents.']);
   assert.ok(!va.some((v) => v.titre === '🥚 Par un œuf' || v.titre === '🥚 Par reproduction'), 'it replaces the plain egg path');
   va[0].bouton.click();
   assert.strictEqual(p.$('reproNom').value, 'Marill');
@@ -79,6 +79,52 @@ test('Togepi breeds from its own line; Azurill and Phione take the hand-written 
   assert.strictEqual(vp[0].titre, '🥚 Par un œuf de Manaphy');
   vp[0].bouton.click();
   assert.strictEqual(p.$('reproNom').value, 'Manaphy');
+});
+
+// Each baby with the incense its line's parents must hold, as the games name it.
+const BEBES_A_ENCENS = [
+  [298, 'Marill ou Azumarill', 'l’Encens Mer', 'Marill'],
+  [360, 'Qulbutoké', 'l’Encens Doux', 'Qulbutoké'],
+  [406, 'Rosélia ou Roserade', 'l’Encens Fleur', 'Rosélia'],
+  [433, 'Éoko', 'l’Encens Pur', 'Éoko'],
+  [438, 'Simularbre', 'l’Encens Roc', 'Simularbre'],
+  [439, 'M. Mime ou M. Glaquette', 'l’Encens Bizarre', 'M. Mime'],
+  [440, 'Leveinard ou Leuphorie', 'l’Encens Veine', 'Leveinard'],
+  [446, 'Ronflex', 'l’Encens Plein', 'Ronflex'],
+  [458, 'Démanta', 'l’Encens Vague', 'Démanta'],
+];
+
+test('every incense baby names its own incense, on the how-to-get card and in the sheet\'s breeding block', async () => {
+  const ids = [183, 184, 202, 315, 407, 358, 185, 122, 866, 113, 242, 143, 226, PICHU, PIKACHU];
+  const p = pageObtenir([...BEBES_A_ENCENS.map(([id]) => id), ...ids]);
+  await p.evaluer('chargerPageObtenir()');
+  for (const [id, parents, encens, suite] of BEBES_A_ENCENS) {
+    const voies = p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`);
+    assert.deepStrictEqual([voies[0].titre, voies[0].detail],
+      ['Par un œuf, avec un encens', `Fais pondre ${parents} en faisant tenir ${encens} à l’un des parents.`], String(id));
+    assert.ok(!voies.some((v) => v.titre === 'Par reproduction'), `${id}: without the incense the parent lays itself`);
+    p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(5);
+    assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-note').textContent, 'Groupe Inconnu : il ne pond pas lui-même. '
+      + `On l'obtient en faisant pondre ${suite}, son évolution, l'un des parents tenant ${encens} : sans lui, l'œuf donne ${suite}.`, String(id));
+    p.evaluer('closePreview()');
+  }
+  // The locations survey's egg rows say it too, in every game.
+  const lieux = moduleGenere('donnees-lieux.js', 'DONNEES_LIEUX');
+  const oeuf = lieux.categories.indexOf('oeuf');
+  for (const [id, , encens] of BEBES_A_ENCENS) {
+    const rangees = Object.values(lieux.jeux).map((jeu) => jeu[id]).filter((r) => r && r[1] === oeuf);
+    assert.ok(rangees.length, String(id));
+    for (const [texte] of rangees) assert.match(lieux.textes[texte], new RegExp(`, l'un des parents tenant ${encens.replace('’', '\'')}$`));
+  }
+  // A baby without incense keeps the plain note and the plain breeding path.
+  p.evaluer(`openPreview(allEntries.find((e) => e.id === ${PICHU}), null)`);
+  await p.attendre(5);
+  assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-note').textContent,
+    'Groupe Inconnu : il ne pond pas lui-même. On l\'obtient en faisant pondre Pikachu, son évolution.');
+  const pichu = p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${PICHU}))`);
+  assert.ok(!pichu.some((v) => v.titre === 'Par un œuf, avec un encens'));
+  assert.strictEqual(pichu.find((v) => v.titre === 'Par reproduction').detail, 'Fais un œuf de Pikachu femelle.');
 });
 
 test('evolutions say what to do: a trade with its held item and the Linking Cord, a friendship the sheet\'s way', async () => {

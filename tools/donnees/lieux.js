@@ -161,6 +161,14 @@ function construireLieux(table, page, reserve) {
     oeufs.get(k).push(Number(r.egg_group_id));
   }
   const peutPondre = (id) => (oeufs.get(id) || []).some((g) => g !== GROUPE_SANS_OEUF);
+  // The first species of a line whose baby needs an incense hatches only when a parent holds it.
+  const nomsObjets = noms(table("item_names"), "item_id", "local_language_id", "name");
+  const encensDeLignee = new Map(table("evolution_chains").filter((r) => r.baby_trigger_item_id)
+    .map((r) => [r.id, (nomsObjets.get(r.baby_trigger_item_id) || {}).fr]));
+  const encensDuBebe = (id) => {
+    const s = especes.get(id);
+    return s && !s.evolves_from_species_id ? encensDeLignee.get(s.evolution_chain_id) || null : null;
+  };
 
   const textes = dictionnaire();
   const jeux = {};
@@ -247,7 +255,8 @@ function construireLieux(table, page, reserve) {
       const parents = SANS_OEUFS.has(g.key) || (de && connues.has(de)) ? [] : descendants(id).filter((e) => obtenable(e) && peutPondre(e));
       if (parents.length) {
         lignes.set(id, {
-          texte: "Par un Œuf : faire se reproduire " + parents.map(nomEspece).join(" ou "),
+          texte: "Par un Œuf : faire se reproduire " + parents.map(nomEspece).join(" ou ")
+            + (encensDuBebe(id) ? ", l'un des parents tenant l'" + encensDuBebe(id) : ""),
           categorie: "oeuf", mentions: ["oeuf"], extras: []
         });
       } else {
