@@ -18,6 +18,9 @@ const SANS_SERVICE = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 const SANS_CLE_DE_TEST = process.env.HD_CLE_DE_TEST !== '1'
   && 'programme construit sans HD_CLE_DE_TEST : il ne fait confiance qu\'à sa propre clé';
 
+// The trusted comment our release step signs with a release.
+const commentaireDe = (version) => `timestamp:1765843200\tfile:hatcheryden-${version}\tversion:${version}`;
+
 // A minisign key pair: the public key file in Base64, and prehashed signatures in Base64.
 function cleMinisign() {
   const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
@@ -26,9 +29,8 @@ function cleMinisign() {
   const fichier = `untrusted comment: minisign public key de test\n${Buffer.concat([Buffer.from('Ed'), numero, brute]).toString('base64')}\n`;
   return {
     publique: Buffer.from(fichier).toString('base64'),
-    signer(contenu) {
+    signer(contenu, commentaire = commentaireDe('0.48.0')) {
       const signature = crypto.sign(null, crypto.createHash('blake2b512').update(contenu).digest(), privateKey);
-      const commentaire = 'timestamp:1765843200\tfile:hatcheryden';
       const globale = crypto.sign(null, Buffer.concat([signature, Buffer.from(commentaire)]), privateKey);
       return Buffer.from('untrusted comment: signature from minisign secret key\n'
         + `${Buffer.concat([Buffer.from('ED'), numero, signature]).toString('base64')}\n`
@@ -37,12 +39,15 @@ function cleMinisign() {
   };
 }
 
-// The release server: the manifest as set, and the download in one of three modes:
-// 'bon' (the signed bytes, held back until `lacher` is called), 'falsifie' (other bytes),
+// The release server: the manifest as set, and the download in one of four modes:
+// 'bon' (the signed bytes, held back until `lacher` is called), 'immediat' (the same at once),
+// 'falsifie' (other bytes),
 // 'coupe' (9,542,041 bytes announced, 3,355,443 sent, then the connection dropped when
 // `couper` is called).
 function serveurDeVersions() {
-  const etat = { manifeste: null, mode: 'bon', octets: Buffer.alloc(0), manifestesServis: 0, couper: null, lacher: null };
+  const etat = {
+    manifeste: null, mode: 'bon', octets: Buffer.alloc(0), manifestesServis: 0, telechargements: 0, couper: null, lacher: null,
+  };
   const serveur = http.createServer((req, res) => {
     if (req.url === '/latest.json') {
       res.writeHead(200, { 'Content-Type': 'application/json' });
@@ -58,6 +63,7 @@ function serveurDeVersions() {
         res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': corps.length });
         res.end(corps);
       };
+      etat.telechargements += 1;
       // A good file installs and restarts the program at once: held back, the window stays
       // up until the test has seen it open.
       if (etat.mode === 'bon') etat.lacher = envoyer;
@@ -242,4 +248,48 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     assert.equal(fs.statSync(programme).mode & 0o777, 0o755);
     assert.equal(fs.existsSync(`${programme}.partiel`), false);
   });
+});
+
+// Whoever serves the manifest cannot roll the player back: an older build, rightly signed, announced
+// as a newer version, is refused before it is downloaded.
+test('une version ancienne annoncée plus récente est refusée sans rien télécharger', { skip: SANS_CLE_DE_TEST }, async (t) => {
+  const maison = creerMaison();
+  const { lanceur, fenetre: programme } = copierProgramme(maison.racine);
+  const original = fs.readFileSync(programme);
+  const marque = path.join(maison.racine, 'relancee');
+  const ancienne = Buffer.from(`#!/bin/sh\necho 0.40.0 > '${marque}'\n`);
+  const cle = cleMinisign();
+  const versions = await serveurDeVersions();
+  versions.octets = ancienne;
+  versions.mode = 'immediat';
+  versions.manifeste = {
+    version: '9.9.9',
+    notes: '',
+    platforms: { 'linux-x86_64': {
+      url: `${versions.origine}/telechargement/hatcheryden`,
+      signature: cle.signer(ancienne, 'timestamp:1765843200\tfile:hatcheryden-0.40.0'),
+    } },
+  };
+  const s = await Session.ouvrir(maison, {
+    ...SANS_SERVICE,
+    HATCHERYDEN_UPDATES: `${versions.origine}/latest.json`,
+    HATCHERYDEN_UPDATES_CLE: cle.publique,
+  }, lanceur);
+  t.after(async () => {
+    await s.fermer();
+    await versions.arreter();
+    await maison.effacer();
+  });
+  await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+  await cliquer(s, 'authAnnuler');
+  await s.attendreQue("document.getElementById('majBtn').classList.contains('trouvee')");
+  await cliquer(s, 'majBtn');
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'HatcheryDen 9.9.9'");
+  await cliquer(s, 'confirmValider');
+  await s.attendreQue("!document.getElementById('majActions').hidden");
+  assert.equal(await texte(s, 'majEtat'), 'La mise à jour n’a pas abouti.');
+  assert.equal(versions.telechargements, 0, 'nothing downloaded');
+  assert.ok(fs.readFileSync(programme).equals(original), 'the program is untouched');
+  assert.equal(fs.existsSync(marque), false);
+  assert.equal(await s.executer("return document.getElementById('majBtn').classList.contains('trouvee');"), true);
 });

@@ -123,18 +123,23 @@ Resultat<SignatureMinisign> lire_signature_minisign_base64(std::string_view base
   return lire_signature_minisign(*texte);
 }
 
-std::optional<std::string> verifier_fichier_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature,
-                                                     int fichier) {
+std::optional<std::string> verifier_commentaire_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature) {
   if (sodium_init() < 0) return "vérification impossible : libsodium ne s'initialise pas";
   if (signature.numero != cle.numero) return "la mise à jour est signée par une autre clé";
-  auto message = signature.prehachee ? empreinte_blake2b(fichier) : lire_tout(fichier);
-  if (!message) return "le fichier téléchargé ne se relit pas";
-  if (!verifier(signature.signature.data(), *message, cle)) return "la signature de la mise à jour ne correspond pas";
   std::string signe(reinterpret_cast<const char*>(signature.signature.data()), signature.signature.size());
   signe += signature.commentaire_signe;
   if (!verifier(signature.signature_globale.data(), signe, cle)) {
     return "le commentaire signé de la mise à jour ne correspond pas";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> verifier_fichier_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature,
+                                                     int fichier) {
+  if (auto refus = verifier_commentaire_minisign(cle, signature)) return refus;
+  auto message = signature.prehachee ? empreinte_blake2b(fichier) : lire_tout(fichier);
+  if (!message) return "le fichier téléchargé ne se relit pas";
+  if (!verifier(signature.signature.data(), *message, cle)) return "la signature de la mise à jour ne correspond pas";
   return std::nullopt;
 }
 

@@ -34,7 +34,11 @@ Resultat<SignatureMinisign> lire_signature_minisign(std::string_view texte);
 Resultat<ClePubliqueMinisign> lire_cle_minisign_base64(std::string_view base64);
 Resultat<SignatureMinisign> lire_signature_minisign_base64(std::string_view base64);
 
-// nullopt when the open file, read from its start, is what the key signed; else why not.
+// nullopt when the key signed this trusted comment (the global signature over the file's
+// signature and the comment); else why not. Needs no file: a comment can be judged first.
+std::optional<std::string> verifier_commentaire_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature);
+
+// nullopt when the open file, read from its start, is what the key signed, comment included; else why not.
 std::optional<std::string> verifier_fichier_minisign(const ClePubliqueMinisign& cle, const SignatureMinisign& signature,
                                                      int fichier);
 

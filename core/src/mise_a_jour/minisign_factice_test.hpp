@@ -26,9 +26,14 @@ class CleMinisignFactice {
   }
   std::string cle_publique_base64() const { return encoder_base64(texte_cle_publique()); }
 
+  // The trusted comment our release step writes for `version`.
+  static std::string commentaire_de(std::string_view version) {
+    return "timestamp:1765843200\tfile:hatcheryden-" + std::string(version) + "\tversion:" + std::string(version);
+  }
+
   // prehachee: "ED", over the BLAKE2b-512 of the content; else "Ed", over the content itself.
   std::string texte_signature(std::string_view contenu, bool prehachee = true,
-                              std::string_view commentaire = "timestamp:1765843200\tfile:hatcheryden") const {
+                              std::string_view commentaire = commentaire_de("0.48.0")) const {
     std::string message(contenu);
     if (prehachee) {
       message.assign(crypto_generichash_BYTES_MAX, '\0');
@@ -41,8 +46,9 @@ class CleMinisignFactice {
            encoder_base64(std::string(prehachee ? "ED" : "Ed") + vue(numero_) + signature) + "\n" +
            "trusted comment: " + std::string(commentaire) + "\n" + encoder_base64(globale) + "\n";
   }
-  std::string signature_base64(std::string_view contenu, bool prehachee = true) const {
-    return encoder_base64(texte_signature(contenu, prehachee));
+  std::string signature_base64(std::string_view contenu, bool prehachee = true,
+                               std::string_view commentaire = commentaire_de("0.48.0")) const {
+    return encoder_base64(texte_signature(contenu, prehachee, commentaire));
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -180,7 +181,48 @@ Json progression(const char* nom, Json donnees) {
   return e;
 }
 
+// Why the signature does not vouch for `annoncee` as an update of `courante`, or nullopt.
+std::optional<std::string> refus_de_version(const ClePubliqueMinisign& cle, const SignatureMinisign& signature,
+                                            std::string_view annoncee, std::string_view courante) {
+  if (auto refus = verifier_commentaire_minisign(cle, signature)) return refus;
+  auto signee = version_du_commentaire(signature.commentaire_signe);
+  if (!signee) return signee.erreur().texte;
+  const std::string& version = signee.valeur();
+  if (version != annoncee) {
+    return "sa signature garantit la version " + version + ", pas la " + std::string(annoncee) +
+           " qu'annonce le manifeste";
+  }
+  auto en_cours = lire_version(courante);
+  if (!en_cours || comparer_versions(*lire_version(version), *en_cours) <= 0) {
+    return "la version signée " + version + " n'est pas plus récente que la " + std::string(courante) + " en cours";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+Resultat<std::string> version_du_commentaire(std::string_view commentaire) {
+  constexpr std::string_view kHorodatage = "timestamp:", kFichier = "file:hatcheryden-", kVersion = "version:";
+  if (commentaire.find(kVersion) == std::string_view::npos) {
+    return Echec{"sa signature ne dit pas quelle version elle garantit (une publication ancienne, ou signée autrement)"};
+  }
+  std::vector<std::string_view> champs;
+  for (std::size_t debut = 0;;) {
+    auto tab = commentaire.find('\t', debut);
+    champs.push_back(commentaire.substr(debut, tab == std::string_view::npos ? tab : tab - debut));
+    if (tab == std::string_view::npos) break;
+    debut = tab + 1;
+  }
+  const Echec informe{"le commentaire signé de la mise à jour n'a pas la forme attendue"};
+  if (champs.size() != 3 || !champs[0].starts_with(kHorodatage) || !champs[2].starts_with(kVersion)) return informe;
+  const std::string_view secondes = champs[0].substr(kHorodatage.size());
+  const std::string_view version = champs[2].substr(kVersion.size());
+  if (secondes.empty() || !std::all_of(secondes.begin(), secondes.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      !lire_version(version) || champs[1] != std::string(kFichier) + std::string(version)) {
+    return informe;
+  }
+  return std::string(version);
+}
 
 std::optional<std::string> adresse_mise_a_jour_acceptee(std::string_view adresse) {
   auto schema = adresse.find("://");
@@ -381,6 +423,10 @@ std::optional<std::string> MiseAJour::telecharger_verifier_remplacer(const MiseA
   if (!cle) return "Mise à jour impossible : " + cle.erreur().texte + "." + rien;
   auto signature = lire_signature_minisign_base64(publiee.signature);
   if (!signature) return "Mise à jour refusée : " + signature.erreur().texte + "." + rien;
+  // Judged before the download: a rollback is refused without fetching it.
+  if (auto refus = refus_de_version(cle.valeur(), signature.valeur(), publiee.version, reglages_.version_courante)) {
+    return "Mise à jour refusée : " + *refus + "." + rien;
+  }
   const auto& cible = reglages_.executable;
   if (cible.empty()) return "Mise à jour impossible : l'emplacement du programme est inconnu." + rien;
 

@@ -82,6 +82,13 @@ struct MiseAJourPubliee {
 // none; a failure text when it cannot be read.
 Resultat<std::optional<MiseAJourPubliee>> lire_manifeste(std::string_view texte, std::string_view version_courante);
 
+// What a release's signature vouches for: its trusted comment, signed with the file, which the
+// release step (tools/signer-version.sh) writes in exactly this form, three fields split by tabs:
+//   timestamp:<seconds since 1970>\tfile:hatcheryden-<version>\tversion:<version>
+// The version, or why the comment gives none. An update installs only when that version is the
+// manifest's and above the running one: a manifest cannot pass an older signed build as newer.
+Resultat<std::string> version_du_commentaire(std::string_view commentaire);
+
 class MiseAJour {
  public:
   explicit MiseAJour(ReglagesMiseAJour reglages);

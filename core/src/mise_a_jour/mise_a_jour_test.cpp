@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "faux_service.hpp"
+#include "outils/base64.hpp"
 #include "outils/environnement_test.hpp"
 #include "mise_a_jour/minisign_factice_test.hpp"
 
@@ -334,6 +335,91 @@ TEST_F(MiseAJourInstallee, LesRefusAvantLeTelechargement) {
   EXPECT_THAT(installer(maj, etapes).value_or(""), testing::HasSubstr("Erreur 404"));
   EXPECT_TRUE(etapes.empty()) << "nothing started";
   rien_n_a_change();
+}
+
+TEST(MiseAJour, LeCommentaireSigneDitSaVersion) {
+  struct Cas {
+    const char* nom;
+    std::string commentaire;
+    const char* attendu;  // the version, or a part of the failure text
+  };
+  const Cas cas[] = {
+      {"notre forme", "timestamp:1765843200\tfile:hatcheryden-0.48.0\tversion:0.48.0", "0.48.0"},
+      {"une pré-version", "timestamp:1\tfile:hatcheryden-0.48.0-rc.1\tversion:0.48.0-rc.1", "0.48.0-rc.1"},
+      {"une publication ancienne", "timestamp:1765843200\tfile:hatcheryden-0.40.0", "ne dit pas quelle version"},
+      {"celle de minisign", "timestamp:1765843200\tfile:hatcheryden\thashed", "ne dit pas quelle version"},
+      {"vide", "", "ne dit pas quelle version"},
+      {"le fichier d'une autre version", "timestamp:1\tfile:hatcheryden-0.40.0\tversion:0.48.0", "forme attendue"},
+      {"une version illisible", "timestamp:1\tfile:hatcheryden-zéro\tversion:zéro", "forme attendue"},
+      {"une version vide", "timestamp:1\tfile:hatcheryden-\tversion:", "forme attendue"},
+      {"deux versions", "timestamp:1\tfile:hatcheryden-0.48.0\tversion:0.48.0\tversion:0.40.0", "forme attendue"},
+      {"dans un autre ordre", "version:0.48.0\ttimestamp:1\tfile:hatcheryden-0.48.0", "forme attendue"},
+      {"séparée par des espaces", "timestamp:1 file:hatcheryden-0.48.0 version:0.48.0", "forme attendue"},
+      {"sans horodatage", "timestamp:\tfile:hatcheryden-0.48.0\tversion:0.48.0", "forme attendue"},
+      {"un espace en trop", "timestamp:1\tfile:hatcheryden-0.48.0\tversion:0.48.0 ", "forme attendue"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto lue = version_du_commentaire(c.commentaire);
+    if (lue) EXPECT_EQ(lue.valeur(), c.attendu);
+    else EXPECT_THAT(lue.erreur().texte, testing::HasSubstr(c.attendu));
+  }
+}
+
+// Whoever serves the manifest cannot pass a build signed for an older version as a newer one: only
+// the version the signature vouches for installs, and only above the running one. Judged before
+// anything is downloaded.
+TEST_F(MiseAJourInstallee, SeuleLaVersionGarantieParLaSignatureSInstalle) {
+  std::string falsifie = cle_.texte_signature(nouveau_, true, test::CleMinisignFactice::commentaire_de("9.9.9"));
+  falsifie.replace(falsifie.find("version:9.9.9"), 13, "version:9.9.8");
+  struct Cas {
+    const char* nom;
+    std::string annoncee, commentaire, courante;
+    std::optional<std::string> signature;  // else the content signed with `commentaire`
+    const char* refus;                     // nullptr: it installs
+  };
+  const Cas cas[] = {
+      {"une publication ancienne annoncée plus récente", "9.9.9", "timestamp:1765843200\tfile:hatcheryden-0.40.0",
+       "0.47.0", std::nullopt, "ne dit pas quelle version"},
+      {"une version ancienne signée, annoncée plus récente", "9.9.9", test::CleMinisignFactice::commentaire_de("0.40.0"),
+       "0.47.0", std::nullopt, "garantit la version 0.40.0, pas la 9.9.9"},
+      {"la bonne version, le manifeste d'une de plus", "0.48.1", test::CleMinisignFactice::commentaire_de("0.48.0"),
+       "0.47.0", std::nullopt, "garantit la version 0.48.0, pas la 0.48.1"},
+      {"la version signée changée après coup", "9.9.8", "", "0.47.0", encoder_base64(falsifie),
+       "le commentaire signé de la mise à jour ne correspond pas"},
+      {"une version en cours illisible", "0.48.0", test::CleMinisignFactice::commentaire_de("0.48.0"), "inconnue",
+       std::nullopt, "n'est pas plus récente que la inconnue en cours"},
+      {"une pré-version", "0.48.0-rc.1", test::CleMinisignFactice::commentaire_de("0.48.0-rc.1"), "0.47.0", std::nullopt,
+       nullptr},
+      {"le préfixe v du manifeste", "v0.48.0", test::CleMinisignFactice::commentaire_de("0.48.0"), "0.47.0", std::nullopt,
+       nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::ofstream(programme_, std::ios::binary | std::ios::trunc) << ancien_;
+    publier(c.annoncee, c.signature.value_or(cle_.signature_base64(nouveau_, true, c.commentaire)));
+    auto r = reglages();
+    r.version_courante = c.courante;
+    MiseAJour maj(r);
+    auto fiche = maj.verifier();
+    ASSERT_TRUE(fiche) << fiche.erreur().texte;
+    ASSERT_FALSE(fiche.valeur().is_null()) << "offered";
+    const std::size_t avant = serveur_.requetes().size();
+    std::vector<Json> etapes;
+    auto erreur = installer(maj, etapes, fiche.valeur()["version"].get<std::string>());
+    if (!c.refus) {
+      EXPECT_EQ(erreur, std::nullopt);
+      EXPECT_EQ(lire(programme_), nouveau_);
+      continue;
+    }
+    ASSERT_TRUE(erreur);
+    EXPECT_THAT(*erreur, testing::StartsWith("Mise à jour refusée : "));
+    EXPECT_THAT(*erreur, testing::HasSubstr(c.refus));
+    EXPECT_THAT(*erreur, testing::EndsWith("Rien n'a été remplacé."));
+    EXPECT_TRUE(etapes.empty());
+    EXPECT_EQ(serveur_.requetes().size(), avant) << "nothing downloaded";
+    rien_n_a_change();
+  }
 }
 
 // A copy that the system's packages put in place, or that its user cannot write, is updated by
