@@ -14,6 +14,7 @@
 #include "outils/base64.hpp"
 #include "service/client_http.hpp"
 #include "outils/empreinte.hpp"
+#include "outils/envoi_socket.hpp"
 #include "outils/navigateur.hpp"
 #include "service/requete_api.hpp"
 #include "compte/retour_navigateur.hpp"
@@ -37,9 +38,12 @@ void repondre_page(ConnexionHttp& connexion, const std::string& page) {
 }
 
 void servir_connexion(const std::shared_ptr<ConnexionHttp>& connexion, Attente& attente, const std::string& nonce) {
+  // The sign-in address, nonce included, is on the browser's command line, which every local
+  // user can read: only a return from one of our own user's programs may end the wait.
+  const bool a_moi = pair_tcp_a_moi(connexion->descripteur());
   // A peer that sends no head in time is dropped unanswered; the wait goes on.
   if (auto requete = connexion->lire_tete()) {
-    JugementRetour jugement = juger_retour(requete->cible, nonce);
+    JugementRetour jugement = a_moi ? juger_retour(requete->cible, nonce) : retour_sans_objet();
     repondre_page(*connexion, jugement.page);
     if (jugement.issue != JugementRetour::Issue::attendre) {
       std::lock_guard<std::mutex> garde(attente.verrou);

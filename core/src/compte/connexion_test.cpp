@@ -204,6 +204,29 @@ TEST_F(Connexion, MauvaisNonceAttendPuisLeBonRetourAboutit) {
   EXPECT_EQ(fin.valeur(), (Json{{"pseudo", "Ondine"}}));
 }
 
+TEST_F(Connexion, UnRetourVenuDUnAutreUtilisateurNeFinitRienPuisLeVraiRetourAboutit) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can start a client as another user";
+  liberer_plage();
+  auto attente = std::async(std::launch::async, [&] { return connecter(etat, reglages); });
+  std::string url = test::lignes_journal(journal, 1).at(0)["arguments"][0];
+  // What another user reads on the browser's command line, with a code of their own account.
+  std::string nonce = url.substr(url.find("&nonce=") + 7);
+  for (std::string cible : {"/?code=vole&nonce=" + nonce, "/?erreur=refus&nonce=" + nonce}) {
+    for (bool ipv6 : {false, true}) {
+      auto r = test::envoyer_en_tant_que(65534, reglages.premier_port, get(cible), ipv6);
+      EXPECT_EQ(r.statut, 200) << cible;
+      EXPECT_NE(r.corps.find("<h1>En attente</h1>"), std::string::npos) << cible << " " << r.corps;
+    }
+  }
+  service.connexion({"j2", "Ondine", std::nullopt});
+  auto r = suivre_url(1);
+  EXPECT_NE(r.corps.find("Presque fini"), std::string::npos);
+  auto fin = attente.get();
+  ASSERT_TRUE(fin) << fin.erreur().texte;
+  EXPECT_EQ(fin.valeur(), (Json{{"pseudo", "Ondine"}}));
+  EXPECT_EQ(**etat.session.lire(), (Session{"j2", "Ondine"}));
+}
+
 TEST_F(Connexion, RefusDelaiEtNavigateurAbsentLaissentLaSessionEnPlace) {
   liberer_plage();
   ASSERT_FALSE(sauver_session(etat, Session{"ancien", "Red"}));

@@ -134,6 +134,10 @@ JugementRetour juger_retour(std::string_view cible, std::string_view nonce_atten
     return {JugementRetour::Issue::code, code->second,
             page_retour(kVert, "✓", "Presque fini", "Tu peux fermer cet onglet et revenir à HatcheryDen.")};
   }
+  return retour_sans_objet();
+}
+
+JugementRetour retour_sans_objet() {
   return {JugementRetour::Issue::attendre, {}, page_retour(kRouge, "…", "En attente", "Rien à voir ici.")};
 }
 

@@ -37,5 +37,8 @@ struct JugementRetour {
 
 // "erreur" first, whatever else is there; then a "code" with exactly the expected nonce.
 JugementRetour juger_retour(std::string_view cible, std::string_view nonce_attendu);
+// What a request from another user's program gets, whatever it carries: the page of a request
+// that means nothing, and the wait goes on.
+JugementRetour retour_sans_objet();
 
 }  // namespace hd

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +17,21 @@ bool envoyer_tout(int fd, std::string_view octets);
 bool socket_a_moi(const std::string& chemin);
 // The connected peer runs as the current user.
 bool pair_a_moi(int fd);
+
+// The user owning the other end of an accepted loopback TCP connection: the socket whose own
+// address is our peer's and whose peer is us, found in the kernel's socket table (its
+// diagnostic interface, else /proc/net/tcp and tcp6). nullopt when no such socket is known.
+std::optional<uid_t> proprietaire_pair_tcp(int fd);
+// That user is the current one.
+bool pair_tcp_a_moi(int fd);
+
+// In the text of /proc/net/tcp or tcp6: the uid of the row whose local address and port are
+// `local` and remote ones `distant`, each as the 16 bytes of an IPv6 address (an IPv4 one
+// mapped) and a port. An IPv4 row matches its mapped form. nullopt when none does.
+struct BoutTcp {
+  unsigned char adresse[16];
+  std::uint16_t port;
+};
+std::optional<uid_t> uid_dans_table_tcp(std::string_view table, const BoutTcp& local, const BoutTcp& distant);
 
 }  // namespace hd
