@@ -28,6 +28,7 @@ const {
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
 const { construireLieux, ENTETE_LIEUX } = require("./donnees/lieux");
+const { OBJETS_FR, enFrancais } = require("./donnees/francais");
 const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon");
 const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
 const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
@@ -348,6 +349,9 @@ function choisirEvolution(rangees, idEntree) {
     || rangees[0];
 }
 
+// The times of day an evolution may ask for: Dusk Lycanroc's, Ursaluna's full moon.
+const MOMENTS = ["day", "night", "dusk", "full-moon"];
+
 // `deForme`: the one form of the parent that evolves, when the data names
 // another than the species' own (only white-striped Basculin becomes
 // Basculegion); `attaqueDefense`: Tyrogue's 1 (Attack above Defense), -1
@@ -355,7 +359,7 @@ function choisirEvolution(rangees, idEntree) {
 function etapeEvolution(espece, rangee) {
   if (!espece.evolves_from_species_id) return null;
   const r = rangee || {};
-  const moment = r.time_of_day === "day" || r.time_of_day === "night" ? r.time_of_day : null;
+  const moment = MOMENTS.includes(r.time_of_day) ? r.time_of_day : null;
   const de = Number(espece.evolves_from_species_id);
   const deForme = entier(r.base_form_id);
   return {
@@ -374,6 +378,15 @@ function etapeEvolution(espece, rangee) {
     deForme: deForme !== null && deForme !== de ? deForme : null,
     attaqueDefense: entier(r.relative_physical_stats)
   };
+}
+
+// `versForme`: set on a form that the data gives a step of its own (Gourgeist
+// Super from Pumpkaboo Super, Midnight Lycanroc at night); the other forms
+// take their species' step.
+function etapeDeLEntree(espece, entree, rangee) {
+  const etape = etapeEvolution(espece, rangee);
+  if (etape && entree.id !== entree.speciesId && rangee && rangee.evolved_form_id === String(entree.id)) etape.versForme = entree.id;
+  return etape;
 }
 
 // One row per version, place, method and level range. A slot listed once per
@@ -458,7 +471,7 @@ function lireFiches(table, entrees) {
       eclosion: entier(s.hatch_counter),
       bonheur: entier(s.base_happiness),
       courbe: entier(s.growth_rate_id),
-      evo: FORMES_D_UN_SEUL_JEU.test(e.name) ? null : etapeEvolution(s, choisirEvolution(evos.get(e.speciesId), e.id)),
+      evo: FORMES_D_UN_SEUL_JEU.test(e.name) ? null : etapeDeLEntree(s, e, choisirEvolution(evos.get(e.speciesId), e.id)),
       // Rows as one text: the page keeps every record for its life, and sixty thousand
       // small arrays cost it six times the memory (read by rencontresDeFiche).
       obt: (rencontres.get(e.id) || []).map((r) => r.map((x) => (x === null ? "" : x)).join(",")).join(";")
@@ -494,7 +507,7 @@ function lireDico(table, evos) {
     methodes: enObjet(noms(table("encounter_method_prose"), "encounter_method_id", "local_language_id", "name")),
     versions,
     declencheurs: enObjet(noms(table("evolution_trigger_prose"), "evolution_trigger_id", "local_language_id", "name")),
-    objets: enObjet(noms(table("item_names"), "item_id", "local_language_id", "name"), (k) => utilises.objets.has(k)),
+    objets: enObjet(enFrancais(noms(table("item_names"), "item_id", "local_language_id", "name"), OBJETS_FR), (k) => utilises.objets.has(k)),
     attaques: enObjet(noms(table("move_names"), "move_id", "local_language_id", "name"), (k) => utilises.attaques.has(k)),
     encens,
     oeufs: enObjet(noms(table("egg_group_prose"), "egg_group_id", "local_language_id", "name")),

@@ -1309,35 +1309,68 @@
       }
     }
     if (a(det.genre)) parts.push(det.genre === 1 ? 'femelle uniquement' : 'mâle uniquement');
-    if (a(det.moment)) parts.push(det.moment === 'day' ? 'le jour' : 'la nuit');
+    if (a(det.moment)) parts.push(motDuMoment(det.moment));
     return parts;
+  }
+
+  // Any other time of day reads as night, the data's oldest.
+  const MOMENTS = { day: 'le jour', night: 'la nuit', dusk: 'au crépuscule', 'full-moon': 'une nuit de pleine lune' };
+  function motDuMoment(moment) {
+    return Object.hasOwn(MOMENTS, moment) ? MOMENTS[moment] : MOMENTS.night;
+  }
+
+  // A form the data gives a step of its own (Gourgeist Super, Midnight Lycanroc).
+  function aSonEtape(id) {
+    const fiches = fichesEmbarquees();
+    const evo = fiches && fiches.especes[id] ? fiches.especes[id].evo : null;
+    return Boolean(evo) && evo.versForme === id;
+  }
+
+  function especeDeLEntree(id) {
+    const entry = typeof allEntries !== 'undefined' ? allEntries.find((e) => e.id === id) : null;
+    return entry ? entry.speciesId : id;
+  }
+
+  // The forms that evolve from this one form (Pumpkaboo Super to Gourgeist Super), in id order.
+  function enfantsDeLaForme(formeId) {
+    const fiches = fichesEmbarquees();
+    return Object.keys(fiches.especes).map(Number).filter((id) => {
+      const evo = fiches.especes[id].evo;
+      return evo && evo.deForme === formeId && (id <= 10000 || evo.versForme === id);
+    }).sort((a, b) => a - b);
   }
 
   // The chain of ancestors, then every descendant breadth first: sibling
   // branches of an ancestor are left out, and so is a step that only another
   // form of the sheet's species takes (red-striped Basculin never becomes Basculegion).
+  // A form with a step of its own climbs and descends through its forms; a step's
+  // `forme` is then the form it leads to.
   function etapesDeLaLignee(entry) {
     const speciesId = entry.speciesId;
     const fiches = fichesEmbarquees();
     const etapes = [];
     const vus = new Set();
-    let courant = speciesId;
+    let courant = aSonEtape(entry.id) ? entry.id : speciesId;
     for (;;) {
       const evo = fiches.especes[courant] && fiches.especes[courant].evo;
-      if (!evo || evo.de === null || evo.de === undefined || vus.has(courant)) break;
-      vus.add(courant);
-      etapes.unshift({ de: evo.de, vers: courant, det: evo });
-      courant = evo.de;
+      const espece = especeDeLEntree(courant);
+      if (!evo || evo.de === null || evo.de === undefined || vus.has(espece)) break;
+      vus.add(espece);
+      etapes.unshift({ de: evo.de, vers: espece, det: evo, forme: courant === espece ? null : courant });
+      courant = evo.deForme !== null && evo.deForme !== undefined && aSonEtape(evo.deForme) ? evo.deForme : evo.de;
     }
-    const file = [speciesId];
+    const depuisLaForme = entry.id !== speciesId ? enfantsDeLaForme(entry.id) : [];
+    const file = [depuisLaForme.length ? entry.id : speciesId];
     while (file.length) {
       const parent = file.shift();
-      for (const id of enfantsDe(parent)) {
-        if (vus.has(id)) continue;
+      const forme = parent !== especeDeLEntree(parent);
+      for (const id of forme ? enfantsDeLaForme(parent) : enfantsDe(parent)) {
+        const espece = especeDeLEntree(id);
+        if (vus.has(espece)) continue;
         const det = fiches.especes[id].evo;
         if (parent === speciesId && det.deForme !== null && det.deForme !== undefined && det.deForme !== entry.id) continue;
-        vus.add(id);
-        etapes.push({ de: parent, vers: id, det });
+        vus.add(espece);
+        etapes.push({ de: especeDeLEntree(parent), vers: espece, det, forme: id === espece ? null : id });
         file.push(id);
       }
     }
@@ -1375,7 +1408,9 @@
 
   function ligneEtape(etape, speciesId) {
     const ligne = creerElement('div', etape.vers === speciesId ? 'evo evo-etape ici' : 'evo evo-etape');
-    const enfant = nomParEspece(etape.vers);
+    const forme = etape.forme !== null && etape.forme !== undefined && typeof allEntries !== 'undefined'
+      ? allEntries.find((e) => e.id === etape.forme) : null;
+    const enfant = forme ? nomAffiche(forme) : nomParEspece(etape.vers);
     ligne.append(nomDuParent(etape.det) + ' ', creerElement('span', 'evo-etape-fleche', '→'), ' ',
       etape.vers === speciesId ? enGras(enfant) : enfant);
     const parts = conditionEvolution(etape.det);
@@ -1429,7 +1464,7 @@
   Object.assign(window, {
     BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, encensDe, avecArticle, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
     especesDuJeu, seuilBonheur,
-    conditionEvolution, dessinerNotice, dessinerEvolution,
+    conditionEvolution, motDuMoment, dessinerNotice, dessinerEvolution,
   });
 })();
 

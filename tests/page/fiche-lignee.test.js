@@ -129,3 +129,29 @@ test('costume and cap Pikachu are not told they come from Pichu', async () => {
     assert.doesNotMatch(p.$('ficheObtention').textContent, /Par évolution/, String(id));
   }
 });
+
+test('on the real records, a form with a step of its own shows that step, its condition and its own names', async () => {
+  const cas = [
+    [10032, ['Pitrouille Ultra → Banshitrouye Ultra · Échange']],
+    [10029, ['Pitrouille Ultra → Banshitrouye Ultra · Échange']],
+    [711, ['Pitrouille Normal → Banshitrouye Normal · Échange']],
+    [745, ['Rocabot → Lougaroc Forme Diurne · Montée de niveau, niveau 25, le jour']],
+    [10126, ['Rocabot → Lougaroc Forme Nocturne · Montée de niveau, niveau 25, la nuit']],
+    [10152, ['Rocabot Tempo Perso → Lougaroc Forme Crépusculaire · Montée de niveau, niveau 25, au crépuscule']],
+    [901, ['Teddiursa → Ursaring · Montée de niveau, niveau 30',
+      'Ursaring → Ursaking · Utilisation d’un objet, Bloc de Tourbe, une nuit de pleine lune']],
+    [10104, ['Goupix (Alola) → Feunard (Alola) · Utilisation d’un objet, Pierre Glace']],
+    [866, ['Mime Jr. → M. Mime (Galar) · Montée de niveau, en connaissant Copie',
+      'M. Mime (Galar) → M. Glaquette · Montée de niveau, niveau 42']],
+  ];
+  const p = pageDesOutils({ fiches: [710, 711, 10029, 10032, 744, 745, 10126, 10151, 10152, 216, 217, 901, 37, 38, 10103, 10104,
+    439, 122, 10168, 866], scripts: ['combat', 'strategie', 'reproduction', 'cadeaux', 'obtenir'] });
+  for (const [id, attendu] of cas) {
+    p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(5);
+    assert.deepStrictEqual(p.textes('ficheEvolution', '.evo-etape'), attendu, String(id));
+  }
+  const detail = (id) => p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`).find((v) => /évolution|objet|échange/i.test(v.titre)).detail;
+  assert.strictEqual(detail(901), 'Utilise Bloc de Tourbe sur Ursaring, une nuit de pleine lune.');
+  assert.strictEqual(detail(10152), 'Fais monter Rocabot Tempo Perso au niveau 25, au crépuscule.');
+});

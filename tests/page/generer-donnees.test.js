@@ -114,6 +114,7 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
     typeCapacite: null, bonheur: null, affection: null, genre: null, moment: null, deForme: null, attaqueDefense: null,
   });
   assert.strictEqual(especes[10168].evo.capacite, 102, 'the Galarian form takes its own step');
+  assert.deepStrictEqual([especes[10168].evo.versForme, especes[122].evo.versForme], [10168, undefined], 'and says so');
   assert.ok(especes[25].evo && especes[10094].evo === null, 'no evolution gives a cap Pikachu');
   assert.strictEqual(especes[201].genre, -1);
   assert.deepStrictEqual(especes[201].oeufs, [15]);

@@ -7,6 +7,7 @@
 "use strict";
 
 const { FRANCAIS, noms, dictionnaire, parId } = require("./commun");
+const { METHODES_FR } = require("./francais");
 
 const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible"];
 const MENTIONS = ["introuvable", "echange", "evolution", "offert", "oeuf", "fixe", "troupeau", "rare", "raid",
@@ -26,19 +27,6 @@ const MENTIONS_DES_METHODES = {
   20: ["fixe"], 44: ["troupeau"], 41: ["rare"], 42: ["rare"], 60: ["raid"], 61: ["raid"],
   18: ["offert"], 19: ["offert", "oeuf"], 36: ["echange"],
   45: ["offert"], 46: ["offert"], 47: ["offert"], 48: ["offert"], 49: ["offert"], 50: ["offert", "oeuf"]
-};
-// French names of the methods that the data API leaves in English.
-const METHODES_FR = {
-  32: "Scanner Insulaire", 33: "Appelé en renfort", 34: "Pêche dans les remous", 35: "En secouant un arbre à baies",
-  36: "Échange avec un personnage", 37: "Appelé en renfort dans un remous", 40: "Pokémon volant dans le ciel",
-  44: "Après cinq rencontres au même endroit", 45: "Jirachi du disque bonus américain de Colosseum",
-  46: "Celebi ou Pikachu du disque bonus japonais de Colosseum", 47: "Jirachi de la version PAL de Pokémon Channel",
-  48: "Manaphy transféré depuis Pokémon Ranger", 49: "Pikachu, Élekable ou Magmar depuis Pokémon Battle Revolution",
-  50: "Œuf du Pokémon Center de New York, avec la capacité Vœu", 54: "Dans une Trouée Cachée",
-  55: "En enduisant un arbre de miel, puis en attendant", 56: "Surgissant du sol ou d'un marécage",
-  57: "Apparition fixe, à un endroit précis", 58: "Apparition fixe dans l'eau", 59: "Pourchassé en entrant dans l'eau",
-  60: "Lors d'une Expédition Dynamax", 61: "Raid Dynamax", 62: "Surgi d'une poubelle", 63: "Surgi d'un buisson agité",
-  64: "Tombé du plafond d'une grotte", 65: "Surgi du sol", 66: "Fondant du ciel"
 };
 // Condition values of the data API: a swarm, the Poké Radar, a season, a weather.
 const MENTIONS_DES_CONDITIONS = { "swarm-yes": "apparition", "radar-on": "poke-radar" };
