@@ -34,6 +34,7 @@
     indecis: false, // the player left the question unanswered: only a gesture asks again
     nonGardee: null, // the copy the storage refused, newer than the one it holds
     auCoeur: false, // whether the core keeps a copy beside the storage (null: not known)
+    echecCoeur: null, // why the core could not keep a copy it had to keep (a full disk): the storage's word is no proof
     gardeePrevue: false, // a keeping of the latest change is queued for the end of this task
   };
   const marque = document.getElementById('marqueLocale');
@@ -123,13 +124,24 @@
       try {
         await appelerCoeur('ecrire_copie_locale', { texte: aGarder ? texte : null });
         synchro.auCoeur = aGarder;
+        synchro.echecCoeur = null;
       } catch (e) {
         console.error('Copie locale :', e);
         // Not known now: the next copy tries again, removal included.
         synchro.auCoeur = null;
+        synchro.echecCoeur = aGarder ? raisonDuCoeur(e) : null;
       }
+    } else {
+      synchro.echecCoeur = null;
     }
     majMarqueLocale();
+  }
+
+  // "Copie locale non gardée : disque plein" gives "disque plein".
+  function raisonDuCoeur(e) {
+    const texte = messageErreur(e);
+    const deux = texte.indexOf(' : ');
+    return (deux >= 0 ? texte.slice(deux + 3) : texte).replace(/\.$/, '') || 'refus du disque';
   }
 
   // The change is kept as soon as it is made; only the sending waits for the delay. Several
@@ -467,6 +479,8 @@
   // `demande`: the player asked, so an offline page tries even with nothing pending.
   async function synchroniser(demande = false) {
     try {
+      // A copy that could not be kept (a full disk since freed) is kept first.
+      if (synchro.echecCoeur !== null || synchro.nonGardee !== null) await ecrireCopieLocale();
       if (!dresseurConnu()) await reprendreHorsLigne(demande);
       else if (synchro.luPour !== cleCourante() || synchro.enAttente) await window.writeServerSave();
     } finally {
@@ -482,12 +496,14 @@
     const nonEnvoye = synchro.enAttente && Boolean(dresseurConnu())
       && (synchro.luPour !== cleCourante() || synchro.reprise !== null);
     // A copy the storage refused that the core keeps on disk is safe: only one neither holds is said.
-    const sansCopie = synchro.nonGardee !== null && synchro.auCoeur !== true;
+    // The core's failure is said whatever the storage answered: on a full disk it accepts in memory.
+    const sansCopie = synchro.echecCoeur !== null || (synchro.nonGardee !== null && synchro.auCoeur !== true);
     marque.hidden = !horsLigne && !nonEnvoye && !sansCopie;
     poserTexte(marque, sansCopie ? 'Copie locale impossible' : horsLigne ? 'Hors ligne' : 'Non envoyé');
     marque.title = sansCopie
-      ? 'Cet ordinateur ne peut plus garder la copie de ta progression (stockage plein ou refusé) : '
-        + 'tes changements restent dans cette fenêtre et partent vers ton compte. Garde-la ouverte jusqu’à leur envoi.'
+      ? `Cet ordinateur ne peut plus garder la copie de ta progression (${synchro.echecCoeur ?? 'stockage plein ou refusé'}) : `
+        + 'tes changements ne sont que dans cette fenêtre jusqu’à leur envoi vers ton compte. Garde-la ouverte ; '
+        + 'libère de la place si le disque est plein, puis clique pour réessayer.'
       : horsLigne
         ? 'Serveur injoignable : tes changements restent sur cet ordinateur jusqu’à leur envoi. Clique pour réessayer.'
         : 'Tes derniers changements sont gardés sur cet ordinateur et pas encore sur ton compte. Clique pour réessayer.';

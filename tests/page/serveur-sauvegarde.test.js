@@ -636,3 +636,43 @@ test('a pending copy the service already holds is no conflict; keeping an empty 
     assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national.caught), envoi ? [envoi] : [], reponse);
   }
 });
+
+test('a core copy that fails is said whatever the storage claims, offline or not, until it is kept again', async () => {
+  // A full disk: the storage takes the copy in memory, the core's write fails.
+  for (const horsLigne of [false, true]) {
+    const nom = horsLigne ? 'hors ligne' : 'service en panne';
+    const t = await page({
+      coeur: { texte: null, panne: true },
+      enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+      ecriture: () => {
+        throw new Error('API injoignable. Vérifie ta connexion.');
+      },
+      moi: () => {
+        throw new Error('API injoignable. Vérifie ta connexion.');
+      },
+      stockage: { 'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: {}, dresseur: '4242', profil: 7,
+        enLigne: 'A', enAttente: false }) },
+    });
+    await t.p.evaluer('loadProgress()');
+    if (!horsLigne) {
+      connecter(t.p);
+      await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    }
+    const marque = t.p.document.getElementById('marqueLocale');
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.strictEqual(t.copie().enAttente, true, `${nom}: the storage claims it`);
+    assert.deepStrictEqual([marque.hidden, marque.textContent], [false, 'Copie locale impossible'], nom);
+    assert.match(marque.title, /\(plus de place\)/, nom);
+    assert.doesNotMatch(marque.title, /gardés sur cet ordinateur/, nom);
+    // A second tick, the disk still full: still said.
+    t.p.evaluer('caughtSet.add("celebi"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.strictEqual(marque.textContent, 'Copie locale impossible', nom);
+    // The disk freed: the next retry keeps the copy before anything else, and the mark says so.
+    t.coeur.panne = false;
+    await t.horloge.avancer(15000);
+    assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [['mew', 'celebi'], true], nom);
+    assert.deepStrictEqual([marque.hidden, marque.textContent], [false, horsLigne ? 'Hors ligne' : 'Non envoyé'], nom);
+  }
+});
