@@ -3,7 +3,7 @@
 // du modèle de la chasse.
 // Offre : calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur
 // Utilise : creerElement, enGras, fenetreModale, pluriel (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
-//   estPourCeJeu, tauxDeChasse, probabiliteCumulee, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
+//   estPourCeJeu, tauxDeChasse, probabiliteCumulee, pourcentDeChance, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
 //   bonusCoches (chasse) · currentTab (formes) · syncSelects (menus)
 
 (() => {
@@ -69,11 +69,6 @@
 
   const lu = () => Number.parseInt(champ.value, 10);
 
-  function pourcentage(p) {
-    const x = p * 100;
-    return x < 10 ? x.toFixed(1).replace('.', ',') : String(Math.round(x));
-  }
-
   // ---- dessin ----
 
   const gras = enGras;
@@ -91,7 +86,7 @@
       return;
     }
     probaEl.replaceChildren(`Après ${calcNombre(n)} rencontres : `,
-      gras(`${pourcentage(probabiliteCumulee(n, taux))}${ESPACE_INSECABLE}%`), ' d’en avoir croisé au moins un.');
+      gras(`${pourcentDeChance(probabiliteCumulee(n, taux), true)}${ESPACE_INSECABLE}%`), ' d’en avoir croisé au moins un.');
   }
 
   function dessinerDetail(base, taux) {

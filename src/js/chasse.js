@@ -2,7 +2,7 @@
 //   Modèle des taux — tables et calculs purs, seule source des taux de la page.
 //   Page de chasse — cartes, tableau, création, conclusion, clavier, pas globaux, overlay.
 // Offre : tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour,
-//   jeuxChassables, probabiliteCumulee, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
+//   jeuxChassables, probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
@@ -25,12 +25,17 @@ const AVEC_CHARME = ['b2w2', 'xy', 'oras', 'sm', 'usum', 'letsgo', 'swsh', 'bdsp
 const METHODES = {
   rencontre: { nom: 'Rencontres sauvages', tirages: 0, jeux: '*' },
   apparition: { nom: 'Apparition massive', tirages: 25, tiragesParJeu: { sv: 2 }, jeux: ['pla', 'sv'] },
-  megapparition: { nom: 'Mégapparition', tirages: 25, jeux: ['pla'] },
+  megapparition: { nom: 'Mégapparition', tirages: 12, jeux: ['pla'] },
   distorsion: { nom: 'Distorsion spatio-temporelle', taux: 128, jeux: ['pla'] },
-  masuda: { nom: 'Méthode Masuda', tirages: 5, jeux: AVEC_REPRODUCTION },
+  // Generation 4 rolls 4 more times for parents of two languages, later games 5.
+  masuda: { nom: 'Méthode Masuda', tirages: 5, tiragesParJeu: { dp: 4, pt: 4, hgss: 4 }, jeux: AVEC_REPRODUCTION },
   reproduction: { nom: 'Reproduction ordinaire', tirages: 0, jeux: AVEC_REPRODUCTION },
-  chaine: { nom: 'Combo Capture', taux: 315, jeux: ['letsgo'] },
-  peche: { nom: 'Pêche à la chaîne', taux: 100, jeux: ['xy'] },
+  // Chains add rolls, so the Shiny Charm still counts on top of them.
+  chaine: {
+    nom: 'Combo Capture', tirages: 12, jeux: ['letsgo'],
+    aide: 'Un combo de 31 captures ou plus de la même espèce, avec un Parfum actif.',
+  },
+  peche: { nom: 'Pêche à la chaîne', tirages: 40, jeux: ['xy'], aide: 'Une chaîne de 20 pêches ou plus au même endroit.' },
   fossile: {
     nom: 'Machine à fossiles', taux: 100, jeux: ['cobblemon'],
     aide: "Un Pokémon ressuscité d'un fossile. De loin la meilleure chance du mod.",
@@ -49,7 +54,7 @@ const BONUS = {
   },
   recherche: {
     nom: 'Page de Pokédex complète', tirages: 3, jeux: ['pla'],
-    aide: "Niveau de recherche 10 sur l'espèce chassée.",
+    aide: "Toutes les tâches de recherche de l'espèce chassée accomplies. Le niveau de recherche 10 seul n'ajoute qu'un tirage.",
   },
   sandwich: {
     nom: 'Sandwich Éclat (niveau 3)', tirages: 3, jeux: ['sv'],
@@ -127,6 +132,21 @@ const BONUS = {
     return 1 - (1 - 1 / taux) ** n;
   }
 
+  // A chance as the figure of a percentage, at the precision asked (tenths below 10 %
+  // when `dixiemes`), but never "100": no count of encounters makes a shiny certain, so
+  // more digits are shown, then "> 99,99". Past no encounter it is never "0" either.
+  function pourcentDeChance(p, dixiemes = false) {
+    const x = p * 100;
+    if (!(x > 0)) return '0';
+    const virgule = (texte) => texte.replace('.', ',');
+    const decimales = dixiemes && x < 10 ? 1 : 0;
+    if (Number(x.toFixed(decimales)) === 0) return `< ${virgule((10 ** -decimales).toFixed(decimales))}`;
+    for (let d = decimales; d <= 2; d += 1) {
+      if (Number(x.toFixed(d)) < 100) return virgule(x.toFixed(d));
+    }
+    return '> 99,99';
+  }
+
   function migrerChasse(c) {
     if (!c || typeof c !== 'object') return c;
     const ancienne = ligneDe(METHODES_ANCIENNES, c.methode);
@@ -168,6 +188,7 @@ const BONUS = {
     menu.replaceChildren(...cles.map((cle) => {
       const option = creerElement('option', '', METHODES[cle].nom);
       option.value = cle;
+      if (METHODES[cle].aide) option.title = METHODES[cle].aide;
       return option;
     }));
     menu.value = cles.includes(avant) ? avant : cles[0];
@@ -200,7 +221,7 @@ const BONUS = {
 
   Object.assign(window, {
     tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour, jeuxChassables,
-    probabiliteCumulee, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
+    probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
     bonusCoches,
   });
 })();
@@ -339,7 +360,7 @@ const BONUS = {
     const remplissage = element('i');
     remplissage.style.width = `${Math.min(100, p * 100)}%`;
     barre.append(remplissage);
-    const cote = element('div', 'chasse-cote', `${Math.round(p * 100)} % des dresseurs l'auraient déjà trouvé`);
+    const cote = element('div', 'chasse-cote', `${pourcentDeChance(p)} % des dresseurs l'auraient déjà trouvé`);
     cote.title = `Probabilité d'avoir eu au moins un chromatique en ${compte} rencontres. `
       + 'Chaque rencontre reste indépendante : le compteur ne te rapproche de rien.';
     infos.append(element('div', 'chasse-nom', nomDeChasse(c)), element('div', 'chasse-meta', meta), barre, cote);

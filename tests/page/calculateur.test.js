@@ -48,11 +48,11 @@ test('the rate, how it is made up and the thresholds of a situation', () => {
   p.cocher('charme');
   p.cocher('recherche');
   assert.deepStrictEqual(p.lignes(), {
-    taux: 'Un chromatique sur <strong>128</strong>',
-    detail: '1 (de base)  +  25 (mégapparition)  +  3 (charme chroma)  +  3 (page de pokédex complète)  =  '
-      + `<strong>32 tirages</strong><br>4${FINE}096 ÷ 32  =  <strong>1 sur 128</strong>`,
-    seuils: [`50${INSECABLE}% de chancesaprès 89 rencontres`, `90${INSECABLE}% de chancesaprès 294 rencontres`,
-      `99${INSECABLE}% de chancesaprès 588 rencontres`],
+    taux: 'Un chromatique sur <strong>216</strong>',
+    detail: '1 (de base)  +  12 (mégapparition)  +  3 (charme chroma)  +  3 (page de pokédex complète)  =  '
+      + `<strong>19 tirages</strong><br>4${FINE}096 ÷ 19  =  <strong>1 sur 216</strong>`,
+    seuils: [`50${INSECABLE}% de chancesaprès 150 rencontres`, `90${INSECABLE}% de chancesaprès 496 rencontres`,
+      `99${INSECABLE}% de chancesaprès 991 rencontres`],
     proba: '',
   });
 
@@ -61,15 +61,57 @@ test('the rate, how it is made up and the thresholds of a situation', () => {
   assert.strictEqual(p.$('calcMethode').value, 'rencontre');
   assert.strictEqual(p.lignes().detail, `1 (de base)  +  2 (charme chroma)  =  <strong>3 tirages</strong><br>4${FINE}096 ÷ 3  =  <strong>1 sur 1${FINE}365</strong>`);
 
+  // A chain adds rolls: the charm still ticked in Let's Go counts on top of it.
   p.changer(p.$('calcJeu'), 'letsgo');
   p.changer(p.$('calcMethode'), 'chaine');
   assert.deepStrictEqual(p.lignes(), {
-    taux: 'Un chromatique sur <strong>315</strong>',
-    detail: 'Cette méthode a son propre taux : elle ne passe pas par les tirages, et aucun bonus ne s’y ajoute.',
-    seuils: [`50${INSECABLE}% de chancesaprès 218 rencontres`, `90${INSECABLE}% de chancesaprès 725 rencontres`,
-      `99${INSECABLE}% de chancesaprès 1${FINE}449 rencontres`],
+    taux: 'Un chromatique sur <strong>273</strong>',
+    detail: '1 (de base)  +  12 (combo capture)  +  2 (charme chroma)  =  '
+      + `<strong>15 tirages</strong><br>4${FINE}096 ÷ 15  =  <strong>1 sur 273</strong>`,
+    seuils: [`50${INSECABLE}% de chancesaprès 189 rencontres`, `90${INSECABLE}% de chancesaprès 628 rencontres`,
+      `99${INSECABLE}% de chancesaprès 1${FINE}256 rencontres`],
     proba: '',
   });
+  p.cocher('charme');
+  assert.strictEqual(p.lignes().taux, 'Un chromatique sur <strong>315</strong>');
+
+  p.changer(p.$('calcJeu'), 'cobblemon');
+  p.changer(p.$('calcMethode'), 'fossile');
+  assert.strictEqual(p.lignes().detail, 'Cette méthode a son propre taux : elle ne passe pas par les tirages, et aucun bonus ne s’y ajoute.');
+
+  // Generation 4: Masuda is 4 extra rolls, and the charm does not exist yet.
+  p.changer(p.$('calcJeu'), 'hgss');
+  p.changer(p.$('calcMethode'), 'masuda');
+  assert.strictEqual(p.$('calcBlocBonus').hidden, true);
+  assert.strictEqual(p.lignes().detail, '1 (de base)  +  4 (méthode masuda)  =  '
+    + `<strong>5 tirages</strong><br>8${FINE}192 ÷ 5  =  <strong>1 sur 1${FINE}638</strong>`);
+  p.changer(p.$('calcJeu'), 'bw');
+  assert.strictEqual(p.lignes().taux, `Un chromatique sur <strong>1${FINE}365</strong>`);
+});
+
+test('the chance is never announced as 0 % after an encounter, nor ever as 100 %', () => {
+  const p = calculateur();
+  const pour = (jeu, methode, n) => {
+    p.changer(p.$('calcJeu'), jeu);
+    p.changer(p.$('calcMethode'), methode);
+    p.saisir(String(n));
+    return p.$('calcProba').querySelector('strong').textContent;
+  };
+  const cas = [
+    ['swsh', 'rencontre', 1, '< 0,1'],
+    ['swsh', 'rencontre', 100, '2,4'],
+    ['swsh', 'rencontre', 4096, '63'],
+    ['swsh', 'rencontre', 20000, '99'],
+    ['swsh', 'rencontre', 22000, '99,5'],
+    ['swsh', 'rencontre', 40000, '99,99'],
+    ['swsh', 'rencontre', 100000, '> 99,99'],
+    ['xy', 'peche', 1, '1,0'],
+    ['xy', 'peche', 20000, '> 99,99'],
+    ['cobblemon', 'fossile', 1000, '> 99,99'],
+  ];
+  for (const [jeu, methode, n, attendu] of cas) {
+    assert.strictEqual(pour(jeu, methode, n), `${attendu}${INSECABLE}%`, `${jeu} ${methode} ${n}`);
+  }
 });
 
 test('a game without shinies has no figures', () => {

@@ -61,12 +61,12 @@ test('creating a hunt through its dialog', async (t) => {
     jeu.dispatchEvent(new p.window.Event('change'));
     p.$('chasseMethode').value = 'megapparition';
     p.$('chasseMethode').dispatchEvent(new p.window.Event('change'));
-    assert.strictEqual(p.$('chasseTaux').textContent, 'Taux estimé : 1/158  —  26 tirages sur 1/4096');
+    assert.strictEqual(p.$('chasseTaux').textContent, 'Taux estimé : 1/315  —  13 tirages sur 1/4096');
     const boites = [...p.document.querySelectorAll('#chasseBonus .chasse-bonus-case')];
     assert.deepStrictEqual(boites.map((b) => b.textContent), ['Charme Chroma+3 tirages', 'Page de Pokédex complète+3 tirages']);
     for (const b of boites) b.querySelector('input').checked = true;
     p.$('chasseBonus').dispatchEvent(new p.window.Event('change'));
-    assert.strictEqual(p.$('chasseTaux').textContent, 'Taux estimé : 1/128  —  32 tirages sur 1/4096');
+    assert.strictEqual(p.$('chasseTaux').textContent, 'Taux estimé : 1/216  —  19 tirages sur 1/4096');
 
     // Switching to sv keeps the charm (now 2 rolls) and falls back to the first method.
     jeu.value = 'sv';
@@ -78,8 +78,20 @@ test('creating a hunt through its dialog', async (t) => {
     jeu.dispatchEvent(new p.window.Event('change'));
     p.$('chasseMethode').value = 'chaine';
     p.$('chasseMethode').dispatchEvent(new p.window.Event('change'));
+    // The charm counts on top of a chain, which adds rolls.
+    assert.strictEqual(p.$('chasseTaux').textContent, 'Taux estimé : 1/273  —  15 tirages sur 1/4096');
+    jeu.value = 'cobblemon';
+    jeu.dispatchEvent(new p.window.Event('change'));
+    p.$('chasseMethode').value = 'fossile';
+    p.$('chasseMethode').dispatchEvent(new p.window.Event('change'));
     assert.strictEqual(p.$('chasseTaux').textContent,
-      "Taux estimé : 1/315  —  cette méthode a sa propre règle, les bonus ne s'y ajoutent pas.");
+      "Taux estimé : 1/100  —  cette méthode a sa propre règle, les bonus ne s'y ajoutent pas.  —  valeurs d'origine du mod ; un serveur peut les régler autrement.");
+    jeu.value = 'letsgo';
+    jeu.dispatchEvent(new p.window.Event('change'));
+    p.$('chasseMethode').value = 'chaine';
+    p.$('chasseMethode').dispatchEvent(new p.window.Event('change'));
+    p.document.querySelector('#chasseBonus input[value="charme"]').checked = true;
+    p.$('chasseBonus').dispatchEvent(new p.window.Event('change'));
 
     p.$('chasseValider').click();
     assert.strictEqual(p.$('chasseErreur').textContent, "Choisis d'abord un Pokémon.");
@@ -235,9 +247,15 @@ test('a card shows the situation and the chance so far', () => {
   assert.strictEqual(carte.querySelector('.chasse-nom').textContent, 'Magicarpe');
   assert.match(carte.querySelector('.chasse-meta').textContent,
     /^🏹 Légendes Pokémon : Arceus {2}· {2}Apparition massive {2}\+ {2}Charme Chroma {2}· {2}1\/141 {2}· {2}commencée il y a \d+ (jours|mois)$/);
-  const p4096 = 1 - (1 - 29 / 4096) ** 4096;
-  assert.strictEqual(carte.querySelector('.chasse-cote').textContent, `${Math.round(p4096 * 100)} % des dresseurs l'auraient déjà trouvé`);
+  // Whatever the count, 100 % is never announced.
+  assert.strictEqual(carte.querySelector('.chasse-cote').textContent, "> 99,99 % des dresseurs l'auraient déjà trouvé");
   assert.ok(Number.parseFloat(carte.querySelector('.chasse-barre i').style.width) > 99.99);
+  const cote = (compteur, dex = 'swsh') => {
+    p.evaluer(`chasses = [${JSON.stringify(chasse('magikarp', { dex, methode: 'rencontre', bonus: [], compteur }))}]; dessinerChasses();`);
+    return p.cartes()[0].querySelector('.chasse-cote').textContent.replace(" % des dresseurs l'auraient déjà trouvé", '');
+  };
+  assert.deepStrictEqual([0, 1, 100, 4096, 20000, 22000, 40000, 100000].map((n) => cote(n)),
+    ['0', '< 1', '2', '63', '99', '99,5', '99,99', '> 99,99']);
 });
 
 test('concluding a hunt', async (t) => {

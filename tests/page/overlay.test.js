@@ -89,7 +89,10 @@ test('the page polls /etat.json without cache and shows the card only while acti
 test('chance, counter and name fall back as the card reads them', async () => {
   const o = ouvrirOverlay();
   const cas = [
-    { nom: 'chance above 1', etat: { chance: 1.7 }, largeur: '100%', ligne: "100 % des dresseurs l'auraient déjà trouvé" },
+    // As on the hunt's card, 100 % is never announced, nor 0 % past the first encounter.
+    { nom: 'chance above 1', etat: { chance: 1.7 }, largeur: '100%', ligne: "> 99,99 % des dresseurs l'auraient déjà trouvé" },
+    { nom: 'chance past 99.5 %', etat: { chance: 0.9953 }, largeur: '99.53%', ligne: "99,5 % des dresseurs l'auraient déjà trouvé" },
+    { nom: 'chance below 0.5 %', etat: { chance: 0.0002 }, largeur: '0.02%', ligne: "< 1 % des dresseurs l'auraient déjà trouvé" },
     { nom: 'negative chance', etat: { chance: -0.2 }, largeur: '0%', ligne: "0 % des dresseurs l'auraient déjà trouvé" },
     { nom: 'chance absent', etat: {}, largeur: '0%', ligne: '' },
     { nom: 'chance null', etat: { chance: null }, largeur: '0%', ligne: '' },

@@ -43,6 +43,17 @@ html,body{background:transparent;font-family:"Segoe UI",system-ui,sans-serif}
 
   function cacher() { carte.classList.remove('on'); }
 
+  // As the hunt's card says it: never 100 %, never 0 % once a chance exists.
+  function pourcent(p) {
+    if (!(p > 0)) return '0';
+    for (var d = 0; d <= 2; d++) {
+      var t = (p * 100).toFixed(d);
+      if (Number(t) === 0) return '< 1';
+      if (Number(t) < 100) return t.replace('.', ',');
+    }
+    return '> 99,99';
+  }
+
   function peindre(e) {
     if (!e || !e.actif) { cacher(); return; }
     carte.classList.add('on');
@@ -51,7 +62,7 @@ html,body{background:transparent;font-family:"Segoe UI",system-ui,sans-serif}
     compteur.textContent = e.compteur == null ? '0' : String(e.compteur);
     var p = Math.min(1, Math.max(0, Number(e.chance) || 0));
     rempli.style.width = (p * 100) + '%';
-    chance.textContent = e.chance == null ? '' : Math.round(p * 100) + " % des dresseurs l'auraient déjà trouvé";
+    chance.textContent = e.chance == null ? '' : pourcent(p) + " % des dresseurs l'auraient déjà trouvé";
     var sprite = e.sprite ? String(e.sprite) : '';
     if (!sprite) {
       dernierSprite = '';
