@@ -597,6 +597,18 @@ function lireFormesParJeu(table, page, dex) {
   for (const cle of Object.keys(REGIONS_DES_JEUX)) {
     if (!page.GAMES.some((g) => g.key === cle)) throw new ErreurDonnees("jeu « " + cle + " » absent du catalogue");
   }
+  // Version group → the pokemon ids that learn a move there, read once.
+  let parGroupe = null;
+  const apprenants = (groupe) => {
+    if (!parGroupe) {
+      parGroupe = new Map();
+      for (const r of table("pokemon_moves")) {
+        if (!parGroupe.has(r.version_group_id)) parGroupe.set(r.version_group_id, new Set());
+        parGroupe.get(r.version_group_id).add(r.pokemon_id);
+      }
+    }
+    return parGroupe.get(groupe) || new Set();
+  };
   const resultat = {};
   for (const jeu of page.GAMES) {
     const cle = jeu.key;
@@ -632,14 +644,20 @@ function lireFormesParJeu(table, page, dex) {
       if (region && !regions.includes(region)) continue;
       if (FORMES_D_UN_SEUL_JEU.test(slug) && !groupesDuJeu.has(f.introduced_in_version_group_id)) continue;
       if (!slugs.some((x) => x.slug === slug)) {
-        slugs.push({ slug, espece: Number(p.species_id), base: p.id === p.species_id, region });
+        slugs.push({ slug, pokemon: p.id, espece: Number(p.species_id), base: p.id === p.species_id, region });
       }
     }
     // A game of one region without a table row (Sun/Moon) holds that
     // region's form in place of the base one.
     const parLaRegion = REGIONS_DES_JEUX[cle] || !REGIONS.includes(jeu.region) ? new Set()
       : new Set(slugs.filter((x) => x.region === jeu.region).map((x) => x.espece));
-    resultat[cle] = slugs.filter((x) => !(x.base && parLaRegion.has(x.espece))).map((x) => x.slug).join(" ");
+    // Where the data has the game's learnsets, a regional form that learns
+    // there beside a base form that does not is the only one the game holds
+    // (Legends Arceus: Hisuian Growlithe alone, but both Sneasel).
+    const apprend = (x) => [...groupesDuJeu].some((g) => apprenants(g).has(x.pokemon));
+    const remplacees = new Set(slugs.filter((x) => x.region && apprend(x)).map((x) => x.espece));
+    const absente = (x) => x.base && remplacees.has(x.espece) && !apprend(x);
+    resultat[cle] = slugs.filter((x) => !(x.base && parLaRegion.has(x.espece)) && !absente(x)).map((x) => x.slug).join(" ");
   }
   return resultat;
 }

@@ -209,6 +209,28 @@ test('game form rules', async () => {
   assert.deepStrictEqual(formesDe('xy', [26]), ['raichu'], 'one card per species before the regional forms');
 });
 
+// A living dex asks only for what the game holds: Legends Arceus has the Hisuian
+// form alone of every species it gave one, but Sneasel of Johto beside Hisui's.
+test('a game of one region shows two cards of a species only where both forms live there', async () => {
+  const p = await page(AVEC_RESERVE);
+  p.evaluer('allEntries = cacheLire("entrees")');
+  const portee = async (jeu) => {
+    p.evaluer(`currentTab = ${JSON.stringify(jeu)}`);
+    await p.evaluer('applyScope()');
+    const parEspece = lire(p, `[...scopeEntries.reduce((m, e) => m.set(e.speciesId, [...(m.get(e.speciesId) ?? []), e.name]), new Map())
+      .values()].filter((noms) => noms.length > 1).map((noms) => noms.sort().join(' '))`);
+    return { cartes: p.evaluer('scopeEntries.length'), especes: p.evaluer('new Set(scopeEntries.map((e) => e.speciesId)).size'), parEspece };
+  };
+  const pla = await portee('pla');
+  assert.deepStrictEqual(pla, { cartes: 243, especes: 242, parEspece: ['sneasel sneasel-hisui'] });
+  assert.match(p.evaluer('scopeNote.textContent'), / — 242 espèces, 243 cartes\./);
+  const hisui = lire(p, 'scopeEntries.filter((e) => e.name.endsWith("-hisui")).map((e) => e.name)');
+  assert.ok(['growlithe-hisui', 'typhlosion-hisui', 'zoroark-hisui', 'goodra-hisui', 'decidueye-hisui'].every((n) => hisui.includes(n)));
+  // The games of several regions keep both forms where their lists name them.
+  const sv = await portee('sv');
+  assert.ok(sv.parEspece.includes('wooper wooper-paldea'), 'Scarlet/Violet');
+});
+
 test('Sword/Shield in its second variant ranks Galar, then the Isle of Armor, then the Crown Tundra', async () => {
   const p = await page(AVEC_RESERVE);
   p.evaluer('allEntries = cacheLire("entrees")');
