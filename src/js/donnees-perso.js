@@ -152,10 +152,17 @@
       note += ` Ce fichier a été exporté le ${date}.`;
     }
     if (resume.noms.length > 0) {
-      const suite = resume.noms.length > NOMS_MONTRES ? ', …' : '';
-      note += ` Aventures : ${resume.noms.slice(0, NOMS_MONTRES).map(nomMontre).join(', ')}${suite}.`;
+      let liste = resume.noms.slice(0, NOMS_MONTRES).map(nomMontre).join(', ');
+      if (resume.noms.length > NOMS_MONTRES) liste += ', …';
+      // One ending mark: a list cut, or a name that ends with its own, takes no full stop.
+      note += ` Aventures : ${liste}${/[.!?…]$/.test(liste) ? '' : '.'}`;
     }
     return note;
+  }
+
+  // A row of a summary: its words follow its count.
+  function ligneCompte(n, un, plusieurs) {
+    return { cle: pluriel(n, un, plusieurs), valeur: n };
   }
 
   async function verserLeFichier(contenu) {
@@ -172,10 +179,10 @@
         titre: 'C\'est versé',
         genre: 'succes',
         resume: [
-          { cle: 'aventures touchées', valeur: nombre(rapport.aventures) },
-          { cle: 'aventures créées', valeur: nombre(rapport.creees) },
-          { cle: 'captures gagnées', valeur: gagnees },
-          { cle: 'journal', valeur: journal },
+          ligneCompte(nombre(rapport.aventures), 'aventure touchée', 'aventures touchées'),
+          ligneCompte(nombre(rapport.creees), 'aventure créée', 'aventures créées'),
+          ligneCompte(gagnees, 'capture gagnée', 'captures gagnées'),
+          ligneCompte(journal, 'ligne de journal', 'lignes de journal'),
         ],
         note: gagnees === 0
           ? 'Rien de neuf : tout ce que porte ce fichier était déjà là. Un import se rejoue sans risque, c\'est fait pour.'
@@ -240,10 +247,10 @@
         eyebrow: 'Importer',
         titre: 'Verser ce fichier dans ton compte ?',
         resume: [
-          { cle: pluriel(resume.aventures, 'aventure'), valeur: resume.aventures },
-          { cle: 'captures', valeur: resume.captures },
-          { cle: 'chromatiques', valeur: resume.chromatiques },
-          { cle: 'lignes de journal', valeur: resume.journal },
+          ligneCompte(resume.aventures, 'aventure'),
+          ligneCompte(resume.captures, 'capture'),
+          ligneCompte(resume.chromatiques, 'chromatique'),
+          ligneCompte(resume.journal, 'ligne de journal', 'lignes de journal'),
         ],
         note: noteImport(contenu, resume),
         libelleAction: 'Importer',

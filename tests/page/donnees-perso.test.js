@@ -190,12 +190,13 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
     assert.strictEqual(d.eyebrow, 'Importer');
     assert.strictEqual(d.titre, 'Verser ce fichier dans ton compte ?');
     const lignes = [...p.document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);
-    assert.deepStrictEqual(lignes, ['8 aventures', '8 captures', '1 chromatiques', '8 lignes de journal']);
+    assert.deepStrictEqual(lignes, ['8 aventures', '8 captures', '1 chromatique', '8 lignes de journal']);
     const note = p.document.querySelector('#confirmCorps .confirm-note').textContent;
     assert.ok(note.startsWith('Les collections SE RÉUNISSENT : rien n\'est écrasé et rien n\'est décoché.'), note);
     assert.ok(note.includes(' Ce fichier a été exporté le 12 mars 2026.'), note);
+    // One ending mark: the list that goes on ends with its ellipsis alone.
     assert.ok(note.endsWith(' Aventures : <img src=x onerror=alert(1)>, Aventure 2, Aventure 3, Aventure 4, '
-      + 'Aventure 5, Aventure 6, ….'), note);
+      + 'Aventure 5, Aventure 6, …'), note);
     assert.strictEqual(p.document.querySelector('#confirmCorps img'), null);
     assert.strictEqual(p.$('importEtat').textContent, 'Lecture…');
     p.$('confirmAnnuler').click();
@@ -209,7 +210,7 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
     const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify({ format: 'curioledger-1', aventures: [{ nom: 'Seule' }] })));
     await p.jusqua(() => p.dialogue().ouvert);
     const lignes = [...p.document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);
-    assert.strictEqual(lignes[0], '1 aventure');
+    assert.deepStrictEqual(lignes, ['1 aventure', '0 capture', '0 chromatique', '0 ligne de journal']);
     const note = p.document.querySelector('#confirmCorps .confirm-note').textContent;
     assert.ok(!note.includes('exporté le'));
     assert.ok(note.endsWith(' Aventures : Seule.'));
@@ -217,13 +218,30 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
     await fin;
   });
 
+  await t.test('a last name that ends with its own mark gets no second one', async () => {
+    for (const [nom, fin_] of [['Kanto !', ' Aventures : Kanto !'], ['x'.repeat(200), '…'], ['Johto.', ' Aventures : Johto.']]) {
+      const p = page();
+      const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify({ format: 'curioledger-1', aventures: [{ nom }] })));
+      await p.jusqua(() => p.dialogue().ouvert);
+      const note = p.document.querySelector('#confirmCorps .confirm-note').textContent;
+      assert.ok(note.endsWith(fin_) && !/[.!?…]\.$/.test(note), note);
+      p.$('confirmAnnuler').click();
+      await fin;
+    }
+  });
+
   await t.test('confirmed: the parsed file goes unchanged, the report shows, the adventures reload', async () => {
     const rapports = [
       { rapport: { aventures: 2, creees: 1, gagnees: 5, journalisees: 1 }, etat: '5 captures ajoutées, 1 ligne de journal.',
-        note: "Ton aventure ouverte se recharge pour afficher ce qui vient d'arriver." },
+        note: "Ton aventure ouverte se recharge pour afficher ce qui vient d'arriver.",
+        lignes: ['2 aventures touchées', '1 aventure créée', '5 captures gagnées', '1 ligne de journal'] },
       // The same file a second time: nothing gained.
-      { rapport: { aventures: 2, creees: 0, gagnees: 0, journalisees: 0 }, etat: '0 capture ajoutée, 0 ligne de journal.',
-        note: "Rien de neuf : tout ce que porte ce fichier était déjà là. Un import se rejoue sans risque, c'est fait pour." },
+      { rapport: { aventures: 1, creees: 0, gagnees: 0, journalisees: 0 }, etat: '0 capture ajoutée, 0 ligne de journal.',
+        note: "Rien de neuf : tout ce que porte ce fichier était déjà là. Un import se rejoue sans risque, c'est fait pour.",
+        lignes: ['1 aventure touchée', '0 aventure créée', '0 capture gagnée', '0 ligne de journal'] },
+      { rapport: { aventures: 0, creees: 2, gagnees: 1, journalisees: 2 }, etat: '1 capture ajoutée, 2 lignes de journal.',
+        note: "Ton aventure ouverte se recharge pour afficher ce qui vient d'arriver.",
+        lignes: ['0 aventure touchée', '2 aventures créées', '1 capture gagnée', '2 lignes de journal'] },
     ];
     for (const r of rapports) {
       const recharges = [];
@@ -239,8 +257,7 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
       assert.strictEqual(p.dialogue().eyebrow, 'Import terminé');
       assert.ok(p.$('confirmEyebrow').classList.contains('succes'));
       const lignes = [...p.document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);
-      assert.deepStrictEqual(lignes, [`${r.rapport.aventures} aventures touchées`, `${r.rapport.creees} aventures créées`,
-        `${r.rapport.gagnees} captures gagnées`, `${r.rapport.journalisees} journal`]);
+      assert.deepStrictEqual(lignes, r.lignes);
       assert.strictEqual(p.document.querySelector('#confirmCorps .confirm-note').textContent, r.note);
       assert.strictEqual(p.$('confirmValider').textContent, 'Parfait');
       assert.strictEqual(p.$('importBtn').disabled, true);
