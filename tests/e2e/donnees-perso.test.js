@@ -62,6 +62,7 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   assert.deepEqual(noms, ['hatcheryden-2026-03-12.json']);
   const fichier = path.join(telechargements, noms[0]);
   assert.equal(fs.readFileSync(fichier, 'utf8'), JSON.stringify(trie(EXPORT), null, 2));
+  assert.equal((fs.statSync(fichier).mode & 0o777).toString(8), '600', 'the user\'s file is his alone');
   assert.equal(await s.adresse(), 'hatcheryden://localhost/index.html', 'the page stayed where it was');
 
   // The same file chosen in the import field goes back to the service as it was written.
@@ -69,7 +70,7 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Verser ce fichier dans ton compte ?'");
   const resume = await s.executer(
     "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);");
-  assert.deepEqual(resume, ['2 aventures', '3 captures', '2 chromatiques', '1 lignes de journal']);
+  assert.deepEqual(resume, ['2 aventures', '3 captures', '2 chromatiques', '1 ligne de journal']);
   await s.executer("document.getElementById('confirmValider').click(); return null;");
   await s.attendreQue("document.getElementById('confirmTitre').textContent === \"C'est versé\"");
   await s.executer("document.getElementById('confirmValider').click(); return null;");

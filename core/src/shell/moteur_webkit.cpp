@@ -82,13 +82,13 @@ struct Telechargement {
     g_signal_connect(telechargement, "failed", G_CALLBACK(+[](WebKitDownload*, GError*, gpointer p) {
                        auto* t = static_cast<Telechargement*>(p);
                        t->echoue = true;
-                       if (!t->temporaire.empty()) ::unlink(t->temporaire.c_str());
+                       if (!t->temporaire.empty()) abandonner_telechargement(t->temporaire);
                      }),
                      t);
     g_signal_connect(telechargement, "finished", G_CALLBACK(+[](WebKitDownload*, gpointer p) {
                        auto* t = static_cast<Telechargement*>(p);
                        if (t->echoue || t->temporaire.empty()) return;
-                       if (!deposer_telechargement(t->temporaire, t->nom)) ::unlink(t->temporaire.c_str());
+                       if (!deposer_telechargement(t->temporaire, t->nom)) abandonner_telechargement(t->temporaire);
                      }),
                      t);
   }

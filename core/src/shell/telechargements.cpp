@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,16 +108,31 @@ Resultat<std::filesystem::path> preparer_telechargement(const std::filesystem::p
   std::error_code erreur;
   std::filesystem::create_directories(dossier, erreur);
   if (erreur) return Echec{"dossier des téléchargements inaccessible : " + erreur.message()};
-  std::string modele = (dossier / ".hatcheryden-XXXXXX.partiel").string();
-  int fd = ::mkstemps(modele.data(), 8);
-  if (fd < 0) return echec_systeme("fichier temporaire non créé", errno);
+  // The web engine writes a file of its own in place of ours, with the umask's mode: inside a
+  // folder of ours, 0700, nobody else can read it while it is written.
+  std::string modele = (dossier / ".hatcheryden-XXXXXX").string();
+  if (!::mkdtemp(modele.data())) return echec_systeme("dossier temporaire non créé", errno);
+  std::filesystem::path fichier = std::filesystem::path(modele) / "partiel";
+  int fd = ::open(fichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    int code = errno;
+    ::rmdir(modele.c_str());
+    return echec_systeme("fichier temporaire non créé", code);
+  }
   ::close(fd);
-  return std::filesystem::path(modele);
+  return fichier;
 }
 
-Resultat<std::filesystem::path> deposer_telechargement(const std::filesystem::path& temporaire,
-                                                       const std::string& nom) {
-  std::filesystem::path dossier = temporaire.parent_path();
+void abandonner_telechargement(const std::filesystem::path& temporaire) {
+  ::unlink(temporaire.c_str());
+  ::rmdir(temporaire.parent_path().c_str());
+}
+
+namespace {
+
+Resultat<std::filesystem::path> deposer_sous_un_nom_libre(const std::filesystem::path& temporaire,
+                                                          const std::filesystem::path& dossier,
+                                                          const std::string& nom) {
   std::string base = nom_de_telechargement(nom), extension;
   auto point = base.rfind('.');
   if (point != std::string::npos && point > 0) {
@@ -139,6 +155,23 @@ Resultat<std::filesystem::path> deposer_telechargement(const std::filesystem::pa
     return echec_systeme("fichier non déposé", errno);
   }
   return Echec{"fichier non déposé : trop de fichiers du même nom"};
+}
+
+}  // namespace
+
+Resultat<std::filesystem::path> deposer_telechargement(const std::filesystem::path& temporaire,
+                                                       const std::string& nom) {
+  std::filesystem::path dossier = temporaire.parent_path().parent_path();
+  // The user's files are his alone, whatever mode the engine gave its own.
+  int fd = ::open(temporaire.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return echec_systeme("fichier non déposé", errno);
+  int droits = ::fchmod(fd, 0600);
+  int code = errno;
+  ::close(fd);
+  if (droits != 0) return echec_systeme("fichier non déposé", code);
+  auto depose = deposer_sous_un_nom_libre(temporaire, dossier, nom);
+  if (depose) ::rmdir(temporaire.parent_path().c_str());
+  return depose;
 }
 
 }  // namespace hd

@@ -24,11 +24,16 @@ std::optional<std::filesystem::path> dossier_telechargements();
 // never empty.
 std::string nom_de_telechargement(std::string_view suggere);
 
-// Creates the folder when missing and an empty temporary file of our own inside it.
+// Creates the folder when missing and an empty temporary file of our own inside it, in a
+// hidden folder only the user can enter.
 Resultat<std::filesystem::path> preparer_telechargement(const std::filesystem::path& dossier);
 
-// Moves the complete temporary file to `nom` in its folder, or to "nom (2).ext" and so on when
-// the name is taken: an earlier file is never replaced. The path it now has.
+// Removes a temporary file and its hidden folder.
+void abandonner_telechargement(const std::filesystem::path& temporaire);
+
+// Moves the complete temporary file, made readable by the user alone (0600), to `nom` in the
+// downloads folder, or to "nom (2).ext" and so on when the name is taken: an earlier file is
+// never replaced. The path it now has.
 Resultat<std::filesystem::path> deposer_telechargement(const std::filesystem::path& temporaire,
                                                        const std::string& nom);
 

@@ -10,6 +10,11 @@
 namespace hd {
 namespace {
 
+unsigned droits(const std::filesystem::path& f) {
+  struct stat etat {};
+  return ::stat(f.c_str(), &etat) == 0 ? etat.st_mode & 0777 : 0;
+}
+
 std::string lire(const std::filesystem::path& f) {
   std::ifstream flux(f, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
@@ -83,9 +88,13 @@ TEST(Telechargements, DeposeSansJamaisRemplacer) {
   auto ecrire = [&](const std::string& octets) {
     auto t = preparer_telechargement(dossier);
     EXPECT_TRUE(t.reussi());
-    EXPECT_EQ(t.valeur().parent_path(), dossier);
-    EXPECT_TRUE(t.valeur().filename().string().starts_with("."));  // hidden while incomplete
+    EXPECT_EQ(t.valeur().parent_path().parent_path(), dossier);
+    EXPECT_TRUE(t.valeur().parent_path().filename().string().starts_with("."));  // hidden while incomplete
+    EXPECT_EQ(droits(t.valeur().parent_path()), 0700u);
+    // As the web engine does: a file of its own in place of ours, with the umask's mode.
+    std::filesystem::remove(t.valeur());
     std::ofstream(t.valeur(), std::ios::binary) << octets;
+    ::chmod(t.valeur().c_str(), 0644);
     return t.valeur();
   };
   auto premier = deposer_telechargement(ecrire("1"), "export.json");
@@ -102,9 +111,15 @@ TEST(Telechargements, DeposeSansJamaisRemplacer) {
   std::size_t fichiers = 0;
   for (const auto& f : std::filesystem::directory_iterator(dossier)) {
     EXPECT_FALSE(f.path().filename().string().starts_with(".")) << f.path();
+    EXPECT_EQ(droits(f.path()), 0600u) << f.path();
     ++fichiers;
   }
   EXPECT_EQ(fichiers, 4u);
+
+  // A failed download leaves nothing behind.
+  auto abandonne = ecrire("5");
+  abandonner_telechargement(abandonne);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), std::filesystem::directory_iterator()), 4);
 }
 
 TEST(Telechargements, DossierInaccessible) {
