@@ -374,8 +374,10 @@ constexpr std::size_t kJetesMax = 1 << 20;
 struct EnAttente {
   std::unique_ptr<ConnexionHttp> connexion;
   Horloge::time_point limite;
-  bool refusee = false;
+  bool refusee = false;  // answered here: what it still sends is dropped
   std::size_t jetes = 0;
+  // An "ouvrir" whose body is still coming: it takes a slot only once the body is in.
+  std::optional<RequeteHttp> corps_attendu;
 };
 
 // True when the refused client has closed, or its bounds are reached.
@@ -392,17 +394,45 @@ bool fini_de_jeter(EnAttente& e) {
   }
 }
 
-void refuser(EnAttente& e, int statut, const char* texte) {
-  repondre_json(*e.connexion, statut, erreur(texte));
+void repondre_ici(EnAttente& e, const ReponsePont& reponse) {
+  repondre_json(*e.connexion, reponse.statut, reponse.corps, reponse.en_tetes);
   e.refusee = true;
   e.limite = Horloge::now() + kAttenteFermeture;
 }
+
+void refuser(EnAttente& e, int statut, const char* texte) { repondre_ici(e, ReponsePont{statut, erreur(texte)}); }
 
 }  // namespace
 
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {
   auto fils = std::make_shared<FilsDeRequete>(
       [pont, app](std::unique_ptr<ConnexionHttp> c) { servir_requete_pont(std::move(c), *pont, *app); });
+  // Admission comes before any check: the ninth is refused whoever sent it.
+  auto admettre = [&](EnAttente& e) {
+    if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
+      pont->en_cours.fetch_sub(1);
+      refuser(e, 503, "occupe");
+    } else if (!fils->confier(std::move(e.connexion))) {
+      pont->en_cours.fetch_sub(1);
+    }
+  };
+  auto tete_complete = [&](EnAttente& e) {
+    auto requete = e.connexion->lire_tete();  // whole: returned at once
+    AdmissionPont admission = admettre_requete_pont(*requete, e.connexion->pair(), *pont);
+    auto* route = std::get_if<RoutePont>(&admission);
+    // The hand-off waits for nothing: answered here, so a second start is answered whatever the
+    // slots hold.
+    if (route && route->quoi == RoutePont::Quoi::premier_plan) return repondre_ici(e, repondre_route(*route, *pont, *app));
+    // A body trickling in holds no slot; it has the rest of the request's time to arrive.
+    if (route && route->quoi == RoutePont::Quoi::ouvrir) {
+      if (attend_continuer(*requete)) e.connexion->envoyer_continuer();
+      if (!e.connexion->recevoir_corps_sans_attendre(*requete, kCorpsMax + 1)) {
+        e.corps_attendu = std::move(requete);
+        return;
+      }
+    }
+    admettre(e);
+  };
   std::deque<EnAttente> attente;
   std::vector<pollfd> sondes;
   for (;;) {
@@ -428,6 +458,11 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
         if ((lisible && fini_de_jeter(e)) || maintenant >= e.limite) e.connexion.reset();
         continue;
       }
+      if (e.corps_attendu) {
+        if (lisible && e.connexion->recevoir_corps_sans_attendre(*e.corps_attendu, kCorpsMax + 1)) admettre(e);
+        else if (maintenant >= e.limite) refuser(e, 400, "corps illisible");
+        continue;
+      }
       switch (lisible ? e.connexion->recevoir_tete_sans_attendre() : TeteHttp::Etat::incomplete) {
         case TeteHttp::Etat::incomplete:
           if (maintenant >= e.limite) e.connexion.reset();
@@ -439,13 +474,7 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
           e.connexion.reset();
           break;
         case TeteHttp::Etat::complete:
-          // Admission comes before any check: the ninth is refused whoever sent it.
-          if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
-            pont->en_cours.fetch_sub(1);
-            refuser(e, 503, "occupe");
-          } else if (!fils->confier(std::move(e.connexion))) {
-            pont->en_cours.fetch_sub(1);
-          }
+          tete_complete(e);
           break;
       }
     }
@@ -458,7 +487,7 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
         if (ferme) return fils->fermer();
         if (!connexion) break;
         if (attente.size() >= kTetesEnAttenteMax) attente.pop_front();
-        attente.push_back({std::move(connexion), Horloge::now() + app->attente_tete});
+        attente.push_back({std::move(connexion), Horloge::now() + app->attente_requete});
       }
     }
   }

@@ -39,12 +39,13 @@ struct ApplicationPont {
   std::string version{kVersionProgramme};
   std::chrono::milliseconds attente_ouvrir{15000};
   std::chrono::milliseconds attente_catalogue{30000};
-  // A connection that has not sent its whole head by then is dropped: an idle one holds nothing.
-  std::chrono::milliseconds attente_tete{1000};
+  // The whole request, head and body, from its connection: a head not whole by then is dropped,
+  // a body gets 400 "corps illisible". Neither holds a slot meanwhile.
+  std::chrono::milliseconds attente_requete{1000};
 };
 
-// The accept loop; returns when the listener fails. Heads are read here, without waiting: only a
-// connection whose head is whole takes one of the slots.
+// The accept loop; returns when the listener fails. Heads, and the bodies of "ouvrir", are read here
+// without waiting: only a whole request takes one of the slots. The hand-off is answered here too.
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app);
 // One admitted request: checks, route, exactly one answer; `avant_reponse` runs once, before it is written.
 void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,

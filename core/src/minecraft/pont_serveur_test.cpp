@@ -1,6 +1,7 @@
 #include "minecraft/pont_serveur.hpp"
 
 #include "commandes/aiguillage.hpp"
+#include "minecraft/instance_ouverte.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ const std::string kJeton = "abcdefghijklmnopqrstuvwxyz012345";
 
 using test::envoyer;
 using test::ReponseBrute;
+
+std::filesystem::path dossier_temporaire() {
+  char modele[] = "/tmp/hd-pont-XXXXXX";
+  return ::mkdtemp(modele);
+}
 
 struct BancPont {
   std::shared_ptr<Pont> pont = std::make_shared<Pont>(kJeton);
@@ -340,7 +346,7 @@ bool fermee_par_le_serveur(int fd, bool attendre) {
 // requests beside them are all admitted, and none of the idle ones was dropped to make room.
 TEST(PontAdmission, LesConnexionsMuettesNeTiennentAucunePlace) {
   BancPont b;
-  b.app->attente_tete = 60s;
+  b.app->attente_requete = 60s;
   b.app->attente_ouvrir = 3s;
   pont_minecraft_pret(*b.pont);
   std::vector<int> muettes;
@@ -365,7 +371,7 @@ TEST(PontAdmission, LesConnexionsMuettesNeTiennentAucunePlace) {
 // A head that is not whole in time is dropped unanswered, also one that keeps trickling in.
 TEST(PontAdmission, UneTeteQuiNArrivePasEstCoupee) {
   BancPont b;
-  b.app->attente_tete = 200ms;
+  b.app->attente_requete = 200ms;
   int muette = connecter(b.serveur->port());
   int partielle = connecter(b.serveur->port());
   ::send(partielle, "GET /minecraft/statut HTTP/1.1\r\n", 32, MSG_NOSIGNAL);
@@ -383,6 +389,115 @@ TEST(PontAdmission, UneTeteQuiNArrivePasEstCoupee) {
   }
   ::close(goutte);
   EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
+}
+
+// Ten clients with the token trickle the body of an "ouvrir" that announces 8,000 bytes, one byte at
+// a time: while they trickle, status requests are answered and a whole "ouvrir" reaches the page;
+// with every slot then held by requests waiting on the page, a second start's hand-off is still
+// accepted. Past the request's time, each trickling client gets 400 "corps illisible".
+TEST(PontAdmission, DesCorpsAuCompteGouttesNeTiennentAucunePlace) {
+  BancPont b;
+  b.app->attente_ouvrir = 5s;
+  b.app->attente_requete = 60s;
+  pont_minecraft_pret(*b.pont);
+  const std::uint16_t port = b.serveur->port();
+  const std::string tete = "POST /minecraft/ouvrir HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                           "\r\nX-HatcheryDen-Jeton: " + kJeton + "\r\nContent-Length: 8000\r\n\r\n{";
+  std::vector<int> gouttes;
+  for (int i = 0; i < 10; ++i) {
+    gouttes.push_back(connecter(port));
+    ::send(gouttes.back(), tete.data(), tete.size(), MSG_NOSIGNAL);
+  }
+  std::atomic<bool> fin{false};
+  std::thread goutteur([&] {
+    while (!fin) {
+      for (int fd : gouttes) ::send(fd, " ", 1, MSG_NOSIGNAL);
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(b.demander("GET", "/minecraft/statut").statut, 200);
+
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back([&] { b.demander("POST", "/minecraft/ouvrir", R"({"cible":"accueil"})"); });
+  }
+  for (std::size_t i = 0; i < 8; ++i) ASSERT_FALSE(b.attendre_evenement(i).is_null());
+  EXPECT_EQ(b.demander("GET", "/minecraft/statut").json(), (Json{{"erreur", "occupe"}}));
+  auto dossier = dossier_temporaire();
+  {
+    std::ofstream f(dossier / "pont-minecraft.json");
+    f << Json{{"jeton", kJeton}, {"pid", 1}, {"port", port}}.dump();
+  }
+  DelaisPassage delais;
+  delais.premier_port = delais.dernier_port = port;
+  int avant = b.premiers_plans;
+  EXPECT_TRUE(instance_deja_ouverte(dossier, delais));
+  EXPECT_EQ(b.premiers_plans, avant + 1);
+  std::filesystem::remove_all(dossier);
+  for (std::size_t i = 0; i < 8; ++i) pont_minecraft_reponse(*b.pont, b.attendre_evenement(i)["charge"]["id"], Json{{"ok", true}});
+  for (auto& c : clients) c.join();
+
+  // Still trickling when the request's time is up.
+  fin = true;
+  goutteur.join();
+  for (int fd : gouttes) {
+    EXPECT_FALSE(fermee_par_le_serveur(fd, false));
+    ::close(fd);
+  }
+  b.app->attente_requete = 300ms;
+  int lente = connecter(port);
+  ::send(lente, tete.data(), tete.size(), MSG_NOSIGNAL);
+  std::string recu;
+  char bloc[1024];
+  for (int i = 0; i < 200 && recu.find("\r\n\r\n") == std::string::npos; ++i) {
+    ::send(lente, " ", 1, MSG_NOSIGNAL);
+    std::this_thread::sleep_for(20ms);
+    ssize_t n = ::recv(lente, bloc, sizeof bloc, MSG_DONTWAIT);
+    if (n > 0) recu.append(bloc, std::size_t(n));
+  }
+  for (ssize_t n; (n = ::recv(lente, bloc, sizeof bloc, 0)) > 0;) recu.append(bloc, std::size_t(n));
+  ::close(lente);
+  EXPECT_TRUE(recu.starts_with("HTTP/1.1 400 ")) << recu;
+  EXPECT_TRUE(recu.ends_with(R"({"erreur":"corps illisible"})")) << recu;
+}
+
+// The body of an "ouvrir" that arrives in pieces, by length or by chunks, with or without asking
+// to continue, is relayed whole; a client that asks to continue is told so once.
+TEST(PontOuvrir, UnCorpsEnMorceauxArriveEntier) {
+  BancPont b;
+  b.app->attente_ouvrir = 300ms;
+  pont_minecraft_pret(*b.pont);
+  const std::string corps = R"({"cible":"pokemon","cle":"pikachu"})";
+  struct Cas {
+    const char* nom;
+    std::string en_tetes, premier, second;
+  } cas[] = {
+      {"by length", "Content-Length: " + std::to_string(corps.size()) + "\r\n", corps.substr(0, 10), corps.substr(10)},
+      {"by chunks", "Transfer-Encoding: chunked\r\n", "a\r\n" + corps.substr(0, 10) + "\r\n",
+       "19\r\n" + corps.substr(10) + "\r\n0\r\n\r\n"},
+      {"asked to continue", "Expect: 100-continue\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n",
+       corps.substr(0, 1), corps.substr(1)},
+  };
+  std::size_t rang = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    int fd = connecter(b.serveur->port());
+    std::string tete = "POST /minecraft/ouvrir HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(b.serveur->port()) +
+                       "\r\nX-HatcheryDen-Jeton: " + kJeton + "\r\n" + c.en_tetes + "\r\n";
+    ::send(fd, (tete + c.premier).data(), tete.size() + c.premier.size(), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(50ms);
+    ::send(fd, c.second.data(), c.second.size(), MSG_NOSIGNAL);
+    Json evenement = b.attendre_evenement(rang++);
+    EXPECT_EQ(evenement["charge"]["donnees"], (Json{{"cible", "pokemon"}, {"cle", "pikachu"}}));
+    std::string recu;
+    char bloc[1024];
+    for (ssize_t n; (n = ::recv(fd, bloc, sizeof bloc, 0)) > 0;) recu.append(bloc, std::size_t(n));
+    ::close(fd);
+    std::size_t continues = 0;
+    for (auto p = recu.find("100 Continue"); p != std::string::npos; p = recu.find("100 Continue", p + 1)) ++continues;
+    EXPECT_EQ(continues, c.en_tetes.starts_with("Expect") ? 1u : 0u);
+    EXPECT_NE(recu.find("HTTP/1.1 504 "), std::string::npos);
+  }
 }
 
 // A head past the limit gets the JSON refusal, read whole by a client that is still sending.
@@ -410,7 +525,7 @@ TEST(PontAdmission, RafalesDOuvertureSansReponseDeLaPage) {
   BancPont b;
   b.app->attente_ouvrir = 30ms;
   // A loaded machine may hold a client between its connect and its send: no head is dropped here.
-  b.app->attente_tete = 60s;
+  b.app->attente_requete = 60s;
   std::mutex verrou_page;
   std::vector<std::uint64_t> ids;
   b.app->emettre = [&](const std::string&, const Json& charge) {
@@ -506,11 +621,6 @@ TEST(PontAdmission, HuitClientsSontToujoursAdmis) {
   // still closing a reply its client has read is not yet waiting, so a slow machine (sanitizers,
   // load) starts a few more than the slots: the count is held against the requests instead.
   EXPECT_LE(fils_de_requete(), unsigned(recues.load()) / 8);
-}
-
-std::filesystem::path dossier_temporaire() {
-  char modele[] = "/tmp/hd-pont-XXXXXX";
-  return ::mkdtemp(modele);
 }
 
 // The same table as the mod's: the file is written exactly where the mod looks for it.

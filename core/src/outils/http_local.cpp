@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "outils/envoi_socket.hpp"
 
@@ -247,57 +248,99 @@ TeteHttp::Etat ConnexionHttp::recevoir_tete_sans_attendre() {
   return tete_.etat();
 }
 
-std::optional<std::string> ConnexionHttp::lire_corps(const RequeteHttp& requete, std::size_t maximum) {
+namespace {
+
+enum class EtatCorps { incomplet, complet, malforme };
+
+// The body announced by `requete` (length or chunks) as far as `tampon` holds it, cut at `maximum`
+// bytes; `consomme` is what it took of `tampon` once complete.
+EtatCorps corps_dans(const RequeteHttp& requete, std::string_view tampon, std::size_t maximum, std::string& corps,
+                     std::size_t& consomme) {
+  corps.clear();
   const std::string* transfert = requete.en_tete("Transfer-Encoding");
   if (transfert && egal_sans_casse(rogner(*transfert), "chunked")) {
-    std::string corps;
+    std::size_t pos = 0;
     for (;;) {
-      std::size_t fin;
-      while ((fin = tampon_.find("\r\n")) == std::string::npos) {
-        if (tampon_.size() > 1024 || !lire_plus()) return std::nullopt;
-      }
-      std::string_view taille_txt = std::string_view(tampon_).substr(0, fin);
+      std::size_t fin = tampon.find("\r\n", pos);
+      if (fin == std::string_view::npos) return tampon.size() - pos > 1024 ? EtatCorps::malforme : EtatCorps::incomplet;
+      std::string_view taille_txt = tampon.substr(pos, fin - pos);
       taille_txt = taille_txt.substr(0, taille_txt.find(';'));
       std::size_t taille = 0;
       auto [p, err] = std::from_chars(taille_txt.data(), taille_txt.data() + taille_txt.size(), taille, 16);
-      if (err != std::errc() || p != taille_txt.data() + taille_txt.size()) return std::nullopt;
-      tampon_.erase(0, fin + 2);
-      if (taille == 0) return corps;
-      for (std::size_t reste = taille; reste > 0;) {
-        if (tampon_.empty() && !lire_plus()) return std::nullopt;
-        std::size_t n = std::min(reste, tampon_.size());
-        corps.append(tampon_, 0, n);
-        tampon_.erase(0, n);
-        reste -= n;
-        if (corps.size() >= maximum) {
-          corps.resize(maximum);
-          return corps;
-        }
+      if (err != std::errc() || p != taille_txt.data() + taille_txt.size()) return EtatCorps::malforme;
+      pos = fin + 2;
+      if (taille == 0) {
+        consomme = pos;
+        return EtatCorps::complet;
       }
-      while (tampon_.size() < 2) {
-        if (!lire_plus()) return std::nullopt;
+      std::size_t la = std::min(taille, tampon.size() - pos);
+      corps.append(tampon.substr(pos, la));
+      pos += la;
+      if (corps.size() >= maximum) {
+        corps.resize(maximum);
+        consomme = pos;
+        return EtatCorps::complet;
       }
-      if (tampon_.compare(0, 2, "\r\n") != 0) return std::nullopt;
-      tampon_.erase(0, 2);
+      if (la < taille || tampon.size() - pos < 2) return EtatCorps::incomplet;
+      if (tampon.compare(pos, 2, "\r\n") != 0) return EtatCorps::malforme;
+      pos += 2;
     }
   }
   std::size_t annonce = 0;
   if (const std::string* longueur = requete.en_tete("Content-Length")) {
     auto [p, err] = std::from_chars(longueur->data(), longueur->data() + longueur->size(), annonce);
-    if (err != std::errc() || p != longueur->data() + longueur->size()) return std::nullopt;
+    if (err != std::errc() || p != longueur->data() + longueur->size()) return EtatCorps::malforme;
   }
   std::size_t voulu = std::min(annonce, maximum);
-  while (tampon_.size() < voulu) {
-    if (!lire_plus()) return std::nullopt;
+  if (tampon.size() < voulu) return EtatCorps::incomplet;
+  corps.assign(tampon.substr(0, voulu));
+  consomme = voulu;
+  return EtatCorps::complet;
+}
+
+}  // namespace
+
+std::optional<std::string> ConnexionHttp::lire_corps(const RequeteHttp& requete, std::size_t maximum) {
+  for (;;) {
+    std::string corps;
+    std::size_t consomme = 0;
+    switch (corps_dans(requete, tampon_, maximum, corps, consomme)) {
+      case EtatCorps::complet:
+        tampon_.erase(0, consomme);
+        return corps;
+      case EtatCorps::malforme:
+        return std::nullopt;
+      case EtatCorps::incomplet:
+        if (!lire_plus()) return std::nullopt;
+    }
   }
-  std::string corps = tampon_.substr(0, voulu);
-  tampon_.erase(0, voulu);
-  return corps;
+}
+
+bool ConnexionHttp::recevoir_corps_sans_attendre(const RequeteHttp& requete, std::size_t maximum) {
+  tampon_ += tete_.suite();
+  tete_.suite().clear();
+  char bloc[4096];
+  for (;;) {
+    std::string corps;
+    std::size_t consomme = 0;
+    if (corps_dans(requete, tampon_, maximum, corps, consomme) != EtatCorps::incomplet) return true;
+    ssize_t n = ::recv(fd_, bloc, sizeof bloc, MSG_DONTWAIT);
+    if (n > 0) {
+      tampon_.append(bloc, std::size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // Gone or failed: lire_corps says so at once.
+    return !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+  }
 }
 
 bool ConnexionHttp::envoyer(std::string_view octets) { return envoyer_tout(fd_, octets); }
 
-bool ConnexionHttp::envoyer_continuer() { return envoyer("HTTP/1.1 100 Continue\r\n\r\n"); }
+bool ConnexionHttp::envoyer_continuer() {
+  if (std::exchange(continuer_envoye_, true)) return true;
+  return envoyer("HTTP/1.1 100 Continue\r\n\r\n");
+}
 
 std::string tete_reponse_http(int statut, const std::vector<EnTeteHttp>& en_tetes, std::size_t longueur) {
   std::string tete = "HTTP/1.1 " + std::to_string(statut) + " " + std::string(phrase_statut(statut)) + "\r\n";
