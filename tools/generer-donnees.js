@@ -234,6 +234,38 @@ function lireTypes(table, entrees) {
   return entrees.map((e) => [e.id, types.get(e.id) || []]);
 }
 
+// The types an entry had in an older game, by game key: the data gives them
+// up to a generation (Clefairy was Normal until the fifth). Only what differs
+// from today's types.
+function lireTypesAnciens(table, entrees, page) {
+  const groupes = new Map(table("version_groups").map((r) => [r.id, Number(r.generation_id)]));
+  const generationDeVersion = new Map(table("versions").map((r) => [r.identifier, groupes.get(r.version_group_id)]));
+  const passes = new Map();
+  for (const r of table("pokemon_types_past").slice().sort((a, b) => a.generation_id - b.generation_id || a.slot - b.slot)) {
+    const id = Number(r.pokemon_id);
+    if (!passes.has(id)) passes.set(id, new Map());
+    const parGeneration = passes.get(id);
+    const g = Number(r.generation_id);
+    if (!parGeneration.has(g)) parGeneration.set(g, []);
+    parGeneration.get(g).push(Number(r.type_id));
+  }
+  const connues = new Set(entrees.map((e) => e.id));
+  const parJeu = {};
+  for (const jeu of page.GAMES) {
+    const generations = (jeu.versions || []).map((v) => generationDeVersion.get(v)).filter(Boolean);
+    if (!generations.length) continue;
+    const generation = Math.min(...generations);
+    const types = {};
+    for (const [id, parGeneration] of passes) {
+      if (!connues.has(id)) continue;
+      const jusqua = [...parGeneration.keys()].filter((g) => g >= generation).sort(parId)[0];
+      if (jusqua !== undefined) types[id] = parGeneration.get(jusqua);
+    }
+    if (Object.keys(types).length) parJeu[jeu.key] = types;
+  }
+  return parJeu;
+}
+
 // The Pokédex that the catalogue uses, in catalogue order.
 function dexDuCatalogue(games) {
   const noms = [];
@@ -547,7 +579,7 @@ const FICHES_DIFFEREES =
   "  });\n" +
   "})();\n";
 
-const PROFONDEURS_RESERVE = { entrees: 1, types: 1, formes: 1, dispo: 1, dex: 1, fiches: { dico: 2, especes: 1 } };
+const PROFONDEURS_RESERVE = { entrees: 1, types: 1, typesAnciens: 1, formes: 1, dispo: 1, dex: 1, fiches: { dico: 2, especes: 1 } };
 
 function ecrirePartie(valeur, profondeur, retrait) {
   if (typeof profondeur === "number") return ecrireValeur(valeur, profondeur, retrait);
@@ -694,6 +726,7 @@ function construireReserve(table, page) {
     genereLe: "",
     entrees,
     types: lireTypes(table, entrees),
+    typesAnciens: lireTypesAnciens(table, entrees, page),
     formes: lireFormes(table, entrees, page),
     dispo: lireDispo(table, nomsDex, dex),
     dex,

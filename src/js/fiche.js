@@ -377,6 +377,16 @@
     return groupes;
   }
 
+  // The types an entry had in the open game when they were others (Clefairy
+  // was Normal until the fifth generation), else the ones given.
+  function typesDansLeJeu(entry, ids) {
+    const reserve = typeof DONNEES_EMBARQUEES !== 'undefined' ? DONNEES_EMBARQUEES : null;
+    const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
+    const parJeu = reserve && reserve.typesAnciens && onglet && Object.hasOwn(reserve.typesAnciens, onglet)
+      ? reserve.typesAnciens[onglet] : null;
+    return entry && parJeu && Object.hasOwn(parJeu, entry.id) ? parJeu[entry.id] : ids;
+  }
+
   function dessinerAffinites(ids) {
     const bloc = typeof ficheAffinites !== 'undefined' ? ficheAffinites : null;
     if (!bloc) return;
@@ -411,7 +421,7 @@
   Object.assign(window, {
     TYPE_COULEURS, TYPE_FICHIERS, TYPE_RELATIONS, TYPE_RELATIONS_PASSEES, TYPE_APPARITION, ERE_DES_TYPES,
     AFFINITE_LIGNES, puceType, puceTypeTexte, ereDesTypes, typeExiste, typesDeLEre, relationsDeLEre,
-    affinitesDe, dessinerAffinites,
+    affinitesDe, typesDansLeJeu, dessinerAffinites,
   });
 })();
 
@@ -727,7 +737,7 @@
       else ficheTypes.replaceChildren(creerElement('span', 'type-chip', 'Type inconnu'));
     }
     if (ids.length) appliquerTeinte(ids[0]);
-    dessinerAffinites(ids);
+    dessinerAffinites(typesDansLeJeu(entry, ids));
     return true;
   }
 

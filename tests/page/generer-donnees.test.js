@@ -75,6 +75,8 @@ test('the reserve is built from the CSV rows as the page would build it', async 
   assert.deepStrictEqual([parNom['pikachu-original-cap'].display, parNom['pikachu-original-cap'].displayEn],
     ['Pikachu Casquette Originale', 'Pikachu (Original Cap)']);
   assert.deepStrictEqual(r.types.find(([id]) => id === 10168), [10168, [15, 14]], 'types in slot order');
+  // Mr. Mime was pure Psychic up to the fifth generation, and only the entry of that id was.
+  assert.deepStrictEqual([r.typesAnciens.gsc, r.typesAnciens.bw, r.typesAnciens.xy], [{ 122: [14] }, { 122: [14] }, undefined]);
 
   // Cosmetic forms first, then female variants of base forms only: not of a
   // Mega, and not where the female is an entry of its own.
