@@ -2,6 +2,7 @@ package fr.ardenvel.hatcherydenbridge.pont;
 
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
+import fr.ardenvel.hatcherydenbridge.Journal;
 import fr.ardenvel.hatcherydenbridge.Json;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
@@ -11,7 +12,9 @@ import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.util.Locale;
+import java.util.Objects;
 import java.util.function.Function;
 
 /** What the program's discovery file says: where its bridge listens and the token it wants. */
@@ -92,12 +95,29 @@ public final class Decouverte {
         }
     }
 
+    /** The file read and accepted, or null: never one that another user could have written. */
     public static Decouverte lire(Path chemin) {
+        return lire(chemin, Appartenance.PROCESSUS);
+    }
+
+    static Decouverte lire(Path chemin, Appartenance appartenance) {
         try {
             if (!Files.isRegularFile(chemin) || Files.size(chemin) > TAILLE_MAX) {
                 return null;
             }
-            JsonObject o = Json.objet(new String(lireAuPlus(chemin, TAILLE_MAX), StandardCharsets.UTF_8));
+            // Another user who could write it could name any program for the mod to start.
+            Object avant = Files.readAttributes(chemin, BasicFileAttributes.class).fileKey();
+            String refus = appartenance.refusDecouverte(chemin);
+            if (refus != null) {
+                signalerUneFois("Fichier de découverte " + chemin + " ignoré : " + refus + ".");
+                return null;
+            }
+            byte[] octets = lireAuPlus(chemin, TAILLE_MAX);
+            // Replaced while it was read: what was read is not what was judged.
+            if (!Objects.equals(avant, Files.readAttributes(chemin, BasicFileAttributes.class).fileKey())) {
+                return null;
+            }
+            JsonObject o = Json.objet(new String(octets, StandardCharsets.UTF_8));
             if (o == null) {
                 return null;
             }
@@ -108,6 +128,17 @@ public final class Decouverte {
             return d;
         } catch (IOException | RuntimeException e) {
             return null;
+        }
+    }
+
+    private static String dernierRefus;
+
+    // The file is read again every few hundred milliseconds while the mod waits for the program: the
+    // log says a refusal once, and again only when it changes.
+    private static synchronized void signalerUneFois(String refus) {
+        if (!refus.equals(dernierRefus)) {
+            dernierRefus = refus;
+            Journal.info(refus);
         }
     }
 

@@ -15,19 +15,25 @@ import java.util.function.Function;
 
 /**
  * Finds and starts the program when it is not running. Outside Windows the only executable ever started
- * is the one named by the discovery file, and only when its file name passes {@link #acceptable}.
+ * is the one named by the discovery file, and only when it passes {@link #acceptable}.
  */
 public class Lanceur {
     private final boolean windows;
     private final Function<String, String> environnement;
+    private final Appartenance appartenance;
 
     public Lanceur() {
         this(System.getProperty("os.name", ""), System::getenv);
     }
 
     public Lanceur(String systeme, Function<String, String> environnement) {
+        this(systeme, environnement, Appartenance.PROCESSUS);
+    }
+
+    Lanceur(String systeme, Function<String, String> environnement, Appartenance appartenance) {
         this.windows = systeme.toLowerCase(Locale.ROOT).contains("win");
         this.environnement = environnement;
+        this.appartenance = appartenance;
     }
 
     /** The program's executable, or null. */
@@ -81,27 +87,51 @@ public class Lanceur {
         return trouves;
     }
 
-    /** An absolute path to an existing file whose name says HatcheryDen and not its uninstaller. */
+    /**
+     * An absolute path to an existing file whose name says HatcheryDen and not its uninstaller, that no
+     * other user could have put or changed there.
+     */
     public boolean acceptable(Path exe) {
+        return refus(exe, reel(exe)) == null;
+    }
+
+    // Why the file is not to be started, or null; `reel` is where it leads.
+    private String refus(Path exe, Path reel) {
         if (exe == null || !exe.isAbsolute() || !Files.isRegularFile(exe) || exe.getFileName() == null) {
-            return false;
+            return "exécutable refusé : " + exe;
         }
         String nom = exe.getFileName().toString();
         String compact = Texte.compact(nom);
-        if (!compact.contains("hatcheryden") || compact.contains("uninstall")) {
-            return false;
+        if (!compact.contains("hatcheryden") || compact.contains("uninstall")
+            || (windows && !nom.toLowerCase(Locale.ROOT).endsWith(".exe"))) {
+            return "exécutable refusé : " + exe;
         }
-        return !windows || nom.toLowerCase(Locale.ROOT).endsWith(".exe");
+        String etranger = appartenance.refusProgramme(reel);
+        return etranger == null ? null : "exécutable refusé : " + etranger;
+    }
+
+    // What a link names: the file judged is the file started.
+    private static Path reel(Path exe) {
+        if (exe == null) {
+            return null;
+        }
+        try {
+            return exe.toRealPath();
+        } catch (IOException | RuntimeException e) {
+            return exe;
+        }
     }
 
     /** Starts the program detached, in its own folder, with no arguments and no console. */
     public void lancer(Path exe) throws IOException {
-        if (!acceptable(exe)) {
-            throw new IOException("exécutable refusé : " + exe);
+        Path reel = reel(exe);
+        String refus = refus(exe, reel);
+        if (refus != null) {
+            throw new IOException(refus);
         }
         File nul = new File(windows ? "NUL" : "/dev/null");
-        new ProcessBuilder(exe.toString())
-            .directory(exe.getParent().toFile())
+        new ProcessBuilder(reel.toString())
+            .directory(reel.getParent().toFile())
             .redirectInput(ProcessBuilder.Redirect.from(nul))
             .redirectOutput(ProcessBuilder.Redirect.to(nul))
             .redirectError(ProcessBuilder.Redirect.to(nul))

@@ -3,6 +3,7 @@ package fr.ardenvel.hatcherydenbridge.pont;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import com.google.gson.JsonArray;
 import com.google.gson.JsonElement;
@@ -12,6 +13,7 @@ import fr.ardenvel.hatcherydenbridge.Json;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
@@ -100,6 +102,59 @@ class DecouverteTest {
         assertEquals(8790, Decouverte.lire(f).port);
         Files.write(f, (juste + " ").getBytes(StandardCharsets.UTF_8));
         assertNull(Decouverte.lire(f));
+    }
+
+    // The owner a row asks for: "-" leaves the one who made the file. Only root gives a file away.
+    static void donner(Path p, String proprietaire) throws IOException {
+        if (!proprietaire.equals("-")) {
+            int uid = Integer.parseInt(proprietaire);
+            assumeTrue(uid == (Integer) Files.getAttribute(p, "unix:uid") || "root".equals(System.getProperty("user.name")),
+                "donner un fichier à un autre demande root");
+            Files.setAttribute(p, "unix:uid", uid, LinkOption.NOFOLLOW_LINKS);
+        }
+    }
+
+    // "-": the game's own user; "sans": a system without Unix owners.
+    static Appartenance joueur(String moi) {
+        return moi.equals("-") ? Appartenance.PROCESSUS : moi.equals("sans") ? new Appartenance(null)
+            : new Appartenance(Integer.parseInt(moi));
+    }
+
+    // Another user who could write the discovery file could name any program for the mod to start.
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "le mien en 0644|-|-|644|lu",
+        "le mien en 0600|-|-|600|lu",
+        "le mien, que mon groupe peut modifier|-|-|664|lu",
+        "le mien, que tous peuvent modifier|-|-|666|refusé",
+        "celui d'un autre|65534|-|644|refusé",
+        "celui d'un autre en 0600|65534|-|600|refusé",
+        "celui de root, le joueur n'étant pas root|0|12345|644|refusé",
+        "que tous peuvent modifier, sans propriétaires Unix|-|sans|666|lu",
+    })
+    void seulUnFichierDuJoueurQueLuiSeulModifieEstLu(String cas, String proprietaire, String moi, String mode,
+        String attendu) throws IOException {
+        Path f = dossier.resolve("pont-minecraft.json");
+        Files.write(f, "{\"port\":8790,\"jeton\":\"abc\"}".getBytes(StandardCharsets.UTF_8));
+        Files.setAttribute(f, "unix:mode", Integer.parseInt(mode, 8));
+        donner(f, proprietaire);
+        assertEquals(attendu, Decouverte.lire(f, joueur(moi)) == null ? "refusé" : "lu");
+    }
+
+    // A link is judged by the file it leads to, whoever made the link.
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "vers le mien|-|644|lu",
+        "vers le mien, que tous peuvent modifier|-|666|refusé",
+        "vers celui d'un autre|65534|644|refusé",
+    })
+    void unLienEstJugeSurSaCible(String cas, String proprietaire, String mode, String attendu) throws IOException {
+        Path cible = dossier.resolve("ailleurs.json");
+        Files.write(cible, "{\"port\":8790,\"jeton\":\"abc\"}".getBytes(StandardCharsets.UTF_8));
+        Files.setAttribute(cible, "unix:mode", Integer.parseInt(mode, 8));
+        donner(cible, proprietaire);
+        Path lien = Files.createSymbolicLink(dossier.resolve("pont-minecraft.json"), cible);
+        assertEquals(attendu, Decouverte.lire(lien) == null ? "refusé" : "lu");
     }
 
     @Test

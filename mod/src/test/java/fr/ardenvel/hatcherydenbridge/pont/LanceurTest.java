@@ -100,6 +100,67 @@ class LanceurTest {
         assertEquals("0", Files.readAllLines(trace).get(1));
     }
 
+    // Only a program no other user could have put or changed there starts: the file and every folder
+    // above it are the player's or root's, and no other may write them, a sticky folder (as /tmp) apart.
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "le mien en 0755|755|-|700|-|-|oui",
+        "le mien, que mon groupe peut modifier|775|-|775|-|-|oui",
+        "le mien, que tous peuvent modifier|757|-|700|-|-|non",
+        "dans un dossier où tous écrivent|755|-|777|-|-|non",
+        "dans un dossier collant où tous écrivent|755|-|1777|-|-|oui",
+        "celui d'un autre|755|65534|755|-|-|non",
+        "le mien, dans le dossier d'un autre|755|-|755|65534|-|non",
+        "celui de root, le joueur n'étant pas root|755|0|755|0|12345|oui",
+        "que tous peuvent modifier, sans propriétaires Unix|777|-|777|-|sans|oui",
+    })
+    void seulUnProgrammeQueNulAutreNeChangeDemarre(String cas, String mode, String proprietaire, String modeDossier,
+        String proprietaireDossier, String moi, String attendu) throws IOException {
+        Path exe = fichier("programme/hatcheryden");
+        Files.setAttribute(exe, "unix:mode", Integer.parseInt(mode, 8));
+        Files.setAttribute(exe.getParent(), "unix:mode", Integer.parseInt(modeDossier, 8));
+        DecouverteTest.donner(exe, proprietaire);
+        DecouverteTest.donner(exe.getParent(), proprietaireDossier);
+        Lanceur l = new Lanceur("Linux", SANS_ENV, DecouverteTest.joueur(moi));
+        assertEquals(attendu, l.acceptable(exe) ? "oui" : "non");
+        assertEquals(attendu, l.chercher(new Decouverte(1, 8790, "j", exe.toString())) != null ? "oui" : "non");
+    }
+
+    // A link is followed: what is judged is its target and the target's folders, and what starts is that
+    // very file, so a link lying in a folder anyone writes cannot be swapped between the two.
+    @Test
+    void unLienDemarreSaCibleQuandElleEstSure() throws Exception {
+        Path trace = dossier.resolve("trace.txt");
+        Path cible = dossier.resolve("programme/hatcheryden-0.47.0");
+        Files.createDirectories(cible.getParent());
+        Files.write(cible, ("#!/bin/sh\npwd > '" + trace + "'\n").getBytes(StandardCharsets.UTF_8));
+        Files.setAttribute(cible, "unix:mode", 0755);
+        Path partage = Files.createDirectories(dossier.resolve("partage"));
+        Files.setAttribute(partage, "unix:mode", 0777);
+        Path lien = Files.createSymbolicLink(partage.resolve("hatcheryden"), cible);
+        Lanceur l = new Lanceur("Linux", SANS_ENV);
+        l.lancer(lien);
+        for (int i = 0; i < 100 && !(Files.exists(trace) && Files.readAllLines(trace).size() == 1); i++) {
+            Thread.sleep(50);
+        }
+        assertEquals(cible.getParent().toRealPath().toString(), Files.readAllLines(trace).get(0));
+
+        Path partagee = Files.createDirectories(dossier.resolve("partage/programme"));
+        Files.setAttribute(partagee, "unix:mode", 0777);
+        Path exposee = Files.write(partagee.resolve("hatcheryden"), new byte[0]);
+        Path versExposee = Files.createSymbolicLink(dossier.resolve("hatcheryden"), exposee);
+        assertEquals(false, l.acceptable(versExposee), "its target lies in a folder anyone writes");
+    }
+
+    @Test
+    void unProgrammeDUnAutreNeDemarreJamais() throws IOException {
+        Path exe = fichier("programme/hatcheryden");
+        DecouverteTest.donner(exe, "65534");
+        IOException e = assertThrows(IOException.class, () -> new Lanceur("Linux", SANS_ENV).lancer(exe));
+        assertEquals("exécutable refusé : le programme " + exe.toRealPath()
+            + " appartient à un autre utilisateur ou tous peuvent le modifier", e.getMessage());
+    }
+
     @Test
     void unExecutableRefuseNeDemarreJamais() throws IOException {
         Path autre = fichier("bash");
