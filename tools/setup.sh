@@ -48,6 +48,8 @@ paquets_tests=(
   sqlite3
   # the end-to-end lane reads the stacks of a window it lost
   gdb
+  # the end-to-end lane hears the live region where a screen reader does: on the accessibility bus
+  at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev
   junit5
 )

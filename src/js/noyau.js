@@ -952,6 +952,20 @@ let shinySet = new Set();
       && visible(el, overlay));
   }
 
+  // The live region stands in the dialog on top: the web view gives the accessibility bus nothing
+  // of what lies outside a modal dialog. Emptied before it moves, so that the move repeats nothing.
+  const regionAnnonce = document.getElementById('annonce');
+  const foyerAnnonce = regionAnnonce ? regionAnnonce.parentNode : null;
+  const suivantAnnonce = regionAnnonce ? regionAnnonce.nextSibling : null;
+  function placerAnnonce() {
+    if (!regionAnnonce || !foyerAnnonce) return;
+    const dessus = duDessus();
+    const parent = dessus ? dessus.overlay : foyerAnnonce;
+    if (regionAnnonce.parentNode === parent) return;
+    regionAnnonce.replaceChildren();
+    parent.insertBefore(regionAnnonce, !dessus && suivantAnnonce && suivantAnnonce.parentNode === parent ? suivantAnnonce : null);
+  }
+
   // Tab past the last stop comes back to the first; Shift+Tab before the
   // first, or from outside the stops, goes to the last.
   function tabuler(overlay, arriere) {
@@ -1006,6 +1020,7 @@ let shinySet = new Set();
         if (rang >= 0) ouvertes.splice(rang, 1);
         ouvertes.push(fenetre);
         overlay.style.display = 'flex';
+        placerAnnonce();
         ouverture += 1;
         const numero = ouverture;
         window.setTimeout(() => {
@@ -1024,6 +1039,7 @@ let shinySet = new Set();
         if (rang >= 0) ouvertes.splice(rang, 1);
         const etaitAffichee = fenetre.affichee();
         overlay.style.display = 'none';
+        placerAnnonce();
         const retour = cibleDeRetour(avant);
         avant = null;
         if (!etaitAffichee) return;
@@ -1106,13 +1122,15 @@ let shinySet = new Set();
   }
 
   // What changed where nothing else would tell a screen reader (a search's count, a tick, the hunt
-  // counter) goes through one polite region, never drawn. The same text twice is told twice: a
-  // no-break space tells the second from the first.
+  // counter) goes through one polite region, never drawn. The web view tells the accessibility bus
+  // of a node added to a live region, not of a text rewritten in place, nor of an inline node, whose
+  // text merges into the region's: each announcement is a new block, so the same text twice is told twice.
   function annoncer(texte) {
     const region = document.getElementById('annonce');
     if (!region) return;
-    const dit = String(texte);
-    region.textContent = region.textContent === dit ? `${dit}\u00a0` : dit;
+    const ligne = document.createElement('div');
+    ligne.textContent = String(texte);
+    region.replaceChildren(ligne);
   }
 
   Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer });

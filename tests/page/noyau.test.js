@@ -26,16 +26,21 @@ test('every constant of the element registry is bound to its element', () => {
   p.fermer();
 });
 
-test('annoncer writes the one live region, and the same text twice still changes it', () => {
+test('annoncer adds a new block to the one live region each time, the same text too', () => {
   const p = page();
   const region = p.document.getElementById('annonce');
   assert.strictEqual(region.getAttribute('role'), 'status');
   const dits = [];
-  for (const texte of ['12 Pokémon trouvés.', '12 Pokémon trouvés.', '12 Pokémon trouvés.', 'Pikachu : 3 rencontres.']) {
+  let avant = null;
+  for (const texte of ['12 Pokémon trouvés.', '12 Pokémon trouvés.', 'Pikachu : 3 rencontres.']) {
     p.window.annoncer(texte);
+    const [ligne, ...reste] = region.children;
+    assert.deepStrictEqual([ligne.tagName, reste.length], ['DIV', 0]);
+    assert.notStrictEqual(ligne, avant, 'a node of its own');
+    avant = ligne;
     dits.push(region.textContent);
   }
-  assert.deepStrictEqual(dits, ['12 Pokémon trouvés.', '12 Pokémon trouvés.\u00a0', '12 Pokémon trouvés.', 'Pikachu : 3 rencontres.']);
+  assert.deepStrictEqual(dits, ['12 Pokémon trouvés.', '12 Pokémon trouvés.', 'Pikachu : 3 rencontres.']);
   // Without the region (a page that lacks it), nothing breaks.
   region.remove();
   p.window.annoncer('rien');
