@@ -711,6 +711,8 @@ const BONUS = {
         actif: true,
         nom: nomDeChasse(c),
         sprite: entree ? pokeosHomeUrl(entree.id, true) : '',
+        // The window's own chain: the overlay tries each and hides the image after the last.
+        sprites: entree ? [pokeosHomeUrl(entree.id, true), officialArtworkUrl(entree.id, true)] : [],
         compteur: compteDe(c),
         meta: metaDeChasse(c),
         chance: probabiliteCumulee(compteDe(c), taux),

@@ -347,6 +347,10 @@ test('the overlay follows the target', async (t) => {
       actif: true,
       nom: 'Évoli',
       sprite: 'https://s3.pokeos.com/pokeos-uploads/assets/pokemon/home/render/shiny/133.png?v=3',
+      sprites: [
+        'https://s3.pokeos.com/pokeos-uploads/assets/pokemon/home/render/shiny/133.png?v=3',
+        'https://raw.githubusercontent.com/PokeAPI/sprites/master/sprites/pokemon/other/official-artwork/shiny/133.png',
+      ],
       compteur: 3,
       meta: '🔮 Écarlate / Violet  ·  Rencontres sauvages  ·  1/4096',
       chance: 1 - (1 - 1 / 4096) ** 3,

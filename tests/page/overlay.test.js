@@ -134,3 +134,34 @@ test('the image is set only when its address changes', async () => {
   assert.ok(!o.img.hasAttribute('src'));
   o.fermer();
 });
+
+test('the image follows its chain of addresses and is hidden, never broken, once the last fails', async () => {
+  const o = ouvrirOverlay();
+  const echouer = () => o.img.dispatchEvent(new o.img.ownerDocument.defaultView.Event('error'));
+  const charger = () => o.img.dispatchEvent(new o.img.ownerDocument.defaultView.Event('load'));
+  const montree = () => o.img.classList.contains('chargee');
+  const etat = { actif: true, sprite: 'https://rendus.example/25.png', sprites: ['https://rendus.example/25.png', 'https://bruts.example/25.png'] };
+  await o.sonder(etat);
+  assert.deepStrictEqual(o.sources, ['https://rendus.example/25.png']);
+  assert.ok(!montree(), 'not drawn before it loads');
+  echouer();
+  assert.deepStrictEqual(o.sources, ['https://rendus.example/25.png', 'https://bruts.example/25.png']);
+  echouer();
+  assert.ok(!o.img.hasAttribute('src') && !montree(), 'hidden after the last address');
+  // The same chain at the next polls is not tried again (no flicker, no retry storm).
+  await o.sonder(etat);
+  assert.strictEqual(o.sources.length, 2);
+
+  // A new hunt starts its own chain; a load shows it.
+  await o.sonder({ actif: true, sprites: ['https://rendus.example/133.png', 'https://bruts.example/133.png'] });
+  assert.strictEqual(o.sources.at(-1), 'https://rendus.example/133.png');
+  charger();
+  assert.ok(montree());
+
+  // A state with `sprite` alone: its one address, then hidden.
+  await o.sonder({ actif: true, sprite: 'https://rendus.example/1.png' });
+  assert.ok(!montree());
+  echouer();
+  assert.ok(!o.img.hasAttribute('src') && !montree());
+  o.fermer();
+});

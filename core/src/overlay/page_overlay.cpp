@@ -4,7 +4,9 @@ namespace hd {
 namespace {
 
 // Served unchanged. Every text from the state goes in as text, never as markup. The image is set
-// only when its address changes: setting it every second would make it flicker on the broadcast.
+// only when its addresses change: setting it every second would make it flicker on the broadcast.
+// It follows `sprites`, the window's chain of addresses (`sprite` alone when absent), shows only
+// once loaded and is hidden after the last address fails: viewers never see a broken image.
 // tests/page/overlay.test.js reads the document between the markers below.
 constexpr std::string_view kPage = R"page(<!doctype html>
 <html lang="fr">
@@ -14,13 +16,14 @@ constexpr std::string_view kPage = R"page(<!doctype html>
 <style>
 *{box-sizing:border-box;margin:0;padding:0}
 html,body{background:transparent;font-family:"Segoe UI",system-ui,sans-serif}
-#carte{display:none;align-items:center;gap:16px;padding:14px 20px 14px 14px;background:rgba(14,15,20,.82);border:1px solid rgba(242,169,0,.55);border-radius:16px;box-shadow:0 12px 34px -14px rgba(0,0,0,.8);width:fit-content;max-width:520px}
+#carte{display:none;align-items:center;gap:16px;padding:14px 20px 14px 14px;background:rgba(14,15,20,.82);border:1px solid rgba(242,169,0,.55);border-radius:16px;box-shadow:0 12px 34px -14px rgba(0,0,0,.8);width:fit-content;max-width:100%}
 #carte.on{display:flex}
 #sprite{width:78px;height:78px;flex-shrink:0;display:flex;align-items:center;justify-content:center;background:rgba(255,255,255,.06);border-radius:12px}
-#sprite img{max-width:100%;max-height:100%;object-fit:contain}
-#texte{min-width:0;flex-shrink:1}
+#sprite img{max-width:100%;max-height:100%;object-fit:contain;visibility:hidden}
+#sprite img.chargee{visibility:visible}
+#texte{min-width:0;flex-shrink:1;overflow:hidden}
 #nom{font-size:19px;font-weight:700;color:#fff;letter-spacing:-.01em;line-height:1.2}
-#meta,#chance{font-size:11px;font-family:ui-monospace,Consolas,monospace}
+#meta,#chance{font-size:11px;font-family:ui-monospace,Consolas,monospace;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
 #meta{color:#a0a4b4;margin-top:3px}
 #barre{height:5px;border-radius:4px;background:rgba(255,255,255,.14);margin-top:8px;overflow:hidden}
 #rempli{height:100%;width:0;background:linear-gradient(to right,#f2a900,#f6d98a)}
@@ -40,6 +43,8 @@ html,body{background:transparent;font-family:"Segoe UI",system-ui,sans-serif}
   var chance = document.getElementById('chance');
   var compteur = document.getElementById('compteur');
   var dernierSprite = '';
+  var chaine = [];
+  var rang = 0;
 
   function cacher() { carte.classList.remove('on'); }
 
@@ -54,6 +59,21 @@ html,body{background:transparent;font-family:"Segoe UI",system-ui,sans-serif}
     return '> 99,99';
   }
 
+  img.onload = function () { img.classList.add('chargee'); };
+  img.onerror = function () {
+    img.classList.remove('chargee');
+    rang += 1;
+    if (rang < chaine.length) img.src = chaine[rang];
+    else img.removeAttribute('src');
+  };
+
+  function adressesDe(e) {
+    var liste = Array.isArray(e.sprites) ? e.sprites : [e.sprite];
+    var adresses = [];
+    for (var i = 0; i < liste.length; i++) if (liste[i]) adresses.push(String(liste[i]));
+    return adresses;
+  }
+
   function peindre(e) {
     if (!e || !e.actif) { cacher(); return; }
     carte.classList.add('on');
@@ -63,13 +83,19 @@ html,body{background:transparent;font-family:"Segoe UI",system-ui,sans-serif}
     var p = Math.min(1, Math.max(0, Number(e.chance) || 0));
     rempli.style.width = (p * 100) + '%';
     chance.textContent = e.chance == null ? '' : pourcent(p) + " % des dresseurs l'auraient déjà trouvé";
-    var sprite = e.sprite ? String(e.sprite) : '';
+    var adresses = adressesDe(e);
+    var sprite = adresses.join(' ');
     if (!sprite) {
       dernierSprite = '';
+      chaine = [];
+      img.classList.remove('chargee');
       img.removeAttribute('src');
     } else if (sprite !== dernierSprite) {
       dernierSprite = sprite;
-      img.src = sprite;
+      chaine = adresses;
+      rang = 0;
+      img.classList.remove('chargee');
+      img.src = chaine[0];
     }
   }
 
