@@ -1659,9 +1659,11 @@ let profilsConnus = [];
   let journalCurseur = null;
   let journalToutes = false;
   // The one `historique` request in flight: the home page and the Profile
-  // page ask for the same first page one after the other. Nothing is kept
-  // once it settles: the journal changes with every tick.
+  // page ask for the same first page one after the other.
   let journalEnVol = null;
+  // The last first page read, for the other page's next draw: it serves each
+  // reader once, and only while nothing changed here since it was asked.
+  let journalLu = null;
   let journalProfil = null; // id of the adventure whose pages are shown
   let tirageJournal = 0;
   let tirageAccueil = 0;
@@ -1707,17 +1709,31 @@ let profilsConnus = [];
     return formatHeure.format(d);
   }
 
-  function lireHistorique(id, avant) {
+  const etatLocal = () => (typeof etatDesChangements === 'function' ? etatDesChangements() : null);
+
+  function lireHistorique(id, avant, lecteur) {
     const cle = `${id}|${avant ?? ''}`;
-    if (journalEnVol && journalEnVol.cle === cle) return journalEnVol.promesse;
-    const promesse = Promise.resolve(invoke('historique', { id, avant: avant ?? null }));
-    const enVol = { cle, promesse };
+    if (journalEnVol && journalEnVol.cle === cle) {
+      journalEnVol.lecteurs.add(lecteur);
+      return journalEnVol.promesse;
+    }
+    const lu = journalLu;
+    if (lu && lu.cle === cle && lu.etat !== null && lu.etat === etatLocal() && !lu.lecteurs.has(lecteur)) {
+      lu.lecteurs.add(lecteur);
+      return lu.promesse;
+    }
+    const enVol = { cle, etat: etatLocal(), lecteurs: new Set([lecteur]), promesse: null };
+    enVol.promesse = Promise.resolve(invoke('historique', { id, avant: avant ?? null }));
     journalEnVol = enVol;
+    if (avant == null) journalLu = null;
     const oublier = () => {
       if (journalEnVol === enVol) journalEnVol = null;
     };
-    promesse.then(oublier, oublier);
-    return promesse;
+    enVol.promesse.then(() => {
+      oublier();
+      if (avant == null) journalLu = enVol;
+    }, oublier);
+    return enVol.promesse;
   }
 
   // The tab is set at once, so the preview speaks of the right game even
@@ -1779,7 +1795,7 @@ let profilsConnus = [];
     try {
       reponse = journalToutes
         ? await invoke('journal', { avant: journalCurseur })
-        : await lireHistorique(journalProfil, journalCurseur);
+        : await lireHistorique(journalProfil, journalCurseur, 'profil');
     } catch (e) {
       if (sessionRefusee(e) || tirage !== tirageJournal) return;
       if (suite) lignesEl.append(vide('Journal indisponible.'));
@@ -1825,7 +1841,7 @@ let profilsConnus = [];
     const tirage = tirageAccueil;
     let reponse;
     try {
-      reponse = await lireHistorique(profil.id, null);
+      reponse = await lireHistorique(profil.id, null, 'accueil');
     } catch (e) {
       if (sessionRefusee(e) || tirage !== tirageAccueil) return;
       accueilJournal.replaceChildren(vide('Journal indisponible.'));

@@ -3,7 +3,7 @@
 // authority; the local copy keeps what it has not acknowledged yet.
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
-//   majMarqueLocale
+//   majMarqueLocale, etatDesChangements
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel (noyau) · demanderChoix,
@@ -142,6 +142,12 @@
     const texte = messageErreur(e);
     const deux = texte.indexOf(' : ');
     return (deux >= 0 ? texte.slice(deux + 3) : texte).replace(/\.$/, '') || 'refus du disque';
+  }
+
+  // Moves with every change made here and every save read or written: what was read of the
+  // service before it moved may be out of date.
+  function etatDesChangements() {
+    return `${synchro.version}|${synchro.base}`;
   }
 
   // The change is kept as soon as it is made; only the sending waits for the delay. Several
@@ -697,7 +703,7 @@
   Object.assign(window, {
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
-    majMarqueLocale,
+    majMarqueLocale, etatDesChangements,
   });
   brancherMarque();
 })();

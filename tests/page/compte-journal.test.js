@@ -54,9 +54,29 @@ test('the home page and the Profile page drawn one after the other send one hist
   assert.strictEqual($$(p, '#accueilJournal .journal-ligne').length, 1);
   assert.strictEqual($$(p, '#journalListe .journal-ligne').length, 1);
 
-  // Nothing is kept once it settled: the journal changes with every tick.
+  // Drawn one after the other too: the home page's read serves the Profile page's next draw.
   await p.evaluer('chargerDernieresCaptures()');
   assert.strictEqual(p.appelsDe('historique').length, 2);
+  await p.evaluer('chargerJournal(false)');
+  assert.strictEqual(p.appelsDe('historique').length, 2, 'the Profile page drawn after the home reads nothing');
+  assert.strictEqual($$(p, '#journalListe .journal-ligne').length, 1);
+  // Each page's own next draw reads again, so that what another computer added shows,
+  // and that read serves the other page in turn.
+  await p.evaluer('chargerJournal(false)');
+  assert.strictEqual(p.appelsDe('historique').length, 3);
+  await p.evaluer('chargerDernieresCaptures()');
+  assert.strictEqual(p.appelsDe('historique').length, 3);
+  await p.evaluer('chargerDernieresCaptures()');
+  assert.strictEqual(p.appelsDe('historique').length, 4);
+  // A tick between the two draws changes the journal: the Profile page reads it again.
+  p.evaluer('const etatAvant = etatDesChangements; etatDesChangements = () => `${etatAvant()}+1`;');
+  await p.evaluer('chargerJournal(false)');
+  assert.strictEqual(p.appelsDe('historique').length, 5, 'read again after a change');
+  // Another adventure's journal is its own.
+  await p.evaluer('chargerDernieresCaptures()');
+  p.evaluer('profilCourant = { id: 8, nom: "Johto", mode: "capture" }');
+  await p.evaluer('chargerJournal(false)');
+  assert.deepStrictEqual(p.appelsDe('historique').slice(-2).map((a) => a.args.id), [7, 8]);
   // A failure is forgotten too, and both callers hear of it.
   const q = page({ commandes: { historique: () => { throw 'Erreur 502'; } } });
   await Promise.all([q.evaluer('chargerDernieresCaptures()'), q.evaluer('chargerJournal(false)')]);

@@ -88,6 +88,7 @@ test('ten ticks 100 ms apart: each kept at once, one ecrire_dex 400 ms after the
     return setItem.call(this, cle, valeur);
   };
   const debut = t.horloge.maintenant;
+  const etats = [t.p.evaluer('etatDesChangements()')];
   const slugs = ['bulbasaur', 'ivysaur', 'venusaur', 'charmander', 'charmeleon', 'charizard', 'squirtle', 'wartortle',
     'blastoise', 'caterpie'];
   for (const [i, slug] of slugs.entries()) {
@@ -101,7 +102,11 @@ test('ten ticks 100 ms apart: each kept at once, one ecrire_dex 400 ms after the
   }
   assert.deepStrictEqual(ecrituresLocales, slugs.map((_, i) => debut + 100 * i));
   assert.strictEqual(t.ecritures.length, 0);
+  etats.push(t.p.evaluer('etatDesChangements()'));
   await t.horloge.avancer(300);
+  // What was read of the service before a tick, or before its write, is known out of date.
+  etats.push(t.p.evaluer('etatDesChangements()'));
+  assert.strictEqual(new Set(etats).size, 3, etats.join(' → '));
   // Two more local writes: the write on its way, then acknowledged.
   assert.deepStrictEqual(ecrituresLocales.slice(10), [debut + 900 + 400, debut + 900 + 400]);
   assert.strictEqual(t.ecritures.length, 1);
