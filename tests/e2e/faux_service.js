@@ -70,6 +70,17 @@ class FauxService {
     return appeler(this.port, 'GET', '/__faux/requetes');
   }
 
+  // From now on the service keeps the last save per adventure, reads it back and answers each
+  // write with its adventure: {defaut (the adventure of a call that names none), delai_ms, saves}.
+  garderLesSauvegardes(reglage) {
+    return appeler(this.port, 'POST', '/__faux/sauvegardes', reglage);
+  }
+
+  // The saves it keeps: adventure id (as text) -> save.
+  sauvegardes() {
+    return appeler(this.port, 'GET', '/__faux/sauvegardes');
+  }
+
   // The trainer a token speaks for: messages and images between trainers are then kept.
   dresseur(jeton, pseudo) {
     return appeler(this.port, 'POST', '/__faux/dresseur', { jeton, pseudo });

@@ -2,6 +2,7 @@
 
 #include "faux_acces.hpp"
 #include "faux_messagerie.hpp"
+#include "faux_sauvegardes.hpp"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -110,6 +111,7 @@ ReponseScriptee ReponseScriptee::depuis_json(const nlohmann::json& s) {
   std::string mode = s.value("mode", "normale");
   if (mode == "tronquee") r.mode = Mode::tronquee;
   else if (mode == "silencieuse") r.mode = Mode::silencieuse;
+  r.delai = std::chrono::milliseconds(s.value("delai_ms", 0));
   return r;
 }
 
@@ -119,6 +121,7 @@ ServiceFactice::ServiceFactice(int port, bool pilotage)
   if (pilotage_) {
     messagerie_ = std::make_unique<MessagerieFactice>();
     acces_ = std::make_unique<AccesFactice>();
+    sauvegardes_ = std::make_unique<SauvegardesFactices>();
   }
   auto traiter = [this](const httplib::Request& req, httplib::Response& res) {
     RequeteRecue recue{req.method, req.target, {}, req.body};
@@ -146,6 +149,10 @@ ServiceFactice::ServiceFactice(int port, bool pilotage)
       std::unique_lock<std::mutex> garde(verrou_);
       changement_.wait(garde, [this] { return arret_; });
       return;
+    }
+    if (reponse.delai.count() > 0) {
+      std::unique_lock<std::mutex> garde(verrou_);
+      changement_.wait_for(garde, reponse.delai, [this] { return arret_; });
     }
     ecrire(reponse, res);
   };
@@ -243,6 +250,9 @@ ReponseScriptee ServiceFactice::choisir(const RequeteRecue& requete) {
   if (acces_) {
     if (auto r = acces_->repondre(requete)) return *r;
   }
+  if (sauvegardes_) {
+    if (auto r = sauvegardes_->repondre(requete)) return *r;
+  }
   return defaut_;
 }
 
@@ -280,7 +290,8 @@ std::optional<ReponseScriptee> ServiceFactice::repondre_connexion(const RequeteR
 // POST /__faux/connexion {jeton, pseudo, erreur}: the identity the sign-in gives.
 // POST /__faux/sur {methode, chemin, reponse}; POST /__faux/ensuite, /__faux/defaut {reponse};
 // GET /__faux/requetes; POST /__faux/oublier; POST /__faux/dresseur {jeton, pseudo}: who a token
-// speaks for in the messages and images the program's fake keeps.
+// speaks for in the messages and images the program's fake keeps; POST /__faux/sauvegardes
+// {defaut, delai_ms, saves}: the online saves kept per adventure, GET /__faux/sauvegardes: them.
 void ServiceFactice::piloter(const std::string& methode, const std::string& chemin, const std::string& corps,
                              std::string& sortie, int& statut) {
   auto lu = nlohmann::json::parse(corps.empty() ? "{}" : corps, nullptr, false);
@@ -309,6 +320,10 @@ void ServiceFactice::piloter(const std::string& methode, const std::string& chem
   } else if (methode == "POST" && chemin == "/__faux/dresseur" && messagerie_) {
     std::lock_guard<std::mutex> garde(verrou_);
     messagerie_->dresseur(lu.value("jeton", ""), lu.value("pseudo", ""));
+  } else if (chemin == "/__faux/sauvegardes" && sauvegardes_) {
+    std::lock_guard<std::mutex> garde(verrou_);
+    if (methode == "POST") sauvegardes_->regler(lu);
+    else sortie = sauvegardes_->saves().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } else if (methode == "POST" && chemin == "/__faux/oublier") {
     oublier();
   } else {

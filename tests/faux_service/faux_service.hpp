@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -47,10 +48,11 @@ struct ReponseScriptee {
   std::optional<std::string> type_contenu = "application/json";
   std::vector<std::pair<std::string, std::string>> en_tetes;
   Mode mode = Mode::normale;
+  std::chrono::milliseconds delai{0};  // how long the answer waits, as a busy service's does
 
   static ReponseScriptee json(int statut, const nlohmann::json& valeur);
   static ReponseScriptee brute(int statut, std::string corps, std::optional<std::string> type);
-  // {"statut", "corps", "type" (null: none), "en_tetes": {nom: valeur}, "mode"}
+  // {"statut", "corps", "type" (null: none), "en_tetes": {nom: valeur}, "mode", "delai_ms"}
   static ReponseScriptee depuis_json(const nlohmann::json& script);
 };
 
@@ -67,6 +69,7 @@ struct ConnexionFactice {
 
 class MessagerieFactice;
 class AccesFactice;
+class SauvegardesFactices;
 
 class ServiceFactice {
  public:
@@ -119,6 +122,7 @@ class ServiceFactice {
   // Only the program keeps messages and images between trainers; the core tests script theirs.
   std::unique_ptr<MessagerieFactice> messagerie_;
   std::unique_ptr<AccesFactice> acces_;
+  std::unique_ptr<SauvegardesFactices> sauvegardes_;
   std::map<std::string, std::string> defis_;  // one-time code -> challenge
   int codes_ = 0;
 };

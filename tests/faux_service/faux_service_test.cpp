@@ -95,5 +95,29 @@ TEST(ServiceFacticePilote, GardeLaListeDesAccesEntreLesAppels) {
   EXPECT_EQ(client.Get("/api/pw/acces/dresseurs?q=x")->body, "[]");
 }
 
+TEST(ServiceFacticePilote, GardeLaDerniereSauvegardeDeChaqueAventure) {
+  ServiceFactice service(0, true);
+  httplib::Client client("127.0.0.1", service.port());
+  // Off by default: the scripted default answers.
+  EXPECT_EQ(client.Get("/api/dex?profil=3")->body, "{}");
+  ASSERT_EQ(client.Post("/__faux/sauvegardes", R"({"defaut":3,"saves":{"4":{"captures":["eevee"]}}})",
+                        "application/json")->status, 200);
+
+  auto aucune = client.Get("/api/dex");
+  EXPECT_EQ(aucune->status, 404);
+  EXPECT_EQ(nlohmann::json::parse(aucune->body)["erreur"], "Aucun dex pour ce profil.");
+  auto ecrite = client.Post("/api/dex", R"({"captures":["mew","ditto"],"shiny":["mew"]})", "application/json");
+  EXPECT_EQ(nlohmann::json::parse(ecrite->body), nlohmann::json::parse(R"({"profilId":3,"captures":2,"shiny":1})"));
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/api/dex?profil=3")->body)["captures"].size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(client.Post("/api/dex?profil=4", "{}", "application/json")->body)["profilId"], 4);
+  EXPECT_EQ(client.Post("/api/dex?profil=4", "pas du JSON", "application/json")->status, 400);
+  // A scripted route still wins over the kept save.
+  ASSERT_TRUE(client.Post("/__faux/sur", R"({"methode":"GET","chemin":"/api/dex","reponse":{"corps":{"dex":{}}}})",
+                          "application/json"));
+  EXPECT_EQ(client.Get("/api/dex?profil=3")->body, R"({"dex":{}})");
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/__faux/sauvegardes")->body),
+            nlohmann::json::parse(R"({"3":{"captures":["mew","ditto"],"shiny":["mew"]},"4":{}})"));
+}
+
 }  // namespace
 }  // namespace hd::faux
