@@ -246,9 +246,28 @@
     await sauverMaintenant();
   }
 
-  // A save in one of the shapes the reader takes: the per-dex "dex", or the legacy flat lists.
+  const listeDeSlugs = (v) => Array.isArray(v) && v.every((slug) => typeof slug === 'string');
+  const absentOu = (v, forme) => v === undefined || forme(v);
+
+  // A save in one of the shapes the reader takes (the per-dex "dex", or the legacy flat lists),
+  // its lists lists of slugs, and dated as the program dates its saves or holding a tick. Anything
+  // else read as a save would empty the model, and the next write would empty the online one.
   function tientUneCollection(save) {
-    return estObjet(save) && (estObjet(save.dex) || Array.isArray(save.caught) || Array.isArray(save.shiny));
+    if (!estObjet(save) || !absentOu(save.exportedAt, (d) => typeof d === 'string' && d !== '')) return false;
+    if (!['caught', 'captures', 'shiny'].every((cle) => absentOu(save[cle], listeDeSlugs))) return false;
+    let seaux;
+    if (save.dex !== undefined) {
+      if (!estObjet(save.dex)) return false;
+      seaux = Object.values(save.dex);
+      if (!seaux.every((seau) => estObjet(seau) && absentOu(seau.caught, listeDeSlugs) && absentOu(seau.shiny, listeDeSlugs))) {
+        return false;
+      }
+    } else if (save.caught !== undefined || save.shiny !== undefined) {
+      seaux = [save];
+    } else {
+      return false;
+    }
+    return save.exportedAt !== undefined || seaux.some((seau) => listeDe(seau.caught).length + listeDe(seau.shiny).length > 0);
   }
 
   // The read of the open adventure's online save, in three outcomes: a failure

@@ -207,7 +207,13 @@ test('a failed read never empties the model and blocks the writes until a read s
     throw new Error('API injoignable. Vérifie ta connexion.');
   }, () => null, () => [], () => 'dex', () => 0, () => ({}), () => ({ dex: null }), () => ({ dex: [] }),
   () => ({ dex: 'x' }), () => ({ exportedAt: '2024-05-01T10:00:00.000Z' }), () => ({ version: 1, player: 'Sacha' }),
-  () => ({ captures: ['mew'], version: 1 }), () => ({ erreur: 'Service en maintenance.' })];
+  () => ({ captures: ['mew'], version: 1 }), () => ({ erreur: 'Service en maintenance.' }),
+  // Dressed as a save but holding none: no date and no tick, or lists that are not lists of slugs.
+  () => ({ dex: {} }), () => ({ dex: { captures: null } }), () => ({ caught: [], shiny: [] }),
+  () => ({ exportedAt: 'A', dex: { national: null } }), () => ({ exportedAt: 'A', dex: { national: { caught: 'mew' } } }),
+  () => ({ exportedAt: 'A', dex: { national: { caught: [1, 2], shiny: [] } } }),
+  () => ({ exportedAt: 'A', dex: { national: { caught: ['mew'], shiny: [] } }, captures: {} }),
+  () => ({ exportedAt: 7, dex: { national: { caught: ['mew'], shiny: [] } } })];
   for (const panne of pannes) {
     const nom = String(panne);
     let enPanne = true;
