@@ -55,9 +55,15 @@ class FauxService {
     this.origine = `http://127.0.0.1:${port}`;
   }
 
-  // Every call of that method and path (query aside) gets this reply.
-  sur(methode, chemin, statut, corps) {
-    return appeler(this.port, 'POST', '/__faux/sur', { methode, chemin, reponse: { statut, corps } });
+  // Every call of that method and path (query aside) gets this reply; `plus` adds its "type"
+  // (null: none), "en_tetes", "mode" ("tronquee", "silencieuse") or "delai_ms".
+  sur(methode, chemin, statut, corps, plus = {}) {
+    return appeler(this.port, 'POST', '/__faux/sur', { methode, chemin, reponse: { statut, corps, ...plus } });
+  }
+
+  // The route answers as if never scripted again.
+  sans(methode, chemin) {
+    return appeler(this.port, 'POST', '/__faux/sans', { methode, chemin });
   }
 
   // The PixelmonWorld server's rights of the signed-in trainer and its survey.

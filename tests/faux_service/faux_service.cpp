@@ -288,7 +288,7 @@ std::optional<ReponseScriptee> ServiceFactice::repondre_connexion(const RequeteR
 }
 
 // POST /__faux/connexion {jeton, pseudo, erreur}: the identity the sign-in gives.
-// POST /__faux/sur {methode, chemin, reponse}; POST /__faux/ensuite, /__faux/defaut {reponse};
+// POST /__faux/sur {methode, chemin, reponse}, /__faux/sans {methode, chemin}: a route set, undone; POST /__faux/ensuite, /__faux/defaut {reponse};
 // GET /__faux/requetes; POST /__faux/oublier; POST /__faux/dresseur {jeton, pseudo}: who a token
 // speaks for in the messages and images the program's fake keeps; POST /__faux/sauvegardes
 // {defaut, delai_ms, saves}: the online saves kept per adventure, GET /__faux/sauvegardes: them.
@@ -307,6 +307,9 @@ void ServiceFactice::piloter(const std::string& methode, const std::string& chem
     sortie = liste.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } else if (methode == "POST" && chemin == "/__faux/sur") {
     sur(lu.value("methode", "GET"), lu.value("chemin", "/"), ReponseScriptee::depuis_json(lu.value("reponse", nlohmann::json::object())));
+  } else if (methode == "POST" && chemin == "/__faux/sans") {
+    std::lock_guard<std::mutex> garde(verrou_);
+    routes_.erase(lu.value("methode", "GET") + " " + lu.value("chemin", "/"));
   } else if (methode == "POST" && chemin == "/__faux/ensuite") {
     ensuite(ReponseScriptee::depuis_json(lu));
   } else if (methode == "POST" && chemin == "/__faux/defaut") {

@@ -115,6 +115,8 @@ TEST(ServiceFacticePilote, GardeLaDerniereSauvegardeDeChaqueAventure) {
   ASSERT_TRUE(client.Post("/__faux/sur", R"({"methode":"GET","chemin":"/api/dex","reponse":{"corps":{"dex":{}}}})",
                           "application/json"));
   EXPECT_EQ(client.Get("/api/dex?profil=3")->body, R"({"dex":{}})");
+  ASSERT_TRUE(client.Post("/__faux/sans", R"({"methode":"GET","chemin":"/api/dex"})", "application/json"));
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/api/dex?profil=3")->body)["shiny"], nlohmann::json::array({"mew"}));
   EXPECT_EQ(nlohmann::json::parse(client.Get("/__faux/sauvegardes")->body),
             nlohmann::json::parse(R"({"3":{"captures":["mew","ditto"],"shiny":["mew"]},"4":{}})"));
 }

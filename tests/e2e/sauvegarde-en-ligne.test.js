@@ -1,0 +1,150 @@
+'use strict';
+// The online save is never replaced by less than it holds: not by an odd answer to its read, not by
+// a late answer after a change of adventure, not by a sign-out made before the service had the tick.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { Session, creerMaison, poserSession } = require('./webdriver');
+const { FauxService } = require('./faux_service');
+
+const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 3, shiny: 0, mode: 'capture' };
+const CHASSE = { id: 4, nom: 'Chasse', public: false, par_defaut: false, captures: 0, shiny: 0, mode: 'capture' };
+const SACHA = { pseudo: 'Sacha', discordId: '80351110224678912' };
+
+// A save as the program writes it, holding these ticks of the HOME collection.
+function sauvegarde(slugs, exportedAt = '2026-01-10T10:00:00.000Z', plus = {}) {
+  return {
+    version: 1, player: 'Sacha', exportedAt, dex: { national: { caught: slugs, shiny: [] } }, captures: slugs, shiny: [],
+    chasses: [], chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [], ...plus,
+  };
+}
+
+// The service keeps the saves it is sent; `delai_ms` holds each of its answers on the saves.
+async function serviceDeSacha(reglage = {}) {
+  const service = await FauxService.demarrer();
+  await service.sur('GET', '/api/moi', 200, { dresseur: SACHA });
+  await service.sur('GET', '/api/profils', 200, { profils: [PRINCIPALE, CHASSE] });
+  await service.garderLesSauvegardes({ defaut: 3, ...reglage });
+  return service;
+}
+
+const ENVOI = (r) => r.methode === 'POST' && r.cible.startsWith('/api/dex');
+const LECTURE = (r) => r.methode === 'GET' && r.cible.startsWith('/api/dex');
+
+const dialogue = "document.getElementById('confirmOverlay').style.display === 'flex'"
+  + " && document.getElementById('confirmTitre').textContent";
+
+async function ouvrir(maison, service) {
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await s.attendreQue('allEntries.length > 0 && profilCourant && profilCourant.id === 3');
+  return s;
+}
+
+// Ticks the first card of the HOME collection not ticked yet, as a click does.
+async function cocher(s) {
+  await s.executer("if (currentTab !== 'national') showPage('national'); return null;");
+  await s.attendreQue("document.querySelector('#list .card:not(.is-owned) .chip-check')");
+  return s.executer(`const avant = new Set(caughtSet);
+    document.querySelector('#list .card:not(.is-owned) .chip-check').click();
+    return [...caughtSet].find((slug) => !avant.has(slug));`);
+}
+
+const coches = (s) => s.executer('return [...allProgress.national.caught].sort();');
+
+// Each save sent holds at least what the service held when it left: [row, what was held, what left].
+async function envoisPlusPetits(service, depuis, tenue) {
+  const fautes = [];
+  let enLigne = new Set(tenue);
+  for (const r of (await service.requetes()).slice(depuis).filter(ENVOI)) {
+    const envoi = JSON.parse(r.corps);
+    const manque = [...enLigne].filter((slug) => !envoi.captures.includes(slug));
+    if (manque.length > 0) fautes.push({ cible: r.cible, manque: manque.length, envoyees: envoi.captures.length });
+    enLigne = new Set(envoi.captures);
+  }
+  return fautes;
+}
+
+test('une lecture du dex qui ne tient pas de collection laisse la copie affichée et rien ne part', async (t) => {
+  const maison = creerMaison();
+  const reference = ['bulbasaur', 'ivysaur', 'venusaur'];
+  const service = await serviceDeSacha({ saves: { 3: sauvegarde(reference) } });
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer().catch(() => {});
+    await service.arreter();
+    await maison.effacer();
+  });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+
+  // The first start reads the online save, and the local copy holds it since.
+  s = await ouvrir(maison, service);
+  await s.attendreQue(`${JSON.stringify(reference)}.every((slug) => caughtSet.has(slug))`);
+  const slugs = await s.executer('return allEntries.map((e) => e.name);');
+  const cles = await s.executer('return DEX_KEYS;');
+  await s.fermer();
+  s = null;
+  await maison.attendreFin();
+
+  // A save of every entry of every dex with a capture sheet each, some megabytes.
+  const grande = sauvegarde(slugs, '2026-01-11T10:00:00.000Z', {
+    dex: Object.fromEntries(cles.map((cle) => [cle, { caught: slugs, shiny: slugs.slice(0, 500) }])),
+    detailsCapture: { national: Object.fromEntries(slugs.map((slug) => [slug, { lieu: 'Route 1', notes: 'x'.repeat(2000) }])) },
+  });
+  const miroir = async () => service.sur('GET', '/api/dex-miroir', 200, (await service.sauvegardes())['3']);
+  const HTML = { type: 'text/html; charset=utf-8' };
+  // [answer, the reply, what is scripted before, whether the read holds a save]
+  const lignes = [
+    ['{}', [200, {}]],
+    ['{"dex":{}}', [200, { dex: {} }]],
+    ['{"dex":null}', [200, { dex: null }]],
+    ['{"dex":[]}', [200, { dex: [] }]],
+    ['{"dex":{"captures":null}}', [200, { dex: { captures: null } }]],
+    ['[]', [200, []]],
+    ['un corps coupé', [200, JSON.stringify(sauvegarde(reference)), { mode: 'tronquee' }]],
+    ['du HTML en 200', [200, '<!doctype html><title>Portail</title><p>Connecte-toi au Wi-Fi</p>', HTML]],
+    ['des captures d’un autre type', [200, sauvegarde(reference, undefined, { captures: { 0: 'bulbasaur' } })]],
+    ['des coches qui ne sont pas des listes', [200, sauvegarde([], undefined, { dex: { national: { caught: 'bulbasaur' } } })]],
+    ['une redirection vers un portail', [302, '', { type: null, en_tetes: { Location: '/portail' } }],
+      () => service.sur('GET', '/portail', 200, '<!doctype html><title>Portail</title>', HTML)],
+    // Followed to https only: the save at the fake's http address is not read.
+    ['une redirection vers la sauvegarde', [302, '', { type: null, en_tetes: { Location: '/api/dex-miroir' } }], miroir],
+    ['la sauvegarde tenue', null, null, true],
+    ['une très grande sauvegarde', null, () => service.garderLesSauvegardes({ saves: { 3: grande } }), true],
+  ];
+
+  const depuis = (await service.requetes()).length;
+  let montrees = [...reference];
+  for (const [quoi, reponse, avant, lue] of lignes) {
+    if (avant) await avant();
+    if (reponse) await service.sur('GET', '/api/dex', ...reponse);
+    else await service.sans('GET', '/api/dex');
+    const lectures = (await service.requetes()).filter(LECTURE).length;
+    s = await ouvrir(maison, service);
+    if (lue) {
+      const attendues = quoi === 'une très grande sauvegarde' ? slugs : montrees;
+      await s.attendreQue(`caughtSet.size === ${attendues.length}`);
+      assert.deepEqual(await coches(s), [...attendues].sort(), quoi);
+      assert.equal(await s.executer(`return ${dialogue};`), false, quoi);
+      montrees = attendues;
+    } else {
+      // Said once; what this computer holds stays shown, the adventure open.
+      await s.attendreQue(`(${dialogue}) === 'Aventure non chargée'`);
+      assert.ok((await service.requetes()).filter(LECTURE).length > lectures, quoi);
+      assert.deepEqual(await coches(s), [...montrees].sort(), quoi);
+      await s.executer("document.getElementById('confirmValider').click(); return null;");
+    }
+    if (quoi !== 'une très grande sauvegarde') {
+      // A tick: sent once the read holds a save, else kept here and marked so.
+      montrees.push(await cocher(s));
+      await s.attendreQue(lue ? `JSON.parse(localStorage.getItem('living-dex-progress')).enAttente === false
+          && JSON.parse(localStorage.getItem('living-dex-progress')).caught.length === ${montrees.length}`
+        : "document.getElementById('marqueLocale').textContent === 'Non envoyé' && !document.getElementById('marqueLocale').hidden");
+    }
+    await s.fermer();
+    s = null;
+    await maison.attendreFin();
+  }
+  assert.deepEqual(await envoisPlusPetits(service, depuis, reference), []);
+  // The ticks kept while the reads failed reached the service with the first read that held a save.
+  const tenue = (await service.sauvegardes())['3'];
+  assert.equal(tenue.captures.length, slugs.length);
+});
