@@ -1,6 +1,6 @@
 // Blockers per game: from the locations survey, what of the open game's dex
 // is still missing and cannot be caught in this version, needs a trade
-// partner, or is given only once by the story.
+// partner, or is given only once by the story or a character's trade.
 // Offre : BLOCAGES, blocageDe, majBoutonBlocages, ouvrirBlocages
 // Utilise : creerElement, nomAffiche, pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, bucketFor,
 //   listeDe,
@@ -46,10 +46,10 @@ const BLOCAGES = Object.freeze([
     if (!o) return null;
     const mentions = listeDe(o.mentions);
     if (o.categorie === 'indisponible' || o.sansLigne === true || mentions.includes('introuvable')) return 'absent';
-    // A species caught in the wild or given in the game needs no partner, even where a trade offers it too.
-    const obtenable = o.categorie === 'sauvage' || o.categorie === 'offert';
-    if (o.categorie === 'echange' || (mentions.includes('echange') && !obtenable)) return 'echange';
-    if (o.categorie === 'offert' && !mentions.some((m) => AUSSI_SAUVAGE.includes(m))) return 'unique';
+    // The survey's trades are made with a character of the game, which a player
+    // does alone: like a gift, they give one, and need no partner.
+    const uneFois = o.categorie === 'offert' || o.categorie === 'echange';
+    if (uneFois && !mentions.some((m) => AUSSI_SAUVAGE.includes(m))) return 'unique';
     return null;
   }
 

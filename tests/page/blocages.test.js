@@ -25,8 +25,10 @@ test('the family of an obtaining record, most blocking first', async () => {
     [{ categorie: 'sauvage', mentions: ['echange', 'offert'] }, null],
     [{ categorie: 'offert', mentions: ['echange', 'offert'] }, 'unique'],
     [{ categorie: 'offert', mentions: ['echange', 'fixe'] }, null],
-    [{ categorie: 'echange', mentions: [] }, 'echange'],
-    [{ categorie: 'evolution', mentions: ['echange'] }, 'echange'],
+    // A trade with a character of the game is made alone, once.
+    [{ categorie: 'echange', mentions: ['echange'] }, 'unique'],
+    [{ categorie: 'echange', mentions: [] }, 'unique'],
+    [{ categorie: 'evolution', mentions: ['echange'] }, null],
     [{ categorie: 'offert', mentions: ['offert'] }, 'unique'],
     [{ categorie: 'offert', mentions: ['fixe'] }, null],
     [{ categorie: 'offert', mentions: ['troupeau'] }, null],
@@ -60,13 +62,13 @@ test('Gold and Silver: what is missing per family, what one wishes for, and the 
   p.evaluer("bucketFor('gsc').caught.add('abra'); recherches = ['scizor']");
   await p.evaluer('ouvrirBlocages()');
   assert.strictEqual(p.$('blocagesOverlay').style.display, 'flex');
-  assert.strictEqual(p.$('blocagesTitre').textContent, '6 Pokémon te bloqueront');
+  assert.strictEqual(p.$('blocagesTitre').textContent, '5 Pokémon te bloqueront');
   const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
   assert.deepStrictEqual(blocs.map((b) => b.querySelector('.blocage-titre').textContent),
-    ['Absents de cette version  ·  5 sur 6', 'Par échange seulement  ·  1', 'Un seul exemplaire  ·  1']);
+    ['Absents de cette version  ·  5 sur 6', 'Un seul exemplaire  ·  2']);
   assert.deepStrictEqual(blocs.map((b) => [...b.querySelectorAll('.blocage-entree')].map((e) => e.textContent)),
-    [['Bulbizarre', 'Rattata', 'Mélofée', 'Kadabra', 'Alakazam'], ['Cizayox'], ['Évoli']]);
-  const cizayox = blocs[1].querySelector('.blocage-entree');
+    [['Bulbizarre', 'Rattata', 'Mélofée', 'Kadabra', 'Alakazam'], ['Évoli', 'Cizayox']]);
+  const cizayox = blocs[1].querySelectorAll('.blocage-entree')[1];
   assert.strictEqual(cizayox.querySelector('.blocage-cherche').title, 'Dans ta liste d’envies');
   assert.strictEqual(blocs[0].querySelector('.blocage-cherche'), null);
   p.cliquer(cizayox);
@@ -80,18 +82,32 @@ test('with every absent and traded one caught, nothing blocks but the single gif
   await p.evaluer('ouvrirBlocages()');
   assert.strictEqual(p.$('blocagesTitre').textContent, 'Rien ne te bloque');
   assert.deepStrictEqual([...p.$('blocagesListe').querySelectorAll('.blocage-titre')].map((t) => t.textContent),
-    ['Un seul exemplaire  ·  1']);
-  p.evaluer("bucketFor('gsc').caught.add('eevee')");
+    ['Un seul exemplaire  ·  2']);
+  p.evaluer("bucketFor('gsc').caught.add('eevee'); bucketFor('gsc').caught.add('scizor')");
   await p.evaluer('ouvrirBlocages()');
   assert.strictEqual(p.$('blocagesListe').textContent, 'Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
 });
 
-test('Red/Blue on the real survey: a species met in the wild is no trade-only blocker', async () => {
-  const p = pageDesOutils({ jeux: { rby: true }, scripts: ['blocages'], onglet: 'rby' });
-  await p.evaluer("applyScope()");
-  await p.evaluer('ouvrirBlocages()');
-  const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
-  const echange = blocs.find((b) => b.querySelector('.blocage-titre').textContent.startsWith('Par échange seulement'));
-  assert.deepStrictEqual(p.textes(echange, '.blocage-entree'), ['Canarticho', 'Excelangue', 'M. Mime', 'Lippoutou']);
-  assert.match(p.$('blocagesTitre').textContent, /^\d+ Pokémon te bloqueront$/);
+// What each game's survey gives only by a trade with a character of the game.
+const ECHANGES_INTERNES = {
+  rby: ['Canarticho', 'Excelangue', 'M. Mime', 'Lippoutou'],
+  gsc: ['Rhinoféros', 'Ptéra'],
+  swsh: ['Miaouss', 'Ponyta', 'Canarticho', 'Corayon', 'Zigzaton', 'Darumarond', 'Tutafeh'],
+};
+
+test('on the real surveys, a trade with a character of the game is one given once, never a blocker', async () => {
+  for (const [onglet, attendus] of Object.entries(ECHANGES_INTERNES)) {
+    const p = pageDesOutils({ jeux: { [onglet]: true }, scripts: ['blocages'], onglet });
+    await p.evaluer('applyScope()');
+    await p.evaluer('ouvrirBlocages()');
+    const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
+    const titres = blocs.map((b) => b.querySelector('.blocage-titre').textContent);
+    assert.ok(!titres.some((t) => t.startsWith('Par échange seulement')), `${onglet} : ${titres}`);
+    const unique = blocs.find((b) => b.querySelector('.blocage-titre').textContent.startsWith('Un seul exemplaire'));
+    const noms = p.textes(unique, '.blocage-entree');
+    for (const nom of attendus) assert.ok(noms.includes(nom), `${onglet} : ${nom} dans ${noms}`);
+    const bloquants = blocs.filter((b) => !b.querySelector('.blocage-titre').textContent.startsWith('Un seul'))
+      .flatMap((b) => p.textes(b, '.blocage-entree'));
+    assert.ok(!attendus.some((nom) => bloquants.includes(nom)), onglet);
+  }
 });
