@@ -148,7 +148,7 @@
     // one exchange with the core later.
     const etatDemande = typeof appelerCoeur === 'function' ? appelerCoeur('etat', {}) : undefined;
     if (etatDemande) etatDemande.catch(() => {});
-    if (typeof loadProgress === 'function') await loadProgress();
+    if (typeof loadProgress === 'function') await loadProgress(etatDemande);
     try {
       await ouvrirLaSession(etatDemande);
     } catch (e) {

@@ -36,6 +36,11 @@
     auCoeur: false, // whether the core keeps a copy beside the storage (null: not known)
     echecCoeur: null, // why the core could not keep a copy it had to keep (a full disk): the storage's word is no proof
     gardeePrevue: false, // a keeping of the latest change is queued for the end of this task
+    ecriture: 0, // write order of the local copies, carried by each: the clock can be set back or ahead
+    ecrite: null, // {dresseur, profil, enAttente, texte} of the copy in place, which the next one replaces
+    aMettreDeCote: [], // texts of other owners' pending copies to set aside before anything replaces them
+    misesDeCote: Promise.resolve(true), // one setting aside at a time, in order
+    autres: [], // those copies, for their owner to find should they open their adventure in this run
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -88,6 +93,7 @@
       enLigne: synchro.base,
       envoiSansReponse: synchro.enVol,
       enAttente: synchro.enAttente,
+      ecriture: synchro.ecriture,
     };
   }
 
@@ -116,7 +122,16 @@
   // Beside the storage, the core keeps on disk what the service does not hold yet and what the
   // storage refused, so a close, a crash of the web process or a full storage loses none of it.
   async function ecrireCopieLocale() {
-    const texte = JSON.stringify(buildSavePayload());
+    synchro.ecriture += 1;
+    const copie = buildSavePayload();
+    const texte = JSON.stringify(copie);
+    if (!(await mettreDeCoteAvant(copie))) {
+      // Neither copy is replaced while the other owner's changes have nowhere else to go.
+      synchro.nonGardee = texte;
+      majMarqueLocale();
+      return;
+    }
+    synchro.ecrite = { dresseur: copie.dresseur, profil: copie.profil, enAttente: copie.enAttente, texte };
     const stockee = await storageSet(STORAGE_KEY, texte);
     synchro.nonGardee = stockee ? null : texte;
     const aGarder = synchro.enAttente || !stockee;
@@ -135,6 +150,65 @@
       synchro.echecCoeur = null;
     }
     majMarqueLocale();
+  }
+
+  // Two copies of one history: one trainer's, of one adventure (a copy made before the service named
+  // the adventure, or before anyone signed in, is of any).
+  function memeHistoire(a, b) {
+    const [da, db] = [a.dresseur ?? null, b.dresseur ?? null];
+    if (da !== null && db !== null && da !== db) return false;
+    const [pa, pb] = [a.profil ?? null, b.profil ?? null];
+    return pa === null || pb === null || pa === pb;
+  }
+
+  function ordreDe(copie) {
+    const n = copie ? copie.ecriture : 0;
+    return Number.isSafeInteger(n) && n > 0 ? n : 0;
+  }
+
+  // The file the player can pour back with the import of the Settings page.
+  function fichierMisDeCote(copie, raison) {
+    const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
+    const profil = [profilOuvert(), ...connus].find((p) => p && copie.profil !== null && p.id === copie.profil);
+    return JSON.stringify({
+      format: 'curioledger-1',
+      exporteLe: new Date().toISOString(),
+      miseDeCote: raison,
+      aventures: [{ nom: profil && typeof profil.nom === 'string' ? profil.nom : 'Aventure mise de côté', dex: copie }],
+    });
+  }
+
+  // Sets a copy aside in the core's folder; its path, or a rejection with the core's words.
+  function mettreDeCote(copie, raison) {
+    return appelerCoeur('mettre_copie_de_cote', { texte: fichierMisDeCote(copie, raison) });
+  }
+
+  // Another owner's changes not sent yet are set aside before a copy of someone else replaces them.
+  // False when that failed: then nothing may replace them.
+  function mettreDeCoteAvant(copie) {
+    const ecrite = synchro.ecrite;
+    if (ecrite && ecrite.enAttente === true && !memeHistoire(ecrite, copie)) {
+      const laissee = lireCopie(ecrite.texte);
+      if (laissee) {
+        synchro.aMettreDeCote.push(laissee);
+        synchro.autres.push(laissee);
+      }
+      synchro.ecrite = null;
+    }
+    synchro.misesDeCote = synchro.misesDeCote.then(async () => {
+      while (synchro.aMettreDeCote.length > 0) {
+        try {
+          await mettreDeCote(synchro.aMettreDeCote[0], 'changements d’un autre dresseur ou d’une autre aventure, pas encore envoyés');
+        } catch (e) {
+          console.error('Copie mise de côté :', e);
+          synchro.echecCoeur = raisonDuCoeur(e);
+          return false;
+        }
+        synchro.aMettreDeCote.shift();
+      }
+      return true;
+    });
+    return synchro.misesDeCote;
   }
 
   // "Copie locale non gardée : disque plein" gives "disque plein".
@@ -166,13 +240,11 @@
     });
   }
 
-  async function copieLocale() {
-    try {
-      const copie = JSON.parse(synchro.nonGardee ?? await storageGet(STORAGE_KEY));
-      return copie && typeof copie === 'object' ? copie : null;
-    } catch {
-      return null;
-    }
+  // The copy in place, or the one set aside in this run that holds this adventure's changes.
+  async function copieLocale(profil) {
+    const enPlace = lireCopie(synchro.nonGardee ?? await storageGet(STORAGE_KEY));
+    if (copieDeLAventure(enPlace, profil)) return enPlace;
+    return synchro.autres.find((c) => copieDeLAventure(c, profil)) ?? enPlace;
   }
 
   function lireCopie(texte) {
@@ -184,9 +256,40 @@
     }
   }
 
-  // The copy to start from: the storage's, or the core's when it is the newer one (the storage
-  // refused it, or the web view had no time to write it before a close or a crash).
-  async function copieDeDepart() {
+  // Which of the storage's copy and the core's the start takes. Of one history, the one written last
+  // (the storage refused the newer, or the web view had no time to write it before a close or a
+  // crash), by the write counter, never the clock; copies of earlier versions, without the counter,
+  // the pending one, then the core's, which reaches the disk at once. Of two owners, the pending one,
+  // then the signed-in trainer's, then the one written last.
+  function copieRetenue(locale, gardee, pseudo) {
+    if (!gardee) return 'stockage';
+    if (!locale) return 'coeur';
+    const [nl, ng] = [ordreDe(locale), ordreDe(gardee)];
+    const [al, ag] = [locale.enAttente === true, gardee.enAttente === true];
+    if (memeHistoire(locale, gardee)) {
+      if (nl !== ng) return ng > nl ? 'coeur' : 'stockage';
+      if (al !== ag) return ag ? 'coeur' : 'stockage';
+      return nl === 0 && ag ? 'coeur' : 'stockage';
+    }
+    if (al !== ag) return ag ? 'coeur' : 'stockage';
+    if (al && pseudo && (locale.player === pseudo) !== (gardee.player === pseudo)) {
+      return gardee.player === pseudo ? 'coeur' : 'stockage';
+    }
+    return ng > nl ? 'coeur' : 'stockage';
+  }
+
+  async function pseudoDeLaSession(etatDemande) {
+    try {
+      const etat = await etatDemande;
+      return etat && etat.connecte === true && typeof etat.pseudo === 'string' ? etat.pseudo : '';
+    } catch {
+      return '';
+    }
+  }
+
+  // The copy to start from (its text). The one not taken, when it holds another owner's changes
+  // not sent yet, is set aside first; should that fail, neither copy is replaced.
+  async function copieDeDepart(etatDemande) {
     const stockee = await storageGet(STORAGE_KEY);
     let texte = null;
     try {
@@ -196,15 +299,42 @@
     }
     const gardee = lireCopie(texte);
     synchro.auCoeur = texte === null ? false : typeof texte === 'string' ? true : null;
-    if (!gardee) return stockee;
     const locale = lireCopie(stockee);
-    if (locale && String(locale.exportedAt ?? '') >= String(gardee.exportedAt ?? '')) return stockee;
-    if (!(await storageSet(STORAGE_KEY, texte))) synchro.nonGardee = texte;
-    return texte;
+    synchro.ecriture = Math.max(ordreDe(locale), ordreDe(gardee));
+    const deuxEnAttente = locale && gardee && locale.enAttente === true && gardee.enAttente === true;
+    const pseudo = deuxEnAttente ? await pseudoDeLaSession(etatDemande) : '';
+    const duCoeur = copieRetenue(locale, gardee, pseudo) === 'coeur';
+    const [prise, textePris, laissee] = duCoeur ? [gardee, texte, locale] : [locale, stockee, gardee];
+    if (prise) synchro.ecrite = { dresseur: prise.dresseur, profil: prise.profil, enAttente: prise.enAttente, texte: textePris };
+    let ecartee = false;
+    if (prise && laissee && laissee.enAttente === true && !memeHistoire(laissee, prise)) {
+      synchro.aMettreDeCote.push(laissee);
+      synchro.autres.push(laissee);
+      ecartee = await mettreDeCoteAvant(prise);
+      if (!ecartee) {
+        if (duCoeur) synchro.nonGardee = texte;
+        return textePris;
+      }
+    }
+    if (duCoeur) {
+      if (!(await storageSet(STORAGE_KEY, texte))) synchro.nonGardee = texte;
+    } else if (ecartee) {
+      // The core's copy set aside: it now keeps this one, or none.
+      try {
+        await appelerCoeur('ecrire_copie_locale', { texte: prise.enAttente === true ? stockee : null });
+        synchro.auCoeur = prise.enAttente === true;
+      } catch (e) {
+        console.error('Copie locale :', e);
+        synchro.auCoeur = null;
+      }
+    }
+    return textePris;
   }
 
-  async function loadProgress() {
-    const texte = await copieDeDepart();
+  // `etatDemande`: the core's answer to `etat`, asked beside this read; it tells whose session
+  // this is when two trainers' copies wait.
+  async function loadProgress(etatDemande) {
+    const texte = await copieDeDepart(etatDemande);
     if (texte === null) return;
     try {
       const copie = JSON.parse(texte);
@@ -425,7 +555,7 @@
       return { etat: 'echec', save: null };
     }
     const baseEnLigne = lecture.save ? lecture.save.exportedAt ?? null : null;
-    const copie = await copieLocale();
+    const copie = await copieLocale(profil);
     let choix = 'distante';
     if (copieDeLAventure(copie, profil)) {
       // A copy the service already holds whole (sent before the close, or taken meanwhile) is
@@ -435,6 +565,8 @@
       else if (!contenueDans(copie, lecture.save)) choix = await demanderVersion(copie, lecture.save);
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
+    // A copy set aside earlier in this run that is now the model is no longer apart.
+    if (choix !== 'distante') synchro.autres = synchro.autres.filter((c) => c !== copie);
     synchro.indecis = choix === null;
     if (choix === null) {
       // Nothing decided: this computer's changes stay shown and pending, the

@@ -56,6 +56,11 @@ async function page({ stockage, enLigne = {}, lecture, ecriture, moi, coeur = { 
         coeur.texte = args.texte ?? null;
         return null;
       },
+      mettre_copie_de_cote: (args) => {
+        if (coeur.panne) throw new Error('Copie non mise de côté : plus de place.');
+        (coeur.misDeCote ??= []).push(args.texte);
+        return `/maison/mis-de-cote/pokedex-${coeur.misDeCote.length}.json`;
+      },
     },
     avant(window) {
       horloge = installerHorloge(window);
@@ -338,7 +343,31 @@ test('a copy of another trainer or another adventure is never sent as this one',
     assert.strictEqual(t.ecritures.length, 0, `${dresseur}/${profil}`);
     assert.strictEqual(t.p.evaluer('allProgress.national.caught.size'), 0, 'the adventure opens on its own (empty) save');
     assert.strictEqual(t.copie().enAttente, false);
+    // Its changes were not sent: set aside, in the import's format, before anything replaced them.
+    const [mise] = t.coeur.misDeCote.map((x) => JSON.parse(x));
+    assert.strictEqual(t.coeur.misDeCote.length, 1);
+    assert.strictEqual(mise.format, 'curioledger-1');
+    assert.deepStrictEqual([mise.aventures[0].dex.dresseur, mise.aventures[0].dex.dex.national.caught], [dresseur, ['mewtwo']]);
   }
+
+  // Nowhere to set it aside (a full disk): nothing replaces it, and that is said.
+  const t = await page({
+    coeur: { texte: null, panne: true },
+    enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+    stockage: { 'living-dex-progress': JSON.stringify({ player: 'Ondine', dex: { national: { caught: ['mewtwo'], shiny: [] } },
+      dresseur: '9999', profil: 7, enLigne: null, enAttente: true }) },
+  });
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual([t.copie().dresseur, t.copie().dex.national.caught], ['9999', ['mewtwo']]);
+  assert.strictEqual(t.p.document.getElementById('marqueLocale').textContent, 'Copie locale impossible');
+  t.coeur.panne = false;
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+  await t.horloge.avancer(400);
+  assert.deepStrictEqual(t.coeur.misDeCote.map((x) => JSON.parse(x).aventures[0].dex.dex.national.caught), [['mewtwo']]);
+  assert.deepStrictEqual([t.copie().dresseur, t.copie().caught], ['4242', ['mew']]);
+  assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.captures), [['mew']]);
 });
 
 test('offline at start: ticks stay in the local copy and go to the service once it answers', async () => {
@@ -554,16 +583,14 @@ test('a local copy the storage refuses never undoes a tick: the core keeps it, e
 });
 
 test('at start the core\'s copy stands in for an older or missing one in the storage, and a refusing storage', async () => {
-  const copie = (exportedAt, caught, enAttente = true) => JSON.stringify({ exportedAt, player: 'Sacha',
-    dex: { national: { caught, shiny: [] } }, dresseur: '4242', profil: 7, enLigne: 'A', enAttente });
+  const copie = (ecriture, caught, enAttente = true) => JSON.stringify({ exportedAt: '2024-05-01T10:00:00.000Z',
+    player: 'Sacha', dex: { national: { caught, shiny: [] } }, dresseur: '4242', profil: 7, enLigne: 'A', enAttente, ecriture });
   const cas = [
-    ['the storage\'s copy older', copie('2024-05-01T10:00:00.000Z', ['mew']), copie('2024-05-01T10:00:05.000Z', ['mew', 'celebi']),
-      [['mew', 'celebi']]],
-    ['no copy in the storage', undefined, copie('2024-05-01T10:00:05.000Z', ['celebi']), [['celebi']]],
-    ['the storage\'s copy newer, sent since', copie('2024-05-01T10:00:09.000Z', ['celebi'], false),
-      copie('2024-05-01T10:00:05.000Z', ['celebi']), []],
-    ['the core\'s copy unreadable', copie('2024-05-01T10:00:00.000Z', ['mew']), '{"exportedAt"', [['mew']]],
-    ['nothing pending anywhere', undefined, copie('2024-05-01T10:00:05.000Z', ['celebi'], false), []],
+    ['the storage\'s copy older', copie(1, ['mew']), copie(2, ['mew', 'celebi']), [['mew', 'celebi']]],
+    ['no copy in the storage', undefined, copie(2, ['celebi']), [['celebi']]],
+    ['the storage\'s copy newer, sent since', copie(3, ['celebi'], false), copie(2, ['celebi']), []],
+    ['the core\'s copy unreadable', copie(1, ['mew']), '{"exportedAt"', [['mew']]],
+    ['nothing pending anywhere', undefined, copie(2, ['celebi'], false), []],
   ];
   for (const [nom, stockee, gardee, envois] of cas) {
     const t = await page({
@@ -585,8 +612,8 @@ test('at start the core\'s copy stands in for an older or missing one in the sto
   // The storage still full: the core's copy is the one shown, compared and sent, never the stale one.
   const t = await page({
     enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
-    stockage: { 'living-dex-progress': copie('2024-05-01T10:00:00.000Z', []) },
-    coeur: { texte: copie('2024-05-01T10:00:05.000Z', ['celebi']) },
+    stockage: { 'living-dex-progress': copie(1, []) },
+    coeur: { texte: copie(2, ['celebi']) },
   });
   t.p.window.Storage.prototype.setItem = () => {
     throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
@@ -685,5 +712,68 @@ test('a core copy that fails is said whatever the storage claims, offline or not
     await t.horloge.avancer(15000);
     assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [['mew', 'celebi'], true], nom);
     assert.deepStrictEqual([marque.hidden, marque.textContent], [false, horsLigne ? 'Hors ligne' : 'Non envoyé'], nom);
+  }
+});
+
+test('the starting copy: by owner, then pending, then write order, never by the clock', async () => {
+  const SACHA = { dresseur: '4242', player: 'Sacha' };
+  const copie = ({ n, date = '2026-05-01T10:00:00.000Z', caught, enAttente = true, profil = 7, qui = SACHA }) => JSON.stringify({
+    exportedAt: date, player: qui.player, dex: { national: { caught, shiny: [] } }, caught, shiny: [],
+    dresseur: qui.dresseur, profil, enLigne: 'A', enAttente, ...(n === undefined ? {} : { ecriture: n }) });
+  const ONDINE = { dresseur: '9999', player: 'Ondine' };
+  const PIERRE = { dresseur: '8888', player: 'Pierre' };
+  // [name, storage's copy, core's copy, shown at start, set aside, sent once Sacha's adventure 7 opens]
+  const cas = [
+    ['one owner, the core\'s written last', copie({ n: 5, caught: ['mew'] }), copie({ n: 6, caught: ['mew', 'celebi'] }),
+      ['mew', 'celebi'], [], [['mew', 'celebi']]],
+    ['one owner, the storage\'s written with the clock ahead', copie({ n: 6, date: '2030-01-01T00:00:00.000Z', caught: ['mew'] }),
+      copie({ n: 7, caught: ['mew', 'celebi'] }), ['mew', 'celebi'], [], [['mew', 'celebi']]],
+    ['one owner, the clock set back since', copie({ n: 6, caught: ['mew'] }),
+      copie({ n: 7, date: '2024-01-01T00:00:00.000Z', caught: ['mew', 'celebi'] }), ['mew', 'celebi'], [], [['mew', 'celebi']]],
+    ['one owner, the storage\'s written last and sent', copie({ n: 7, caught: ['celebi'], enAttente: false }),
+      copie({ n: 6, date: '2030-01-01T00:00:00.000Z', caught: ['celebi'] }), ['celebi'], [], []],
+    ['one owner, both pending, the storage\'s last', copie({ n: 8, caught: ['mew', 'celebi'] }),
+      copie({ n: 7, date: '2030-01-01T00:00:00.000Z', caught: ['mew'] }), ['mew', 'celebi'], [], [['mew', 'celebi']]],
+    ['another trainer\'s copy in the core, sent, dated ahead', copie({ n: 3, caught: ['mew'] }),
+      copie({ n: 9, date: '2030-01-01T00:00:00.000Z', caught: ['mewtwo'], enAttente: false, qui: ONDINE }), ['mew'], [], [['mew']]],
+    ['another trainer\'s pending copy in the core, dated ahead', copie({ n: 3, caught: ['mew'] }),
+      copie({ n: 9, date: '2030-01-01T00:00:00.000Z', caught: ['mewtwo'], qui: ONDINE }), ['mew'], [['mewtwo']], [['mew']]],
+    ['another trainer\'s pending copy in the storage', copie({ n: 9, caught: ['mewtwo'], qui: ONDINE }),
+      copie({ n: 3, caught: ['mew'] }), ['mew'], [['mewtwo']], [['mew']]],
+    ['both of other trainers, both pending', copie({ n: 4, caught: ['mewtwo'], qui: ONDINE }),
+      copie({ n: 5, caught: ['lugia'], qui: PIERRE }), ['lugia'], [['mewtwo']], []],
+    ['a sent copy of another trainer over a pending one', copie({ n: 4, caught: ['mewtwo'], qui: ONDINE }),
+      copie({ n: 5, caught: ['lugia'], qui: PIERRE, enAttente: false }), ['mewtwo'], [], []],
+    ['another adventure of the same trainer, written last', copie({ n: 4, caught: ['mew'] }),
+      copie({ n: 5, caught: ['zacian'], profil: 8 }), ['zacian'], [['mew']], [['mew']]],
+    ['earlier copies without a counter, the storage\'s dated later', copie({ date: '2030-01-01T00:00:00.000Z', caught: ['mew'] }),
+      copie({ caught: ['mew', 'celebi'] }), ['mew', 'celebi'], [], [['mew', 'celebi']]],
+    ['an earlier copy without a counter against one with it', copie({ date: '2030-01-01T00:00:00.000Z', caught: ['mew'] }),
+      copie({ n: 1, caught: ['mew', 'celebi'] }), ['mew', 'celebi'], [], [['mew', 'celebi']]],
+    ['the core\'s copy unreadable', copie({ n: 3, caught: ['mew'] }), '{"exportedAt"', ['mew'], [], [['mew']]],
+    ['no copy in the storage', undefined, copie({ n: 3, caught: ['celebi'] }), ['celebi'], [], [['celebi']]],
+  ];
+  for (const [nom, stockee, gardee, montre, ecartees, envois] of cas) {
+    const t = await page({
+      enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+      stockage: stockee === undefined ? {} : { 'living-dex-progress': stockee },
+      coeur: { texte: gardee },
+    });
+    await t.p.evaluer('loadProgress(Promise.resolve({ connecte: true, pseudo: "Sacha" }))');
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), montre, `${nom}: shown`);
+    assert.deepStrictEqual((t.coeur.misDeCote ?? []).map((x) => JSON.parse(x).aventures[0].dex.dex.national.caught), ecartees,
+      `${nom}: set aside`);
+    // A pending copy in the storage is replaced only by its owner's, or once set aside.
+    const avant = stockee && JSON.parse(stockee);
+    if (avant && avant.enAttente && ecartees.length === 0) assert.strictEqual(t.copie().dresseur, avant.dresseur, nom);
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", par_defaut: true })');
+    assert.deepStrictEqual(t.ecritures.filter((e) => e.profil === 7).map((e) => e.donnees.dex.national?.caught), envois,
+      `${nom}: sent`);
+    assert.deepStrictEqual(lire(t.p, 'vus.questions'), [], nom);
+    // The next copies written carry on the count.
+    assert.ok(t.copie().ecriture > Math.max(...[stockee, gardee].map((x) => {
+      try { return JSON.parse(x).ecriture ?? 0; } catch { return 0; }
+    })), nom);
   }
 });

@@ -90,7 +90,8 @@ TEST(TableCommandes, NomsUniquesEtClesDArgumentsDeLaPage) {
       EXPECT_TRUE(cle_de_la_page(a.cle)) << l.nom << " : " << a.cle;
     }
   }
-  EXPECT_EQ(noms.size(), 77u);  // with lire_copie_locale and ecrire_copie_locale, the core's copy of the page's save
+  // With lire_copie_locale, ecrire_copie_locale and mettre_copie_de_cote, the core's copies of the page's save.
+  EXPECT_EQ(noms.size(), 78u);
   // Answered on the event-loop thread; every other command is a task.
   const std::set<std::string_view> synchrones = {
       "etat", "deconnexion", "presence_maj", "presence_effacer", "overlay_demarrer", "overlay_arreter",

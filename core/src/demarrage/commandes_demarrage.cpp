@@ -1,5 +1,6 @@
 // The page's save as the core keeps it beside the web view's storage: read at start, written at
-// every change while the service does not hold it yet (or while that storage refuses it).
+// every change while the service does not hold it yet (or while that storage refuses it); and the
+// copies the page sets aside rather than overwrite.
 #include "commandes/table_commandes.hpp"
 #include "demarrage/copie_locale.hpp"
 #include "outils/dossiers.hpp"
@@ -27,10 +28,20 @@ std::vector<LigneCommande> lignes_demarrage() {
     auto echec = garder_copie_locale(*dossier, texte ? std::optional<std::string>(*texte) : std::nullopt);
     return echec ? Reponse::echec(*echec) : Reponse::succes(nullptr);
   };
+  // Answers the file's path, for the page to say where it went.
+  CorpsCommande mettre_de_cote = [](const AppelLu& appel) {
+    auto dossier = dossier_programme();
+    if (!dossier) return Reponse::echec(std::string(kSansDossier));
+    auto copie = mettre_copie_de_cote(*dossier, appel.arguments().texte("texte"), std::time(nullptr));
+    return copie.echec ? Reponse::echec(*copie.echec) : Reponse::succes(Json(copie.chemin.string()));
+  };
   std::vector<LigneCommande> lignes;
   lignes.push_back({"lire_copie_locale", Route::tache, {}, {}, std::move(lire)});
   lignes.push_back({"ecrire_copie_locale", Route::tache, {}, {optionnel("texte", TypeArgument::texte)},
                     std::move(ecrire), file_copie_locale});
+  // In the same queue: a copy is set aside before the write that replaces it.
+  lignes.push_back({"mettre_copie_de_cote", Route::tache, {}, {requis("texte", TypeArgument::texte)},
+                    std::move(mettre_de_cote), file_copie_locale});
   return lignes;
 }
 

@@ -32,4 +32,23 @@ std::optional<std::string> copie_locale_gardee(const fs::path& dossier) {
   return lire_fichier_regulier(fichier(dossier), kTailleMax);
 }
 
+CopieMiseDeCote mettre_copie_de_cote(const fs::path& dossier, const std::string& texte, std::time_t quand) {
+  if (texte.size() > kTailleMax) return {{}, std::string("Copie non mise de côté : trop grande.")};
+  fs::path sous_dossier = dossier / std::string(kDossierMisDeCote);
+  if (auto echec = creer_dossier_prive(sous_dossier)) return {{}, "Copie non mise de côté : " + *echec};
+  std::tm local{};
+  ::localtime_r(&quand, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", &local);
+  // Two in one second get a number: none replaces another.
+  for (int n = 1; n <= 1000; ++n) {
+    fs::path chemin = sous_dossier / ("pokedex-" + std::string(date) + (n > 1 ? "-" + std::to_string(n) : "") + ".json");
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(chemin, ec))) continue;
+    if (auto echec = ecrire_fichier_atomique(chemin, texte, 0600)) return {{}, "Copie non mise de côté : " + *echec};
+    return {chemin, std::nullopt};
+  }
+  return {{}, std::string("Copie non mise de côté : trop de copies dans la même seconde.")};
+}
+
 }  // namespace hd

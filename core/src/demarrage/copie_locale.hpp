@@ -3,6 +3,7 @@
 // before a close or a crash of its process, still comes back at the next start.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,5 +20,19 @@ std::optional<std::string> garder_copie_locale(const std::filesystem::path& doss
 
 // The text kept, nullopt when there is none (or anything but a regular file stands there).
 std::optional<std::string> copie_locale_gardee(const std::filesystem::path& dossier);
+
+// Under the program's folder: what the page set aside rather than overwrite (another owner's
+// changes not sent yet, the side of a conflict the player did not keep), one file each, never
+// replaced, for the player to bring back.
+inline constexpr std::string_view kDossierMisDeCote = "mis-de-cote";
+
+struct CopieMiseDeCote {
+  std::filesystem::path chemin;       // where it went
+  std::optional<std::string> echec;   // or why it could not, in French
+};
+
+// Writes the text whole under a new name "pokedex-<local date and time>[-n].json", 0600, through
+// a temporary name; `quand` names it (seconds since the epoch).
+CopieMiseDeCote mettre_copie_de_cote(const std::filesystem::path& dossier, const std::string& texte, std::time_t quand);
 
 }  // namespace hd

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "outils/dossiers.hpp"
 #include "outils/environnement_test.hpp"
 
 namespace hd {
@@ -45,6 +46,30 @@ TEST(CopieLocale, CeQuiSeTrouveALaPlaceNeBloqueNiNEstLu) {
   auto echec = garder_copie_locale(bloque / "dossier", std::string("{}"));
   ASSERT_NE(echec, std::nullopt);
   EXPECT_TRUE(echec->starts_with("Copie locale non gardée : ")) << *echec;
+}
+
+TEST(CopieLocale, MiseDeCoteSousUnNomNeufSansRienRemplacer) {
+  test::DossierTemporaire racine;
+  fs::path dossier = racine.chemin() / "fr.ardenvel.curioledger";
+  const std::time_t quand = 1781000000;
+  auto premiere = mettre_copie_de_cote(dossier, "{\"a\":1}", quand);
+  ASSERT_EQ(premiere.echec, std::nullopt);
+  auto seconde = mettre_copie_de_cote(dossier, "{\"a\":2}", quand);
+  ASSERT_EQ(seconde.echec, std::nullopt);
+  EXPECT_EQ(premiere.chemin.parent_path(), dossier / std::string(kDossierMisDeCote));
+  EXPECT_TRUE(premiere.chemin.filename().string().starts_with("pokedex-20")) << premiere.chemin;
+  EXPECT_EQ(seconde.chemin.string(), premiere.chemin.string().substr(0, premiere.chemin.string().size() - 5) + "-2.json");
+  EXPECT_EQ(lire_fichier_regulier(premiere.chemin, 100), "{\"a\":1}");
+  EXPECT_EQ(lire_fichier_regulier(seconde.chemin, 100), "{\"a\":2}");
+  EXPECT_EQ(fs::status(premiere.chemin).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(premiere.chemin.parent_path()).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(copie_locale_gardee(dossier), std::nullopt) << "the copy kept for the start is another file";
+
+  // A file where the folder should be: said in words, nothing written.
+  std::ofstream(dossier / "autre") << "x";
+  auto echec = mettre_copie_de_cote(dossier / "autre", "{}", quand);
+  ASSERT_NE(echec.echec, std::nullopt);
+  EXPECT_TRUE(echec.echec->starts_with("Copie non mise de côté : ")) << *echec.echec;
 }
 
 }  // namespace
