@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, attendre, copierProgramme } = require('./webdriver');
+const { Session, creerMaison, attendre, copierProgramme, capturer } = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
 const { brancherX, tabulationPiegee } = require('./touches-x');
 const { mesurerAnneaux } = require('./anneau-de-focus');
@@ -288,6 +288,7 @@ test('une version ancienne annoncée plus récente est refusée sans rien télé
   await cliquer(s, 'confirmValider');
   await s.attendreQue("!document.getElementById('majActions').hidden");
   assert.equal(await texte(s, 'majEtat'), 'La mise à jour n’a pas abouti.');
+  await capturer(s, 'maj-version-ancienne-refusee');
   assert.equal(versions.telechargements, 0, 'nothing downloaded');
   assert.ok(fs.readFileSync(programme).equals(original), 'the program is untouched');
   assert.equal(fs.existsSync(marque), false);
