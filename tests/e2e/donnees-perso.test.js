@@ -80,4 +80,14 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   assert.equal(envois.length, 1);
   assert.deepEqual(JSON.parse(envois[0].corps), EXPORT);
   assert.equal(envois[0].en_tetes.authorization, 'Bearer jeton-e2e');
+
+  // A portal's page answered with 200 in place of the service's report: the program's own words.
+  await service.sur('POST', '/api/import', 200, '<!DOCTYPE html><html><body>Connexion au Wi-Fi</body></html>');
+  await s.executer("document.getElementById('importFichier').value = ''; return null;");
+  await s.envoyerTouches(await s.element('#importFichier'), fichier);
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Verser ce fichier dans ton compte ?'");
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === \"L'import a échoué\"");
+  assert.equal(await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;"),
+    'Réponse illisible du service. Réessaie dans un moment.');
 });

@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+#include "outils/erreur_systeme.hpp"
+
 namespace hd {
 
 namespace {
@@ -71,7 +73,7 @@ void executer_ligne(const LigneCommande& ligne, AppelCommande& appel) {
   try {
     reponse = lire_et_executer(ligne, appel);
   } catch (const std::exception& e) {
-    reponse = Reponse::echec("Erreur interne de la commande « " + appel.nom + " » : " + e.what());
+    reponse = Reponse::echec("Erreur interne de la commande « " + appel.nom + " » : " + texte_exception(e));
   } catch (...) {
     reponse = Reponse::echec("Erreur interne de la commande « " + appel.nom + " »");
   }

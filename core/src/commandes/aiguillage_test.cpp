@@ -250,7 +250,8 @@ TEST(Aiguillage, UnCorpsQuiLeveRepondUneSeuleFoisUnEchec) {
   aiguiller_commande(appel("etat", Json::object(), sans_texte), table, o);
   Reponse rep = tache.attendre();
   EXPECT_FALSE(rep.reussie);
-  EXPECT_NE(rep.valeur.get<std::string>().find("panne"), std::string::npos);
+  // A library's words ("panne" stands for them) never reach the page.
+  EXPECT_EQ(rep.valeur, "Erreur interne de la commande « moi » : erreur inattendue");
   for (Reponses* r : {&mauvais_type, &sans_texte}) {
     ASSERT_EQ(r->nombre(), 1u);
     EXPECT_FALSE(r->recues[0].reussie);

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "outils/dossiers.hpp"
+#include "outils/erreur_systeme.hpp"
 #include "minecraft/instance_ouverte.hpp"
 #include "outils/base64.hpp"
 #include "outils/mac.hpp"
@@ -579,8 +580,8 @@ void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const Application
       ecouter_pont(*serveur, pont, app);
     }).detach();
   } catch (const std::system_error& e) {
-    en_panne(std::string("pont Minecraft : fil d'écoute non lancé : ") + e.what(),
-             "Minecraft ne peut pas joindre HatcheryDen : le pont n'a pas pu démarrer (" + std::string(e.what()) + ").");
+    en_panne(std::string("pont Minecraft : fil d'écoute non lancé : ") + texte_exception(e),
+             "Minecraft ne peut pas joindre HatcheryDen : le pont n'a pas pu démarrer (" + texte_exception(e) + ").");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "minecraft_installation/installation_mod.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 #include "minecraft/pont.hpp"
+#include "outils/erreur_systeme.hpp"
 
 extern "C" const char hd_mod_octets[];
 extern "C" const char hd_mod_fin[];
@@ -45,7 +46,7 @@ std::vector<LigneCommande> lignes_installation_mod() {
       if (auto panne = appel.etat<Pont>().panne.lire(); panne && !(*panne)->empty()) rapport["pont"] = **panne;
       return Reponse::succes(std::move(rapport));
     } catch (const std::exception& e) {
-      return Reponse::echec(e.what());
+      return Reponse::echec(texte_exception(e));
     }
   };
   // The scan reads the launchers' folders: long enough to keep it off the local workers.

@@ -101,7 +101,7 @@ Resultat<Json, ErreurApi> image_envoyer(const std::string& jeton, std::int64_t p
   if (retour.issue == RetourHttp::Issue::corps_interrompu) retour.corps.clear();
   if (!reussi(retour.statut)) return erreur_de_statut(retour.statut, retour.corps);
   auto lu = lire_json(retour.corps);
-  if (!lu) return ErreurApi{ErreurApi::Genre::reponse_illisible, lu.erreur().texte};
+  if (!lu) return ErreurApi{ErreurApi::Genre::reponse_illisible, std::string(kTexteReponseIllisible)};
   return std::move(lu).valeur();
 }
 

@@ -60,7 +60,7 @@ TEST_F(Images, EchecsDeLEnvoi) {
   service.ensuite(ReponseScriptee::json(401, {{"erreur", "x"}}));
   service.ensuite(ReponseScriptee::json(500, {{"message", "x"}}));
   EXPECT_EQ(image_envoyer("j", 1, "c", "image/png", {}).erreur().genre, ErreurApi::Genre::reponse_illisible);
-  EXPECT_EQ(image_envoyer("j", 1, "c", "image/png", {}).erreur().genre, ErreurApi::Genre::reponse_illisible);
+  EXPECT_EQ(image_envoyer("j", 1, "c", "image/png", {}).erreur().texte, kTexteReponseIllisible);
   EXPECT_EQ(image_envoyer("j", 1, "c", "image/png", {}).erreur().texte, "Image trop lourde.");
   EXPECT_EQ(image_envoyer("j", 1, "c", "image/png", {}).erreur().texte, "SESSION_INVALIDE");
   EXPECT_EQ(image_envoyer("j", 1, "c", "image/png", {}).erreur().texte, "Erreur 500 Internal Server Error");

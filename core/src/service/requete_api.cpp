@@ -100,7 +100,7 @@ ResultatApi appeler_api(const RequeteApi& requete, std::chrono::milliseconds lim
   if (retour.statut < 200 || retour.statut >= 300) return erreur_de_statut(retour.statut, retour.corps);
   if (retour.corps.empty()) return Json(nullptr);
   auto lu = requete.lecture ? requete.lecture(retour.corps) : lire_json(retour.corps);
-  if (!lu) return erreur(ErreurApi::Genre::reponse_illisible, lu.erreur().texte);
+  if (!lu) return erreur(ErreurApi::Genre::reponse_illisible, kTexteReponseIllisible);
   return std::move(lu).valeur();
 }
 

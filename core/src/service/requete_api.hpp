@@ -18,6 +18,9 @@ inline constexpr std::string_view kTexteNonConnecte = "Non connecté.";
 inline constexpr std::string_view kTexteEtatCorrompu = "état interne corrompu";
 inline constexpr std::string_view kTexteInjoignable = "API injoignable. Vérifie ta connexion.";
 inline constexpr std::string_view kTexteSessionInvalide = "SESSION_INVALIDE";
+// A 2xx answer that is not what the service sends (a portal's page, a cut or garbled body): the
+// JSON reader's own words are for no player.
+inline constexpr std::string_view kTexteReponseIllisible = "Réponse illisible du service. Réessaie dans un moment.";
 
 inline constexpr std::chrono::milliseconds kLimiteApi{20000};
 
@@ -45,7 +48,7 @@ struct ErreurApi {
     session_invalide,
     refus,              // a refusal with the service's own "erreur" text
     statut,             // "Erreur " + status + reason phrase
-    reponse_illisible,  // a 2xx answer that is not JSON
+    reponse_illisible,  // a 2xx answer that is not JSON: kTexteReponseIllisible
   };
   Genre genre;
   std::string texte;

@@ -102,13 +102,18 @@ TEST_F(AppelerApi, TableDesReponses) {
     r.mode = ReponseScriptee::Mode::tronquee;
     return r;
   };
+  const std::string illisible(kTexteReponseIllisible);
   Cas cas[] = {
       {"2xx vide", brute(200, ""), Json(nullptr), {}},
       {"204", brute(204, "", std::nullopt), Json(nullptr), {}},
       {"2xx objet", brute(201, R"({"b":[2,1],"a":{"d":1,"c":2}})"), Json::parse(R"({"a":{"c":2,"d":1},"b":[2,1]})"), {}},
       {"2xx avec erreur", brute(200, R"({"erreur":"x"})"), Json{{"erreur", "x"}}, {}},
-      {"2xx blancs", brute(200, "  \n"), {}, "", ErreurApi::Genre::reponse_illisible},
-      {"2xx pas JSON", brute(200, "<html>", "text/html"), {}, "", ErreurApi::Genre::reponse_illisible},
+      {"2xx blancs", brute(200, "  \n"), {}, illisible, ErreurApi::Genre::reponse_illisible},
+      {"2xx pas JSON", brute(200, "<html>", "text/html"), {}, illisible, ErreurApi::Genre::reponse_illisible},
+      {"2xx portail", brute(200, "<!DOCTYPE html><title>Wi-Fi</title>", "text/html"), {}, illisible,
+       ErreurApi::Genre::reponse_illisible},
+      {"2xx JSON coupé", brute(200, R"({"captures":["bulba)"), {}, illisible, ErreurApi::Genre::reponse_illisible},
+      {"2xx UTF-8 invalide", brute(200, "\"\xC3\x28\""), {}, illisible, ErreurApi::Genre::reponse_illisible},
       {"2xx tronquee", tronquee(200), {}, "API injoignable. Vérifie ta connexion.", ErreurApi::Genre::injoignable},
       {"401 avec erreur", brute(401, R"({"erreur":"expirée"})"), {}, "SESSION_INVALIDE", ErreurApi::Genre::session_invalide},
       {"400 erreur vide", brute(400, R"({"erreur":""})"), {}, "", ErreurApi::Genre::refus},
@@ -120,7 +125,7 @@ TEST_F(AppelerApi, TableDesReponses) {
       {"599", brute(599, ""), {}, "Erreur 599 <unknown status code>"},
       {"500 tronquee", tronquee(500), {}, "Erreur 500 Internal Server Error"},
       {"2xx 100 000 niveaux", brute(200, std::string(100000, '[') + std::string(100000, ']')), {},
-       std::string(kTexteJsonTropImbrique), ErreurApi::Genre::reponse_illisible},
+       illisible, ErreurApi::Genre::reponse_illisible},
       {"400 100 000 niveaux", brute(400, std::string(100000, '{') + R"("erreur":"x")" + std::string(100000, '}')), {},
        "Erreur 400 Bad Request"},
   };
@@ -133,11 +138,7 @@ TEST_F(AppelerApi, TableDesReponses) {
     } else {
       ASSERT_FALSE(resultat) << c.nom;
       EXPECT_EQ(resultat.erreur().genre, c.genre) << c.nom;
-      if (c.genre == ErreurApi::Genre::reponse_illisible && c.texte->empty()) {
-        EXPECT_NE(resultat.erreur().texte.find("parse error"), std::string::npos) << c.nom;
-      } else {
-        EXPECT_EQ(resultat.erreur().texte, *c.texte) << c.nom;
-      }
+      EXPECT_EQ(resultat.erreur().texte, *c.texte) << c.nom;
     }
   }
   EXPECT_EQ(service.requetes().size(), std::size(cas));
