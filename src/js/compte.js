@@ -205,8 +205,11 @@ let profilsConnus = [];
     if (typeof lancerSondageAmis === 'function') lancerSondageAmis();
   }
 
-  // The core could not keep the session stored on this computer (its key damaged): it says why once.
+  // The core could not keep the session stored on this computer (its key damaged), or would not
+  // use its folder (another user's): it says why once, in its own words for the folder.
   function texteSessionAbandonnee(etat) {
+    const dossier = etat && typeof etat.dossierRefuse === 'string' ? etat.dossierRefuse.trim() : '';
+    if (dossier) return dossier;
     const raison = etat && typeof etat.sessionAbandonnee === 'string' ? etat.sessionAbandonnee.trim() : '';
     return raison ? `Ta session n'a pas été gardée (${raison}). Reconnecte-toi.` : '';
   }

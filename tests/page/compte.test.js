@@ -58,6 +58,17 @@ test('start-up settles into one of the three session states', async (t) => {
     assert.strictEqual(p.fenetre().ligne, '');
   });
 
+  await t.test("the program's folder refused by the core: its words, that start only", async () => {
+    const texte = "Le dossier /x/fr.ardenvel.curioledger appartient à un autre utilisateur : HatcheryDen ne s'en sert pas.";
+    const etats = [{ connecte: false, pseudo: '', dossierRefuse: texte, sessionAbandonnee: 'autre' }, { connecte: false, pseudo: '' }];
+    const p = page({ etat: () => etats.shift() });
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
+    assert.strictEqual(p.fenetre().ligne, texte);
+    assert.ok(p.fenetre().visible);
+    assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
+    assert.strictEqual(p.fenetre().ligne, '');
+  });
+
   await t.test('a session the service knows: connecte, the trainer installed', async () => {
     const p = page({ etat: () => ({ connecte: true }), moi: () => ({ dresseur: MOI }) });
     assert.strictEqual(await p.evaluer('ouvrirSession()'), 'connecte');

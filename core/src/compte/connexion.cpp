@@ -14,6 +14,7 @@
 #include "outils/base64.hpp"
 #include "service/client_http.hpp"
 #include "outils/empreinte.hpp"
+#include "outils/dossiers.hpp"
 #include "outils/envoi_socket.hpp"
 #include "outils/navigateur.hpp"
 #include "service/requete_api.hpp"
@@ -193,6 +194,10 @@ Resultat<Session> lire_reponse_echange(long statut, std::string_view corps) {
 
 Resultat<Json> connecter(EtatCompte& etat, const ReglagesConnexion& reglages) {
   const std::uint64_t tentative = ++etat.derniere_connexion;
+  // Its session could not be kept but in another user's folder: said before the browser opens.
+  auto dossier = etat.fichier_session.parent_path();
+  if (auto refus = dossier_douteux(dossier.empty() ? "." : dossier))
+    return Echec{texte_dossier_programme_refuse(*refus)};
 
   auto ecouteur = ouvrir_ecoute(reglages);
   if (!ecouteur) return Echec{ecouteur.erreur()};

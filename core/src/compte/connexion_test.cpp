@@ -227,6 +227,20 @@ TEST_F(Connexion, UnRetourVenuDUnAutreUtilisateurNeFinitRienPuisLeVraiRetourAbou
   EXPECT_EQ(**etat.session.lire(), (Session{"j2", "Ondine"}));
 }
 
+// A session that could only be kept in another user's folder: refused before the browser opens.
+TEST_F(Connexion, UnDossierDUnAutreUtilisateurRefuseLaConnexionAvantLeNavigateur) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  liberer_plage();
+  ASSERT_EQ(::chown(dossier.chemin().c_str(), 65534, 65534), 0);
+  auto fin = connecter(etat, reglages);
+  ASSERT_FALSE(fin);
+  EXPECT_EQ(fin.erreur().texte,
+            texte_dossier_programme_refuse("le dossier " + dossier.chemin().string() + " appartient à un autre utilisateur"));
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_FALSE(fs::exists(fichier));
+  ::chown(dossier.chemin().c_str(), 0, 0);
+}
+
 TEST_F(Connexion, RefusDelaiEtNavigateurAbsentLaissentLaSessionEnPlace) {
   liberer_plage();
   ASSERT_FALSE(sauver_session(etat, Session{"ancien", "Red"}));

@@ -33,10 +33,16 @@ struct EtatCompte {
   std::atomic<std::uint64_t> derniere_connexion{0};
   // Why the session stored at start could not be kept; told to the page once, then empty.
   Verrou<std::string> session_abandonnee;
+  // Why the program's folder was not used at start (another user's): told to the page once.
+  Verrou<std::string> dossier_refuse;
 
   EtatCompte() = default;
-  EtatCompte(std::filesystem::path fichier, std::optional<Session> lue, std::string abandon = {})
-      : fichier_session(std::move(fichier)), session(std::move(lue)), session_abandonnee(std::move(abandon)) {}
+  EtatCompte(std::filesystem::path fichier, std::optional<Session> lue, std::string abandon = {},
+             std::string refus = {})
+      : fichier_session(std::move(fichier)),
+        session(std::move(lue)),
+        session_abandonnee(std::move(abandon)),
+        dossier_refuse(std::move(refus)) {}
 };
 
 }  // namespace hd

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "outils/dossiers.hpp"
+#include "outils/utf8.hpp"
 #include "service/requete_api.hpp"
 #include "compte/scellement.hpp"
 #include "outils/lecture_json.hpp"
@@ -153,13 +154,24 @@ std::optional<Session> lire_fichier_session(std::string_view texte, const std::f
 
 std::optional<Session> lire_session(const std::filesystem::path& fichier, std::string* raison) {
   // A session is a few hundred bytes; a folder, a FIFO or a huge file in its place reads as none.
-  auto texte = lire_fichier_regulier(fichier, kTailleMaxSession);
+  // Another user's would sign the player into their account.
+  bool etranger = false;
+  auto texte = lire_fichier_a_moi(fichier, kTailleMaxSession, &etranger);
+  if (etranger && raison) *raison = "le fichier " + fichier.string() + " appartient à un autre utilisateur";
   if (!texte) return std::nullopt;
   return lire_fichier_session(*texte, dossier_de(fichier), raison);
 }
 
-std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs) {
+std::string texte_dossier_programme_refuse(const std::string& raison) {
+  return majuscule_initiale(raison) +
+         " : HatcheryDen ne s'en sert pas et reste hors connexion (ni session gardée, ni lien avec Minecraft). "
+         "Supprime ce dossier ou rends-le à ton compte, puis relance HatcheryDen.";
+}
+
+std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs, std::string dossier_refuse) {
   auto fichier = chemin_fichier_session();
+  if (!dossier_refuse.empty())
+    return std::make_shared<EtatCompte>(std::move(fichier), std::nullopt, std::string(), std::move(dossier_refuse));
   std::string raison;
   auto session = lire_session(fichier, &raison);
   if (!raison.empty()) {
@@ -177,10 +189,13 @@ std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Sessio
   if (refus) {
     if (auto texte = refus()) return texte;
   }
+  // Nothing of ours is in another user's folder, and nothing goes there.
+  auto douteux = dossier_douteux(dossier_de(etat.fichier_session));
   if (!session) {
     std::error_code ignore;
-    std::filesystem::remove(etat.fichier_session, ignore);
+    if (!douteux) std::filesystem::remove(etat.fichier_session, ignore);
   } else {
+    if (douteux) return "connexion non gardée : " + *douteux;
     // The texts name the place and the cause: the page shows them as the sign-in's failure.
     auto dossier = dossier_de(etat.fichier_session);
     if (auto echec = creer_dossier_prive(etat.fichier_session.parent_path()))
@@ -211,6 +226,9 @@ std::string reponse_etat(EtatCompte& etat) {
   // Said once: a page drawn again after this does not say it again.
   if (auto abandon = etat.session_abandonnee.prendre(); abandon && !(*abandon)->empty()) {
     reponse["sessionAbandonnee"] = std::exchange(**abandon, std::string());
+  }
+  if (auto refus = etat.dossier_refuse.prendre(); refus && !(*refus)->empty()) {
+    reponse["dossierRefuse"] = std::exchange(**refus, std::string());
   }
   return ecrire_json_compact(reponse);
 }

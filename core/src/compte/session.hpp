@@ -38,10 +38,15 @@ inline constexpr std::size_t kTailleMaxSession = 64 * 1024;
 // Missing, unreadable or refused: no session. Only a regular file is read.
 std::optional<Session> lire_session(const std::filesystem::path& fichier, std::string* raison = nullptr);
 
+// What the player is told, on standard error and in the page, when the program's folder is not
+// theirs: `raison` as dossier_douteux() gives it.
+std::string texte_dossier_programme_refuse(const std::string& raison);
+
 // The account state at start: session.json's path and the session it holds, if any. A stored
-// session that can no longer be unsealed is deleted, with one line on `erreurs` naming the cause,
-// which the state keeps for the page.
-std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs = nullptr);
+// session that can no longer be unsealed, or a file of another user, is deleted, with one line on
+// `erreurs` naming the cause, which the state keeps for the page. With `dossier_refuse` (the
+// text above) nothing is read: signed out, and the page is told that text.
+std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs = nullptr, std::string dossier_refuse = {});
 
 // With a session: writes the file (token sealed), then holds it in memory. Without: deletes
 // the file (failures ignored) and forgets it. The failure text, or nullopt. `refus`, when given,
@@ -51,7 +56,8 @@ std::optional<std::string> sauver_session(EtatCompte& etat, std::optional<Sessio
                                           const std::function<std::optional<std::string>()>& refus = {});
 
 // The answer of `etat`: {"connecte","pseudo","api"} in that order, compact; the first one after
-// a start that dropped the stored session adds "sessionAbandonnee", the reason.
+// a start that dropped the stored session adds "sessionAbandonnee", the reason, and the first one
+// after a start that refused the program's folder "dossierRefuse", what to tell the player.
 std::string reponse_etat(EtatCompte& etat);
 
 }  // namespace hd

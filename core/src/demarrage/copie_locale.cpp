@@ -16,6 +16,8 @@ fs::path fichier(const fs::path& dossier) { return dossier / std::string(kFichie
 }  // namespace
 
 std::optional<std::string> garder_copie_locale(const fs::path& dossier, const std::optional<std::string>& texte) {
+  // The collection goes nowhere another user could read or change it.
+  if (auto refus = dossier_douteux(dossier)) return "Copie locale non gardée : " + *refus + ".";
   if (!texte) {
     std::error_code ec;
     fs::remove(fichier(dossier), ec);
@@ -29,7 +31,8 @@ std::optional<std::string> garder_copie_locale(const fs::path& dossier, const st
 }
 
 std::optional<std::string> copie_locale_gardee(const fs::path& dossier) {
-  return lire_fichier_regulier(fichier(dossier), kTailleMax);
+  if (dossier_douteux(dossier)) return std::nullopt;
+  return lire_fichier_a_moi(fichier(dossier), kTailleMax);
 }
 
 CopieMiseDeCote mettre_copie_de_cote(const fs::path& dossier, const std::string& texte, std::time_t quand) {

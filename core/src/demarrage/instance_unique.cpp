@@ -89,6 +89,8 @@ std::optional<int> fin_apres_relais(const Depart& depart, std::ostream& erreurs)
 
 Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& attente) {
   Depart depart;
+  // Another user's folder is not used at all; the setup hook says so, once.
+  if (dossier_douteux(dossier)) return depart;
   if (auto echec = creer_dossier_prive(dossier)) {
     depart.avertissement = texte_echec("non créé dans " + dossier.string(), *echec);
     return depart;
@@ -127,7 +129,7 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
     }
     // Held by the running copy: only now is its discovery file worth a connection.
     auto maintenant = std::chrono::steady_clock::now();
-    auto decouverte = lire_fichier_regulier(dossier / "pont-minecraft.json", kDecouverteMax);
+    auto decouverte = lire_fichier_a_moi(dossier / "pont-minecraft.json", kDecouverteMax);
     if (decouverte && (decouverte != deja_essaye || maintenant - dernier_essai >= attente.reessai)) {
       if (instance_deja_ouverte(dossier, attente.delais)) {
         depart.issue = Depart::Issue::relais_accepte;

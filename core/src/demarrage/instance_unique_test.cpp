@@ -80,6 +80,31 @@ TEST_F(InstanceUnique, UnInconnuSurLePortNeRetientPasLeSecondDepart) {
   EXPECT_EQ(inconnu.arreter().find(kJeton), std::string::npos);
 }
 
+// Another user's folder is not where the lock goes: nothing is written in it, and the start goes
+// on (the setup hook says why). In the player's own folder, another user's discovery file is
+// never followed.
+TEST_F(InstanceUnique, UnDossierOuUnFichierDUnAutreUtilisateurNeSertPas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  fs::create_directories(dossier_);
+  ASSERT_EQ(::chown(dossier_.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(dossier_.c_str(), 0777), 0);
+  auto etranger = depart_unique(dossier_);
+  EXPECT_EQ(etranger.issue, Depart::Issue::premier);
+  EXPECT_FALSE(etranger.verrou.tenu());
+  EXPECT_EQ(etranger.avertissement, "");
+  EXPECT_TRUE(fs::is_empty(dossier_));
+
+  ASSERT_EQ(::chown(dossier_.c_str(), 0, 0), 0);
+  auto premier = depart_unique(dossier_);
+  ASSERT_TRUE(premier.verrou.tenu());
+  CopieEnCours copie(kJeton);
+  decouverte(copie.port());
+  ASSERT_EQ(::chown((dossier_ / "pont-minecraft.json").c_str(), 65534, 65534), 0);
+  auto second = depart_unique(dossier_, attente(copie.port(), 200ms));
+  EXPECT_EQ(second.issue, Depart::Issue::relais_sans_reponse);
+  EXPECT_EQ(copie.premiers_plans.load(), 0);
+}
+
 TEST_F(InstanceUnique, LeVerrouRenduPendantLAttenteFaitDuSecondLePremier) {
   auto premier = std::make_unique<Depart>(depart_unique(dossier_));
   // The first copy ends just as the second knocks at its stale port.

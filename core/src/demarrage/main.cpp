@@ -70,6 +70,12 @@ int main(int argc, char** argv) {
   if (!contexte) return 101;
 
   auto reglages = hd::reglages_coquille(contexte->configuration, argc, argv);
+  // The page's storage holds the collection: never in a folder another user can read or change.
+  if (auto refus = hd::refus_dossier_donnees(reglages.dossier_donnees)) {
+    std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", refus->c_str());
+    hd::prevenir_ouverture_impossible(*refus);
+    return 101;
+  }
   // Before the web view opens its data: a database it finds damaged it replaces with an empty one,
   // which the page then finds filled again with what the kept copy holds.
   auto garde = hd::garder_stockage_precedent(reglages.dossier_donnees);

@@ -68,15 +68,22 @@ void mise_en_place(ServicesMiseEnPlace& s) {
       erreurs << nom << " : mise en place impossible : " << e.what() << "\n";
     }
   };
-  // Before anything reads them: a folder left open to others is closed again.
+  // Before anything reads them: another user's folder is not used at all, and one of ours left
+  // open to others is closed again.
+  std::string dossier_refuse;
   etape("dossier du programme", [&] {
     auto dossier = dossier_programme();
     if (!dossier) return;
+    if (auto raison = dossier_douteux(*dossier)) {
+      dossier_refuse = texte_dossier_programme_refuse(*raison);
+      erreurs << dossier_refuse << "\n";
+      return;
+    }
     if (auto echec = resserrer_dossier_prive(*dossier, {"session.json", kFichierCle, "pont-minecraft.json"}))
       erreurs << "dossier du programme : droits impossibles à resserrer : " << *echec << "\n";
   });
   std::shared_ptr<EtatCompte> compte;
-  etape("compte", [&] { compte = ouvrir_etat_compte(&erreurs); });
+  etape("compte", [&] { compte = ouvrir_etat_compte(&erreurs, dossier_refuse); });
   // Signed out rather than without an account state: the sign-in still works.
   if (!compte) compte = std::make_shared<EtatCompte>(chemin_fichier_session(), std::nullopt);
   std::uint64_t debut = secondes_unix_maintenant();

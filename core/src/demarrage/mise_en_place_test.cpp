@@ -173,3 +173,107 @@ TEST_F(MiseEnPlace, UnFichierDeSessionQuiNEnEstPasUnLaisseDeconnecteEtToutLeRest
 
 }  // namespace
 }  // namespace hd
+
+namespace hd {
+namespace {
+
+std::vector<std::string> entrees(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+// The program's folder made by another user, open to all, with a session of theirs in it: nothing
+// of it is read or written, and the player is told once, signed out.
+TEST_F(MiseEnPlace, UnDossierDuProgrammeDUnAutreUtilisateurNEstNiLuNiEcrit) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  const auto vrai = racine_ / "fr.ardenvel.curioledger";
+  struct Cas {
+    const char* nom;
+    mode_t mode;
+    bool par_un_lien;
+  } cas[] = {{"0777", 0777, false}, {"0700", 0700, false}, {"0775", 0775, false}, {"a link to it", 0777, true}};
+  for (const auto& c : cas) {
+    fs::remove_all(racine_);
+    fs::create_directories(racine_);
+    const auto dossier = c.par_un_lien ? racine_ / "ailleurs" : vrai;
+    fs::create_directories(dossier);
+    if (c.par_un_lien) fs::create_directory_symlink(dossier, vrai);
+    std::ofstream(dossier / "session.json") << R"({"jeton":"jeton-de-l-attaquant","pseudo":"Attaquant"})";
+    ASSERT_EQ(::chmod((dossier / "session.json").c_str(), 0644), 0);
+    ASSERT_EQ(::chown((dossier / "session.json").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(dossier.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dossier.c_str(), c.mode), 0);
+
+    ServicesMiseEnPlace autres = services_;
+    autres.etats = std::make_shared<EtatsPartages>();
+    auto libre = EcouteurLoopback::lier(0);  // a bridge of its own for each case
+    autres.ports = {libre->port(), libre->port()};
+    libre.reset();
+    std::ostringstream lignes;
+    autres.erreurs = &lignes;
+    mise_en_place(autres);
+    auto compte = autres.etats->trouver<EtatCompte>();
+    ASSERT_TRUE(compte) << c.nom;
+    EXPECT_FALSE(**compte->session.lire()) << c.nom;
+    const std::string raison = "le dossier " + vrai.string() + " appartient à un autre utilisateur";
+    const std::string avis = texte_dossier_programme_refuse(raison);
+    EXPECT_EQ(lignes.str(), avis + "\npont Minecraft : fichier de découverte non écrit : " + raison + "\n") << c.nom;
+    EXPECT_EQ(avis, "Le dossier " + vrai.string() + " appartient à un autre utilisateur : HatcheryDen ne s'en sert pas "
+              "et reste hors connexion (ni session gardée, ni lien avec Minecraft). Supprime ce dossier ou rends-le à "
+              "ton compte, puis relance HatcheryDen.");
+    // The page is told once.
+    EXPECT_EQ(Json::parse(reponse_etat(*compte)).value("dossierRefuse", ""), avis) << c.nom;
+    EXPECT_FALSE(Json::parse(reponse_etat(*compte)).contains("dossierRefuse")) << c.nom;
+    // Neither a sign-in nor a sign-out touches it.
+    auto sauvee = sauver_session(*compte, Session{"le-mien", "Sacha"});
+    ASSERT_TRUE(sauvee) << c.nom;
+    EXPECT_EQ(*sauvee, "connexion non gardée : " + raison);
+    EXPECT_FALSE(sauver_session(*compte, std::nullopt)) << c.nom;
+    EXPECT_EQ(entrees(dossier), (std::vector<std::string>{"session.json"})) << c.nom;
+    struct stat info {};
+    ASSERT_EQ(::stat(dossier.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u) << c.nom;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.nom;
+    auto pont = autres.etats->trouver<Pont>();
+    ASSERT_TRUE(pont);
+    EXPECT_NE((*pont->panne.lire())->find(raison), std::string::npos) << c.nom;
+  }
+}
+
+// In the player's own folder, a session file of another user is dropped, said once; the rest runs.
+TEST_F(MiseEnPlace, UneSessionDUnAutreUtilisateurDansLeDossierEstAbandonnee) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const auto dossier = racine_ / "fr.ardenvel.curioledger";
+  fs::create_directories(dossier);
+  ::chmod(dossier.c_str(), 0777);
+  const auto session = dossier / "session.json";
+  std::ofstream(session) << R"({"jeton":"jeton-de-l-attaquant","pseudo":"Attaquant"})";
+  ASSERT_EQ(::chown(session.c_str(), 65534, 65534), 0);
+  mise_en_place(services_);
+  auto compte = services_.etats->trouver<EtatCompte>();
+  EXPECT_FALSE(**compte->session.lire());
+  EXPECT_EQ(erreurs_.str(), "session abandonnée, reconnecte-toi : le fichier " + session.string() +
+                                " appartient à un autre utilisateur\n");
+  EXPECT_FALSE(fs::exists(session));
+  EXPECT_TRUE(fs::exists(dossier / "pont-minecraft.json"));
+  struct stat info {};
+  ::stat(dossier.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  // Its own session, 0644 as an older copy left it, is read and closed to others.
+  std::ofstream(session) << R"({"jeton":"le-mien","pseudo":"Sacha"})";
+  ::chmod(session.c_str(), 0644);
+  ServicesMiseEnPlace autres = services_;
+  autres.etats = std::make_shared<EtatsPartages>();
+  auto libre = EcouteurLoopback::lier(0);
+  autres.ports = {libre->port(), libre->port()};
+  libre.reset();
+  mise_en_place(autres);
+  EXPECT_EQ(**autres.etats->trouver<EtatCompte>()->session.lire(), (Session{"le-mien", "Sacha"}));
+  ::stat(session.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+}  // namespace
+}  // namespace hd

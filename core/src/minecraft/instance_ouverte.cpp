@@ -126,7 +126,8 @@ bool reponse_de_la_copie_acceptee(std::string_view recu, const std::string& jeto
 }
 
 bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais) {
-  auto texte = lire_fichier_regulier(dossier / "pont-minecraft.json", kDecouverteMax);
+  // Another user's file could send the hand-off, and this start's end, wherever they like.
+  auto texte = lire_fichier_a_moi(dossier / "pont-minecraft.json", kDecouverteMax);
   if (!texte) return false;
   Json fichier = lire_json_ou_rien(*texte);
   if (fichier.is_discarded()) return false;

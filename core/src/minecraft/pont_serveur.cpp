@@ -520,6 +520,8 @@ bool pont_minecraft_reponse(Pont& pont, std::uint64_t id, Json reponse) {
 std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
                               const std::string& version) {
   if (dossier.empty()) return "dossier des données de l'utilisateur introuvable";
+  // Its owner could swap the file for one that sends the game anywhere.
+  if (auto refus = dossier_douteux(dossier)) return *refus;
   if (auto echec = creer_dossier_prive(dossier)) return *echec;
   std::string exe;
   char tampon[4096];

@@ -21,7 +21,42 @@ const char* variable(const char* nom) {
   return v && *v == '/' ? v : nullptr;
 }
 
+// Only the others' rights go: 0755 becomes 0700, 0644 becomes 0600, 0400 stays. Only what this
+// user owns is changed. 0, or the error.
+int resserrer_ouvert(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (info.st_uid != ::geteuid() || (info.st_mode & 077) == 0) return 0;
+  return ::fchmod(fd, info.st_mode & 0700) == 0 ? 0 : errno;
+}
+
+std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, std::size_t limite, bool a_moi,
+                                         bool* etranger);
+
 }  // namespace
+
+std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier) {
+  struct stat info {};
+  // Missing, or not a folder: whoever creates it says why.
+  if (::stat(dossier.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  if (info.st_uid != ::geteuid()) return "le dossier " + dossier.string() + " appartient à un autre utilisateur";
+  if ((info.st_mode & 022) == 0) return std::nullopt;
+  int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int code = fd < 0 ? errno : resserrer_ouvert(fd);
+  if (fd >= 0) ::close(fd);
+  if (code != 0) return "d'autres utilisateurs peuvent écrire dans le dossier " + dossier.string();
+  return std::nullopt;
+}
+
+std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier, const std::filesystem::path& sous) {
+  auto chemin = dossier;
+  if (auto raison = dossier_douteux(chemin)) return raison;
+  for (const auto& partie : sous) {
+    chemin /= partie;
+    if (auto raison = dossier_douteux(chemin)) return raison;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::filesystem::path> dossier_donnees_itinerantes() {
   if (const char* appdata = variable("APPDATA")) return std::filesystem::path(appdata);
@@ -48,21 +83,14 @@ std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& 
   // once its owner is known, through the one descriptor.
   int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? std::nullopt : std::optional<std::string>(texte_errno(errno));
-  // Only the others' rights go: 0755 becomes 0700, 0644 becomes 0600, 0400 stays.
-  auto resserrer = [](int f) -> int {
-    struct stat info {};
-    if (::fstat(f, &info) != 0) return errno;
-    if (info.st_uid != ::geteuid() || (info.st_mode & 077) == 0) return 0;
-    return ::fchmod(f, info.st_mode & 0700) == 0 ? 0 : errno;
-  };
-  int code = resserrer(fd);
+  int code = resserrer_ouvert(fd);
   for (std::string_view nom : secrets) {
     if (code != 0) break;
     // Non-blocking and never through a link: a FIFO or a link planted there is not ours to change.
     int f = ::openat(fd, std::string(nom).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f < 0) continue;
     struct stat info {};
-    if (::fstat(f, &info) == 0 && S_ISREG(info.st_mode)) code = resserrer(f);
+    if (::fstat(f, &info) == 0 && S_ISREG(info.st_mode)) code = resserrer_ouvert(f);
     ::close(f);
   }
   ::close(fd);
@@ -111,12 +139,30 @@ std::optional<std::string> creer_dossier_prive(const std::filesystem::path& doss
 }
 
 std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fichier, std::size_t limite) {
+  return lire_regulier(fichier, limite, false, nullptr);
+}
+
+std::optional<std::string> lire_fichier_a_moi(const std::filesystem::path& fichier, std::size_t limite,
+                                              bool* etranger) {
+  return lire_regulier(fichier, limite, true, etranger);
+}
+
+namespace {
+
+std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, std::size_t limite, bool a_moi,
+                                         bool* etranger) {
+  if (etranger) *etranger = false;
   // Non-blocking, so a FIFO planted in the file's place cannot hold the open.
   int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat infos {};
   if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode) || std::uint64_t(infos.st_size) > limite) {
     ::close(fd);
+    return std::nullopt;
+  }
+  if (a_moi && infos.st_uid != ::geteuid()) {
+    ::close(fd);
+    if (etranger) *etranger = true;
     return std::nullopt;
   }
   std::string texte;
@@ -137,6 +183,8 @@ std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fi
   texte.resize(lus);
   return texte;
 }
+
+}  // namespace
 
 std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,
                                                    mode_t mode) {

@@ -37,6 +37,14 @@ std::filesystem::path dossier_cache_vue_web();
 // The system's error text on failure.
 std::optional<std::string> creer_dossier_prive(const std::filesystem::path& dossier);
 
+// Why a folder of the program cannot be trusted, in French: it belongs to another user, or
+// others can write in it. One of this user's that others could write in is closed to them
+// first (only their rights go); a link is judged by what it leads to. nullopt for a trusted
+// folder, and for one that does not exist (yet).
+std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier);
+// The first of `dossier` and its sub-folders down to `sous` (a relative path) that is doubtful.
+std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier, const std::filesystem::path& sous);
+
 // The nearest of the folder and its parents that exists but is not a folder: the file that stands
 // where creer_dossier_prive needs a folder. nullopt when there is none.
 std::optional<std::filesystem::path> fichier_en_travers(const std::filesystem::path& dossier);
@@ -52,6 +60,9 @@ std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& 
 // The whole content of a regular file of at most `limite` bytes; nullopt for anything else (a
 // folder, a FIFO, a device, a file too large, a read error), without ever waiting on it.
 std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fichier, std::size_t limite);
+// The same, for a file only this user may have written: another user's reads as nothing.
+std::optional<std::string> lire_fichier_a_moi(const std::filesystem::path& fichier, std::size_t limite,
+                                              bool* etranger = nullptr);
 
 // Writes the bytes to `<fichier>.tmp` with the given mode, then renames it over the file, so a
 // reader sees the old content or the new one, never a part. The system's error text on failure.

@@ -148,6 +148,63 @@ TEST(Dossiers, UnDossierPriveOuvertAuxAutresEstReferme) {
 }
 
 // What the window names when its data folder cannot be made: the very file in the way.
+// A folder of the program that another user made is never trusted, whatever its mode or the
+// link that leads to it; one of the player's own left open is closed again and trusted.
+TEST(Dossiers, UnDossierDUnAutreUtilisateurEstDouteux) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  test::DossierTemporaire racine;
+  const auto a = racine.chemin() / "a";
+  auto mode = [](const fs::path& p) {
+    struct stat info {};
+    ::stat(p.c_str(), &info);
+    return info.st_mode & 07777;
+  };
+  struct Cas {
+    const char* nom;
+    uid_t proprietaire;
+    mode_t mode;
+    bool refuse;
+    mode_t apres;
+  } cas[] = {
+      {"mine, 0700", 0, 0700, false, 0700}, {"mine, 0777", 0, 0777, false, 0700},
+      {"mine, 0775", 0, 0775, false, 0700}, {"mine, 0755", 0, 0755, false, 0755},
+      {"theirs, 0777", 65534, 0777, true, 0777}, {"theirs, 0700", 65534, 0700, true, 0700},
+      {"theirs, 0755", 65534, 0755, true, 0755},
+  };
+  for (const auto& c : cas) {
+    fs::remove_all(a);
+    fs::create_directories(a / "b");
+    ASSERT_EQ(::chown(a.c_str(), c.proprietaire, c.proprietaire), 0);
+    ASSERT_EQ(::chmod(a.c_str(), c.mode), 0);
+    auto lien = racine.chemin() / "lien";
+    fs::remove(lien);
+    fs::create_directory_symlink(a, lien);
+    for (const auto& chemin : {a, lien}) {
+      auto raison = dossier_douteux(chemin);
+      EXPECT_EQ(raison.has_value(), c.refuse) << c.nom << " " << chemin;
+      if (raison) EXPECT_EQ(*raison, "le dossier " + chemin.string() + " appartient à un autre utilisateur");
+      // Judged from the top folder down to the named one.
+      EXPECT_EQ(dossier_douteux(racine.chemin(), fs::path(chemin.filename()) / "b").has_value(), c.refuse) << c.nom;
+    }
+    EXPECT_EQ(mode(a), c.apres) << c.nom;
+  }
+  // Below a folder of the player's, another user's sub-folder is found; a missing one is no doubt.
+  ASSERT_EQ(::chown(a.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chown((a / "b").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(dossier_douteux(a, "b/c"), "le dossier " + (a / "b").string() + " appartient à un autre utilisateur");
+  EXPECT_EQ(dossier_douteux(a / "absent", "c"), std::nullopt);
+
+  // A file of another user reads as nothing, and says why.
+  std::ofstream(a / "f") << "texte";
+  bool etranger = true;
+  EXPECT_EQ(lire_fichier_a_moi(a / "f", 100, &etranger), "texte");
+  EXPECT_FALSE(etranger);
+  ASSERT_EQ(::chown((a / "f").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(lire_fichier_a_moi(a / "f", 100, &etranger), std::nullopt);
+  EXPECT_TRUE(etranger);
+  EXPECT_EQ(lire_fichier_regulier(a / "f", 100), "texte");
+}
+
 TEST(Dossiers, LeFichierEnTraversDUnDossierANommer) {
   test::DossierTemporaire racine;
   const fs::path r = racine.chemin();

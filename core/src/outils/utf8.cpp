@@ -95,4 +95,9 @@ std::string_view sans_espaces_unicode(std::string_view t) {
   return t;
 }
 
+std::string majuscule_initiale(std::string texte) {
+  if (!texte.empty() && texte[0] >= 'a' && texte[0] <= 'z') texte[0] = char(texte[0] - 'a' + 'A');
+  return texte;
+}
+
 }  // namespace hd

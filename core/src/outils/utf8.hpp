@@ -12,4 +12,7 @@ std::string utf8_avec_remplacement(std::string_view octets);
 // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) at both ends.
 std::string_view sans_espaces_unicode(std::string_view texte);
 
+// A French clause made the start of a sentence: its first letter, when an ASCII one, capitalised.
+std::string majuscule_initiale(std::string texte);
+
 }  // namespace hd

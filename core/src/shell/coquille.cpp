@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "outils/dossiers.hpp"
+#include "outils/utf8.hpp"
 #include "shell/moteur_webkit.hpp"
 
 namespace hd {
@@ -13,6 +14,11 @@ ReglagesCoquille reglages_coquille(const Configuration&, int argc, char** argv) 
   // Without any home folder the web view keeps its data in the working folder.
   reglages.dossier_donnees = dossier_vue_web();
   reglages.dossier_cache = dossier_cache_vue_web();
+  // Another user's cache folder could feed the page what it likes: the cache goes beside the data.
+  if (auto refus = dossier_douteux(reglages.dossier_cache.parent_path(), reglages.dossier_cache.filename())) {
+    std::fprintf(stderr, "cache de la page gardé avec ses données, car %s\n", refus->c_str());
+    reglages.dossier_cache.clear();
+  }
   const char* automatisation = std::getenv("HATCHERYDEN_AUTOMATION");
   reglages.automatisation = automatisation && std::strcmp(automatisation, "1") == 0;
   reglages.arguments.assign(argv, argv + argc);
@@ -29,6 +35,14 @@ std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, c
            " est un fichier, là où il faut un dossier." + remede;
   }
   return "Le dossier " + dossier.string() + ", " + quoi + ", est inaccessible : " + cause + ". Rien n'a été effacé.";
+}
+
+std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& dossier) {
+  auto raison = dossier_douteux(dossier.parent_path(), dossier.filename());
+  if (!raison) return std::nullopt;
+  return majuscule_initiale(*raison) +
+         " : HatcheryDen n'y garde pas les données de cet ordinateur. Supprime ce dossier ou rends-le à ton compte, "
+         "puis relance HatcheryDen. Rien n'a été effacé.";
 }
 
 Coquille::Coquille(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)

@@ -1,0 +1,98 @@
+'use strict';
+// The program's folders made by another user of the computer: nothing of theirs is used, nothing
+// of the player's goes there, and the player is told why, in French.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawn, execFileSync } = require('node:child_process');
+const { Session, creerMaison, PROGRAMME } = require('./webdriver');
+const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+
+const IDENTIFIANT = 'fr.ardenvel.curioledger';
+const AUTRE = 65534;
+const racine = process.getuid() === 0;
+
+// As another user leaves it: their folder, open to all, with their session in clear.
+function planterDossier(dossier) {
+  fs.mkdirSync(dossier, { recursive: true });
+  const session = path.join(dossier, 'session.json');
+  fs.writeFileSync(session, JSON.stringify({ jeton: 'jeton-de-l-attaquant', pseudo: 'Attaquant' }), { mode: 0o644 });
+  fs.chownSync(session, AUTRE, AUTRE);
+  fs.chownSync(dossier, AUTRE, AUTRE);
+  fs.chmodSync(dossier, 0o777);
+}
+
+test('le dossier du programme d’un autre utilisateur : hors connexion, rien n’y est lu ni écrit, la fenêtre le dit',
+  { skip: !racine && 'seul root peut donner un dossier à un autre utilisateur' }, async (t) => {
+    const maison = creerMaison();
+    const service = await FauxService.demarrer();
+    await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Attaquant', discordId: null, avatar: null } });
+    const dossier = path.join(maison.env.APPDATA, IDENTIFIANT);
+    planterDossier(dossier);
+    const journalNavigateur = path.join(maison.racine, 'navigateur.jsonl');
+    t.after(async () => {
+      await service.arreter();
+      await maison.effacer();
+    });
+    const avis = `Le dossier ${dossier} appartient à un autre utilisateur : HatcheryDen ne s'en sert pas et reste `
+      + 'hors connexion (ni session gardée, ni lien avec Minecraft). Supprime ce dossier ou rends-le à ton compte, '
+      + 'puis relance HatcheryDen.';
+
+    // Twice: the next start is refused the same way, and says so again.
+    for (let depart = 1; depart <= 2; depart++) {
+      const s = await Session.ouvrir(maison, {
+        HATCHERYDEN_API: service.origine,
+        BROWSER: PROGRAMME_NAVIGATEUR,
+        FAUX_NAVIGATEUR_JOURNAL: journalNavigateur,
+      });
+      try {
+        await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+        assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), avis);
+        assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), true);
+        // A sign-in asked anyway is refused before any browser opens.
+        await s.cliquer('#authConnexion');
+        await s.attendreQue(`document.getElementById('authErreur').textContent === ${JSON.stringify(avis)}
+          && !document.getElementById('authErreur').classList.contains('patiente')`);
+        assert.equal(fs.existsSync(journalNavigateur), false);
+        // Said once on standard error.
+        assert.equal(s.journal().split(avis).length - 1, 1, s.journal());
+      } finally {
+        await s.fermer();
+      }
+      const requetes = await service.requetes();
+      assert.deepEqual(requetes.filter((r) => JSON.stringify(r).includes('jeton-de-l-attaquant')), []);
+      // Neither lock, bridge file, local copy nor session of the player's went in.
+      assert.deepEqual(fs.readdirSync(dossier), ['session.json']);
+      const info = fs.statSync(dossier);
+      assert.equal(info.uid, AUTRE);
+      assert.equal(info.mode & 0o777, 0o777);
+    }
+  });
+
+test('le dossier des données de la fenêtre d’un autre utilisateur : une fenêtre le dit, rien n’y est écrit',
+  { skip: !racine && 'seul root peut donner un dossier à un autre utilisateur' }, async (t) => {
+    const maison = creerMaison();
+    t.after(() => maison.effacer());
+    const dossier = path.join(maison.env.XDG_DATA_HOME, IDENTIFIANT);
+    fs.mkdirSync(path.join(dossier, 'webview'), { recursive: true });
+    fs.chownSync(path.join(dossier, 'webview'), AUTRE, AUTRE);
+    fs.chmodSync(path.join(dossier, 'webview'), 0o777);
+
+    const programme = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env }, stdio: ['ignore', 'ignore', 'pipe'] });
+    let erreurs = '';
+    programme.stderr.on('data', (m) => (erreurs += m));
+    const fin = new Promise((r) => programme.once('exit', (code) => r(code)));
+    t.after(() => programme.exitCode === null && programme.kill('SIGKILL'));
+
+    const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(programme.pid), '--name', '^HatcheryDen$'],
+      { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+    assert.equal(programme.exitCode, null, 'the window waits for the player');
+    execFileSync('xdotool', ['windowfocus', fenetre]);
+    execFileSync('xdotool', ['key', 'Return']);
+    assert.equal(await fin, 101);
+    assert.equal(erreurs, `erreur au lancement de HatcheryDen: Le dossier ${path.join(dossier, 'webview')} appartient `
+      + 'à un autre utilisateur : HatcheryDen n\'y garde pas les données de cet ordinateur. Supprime ce dossier ou '
+      + 'rends-le à ton compte, puis relance HatcheryDen. Rien n\'a été effacé.\n');
+    assert.deepEqual(fs.readdirSync(path.join(dossier, 'webview')), []);
+  });
