@@ -113,6 +113,17 @@ let currentPage = 'home';
   const element = creerElement;
   const gras = enGras;
 
+  // No clause about zero: an empty collection is told what it lacks, a full one that it is full.
+  function resumeHome(manquants, enAttente, shinyManquants) {
+    if (manquants > 0) {
+      const debut = `il te manque ${manquants} Pokémon en forme normale`;
+      if (enAttente === 0) return `${debut}.`;
+      return `${debut}, et ${enAttente} que tu possèdes en normal ${pluriel(enAttente, 'attend', 'attendent')} encore ${pluriel(enAttente, 'sa', 'leur')} version shiny.`;
+    }
+    if (shinyManquants === 0) return 'complète, en forme normale comme en shiny.';
+    return `complète en forme normale ; il reste ${shinyManquants} ${pluriel(shinyManquants, 'forme shiny', 'formes shiny')} à chasser.`;
+  }
+
   function pourcent(n, total) {
     return total > 0 ? Math.round((n / total) * 100) : 0;
   }
@@ -511,9 +522,7 @@ let currentPage = 'home';
     }
     const manquants = total - normal;
     const enAttente = pool.filter((e) => home.caught.has(e.name) && !home.shiny.has(e.name)).length;
-    homeSummaryEl.textContent = manquants === 0
-      ? `Collection Pokémon HOME — complète en forme normale ; il reste ${total - shiny} formes shiny à chasser.`
-      : `Collection Pokémon HOME — il te manque ${manquants} Pokémon en forme normale, et ${enAttente} que tu possèdes en normal attendent encore leur version shiny.`;
+    homeSummaryEl.textContent = `Collection Pokémon HOME — ${resumeHome(manquants, enAttente, total - shiny)}`;
     renderHomeGens(pool, home);
     if (typeof dessinerObjectifs === 'function') dessinerObjectifs();
     sansAttendre(renderAPortee());

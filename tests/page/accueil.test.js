@@ -302,7 +302,7 @@ test('the home page before any entry, and with nothing ticked', async () => {
     "Aucun Pokédex en cours. Ouvre un jeu depuis l'onglet Pokédex pour commencer.");
   assert.match($('programme').textContent, /^Rien à proposer pour l'instant\./);
   assert.strictEqual($('homeSummary').textContent,
-    'Collection Pokémon HOME — il te manque 3 Pokémon en forme normale, et 0 que tu possèdes en normal attendent encore leur version shiny.');
+    'Collection Pokémon HOME — il te manque 3 Pokémon en forme normale.');
   // Special forms come last and open every generation.
   const gens = [...$('homeGens').querySelectorAll('.home-gen-name')].map((n) => n.textContent);
   assert.deepStrictEqual(gens, ['Génération 1', 'Génération 2', 'Formes spéciales']);
@@ -320,6 +320,24 @@ test('the gauges count only the HOME pool and the summary turns to shiny once co
   assert.strictEqual($('homeSummary').textContent,
     'Collection Pokémon HOME — complète en forme normale ; il reste 2 formes shiny à chasser.');
   assert.strictEqual(Number($('homeGaugeNormal').getAttribute('stroke-dashoffset')), 0);
+});
+
+test('the HOME summary names no zero and follows each count', () => {
+  const cas = [
+    { nom: 'one caught, not shiny', caught: [1], shiny: [], texte: 'il te manque 2 Pokémon en forme normale, et 1 que tu possèdes en normal attend encore sa version shiny.' },
+    { nom: 'two caught, not shiny', caught: [1, 2], shiny: [], texte: 'il te manque 1 Pokémon en forme normale, et 2 que tu possèdes en normal attendent encore leur version shiny.' },
+    { nom: 'caught ones all shiny', caught: [1], shiny: [1], texte: 'il te manque 2 Pokémon en forme normale.' },
+    { nom: 'one shiny left', caught: [1, 2, 3], shiny: [1, 2], texte: 'complète en forme normale ; il reste 1 forme shiny à chasser.' },
+    { nom: 'all of it', caught: [1, 2, 3], shiny: [1, 2, 3], texte: 'complète, en forme normale comme en shiny.' },
+  ];
+  for (const c of cas) {
+    const { $, evaluer } = page();
+    evaluer(`allEntries = ${JSON.stringify([entree(1, 1), entree(2, 1), entree(3, 1)])};
+      for (const i of ${JSON.stringify(c.caught)}) bucketFor('national').caught.add('poke-' + i);
+      for (const i of ${JSON.stringify(c.shiny)}) bucketFor('national').shiny.add('poke-' + i);
+      updateHome()`);
+    assert.strictEqual($('homeSummary').textContent, `Collection Pokémon HOME — ${c.texte}`, c.nom);
+  }
 });
 
 test('"À portée" keeps the three closest games, ties in catalogue order', async () => {
