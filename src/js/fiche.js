@@ -1504,7 +1504,7 @@
     Safrania: ['Pierre Rochard', 'à la Sylphe SARL'],
     'Dojo de la Maîtrise': ['le maître du Dojo', ''],
     'Plaine Salutation': ['le maître du Dojo', 'une fois ses épreuves passées'],
-    'Meetup Spot': ['un dresseur du Point de Rencontre', 'avec une sauvegarde Let\'s Go sur la console'],
+    'Point de Rencontre': ['un dresseur du Point de Rencontre', 'avec une sauvegarde Let\'s Go sur la console'],
   };
   const METHODE_CADEAU = 18;
   const METHODE_OEUF_OFFERT = 19;
@@ -1548,7 +1548,7 @@
   const PORTEE_LIBELLE = { 1: 'Partout en surface', 2: 'Partout dans le Nether', 3: 'Partout dans l\'End' };
   const BIOMES_MONTRES = 6;
   const DIMENSION_CLASSE = { '-1': 'dim-ailleurs', 0: 'dim-surface', 1: 'dim-nether', 2: 'dim-end' };
-  const DIMENSION_PUCE = { 0: '🌍 Overworld', 1: '🔥 Nether', 2: '🌌 End' };
+  const DIMENSION_PUCE = { 0: '🌍 Surface', 1: '🔥 Nether', 2: '🌌 End' };
   const MONDE_CLASSE = { 0: 'overworld', 1: 'nether', 2: 'end' };
   // What may touch no species name in a text: A-Z, a-z, À-ÿ and digits.
   function lettre(texte, i) {

@@ -181,7 +181,7 @@ test('sheet records are read by entry id first, words in French with English fal
   assert.strictEqual(fiche({ id: 201, speciesId: 201, name: 'unown-b', spriteOnly: true }), JSON.stringify(especes[201]));
   assert.strictEqual(fiche({ id: 99999, speciesId: 99999 }), 'null');
   assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), 'Inconnu');
-  assert.strictEqual(p.evaluer('motDico("lieux", "1096")'), 'Phenac City', 'no French name: the English one');
+  assert.strictEqual(p.evaluer('motDico("lieux", "1096")'), 'Phénacit', 'the games\' name where the data has only English');
   for (const [famille, id] of [['oeufs', 99], ['inconnue', 1], ['toString', 1], ['oeufs', 'constructor']]) {
     assert.strictEqual(p.evaluer(`motDico(${JSON.stringify(famille)}, ${JSON.stringify(id)})`), null, `${famille} ${id}`);
   }

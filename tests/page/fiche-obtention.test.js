@@ -149,7 +149,7 @@ test('Cobblemon lines: biomes folded beyond six, shares within a tier, worlds in
   assert.strictEqual(plus.textContent, 'réduire');
   assert.deepStrictEqual(p.textes(cobble, '.mention-part'), ['77 %', '23 %'], 'the heavier line first');
   assert.strictEqual(foret.querySelector('.mention-part').title, 'Sur les rencontres « peu commun » de cette espèce, 23 % se font ici');
-  assert.deepStrictEqual(p.textes(foret, '.obt-cat'), ['🌍 Overworld', 'Peu commun']);
+  assert.deepStrictEqual(p.textes(foret, '.obt-cat'), ['🌍 Surface', 'Peu commun']);
   assert.strictEqual(foret.querySelector('.obt-precision').textContent, 'Niveau 16 à 32 · sauf Biomes hantés');
   assert.deepStrictEqual(p.textes(plage, '.obt-mention'), ['77 %', 'Au sol', 'Le jour', 'Évoluera en forme d\'Alola']);
   assert.strictEqual(plage.querySelector('.obt-precision').textContent,

@@ -123,7 +123,8 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
   assert.notDeepStrictEqual(especes[10168].stats, especes[122].stats, 'a form never borrows its species\' stats');
 
   assert.deepStrictEqual(dico.lieux['86'], { fr: 'Bourg Palette', en: 'Pallet Town' });
-  assert.deepStrictEqual(dico.lieux['1096'], { fr: 'Phenac City', en: 'Phenac City' }, 'English where French is missing');
+  assert.deepStrictEqual(dico.lieux['1096'], { fr: 'Phénacit', en: 'Phenac City' }, 'the games\' name where the data has only English');
+  assert.deepStrictEqual(dico.lieux['1121'], { fr: 'Champs de baies', en: 'Champs de baies' }, 'and where it has none');
   assert.deepStrictEqual(dico.versions['1'], { slug: 'red', fr: 'Rouge', en: 'Red' });
   assert.deepStrictEqual(dico.attaques, { 102: { fr: 'Copie', en: 'Mimic' } }, 'only moves named by evolutions');
   const filtre = dico.talents['111'];

@@ -7,7 +7,7 @@
 "use strict";
 
 const { FRANCAIS, noms, dictionnaire, parId } = require("./commun");
-const { METHODES_FR } = require("./francais");
+const { METHODES_FR, LIEUX_FR, enFrancais } = require("./francais");
 
 const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible"];
 const MENTIONS = ["introuvable", "echange", "evolution", "offert", "oeuf", "fixe", "troupeau", "rare", "raid",
@@ -80,7 +80,7 @@ function construireLieux(table, page, reserve) {
   const nomEspece = (id) => nomFr.get(id) || (especes.get(id) || {}).identifier || String(id);
 
   // Place text: the place, and its area when the area has a name of its own.
-  const lieux = noms(table("location_names"), "location_id", "local_language_id", "name");
+  const lieux = enFrancais(noms(table("location_names"), "location_id", "local_language_id", "name"), LIEUX_FR);
   const zonesFr = new Map();
   for (const r of table("location_area_prose")) if (r.local_language_id === FRANCAIS && r.name.trim()) zonesFr.set(r.location_area_id, r.name.trim());
   const zones = new Map(table("location_areas").map((r) => [r.id, r]));
