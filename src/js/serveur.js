@@ -6,8 +6,8 @@
 //   majMarqueLocale, etatDesChangements
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
-//   pluriel (noyau) · demanderChoix,
-//   prevenirErreur (confirmer) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
+//   pluriel, enChiffres, texteDe, titleCase (noyau) · demanderChoix, prevenir,
+//   prevenirErreur (confirmer) · nomDeChasse (chasse) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
 // The three save entry points are called by their global names: the account
@@ -166,10 +166,11 @@
     return Number.isSafeInteger(n) && n > 0 ? n : 0;
   }
 
-  // The file the player can pour back with the import of the Settings page.
-  function fichierMisDeCote(copie, raison) {
+  // The file the player can pour back with the import of the Settings page, named after the
+  // adventure (given, or the copy's own when known) so that the import completes that one.
+  function fichierMisDeCote(copie, raison, aventure) {
     const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
-    const profil = [profilOuvert(), ...connus].find((p) => p && copie.profil !== null && p.id === copie.profil);
+    const profil = aventure ?? [profilOuvert(), ...connus].find((p) => p && copie.profil !== null && p.id === copie.profil);
     return JSON.stringify({
       format: 'curioledger-1',
       exporteLe: new Date().toISOString(),
@@ -179,8 +180,8 @@
   }
 
   // Sets a copy aside in the core's folder; its path, or a rejection with the core's words.
-  function mettreDeCote(copie, raison) {
-    return appelerCoeur('mettre_copie_de_cote', { texte: fichierMisDeCote(copie, raison) });
+  function mettreDeCote(copie, raison, aventure) {
+    return appelerCoeur('mettre_copie_de_cote', { texte: fichierMisDeCote(copie, raison, aventure) });
   }
 
   // Another owner's changes not sent yet are set aside before a copy of someone else replaces them.
@@ -432,38 +433,130 @@
       ? listeDe(seau.caught).length + listeDe(seau.shiny).length : 0), 0);
   }
 
-  // 'locale', 'distante', 'reunion', or null when the question was put aside. Keeping an empty
-  // copy over a save that holds ticks erases them: the dialog says so, and the highlighted
-  // choice is then the one that loses nothing.
+  // A hunt is one on both sides when it has one id, or one Pokémon, game and start.
+  function identiteChasse(c) {
+    if (!estObjet(c)) return JSON.stringify(c);
+    return c.id !== undefined ? `id:${c.id}` : JSON.stringify([c.pokemon, c.dex, c.debut]);
+  }
+
+  const compteurDe = (c) => (estObjet(c) ? Math.max(0, Number(c.compteur) || 0) : 0);
+
+  // The Pokémon's name; the question can come before the entries are read: its slug, capitalised.
+  function nomDeLaChasse(c) {
+    const slug = String(c?.pokemon ?? '');
+    const nom = typeof nomDeChasse === 'function' ? nomDeChasse(c) : slug;
+    return nom && nom !== slug ? nom : titleCase(slug);
+  }
+
+  // Ticks of a save as "dex|slug", captures and shinies apart.
+  function cochesDe(save) {
+    const coches = { caught: new Set(), shiny: new Set() };
+    for (const [cle, seau] of Object.entries(dexDe(save))) {
+      if (!estObjet(seau)) continue;
+      for (const liste of ['caught', 'shiny']) for (const slug of listeDe(seau[liste])) coches[liste].add(`${cle}|${slug}`);
+    }
+    return coches;
+  }
+
+  function motsDe({ captures, chromatiques, chasses, rencontres }, tout) {
+    const mots = [];
+    if (tout || captures) mots.push(`${enChiffres(captures)} ${pluriel(captures, 'capture')}`);
+    if (tout || chromatiques) mots.push(`${enChiffres(chromatiques)} ${pluriel(chromatiques, 'chromatique')}`);
+    if (tout || chasses) {
+      const suite = chasses ? ` (${enChiffres(rencontres)} ${pluriel(rencontres, 'rencontre')})` : '';
+      mots.push(`${enChiffres(chasses)} ${pluriel(chasses, 'chasse')}${suite}`);
+    }
+    return mots;
+  }
+
+  // What each side holds and what only one of them does: the figures the question shows.
+  function ecartEntre(copie, enLigne) {
+    const [ici, la] = [cochesDe(copie), cochesDe(enLigne)];
+    const [chassesIci, chassesLa] = [listeDe(copie?.chasses), listeDe(enLigne?.chasses)];
+    const bilan = (coches, chasses) => ({ captures: coches.caught.size, chromatiques: coches.shiny.size,
+      chasses: chasses.length, rencontres: chasses.reduce((n, c) => n + compteurDe(c), 0) });
+    const seules = (coches, autres, chasses, autresChasses) => {
+      const tenues = new Set(autresChasses.map(identiteChasse));
+      const propres = chasses.filter((c) => !tenues.has(identiteChasse(c)));
+      return { captures: [...coches.caught].filter((x) => !autres.caught.has(x)).length,
+        chromatiques: [...coches.shiny].filter((x) => !autres.shiny.has(x)).length,
+        chasses: propres.length, rencontres: propres.reduce((n, c) => n + compteurDe(c), 0) };
+    };
+    const communes = chassesIci.flatMap((c) => {
+      const autre = chassesLa.find((y) => identiteChasse(y) === identiteChasse(c));
+      return autre && compteurDe(autre) !== compteurDe(c) ? [[c, autre]] : [];
+    });
+    return { ici: bilan(ici, chassesIci), la: bilan(la, chassesLa),
+      seulIci: seules(ici, la, chassesIci, chassesLa), seulLa: seules(la, ici, chassesLa, chassesIci), communes };
+  }
+
+  // 'locale', 'distante', 'reunion', or null when the question was put aside. The highlighted
+  // choice merges, which loses nothing; keeping one side is a choice the figures show, and the side
+  // dropped is set aside where the import brings it back.
   async function demanderVersion(copie, enLigne) {
     const profil = profilOuvert();
     const nom = profil && profil.nom ? ` « ${profil.nom} »` : '';
-    const note = `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
-      + 'mais elle a aussi été modifiée ailleurs entre-temps. Garde l’une des deux, ou réunis-les : '
-      + 'ce qui est coché d’un côté ou de l’autre le reste.';
-    const enCompte = nombreDeCoches(enLigne);
-    const vide = nombreDeCoches(copie) === 0 && enCompte > 0;
-    const options = {
+    const ecart = ecartEntre(copie, enLigne);
+    const pertes = [];
+    const seulIci = motsDe(ecart.seulIci, false);
+    const seulLa = motsDe(ecart.seulLa, false);
+    if (seulIci.length) pertes.push(`Seulement sur cet ordinateur : ${seulIci.join(', ')}`);
+    if (seulLa.length) pertes.push(`Seulement sur ton compte : ${seulLa.join(', ')}`);
+    for (const [c, autre] of ecart.communes) {
+      pertes.push(`Chasse de ${nomDeLaChasse(c)} : ${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')} ici, `
+        + `${enChiffres(compteurDe(autre))} sur ton compte`);
+    }
+    if (pertes.length === 0) pertes.push('Des objectifs, défis, fiches de capture ou souhaits diffèrent');
+    const enCompte = ecart.la.captures + ecart.la.chromatiques;
+    const vide = ecart.ici.captures + ecart.ici.chromatiques === 0 && enCompte > 0;
+    let note = `Cet ordinateur garde des changements faits hors connexion sur ton aventure${nom}, `
+      + 'mais elle a aussi été modifiée ailleurs entre-temps. Réunir les deux garde tout : ce qui est coché d’un côté '
+      + 'ou de l’autre, et pour une chasse le compteur le plus avancé. Si tu gardes une seule version, l’autre est '
+      + 'mise de côté dans un fichier de cet ordinateur, que « Importer une sauvegarde » (Paramètres) reverse dans ton compte.';
+    if (vide) {
+      note += ` La copie de cet ordinateur est vide : la garder retirerait ${pluriel(enCompte, 'la coche', `les ${enCompte} coches`)} de ton compte.`;
+    }
+    const choix = await appelerSiPresent('demanderChoix', {
       eyebrow: 'Synchronisation',
       titre: 'Ton Pokédex a changé ailleurs',
+      resume: [{ valeur: 'Cet ordinateur', cle: motsDe(ecart.ici, true).join(' · ') },
+        { valeur: 'Ton compte', cle: motsDe(ecart.la, true).join(' · ') }],
+      titrePertes: 'Ce qui diffère',
+      pertes,
       note,
-      libelleAction: 'Garder celle de cet ordinateur',
-      libelleAutre: 'Réunir les deux',
+      libelleAction: 'Réunir les deux',
+      libelleAutre: vide ? 'Garder la copie vide de cet ordinateur' : 'Garder celle de cet ordinateur',
       libelleAnnuler: 'Garder celle du compte',
-    };
-    if (vide) {
-      Object.assign(options, {
-        resume: [{ valeur: 0, cle: 'coche sur cet ordinateur' },
-          { valeur: enCompte, cle: `${pluriel(enCompte, 'coche')} sur ton compte` }],
-        note: `${note} La copie de cet ordinateur est vide : la garder effacerait ${pluriel(enCompte, 'la coche', `les ${enCompte} coches`)} de ton compte.`,
-        libelleAction: 'Réunir les deux',
-        libelleAutre: 'Garder la copie vide de cet ordinateur',
-      });
+    });
+    return { action: 'reunion', autre: 'locale', annuler: 'distante' }[choix] ?? null;
+  }
+
+  // The side a choice drops, set aside unless what is kept holds it whole. False when it could
+  // not be: the choice is then not made.
+  async function mettreDeCoteLEcartee(choix, copie, enLigne) {
+    const ecartee = choix === 'distante' ? copie : enLigne;
+    const gardee = choix === 'locale' ? copie : choix === 'distante' ? enLigne : reunirSauvegardes(copie, enLigne);
+    if (!estObjet(ecartee) || contenueDans(ecartee, gardee)) return true;
+    let chemin;
+    try {
+      chemin = await mettreDeCote(ecartee, choix === 'distante'
+        ? 'la version de cet ordinateur, non gardée' : 'la version du compte, non gardée', profilOuvert());
+    } catch (e) {
+      console.error('Copie mise de côté :', e);
+      appelerSiPresent('prevenirErreur', 'La version écartée n’a pas pu être mise de côté',
+        `${raisonDuCoeur(e)} : les deux versions restent telles quelles, et la question reviendra. `
+        + 'Libère de la place si le disque est plein.');
+      return false;
     }
-    const choix = await appelerSiPresent('demanderChoix', options);
-    const sens = vide ? { action: 'reunion', autre: 'locale', annuler: 'distante' }
-      : { action: 'locale', autre: 'reunion', annuler: 'distante' };
-    return sens[choix] ?? null;
+    appelerSiPresent('prevenir', {
+      eyebrow: 'Synchronisation',
+      titre: 'L’autre version est mise de côté',
+      note: `Elle est gardée dans le fichier ${texteDe(chemin)}. Pour la retrouver, choisis ce fichier avec `
+        + '« ⬆ Importer une sauvegarde » dans Paramètres › Mes données : ce qu’il contient s’ajoute à ton aventure, '
+        + 'rien n’y est décoché.',
+      libelleAction: 'Compris',
+    });
+    return true;
   }
 
   // Equal as JSON values, whatever the order of their keys (the service sorts them).
@@ -529,9 +622,15 @@
     }
     const parIdentite = (x) => (x && typeof x === 'object' && x.id !== undefined ? `id:${x.id}` : JSON.stringify(x));
     const listes = {};
-    for (const cle of ['chasses', 'chassesFinies', 'objectifs', 'defis', 'recherches']) {
+    for (const cle of ['chassesFinies', 'objectifs', 'defis', 'recherches']) {
       listes[cle] = reunirListes(listeDe(locale[cle]), listeDe(enLigneLue[cle]), parIdentite);
     }
+    // One hunt counted on both computers keeps the further count: encounters only grow.
+    const chassesLa = listeDe(enLigneLue.chasses);
+    listes.chasses = reunirListes(listeDe(locale.chasses), chassesLa, identiteChasse).map((c) => {
+      const autre = chassesLa.find((y) => identiteChasse(y) === identiteChasse(c));
+      return autre && compteurDe(autre) > compteurDe(c) ? autre : c;
+    });
     listes.recherches = listes.recherches.slice(0, 50);
     const details = {};
     for (const source of [enLigneLue.detailsCapture, locale.detailsCapture]) {
@@ -562,7 +661,10 @@
       // no change made elsewhere: the online save stands, with nothing asked.
       const envoyee = copie.envoiSansReponse ?? null;
       if ((copie.enLigne ?? null) === baseEnLigne || (envoyee !== null && envoyee === baseEnLigne)) choix = 'locale';
-      else if (!contenueDans(copie, lecture.save)) choix = await demanderVersion(copie, lecture.save);
+      else if (!contenueDans(copie, lecture.save)) {
+        choix = await demanderVersion(copie, lecture.save);
+        if (choix !== null && !(await mettreDeCoteLEcartee(choix, copie, lecture.save))) choix = null;
+      }
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
     // A copy set aside earlier in this run that is now the model is no longer apart.

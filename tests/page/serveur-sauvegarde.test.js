@@ -268,8 +268,8 @@ test('changes kept offline reach the service at the next opening; a save changed
   assert.deepStrictEqual(inchangee.ecritures[0].donnees.captures, ['mew', 'celebi']);
 
   // Each choice, and the question put aside (Escape, the backdrop), which decides nothing.
-  for (const [reponse, attendu, envois, enAttente] of [['action', ['mew', 'celebi'], 1, false],
-    ['annuler', ['mew', 'jirachi'], 0, false], ['autre', ['mew', 'jirachi', 'celebi'], 1, false],
+  for (const [reponse, attendu, envois, enAttente] of [['autre', ['mew', 'celebi'], 1, false],
+    ['annuler', ['mew', 'jirachi'], 0, false], ['action', ['mew', 'jirachi', 'celebi'], 1, false],
     [null, ['mew', 'celebi'], 0, true]]) {
     const t = await page({ stockage: attente('A'), enLigne: enLigne('B') });
     await t.p.evaluer('loadProgress()');
@@ -324,7 +324,7 @@ test('a question put aside keeps both sides and comes back at the next save, not
   await t.horloge.avancer(600000);
   assert.strictEqual(lire(t.p, 'vus.questions').length, 1, 'not asked again unprompted');
   assert.strictEqual(t.ecritures.length, 0);
-  t.p.evaluer('vus.reponse = "action"; caughtSet.add("mew"); queueSave()');
+  t.p.evaluer('vus.reponse = "autre"; caughtSet.add("mew"); queueSave()');
   await t.horloge.avancer(400);
   assert.strictEqual(lire(t.p, 'vus.questions').length, 2);
   assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.captures), [['celebi', 'mew']]);
@@ -454,9 +454,11 @@ test('a reset whose direct write fails is not undone by the next read: it is sen
 });
 
 test('a computer with no local copy: ticks made while the first read fails are this trainer\'s and reach the service', async () => {
-  // Online: no save yet (sent without a word), or a save this computer never saw (asked about).
-  for (const [enLigne, questions] of [[{}, []], [{ 7: { version: 1, exportedAt: 'A', dex: { national: { caught: ['jirachi'], shiny: [] } } } },
-    ['Ton Pokédex a changé ailleurs']]]) {
+  // Online: no save yet (sent without a word), or a save this computer never saw (asked about,
+  // and merged by the highlighted choice).
+  for (const [enLigne, questions, envoi] of [[{}, [], ['celebi']],
+    [{ 7: { version: 1, exportedAt: 'A', dex: { national: { caught: ['jirachi'], shiny: [] } } } },
+      ['Ton Pokédex a changé ailleurs'], ['jirachi', 'celebi']]]) {
     let enPanne = true;
     const t = await page({
       enLigne,
@@ -476,7 +478,7 @@ test('a computer with no local copy: ticks made while the first read fails are t
     enPanne = false;
     await t.horloge.avancer(15000);
     assert.deepStrictEqual(lire(t.p, 'vus.questions'), questions);
-    assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.captures]), [[7, ['celebi']]]);
+    assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.captures]), [[7, envoi]]);
     assert.strictEqual(t.copie().enAttente, false);
   }
 });
@@ -520,7 +522,7 @@ test('merging both sides keeps every tick and record of either, this computer\'s
   t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
   await t.p.evaluer('loadProgress()');
   connecter(t.p);
-  t.p.evaluer('vus.reponse = "autre"');
+  t.p.evaluer('vus.reponse = "action"');
   await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
   const envoi = t.ecritures.map((e) => e.donnees);
   assert.strictEqual(envoi.length, 1);
@@ -669,8 +671,9 @@ test('a pending copy the service already holds is no conflict; keeping an empty 
     const [question] = lire(t.p, 'options');
     assert.deepStrictEqual([question.libelleAction, question.libelleAutre, question.libelleAnnuler],
       ['Réunir les deux', 'Garder la copie vide de cet ordinateur', 'Garder celle du compte']);
-    assert.match(question.note, /La copie de cet ordinateur est vide : la garder effacerait les 3 coches de ton compte\.$/);
-    assert.deepStrictEqual(question.resume.map((r) => r.valeur), [0, 3]);
+    assert.match(question.note, /La copie de cet ordinateur est vide : la garder retirerait les 3 coches de ton compte\.$/);
+    assert.deepStrictEqual(question.resume.map((r) => r.cle), ['0 capture · 0 chromatique · 1 chasse (0 rencontre)',
+      '2 captures · 1 chromatique · 1 chasse (0 rencontre)']);
     assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national.caught), envoi ? [envoi] : [], reponse);
   }
 });
@@ -776,4 +779,73 @@ test('the starting copy: by owner, then pending, then write order, never by the 
       try { return JSON.parse(x).ecriture ?? 0; } catch { return 0; }
     })), nom);
   }
+});
+
+test('the conflict question says what each side holds, merges by default, and sets aside the side dropped', async () => {
+  const locale = { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+    dex: { national: { caught: ['mew', 'celebi'], shiny: [] } }, chasses: [{ pokemon: 'ponyta', dex: 'national', debut: 'D', compteur: 40 }],
+    dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) };
+  // Made on the other computer: a shiny, and the same hunt counted much further.
+  const ailleurs = () => ({ version: 1, exportedAt: 'B', dex: { national: { caught: ['mew'], shiny: ['mew'] } },
+    chasses: [{ pokemon: 'ponyta', dex: 'national', debut: 'D', compteur: 4321 }] });
+  const cas = [
+    // [answer, what is sent, what is set aside (dex and hunt count), shown after]
+    ['action', { caught: ['mew', 'celebi'], shiny: ['mew'], compteur: 4321 }, null],
+    ['autre', { caught: ['mew', 'celebi'], shiny: [], compteur: 40 }, { shiny: ['mew'], compteur: 4321 }],
+    ['annuler', null, { shiny: [], compteur: 40 }],
+  ];
+  for (const [reponse, envoi, miseDeCote] of cas) {
+    const t = await page({ stockage: locale, enLigne: { 7: ailleurs() } });
+    t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
+    t.p.evaluer(`const options = []; const infos = [];
+      demanderChoix = async (o) => { options.push(o); return ${JSON.stringify(reponse)}; };
+      prevenir = async (o) => { infos.push(o); return true; };`);
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    const [question] = lire(t.p, 'options');
+    assert.deepStrictEqual([question.libelleAction, question.libelleAutre, question.libelleAnnuler],
+      ['Réunir les deux', 'Garder celle de cet ordinateur', 'Garder celle du compte'], 'the choice that loses nothing first');
+    const texte = JSON.stringify([question.resume, question.pertes]);
+    assert.deepStrictEqual(question.resume.map((r) => `${r.valeur} ${r.cle}`), [
+      'Cet ordinateur 2 captures · 0 chromatique · 1 chasse (40 rencontres)',
+      'Ton compte 1 capture · 1 chromatique · 1 chasse (4\u202f321 rencontres)'], texte);
+    assert.deepStrictEqual(question.pertes, [
+      'Seulement sur cet ordinateur : 1 capture',
+      'Seulement sur ton compte : 1 chromatique',
+      'Chasse de Ponyta : 40 rencontres ici, 4\u202f321 sur ton compte'], texte);
+    assert.match(question.note, /mise de côté/);
+    const envoye = t.ecritures.map((e) => e.donnees);
+    if (envoi) {
+      assert.deepStrictEqual(envoye.map((d) => [d.dex.national.caught, d.dex.national.shiny, d.chasses[0].compteur]),
+        [[envoi.caught, envoi.shiny, envoi.compteur]], reponse);
+    } else {
+      assert.deepStrictEqual(envoye, [], reponse);
+      assert.deepStrictEqual(lire(t.p, '[[...allProgress.national.shiny], chasses[0].compteur]'), [['mew'], 4321]);
+    }
+    const mises = (t.coeur.misDeCote ?? []).map((x) => JSON.parse(x));
+    if (miseDeCote) {
+      assert.strictEqual(mises.length, 1, reponse);
+      const [{ format, aventures: [aventure] }] = mises;
+      assert.deepStrictEqual([format, aventure.nom, aventure.dex.dex.national.shiny, aventure.dex.chasses[0].compteur],
+        ['curioledger-1', 'Principale', miseDeCote.shiny, miseDeCote.compteur], reponse);
+      const [info] = lire(t.p, 'infos');
+      assert.match(info.note, /\/maison\/mis-de-cote\/pokedex-1\.json/);
+      assert.match(info.note, /Importer une sauvegarde/);
+    } else {
+      assert.deepStrictEqual([mises, lire(t.p, 'infos')], [[], []], reponse);
+    }
+  }
+
+  // Nowhere to set the dropped side aside (a full disk): the choice is not made, both stay.
+  const t = await page({ stockage: locale, enLigne: { 7: ailleurs() }, coeur: { texte: null, panne: true } });
+  t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
+  t.p.evaluer('vus.reponse = "autre"');
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.strictEqual(t.ecritures.length, 0);
+  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['La version écartée n’a pas pu être mise de côté']);
+  assert.deepStrictEqual(t.enLigne[7].dex.national.shiny, ['mew']);
+  assert.strictEqual(t.copie().enAttente, true);
 });

@@ -1,0 +1,121 @@
+'use strict';
+// The question of a Pokédex changed elsewhere, in the real window and from the keyboard: Enter
+// merges; keeping this computer's version sets the account's aside, and the import brings it back.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { Session, creerMaison, poserSession, capturer, attendre } = require('./webdriver');
+const { FauxService } = require('./faux_service');
+const { brancherX, tabX, touchesX } = require('./touches-x');
+
+const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 2, shiny: 1, mode: 'capture' };
+const DOSSIER = ['appdata', 'fr.ardenvel.curioledger'];
+const CHASSE = { pokemon: 'ponyta', dex: 'national', methode: 'rencontres', bonus: [], debut: '2026-11-02T18:00:00.000Z' };
+
+// Made on the other computer: a shiny and a hunt of 4,321 encounters.
+const EN_LIGNE = { version: 1, player: 'Sacha', exportedAt: '2026-12-01T20:00:00.000Z',
+  dex: { national: { caught: ['bulbasaur', 'ponyta'], shiny: ['ponyta'] } }, captures: ['bulbasaur', 'ponyta'], shiny: ['ponyta'],
+  chasses: [{ ...CHASSE, compteur: 4321 }], chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [] };
+
+// This computer's changes made offline since it last read the save: a tick, the hunt counted less far.
+function copieDeCetOrdinateur() {
+  return JSON.stringify({ exportedAt: '2026-11-30T20:00:00.000Z', player: 'Sacha',
+    dex: { national: { caught: ['bulbasaur', 'ivysaur'], shiny: [] } }, caught: ['bulbasaur', 'ivysaur'], shiny: [],
+    chasses: [{ ...CHASSE, compteur: 40 }], chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [],
+    dresseur: '80351110224678912', profil: 3, enLigne: '2026-11-30T10:00:00.000Z', envoiSansReponse: null, enAttente: true, ecriture: 12 });
+}
+
+async function preparer(t) {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  const etat = { s: null };
+  t.after(async () => {
+    if (etat.s) await etat.s.fermer().catch(() => {});
+    await service.arreter();
+    await maison.effacer();
+  });
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
+  await service.sur('GET', '/api/dex', 200, EN_LIGNE);
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 3, shiny: 1 });
+  await service.sur('POST', '/api/import', 200, { aventures: 1, creees: 0, gagnees: 1, journalisees: 0 });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  // The start finds the core's copy: the storage was full, or the window closed before it wrote.
+  fs.writeFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), copieDeCetOrdinateur(), { mode: 0o600 });
+  etat.s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await etat.s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'"
+    + " && document.getElementById('confirmTitre').textContent === 'Ton Pokédex a changé ailleurs'");
+  await etat.s.attendreQue("document.activeElement === document.getElementById('confirmValider')");
+  await brancherX(etat.s);
+  return { maison, service, s: etat.s };
+}
+
+async function envoisDuDex(service) {
+  for (let i = 0; i < 300; i += 1) {
+    const envois = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
+    if (envois.length > 0) return envois.map((r) => JSON.parse(r.corps));
+    await attendre(100);
+  }
+  throw new Error('aucune sauvegarde envoyée');
+}
+
+test('la question montre ce que tient chaque côté, et Entrée réunit les deux sans rien perdre', async (t) => {
+  const { s, service, maison } = await preparer(t);
+  const lignes = await s.executer(`return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne, #confirmCorps li')]
+    .map((l) => l.textContent);`);
+  assert.deepEqual(lignes, [
+    'Cet ordinateur 2 captures · 0 chromatique · 1 chasse (40 rencontres)',
+    'Ton compte 2 captures · 1 chromatique · 1 chasse (4\u202f321 rencontres)',
+    'Seulement sur cet ordinateur : 1 capture',
+    'Seulement sur ton compte : 1 capture, 1 chromatique',
+    'Chasse de Ponyta : 40 rencontres ici, 4\u202f321 sur ton compte']);
+  assert.deepEqual(await s.executer(`return [...document.querySelectorAll('#confirmOverlay .modal-actions button')]
+    .filter((b) => !b.hidden).map((b) => b.textContent);`),
+  ['Garder celle du compte', 'Garder celle de cet ordinateur', 'Réunir les deux']);
+  await capturer(s, 'conflit-question');
+
+  touchesX('Return');
+  const [envoi] = await envoisDuDex(service);
+  assert.deepEqual([envoi.dex.national.caught.sort(), envoi.dex.national.shiny, envoi.chasses.map((c) => c.compteur)],
+    [['bulbasaur', 'ivysaur', 'ponyta'], ['ponyta'], [4321]]);
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
+  assert.ok(!fs.existsSync(path.join(maison.racine, ...DOSSIER, 'mis-de-cote')), 'the merge drops nothing: nothing set aside');
+});
+
+test('garder la version de cet ordinateur met celle du compte de côté, et l’import la reverse', async (t) => {
+  const { s, service, maison } = await preparer(t);
+  // From the merge to the next button, as the keyboard goes.
+  assert.equal(await tabX(s, true, 'return document.activeElement.textContent;'), 'Garder celle de cet ordinateur');
+  touchesX('Return');
+  const [envoi] = await envoisDuDex(service);
+  assert.deepEqual([envoi.dex.national.shiny, envoi.chasses.map((c) => c.compteur)], [[], [40]]);
+
+  // Said where it went, in the window.
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'L’autre version est mise de côté'");
+  await capturer(s, 'conflit-mise-de-cote');
+  const note = await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;");
+  const dossier = path.join(maison.racine, ...DOSSIER, 'mis-de-cote');
+  const [nom] = fs.readdirSync(dossier);
+  assert.match(nom, /^pokedex-\d{4}-\d\d-\d\d-\d{6}\.json$/);
+  assert.ok(note.includes(path.join(dossier, nom)), note);
+  touchesX('Return');
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
+
+  // Brought back from the program: the import of the Settings page takes the file as it is.
+  await s.executer("showPage('parametres'); return null;");
+  await s.envoyerTouches(await s.element('#importFichier'), path.join(dossier, nom));
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Verser ce fichier dans ton compte ?'");
+  assert.deepEqual(await s.executer(
+    "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"),
+  ['1 aventure', '2 captures', '1 chromatique', '0 ligne de journal']);
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+  let importe = null;
+  for (let i = 0; i < 300 && !importe; i += 1) {
+    importe = (await service.requetes()).find((r) => r.methode === 'POST' && r.cible === '/api/import');
+    if (!importe) await attendre(100);
+  }
+  const [aventure] = JSON.parse(importe.corps).aventures;
+  assert.equal(aventure.nom, 'Principale');
+  assert.deepEqual([aventure.dex.dex.national.shiny, aventure.dex.chasses.map((c) => c.compteur)], [['ponyta'], [4321]]);
+});
