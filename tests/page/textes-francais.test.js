@@ -20,6 +20,9 @@ test('no place, method or item of the generated modules is shown in English', ()
     assert.deepStrictEqual(anglais(Object.values(dico[famille]).map((m) => m.fr)), [], famille);
   }
   assert.strictEqual(dico.objets[2231].fr, 'Bloc de Tourbe');
+  const attaques = moduleGenere('donnees-attaques.js', 'DONNEES_ATTAQUES');
+  assert.deepStrictEqual(anglais(Object.values(attaques.capacites).map((c) => c[0])), [], 'moves');
+  assert.deepStrictEqual(anglais(Object.values(attaques.groupes).map((g) => g[1])), [], 'games of the moves');
   const cobblemon = moduleGenere('donnees-cobblemon.js', 'DONNEES_COBBLEMON');
   for (const liste of ['biomes', 'raretes', 'contextes', 'temps', 'meteos', 'notes', 'structures']) {
     assert.deepStrictEqual(anglais(cobblemon[liste]), [], liste);
