@@ -94,7 +94,18 @@ async function campagnePont(d) {
 // Messages of the page: commands known and unknown, arguments of every wrong type, the shell's
 // services, and raw texts posted to the channel as no page script would. Each settles.
 const CANAL = `const [total, fin] = [arguments[0], arguments[arguments.length - 1]];
-  const poste = window.webkit.messageHandlers.hatcheryden;
+  // Raw texts, as no page script would send them, through the carrier to the core's handler.
+  let brut = 0;
+  const poste = { postMessage: (texte) => new Promise((resoudre, rejeter) => {
+    const id = 'campagne-' + (++brut);
+    const ecoute = (e) => {
+      if (typeof e.detail !== 'string' || !e.detail.startsWith(id + '\\n')) return;
+      document.removeEventListener('hatcheryden-reponse', ecoute);
+      resoudre(e.detail);
+    };
+    document.addEventListener('hatcheryden-reponse', ecoute);
+    if (document.dispatchEvent(new CustomEvent('hatcheryden-appel', { detail: id + '\\n' + texte, cancelable: true }))) rejeter('non pris');
+  }) };
   // The page's own, past the stand-in that keeps the burst's answers from the bridge.
   const invoke = window.__campagneInvoke || window.invoke;
   const appels = [

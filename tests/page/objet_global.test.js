@@ -1,5 +1,6 @@
 'use strict';
-// The shell's injected scripts, run in jsdom against a fake of the web view's message handler.
+// The shell's injected scripts, run in jsdom against a fake of the web view's message handler,
+// which only the carrier of its own script world sees (here: it is taken away once it has run).
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -30,7 +31,10 @@ function ouvrir(repondre, { canal = true, enPlus = [] } = {}) {
     };
   }
   const contexte = dom.getInternalVMContext();
-  for (const f of [...ORDRE, ...enPlus]) new vm.Script(fs.readFileSync(path.join(SCRIPTS, f), 'utf8'), { filename: f }).runInContext(contexte);
+  const lancer = (f) => new vm.Script(fs.readFileSync(path.join(SCRIPTS, f), 'utf8'), { filename: f }).runInContext(contexte);
+  lancer('canal-isole.js');
+  delete window.webkit;
+  for (const f of [...ORDRE, ...enPlus]) lancer(f);
   return { window, envois, hd: window.__HATCHERYDEN__ };
 }
 

@@ -22,6 +22,7 @@ std::string_view script_nomme(std::string_view nom) {
 
 }  // namespace
 
+std::string_view script_canal_isole() { return script_nomme("canal-isole"); }
 std::string_view script_cale_notification() { return script_nomme("cale-notification"); }
 std::string_view script_mises_a_jour_par_le_systeme() { return script_nomme("maj-par-le-systeme"); }
 

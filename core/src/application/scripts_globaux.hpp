@@ -17,6 +17,8 @@ std::span<const ScriptPage> scripts_page_embarques();
 
 // The five scripts that build the page's global object, in injection order.
 std::vector<std::string_view> scripts_globaux();
+// The carrier between the page and the core's message handler, run in a script world of its own.
+std::string_view script_canal_isole();
 // The notification service's replacement of the page's Notification.
 std::string_view script_cale_notification();
 // Tells the page that the system's package manager updates this copy.

@@ -36,6 +36,9 @@ namespace {
 constexpr const char* kSchema = "hatcheryden";
 constexpr std::string_view kOrigine = "hatcheryden://localhost/";
 constexpr const char* kCanal = "hatcheryden";
+// The script world of the top frame alone in which the handler exists: no other frame's script,
+// whatever its origin, can reach it.
+constexpr const char* kMondeCanal = "hatcheryden-canal";
 // The web process's memory limit, in MiB, and the shares of it from which it gives memory back
 // (see creer_contexte_web).
 constexpr guint kLimiteMemoireMo = 1024;
@@ -472,7 +475,13 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     if (reglages_.mises_a_jour_par_le_systeme) injecter(script_mises_a_jour_par_le_systeme());
     injecter(script_cale_notification());
     for (const auto& script : scripts_de_depart_) injecter(script);
-    webkit_user_content_manager_register_script_message_handler_with_reply(contenu.get(), kCanal, nullptr);
+    std::string isole(script_canal_isole());
+    WebKitUserScript* porteur =
+        webkit_user_script_new_for_world(isole.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMondeCanal, origines, nullptr);
+    webkit_user_content_manager_add_script(contenu.get(), porteur);
+    webkit_user_script_unref(porteur);
+    webkit_user_content_manager_register_script_message_handler_with_reply(contenu.get(), kCanal, kMondeCanal);
     std::string signal = std::string("script-message-with-reply-received::") + kCanal;
     signaux_.emplace_back(contenu.get(), signal.c_str(),
                           G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* r,

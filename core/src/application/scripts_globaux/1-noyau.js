@@ -3,22 +3,42 @@
   'use strict';
   if (window.__HATCHERYDEN__) return;
 
-  function canal() {
-    const gestionnaires = window.webkit && window.webkit.messageHandlers;
-    return gestionnaires && gestionnaires.hatcheryden;
+  // The core's handler is reachable only from a script world of the top frame (canal-isole.js),
+  // through this document: a message of any other frame never gets there.
+  const enAttente = new Map();
+  let dernier = 0;
+  document.addEventListener('hatcheryden-reponse', (e) => {
+    const detail = typeof e.detail === 'string' ? e.detail : '';
+    const saut = detail.indexOf('\n');
+    const attente = saut < 0 ? undefined : enAttente.get(detail.slice(0, saut));
+    if (!attente) return;
+    enAttente.delete(detail.slice(0, saut));
+    if (detail[saut + 1] === '1') attente.resoudre(detail.slice(saut + 2));
+    else attente.rejeter(detail.slice(saut + 2));
+  });
+
+  function poster(texte) {
+    return new Promise((resoudre, rejeter) => {
+      const id = String(++dernier);
+      enAttente.set(id, { resoudre, rejeter });
+      const appel = new CustomEvent('hatcheryden-appel', { detail: id + '\n' + texte, cancelable: true });
+      // Taken only when the other world heard it.
+      if (document.dispatchEvent(appel)) {
+        enAttente.delete(id);
+        rejeter('Canal de commandes indisponible.');
+      }
+    });
   }
 
   // Rejects with the core's bare failure text, as the page compares it ("SESSION_INVALIDE").
   function invoke(commande, args) {
-    const poste = canal();
-    if (!poste) return Promise.reject('Canal de commandes indisponible.');
     let enveloppe;
     try {
       enveloppe = JSON.stringify({ commande: String(commande), arguments: args === undefined ? {} : args });
     } catch (e) {
       return Promise.reject('Arguments invalides pour ' + commande + ' : ' + e.message);
     }
-    return poste.postMessage(enveloppe).then(
+    return poster(enveloppe).then(
       (texte) => {
         let reponse;
         try {
@@ -31,7 +51,7 @@
         throw reponse.valeur;
       },
       (erreur) => {
-        throw erreur && erreur.message ? erreur.message : String(erreur);
+        throw String(erreur);
       });
   }
 
