@@ -398,7 +398,7 @@ let previewSource = (() => {
     const aCocher = currentFiltered.length - coches;
     if (bulkLabel) {
       poserLibelle(bulkLabel, [currentFiltered.length, ` Pokémon · forme ${shinyView ? 'shiny' : 'normale'} · `,
-        aCocher, ' à cocher, ', coches, ' cochés']);
+        aCocher, ' à cocher, ', coches, ` ${pluriel(coches, 'coché')}`]);
     }
     bulkBar.title = `Portée : ${libellePortee()}`;
     if (bulkCheckBtn) bulkCheckBtn.disabled = aCocher === 0;

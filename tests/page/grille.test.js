@@ -310,7 +310,7 @@ test('the bulk bar counts the filtered list and asks above 20 entries', async ()
   assert.strictEqual(p.$('bulkBar').hidden, true, 'no pseudo, no bulk bar');
   p.evaluer("playerName = 'Sacha'; caughtSet.add('poke-1'); renderList(true);");
   assert.strictEqual(p.$('bulkBar').hidden, false);
-  assert.strictEqual(texte(p.$('bulkLabel')), '21 Pokémon · forme normale · 20 à cocher, 1 cochés');
+  assert.strictEqual(texte(p.$('bulkLabel')), '21 Pokémon · forme normale · 20 à cocher, 1 coché');
   assert.strictEqual(p.$('bulkBar').title, 'Portée : Pokémon HOME');
 
   // 20 to tick: no question.
