@@ -8,7 +8,7 @@
 //   the element registry, the collection model, estObjet,
 //   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
 //   focaliserContenu, fenetreModaleAffichee, appelerSiPresent, pluriel, marquerOnglet, ongletsAuClavier (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
-//   poolEntries, poolHome (formes) · fichesEmbarquees, fichesPretes, assurerFiches (fiche) · renderList, genHeaderLabel,
+//   poolEntries, poolHome, formAllowedInGame (formes) · fichesEmbarquees, fichesPretes, assurerFiches (fiche) · renderList, genHeaderLabel,
 //   majLegendeObtention, openPreview (grille) · syncSelects (menus) · profilCourant, majAccueilAventure,
 //   chargerProfil, chargerDresseurs, chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) ·
 //   setShinyView (app) · the entry hooks of the pages still to come
@@ -336,18 +336,24 @@ let currentPage = 'home';
       return { total: 0, normal: 0, shiny: 0 };
     }
     const pool = typeof poolEntries === 'function' ? poolEntries() : entreesChargees();
-    const vues = new Set();
-    let total = 0;
+    // One per species, counted on the cards the game's grid holds: where a game has a
+    // species in its regional form alone, that form is the one ticked, not the first entry.
+    const parEspece = new Map();
+    for (const e of pool) {
+      if (!especes.has(e.speciesId)) continue;
+      if (parEspece.has(e.speciesId)) parEspece.get(e.speciesId).push(e);
+      else parEspece.set(e.speciesId, [e]);
+    }
+    const admise = (e) => typeof formAllowedInGame !== 'function' || formAllowedInGame(e, game);
     let normal = 0;
     let shiny = 0;
-    for (const e of pool) {
-      if (!especes.has(e.speciesId) || vues.has(e.speciesId)) continue;
-      vues.add(e.speciesId);
-      total += 1;
-      if (bucket.caught.has(e.name)) normal += 1;
-      if (bucket.shiny.has(e.name)) shiny += 1;
+    for (const formes of parEspece.values()) {
+      const cartes = formes.length > 1 ? formes.filter(admise) : formes;
+      const vues = cartes.length > 0 ? cartes : formes.slice(0, 1);
+      if (vues.some((e) => bucket.caught.has(e.name))) normal += 1;
+      if (vues.some((e) => bucket.shiny.has(e.name))) shiny += 1;
     }
-    return { total, normal, shiny };
+    return { total: parEspece.size, normal, shiny };
   }
 
   function etiquetteAvancement(a) {

@@ -231,6 +231,24 @@ test('a game of one region shows two cards of a species only where both forms li
   assert.ok(sv.parEspece.includes('wooper wooper-paldea'), 'Scarlet/Violet');
 });
 
+// The home's progress of a game counts the form its grid asks for.
+test('a game\'s progress counts a species ticked in the form the game holds', async () => {
+  const p = await page(scriptsDeLaPage(['donnees', 'donnees-embarquees', 'cache', 'noyau', 'serveur', 'formes', 'dex', 'accueil']));
+  p.evaluer('allEntries = cacheLire("entrees")');
+  const cas = [
+    ['pla', ['growlithe-hisui', 'zoroark-hisui'], ['growlithe-hisui'], { total: 242, normal: 2, shiny: 1 }],
+    ['pla', ['growlithe'], [], { total: 242, normal: 0, shiny: 0 }],
+    ['pla', ['sneasel', 'sneasel-hisui'], [], { total: 242, normal: 1, shiny: 0 }],
+    ['sm', ['rattata-alola'], [], { total: 302, normal: 1, shiny: 0 }],
+    ['xy', ['pikachu'], ['pikachu'], { total: 454, normal: 1, shiny: 1 }],
+  ];
+  for (const [jeu, caught, shiny, attendu] of cas) {
+    const obtenu = JSON.parse(await p.evaluer(`avancementDuJeu(gameByKey.${jeu}, { caught: new Set(${JSON.stringify(caught)}),
+      shiny: new Set(${JSON.stringify(shiny)}) }).then(JSON.stringify)`));
+    assert.deepStrictEqual(obtenu, attendu, `${jeu} ${caught}`);
+  }
+});
+
 test('Sword/Shield in its second variant ranks Galar, then the Isle of Armor, then the Crown Tundra', async () => {
   const p = await page(AVEC_RESERVE);
   p.evaluer('allEntries = cacheLire("entrees")');
