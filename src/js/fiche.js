@@ -1143,7 +1143,7 @@
     const encens = bebe !== null ? encensDe(entry.speciesId) : null;
     if (encens) {
       note = 'Groupe Inconnu : il ne pond pas lui-même. On l\'obtient en faisant pondre ' + nomParEspece(bebe)
-        + ', son évolution, l\'un des parents tenant ' + avecArticle(encens.objet) + ' : sans lui, l\'œuf donne '
+        + ', son évolution, l\'un des parents tenant ' + avecArticle(encens.objet, '\'') + ' : sans lui, l\'œuf donne '
         + nomParEspece(bebe) + '.';
     } else if (bebe !== null) note = 'Groupe Inconnu : il ne pond pas lui-même. On l\'obtient en faisant pondre ' + nomParEspece(bebe) + ', son évolution.';
     else if (groupes.includes(OEUF_INCONNU)) note = 'Groupe Inconnu : ce Pokémon ne se reproduit avec personne.';
@@ -1244,9 +1244,9 @@
     return objet && suite !== null ? { objet, suite } : null;
   }
 
-  // "l’Encens Mer": the article of an item's name.
-  function avecArticle(nom) {
-    return (commenceParVoyelle(nom) ? 'l’' : 'le ') + nom;
+  // "l’Encens Mer": the article of an item's name, elided with the sentence's own apostrophe.
+  function avecArticle(nom, apostrophe = '’') {
+    return (commenceParVoyelle(nom) ? 'l' + apostrophe : 'le ') + nom;
   }
 
   function entreeDeLEspece(speciesId) {

@@ -106,7 +106,7 @@ test('every incense baby names its own incense, on the how-to-get card and in th
     p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
     await p.attendre(5);
     assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-note').textContent, 'Groupe Inconnu : il ne pond pas lui-même. '
-      + `On l'obtient en faisant pondre ${suite}, son évolution, l'un des parents tenant ${encens} : sans lui, l'œuf donne ${suite}.`, String(id));
+      + `On l'obtient en faisant pondre ${suite}, son évolution, l'un des parents tenant ${encens.replace('’', '\'')} : sans lui, l'œuf donne ${suite}.`, String(id));
     p.evaluer('closePreview()');
   }
   // The locations survey's egg rows say it too, in every game.
