@@ -219,34 +219,34 @@ let pwAccesDresseurs = null;
 
   async function ouvrirDepuisLeFormulaire(champId, champLibelle, ouvrir, dire) {
     const discordId = champId.value.trim();
-    if (!discordId || ouvrir.disabled) return;
+    if (!discordId || estOccupe(ouvrir)) return;
     if (!FORME_DISCORD.test(discordId)) {
       dire('Un identifiant Discord est une suite de 17 à 20 chiffres, sans espace ni lettre.');
       champId.focus();
       return;
     }
     dire('');
-    ouvrir.disabled = true;
+    occuper(ouvrir);
     try {
       await invoke('pw_acces_poser', { discordId, libelle: champLibelle.value.trim() });
     } catch (e) {
-      ouvrir.disabled = false;
+      occuper(ouvrir, false);
       signalerEchec(e);
       return;
     }
     champId.value = '';
     champLibelle.value = '';
-    ouvrir.disabled = false;
+    occuper(ouvrir, false);
     await pwAccesDessiner();
     refocaliser(null, null);
   }
 
   async function ouvrirPourUnConnu(d, b) {
-    b.disabled = true;
+    occuper(b);
     try {
       await invoke('pw_acces_poser', { discordId: texte(d.discord_id), libelle: texte(d.pseudo) });
     } catch (e) {
-      b.disabled = false;
+      occuper(b, false);
       signalerEchec(e);
       return;
     }
@@ -256,11 +256,11 @@ let pwAccesDresseurs = null;
   }
 
   async function basculer(l, b) {
-    b.disabled = true;
+    occuper(b);
     try {
       await invoke('pw_acces_basculer', { id: Number(l.id), actif: l.actif !== true });
     } catch (e) {
-      b.disabled = false;
+      occuper(b, false);
       signalerEchec(e);
       return;
     }

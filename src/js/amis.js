@@ -415,7 +415,7 @@ let amisNonLus = 0;
     if (!amisQ) return;
     const pseudo = amisQ.value.trim();
     if (!pseudo) return;
-    if (amisSuivre) amisSuivre.disabled = true;
+    occuper(amisSuivre);
     ecrireErreur('');
     try {
       const reponse = await invoke('suivre', { pseudo });
@@ -425,7 +425,7 @@ let amisNonLus = 0;
     } catch (e) {
       if (!refusee(e)) ecrireErreur(messageErreur(e));
     } finally {
-      if (amisSuivre) amisSuivre.disabled = false;
+      occuper(amisSuivre, false);
     }
   }
 

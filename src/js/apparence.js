@@ -342,7 +342,7 @@
     redessinerSousLeFocus(apparenceListe, () => apparenceListe.replaceChildren(...APPARENCE_CIBLES.map((c) => ligneDe(c, choix))));
     const alerte = avertissementLisibilite();
     if (alerte) apparenceListe.append(creerElement('p', 'apparence-alerte', alerte));
-    if (apparenceRaz) apparenceRaz.disabled = Object.keys(choix).length === 0;
+    desactiver(apparenceRaz, Object.keys(choix).length === 0);
   }
 
   function razApparence() {

@@ -80,7 +80,7 @@
   function dessinerProba() {
     const n = lu();
     const taux = tauxDeBase(jeuEl.value) === null ? null : tauxCourant();
-    moinsBtn.disabled = !(n > 0);
+    desactiver(moinsBtn, !(n > 0));
     if (!(n > 0) || !taux) {
       probaEl.replaceChildren();
       return;

@@ -158,7 +158,7 @@
   }
 
   async function enregistrerCarte() {
-    if (carteBtn) carteBtn.disabled = true;
+    occuper(carteBtn);
     if (carteEtat) carteEtat.textContent = 'Dessin…';
     try {
       await policesPretes();
@@ -175,7 +175,7 @@
       if (carteEtat) carteEtat.textContent = '';
       sansAttendre(appelerSiPresent('prevenirErreur', "L'image n'a pas pu être créée", messageErreur(e)), 'Image :');
     } finally {
-      if (carteBtn) carteBtn.disabled = false;
+      occuper(carteBtn, false);
     }
   }
 

@@ -731,7 +731,7 @@ const BONUS = {
   }
 
   async function basculerOverlay() {
-    overlayBtn.disabled = true;
+    occuper(overlayBtn);
     try {
       if (overlayAdresse) {
         await appelerCoeur('overlay_arreter', {});
@@ -759,7 +759,7 @@ const BONUS = {
       majBoutonOverlay();
       prevenirErreur("L'overlay n'a pas pu démarrer", messageErreur(e));
     } finally {
-      overlayBtn.disabled = false;
+      occuper(overlayBtn, false);
     }
   }
 

@@ -340,7 +340,7 @@ let profilsConnus = [];
 
   function remettreBoutonConnexion(libelle) {
     if (authErreur) authErreur.classList.remove('patiente');
-    if (authConnexion) authConnexion.disabled = false;
+    occuper(authConnexion, false);
     if (authLibelle) authLibelle.textContent = libelle;
   }
 
@@ -385,7 +385,7 @@ let profilsConnus = [];
     const tentative = authTentative;
     connexionEnCours = true;
     const perimee = () => tentative !== authTentative;
-    if (authConnexion) authConnexion.disabled = true;
+    occuper(authConnexion);
     if (authLibelle) authLibelle.textContent = 'Validation dans ton navigateur…';
     ecrireLigne(authErreur, TEXTE_ATTENTE_NAVIGATEUR);
     if (authErreur) authErreur.classList.add('patiente');
@@ -1370,6 +1370,7 @@ let profilsConnus = [];
     let suivi = null;
     const peindre = () => {
       el.disabled = false;
+      occuper(el, false);
       el.classList.toggle('primary', suivi === false);
       el.textContent = suivi === true ? '✓ Tu le suis' : '＋ Ajouter en ami';
       if (suivi === true) el.title = `Cliquer pour ne plus suivre ${pseudo}`;
@@ -1388,12 +1389,12 @@ let profilsConnus = [];
     })();
     el.addEventListener('click', async () => {
       const suivre = suivi !== true;
-      el.disabled = true;
+      occuper(el);
       try {
         await basculerAmi(pseudo, suivre);
       } catch (e) {
         if (sessionRefusee(e)) return;
-        el.disabled = false;
+        occuper(el, false);
         signaler('Impossible', messageErreur(e));
         return;
       }
@@ -1793,7 +1794,7 @@ let profilsConnus = [];
       if (plusEl) plusEl.hidden = true;
     }
     if (quoiEl) quoiEl.textContent = journalToutes ? 'Toutes mes aventures' : String(profil.nom || '—');
-    if (plusEl) plusEl.disabled = true;
+    occuper(plusEl);
     let reponse;
     try {
       reponse = journalToutes
@@ -1807,7 +1808,7 @@ let profilsConnus = [];
       return;
     }
     if (tirage !== tirageJournal) return;
-    if (plusEl) plusEl.disabled = false;
+    occuper(plusEl, false);
     const lignes = lignesDe(reponse);
     if (!suite) {
       lignesEl.replaceChildren();

@@ -542,8 +542,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
 
   async function choisirType() {
     if (typeFilterEl.value !== 'all' && !typesByPokemonId) {
-      typeFilterEl.disabled = true;
-      if (typeof syncSelects === 'function') syncSelects();
+      occuper(typeFilterEl);
       try {
         await loadTypes();
       } catch (e) {
@@ -554,7 +553,7 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
         }
         typeFilterEl.value = 'all';
       }
-      typeFilterEl.disabled = false;
+      occuper(typeFilterEl, false);
     }
     if (typeof markActiveFilters === 'function') markActiveFilters();
     recompterLaRecherche();

@@ -62,7 +62,7 @@
   }
 
   async function exporterMesDonnees() {
-    if (exportBtn) exportBtn.disabled = true;
+    occuper(exportBtn);
     ecrire(exportEtat, 'Préparation…');
     try {
       const valeur = await invoke('exporter', {});
@@ -74,7 +74,7 @@
       if (sessionRefusee(e)) perdreSession();
       else await prevenirErreur("L'export a échoué", messageErreur(e));
     } finally {
-      if (exportBtn) exportBtn.disabled = false;
+      occuper(exportBtn, false);
     }
   }
 
@@ -166,7 +166,7 @@
   }
 
   async function verserLeFichier(contenu) {
-    if (importBtn) importBtn.disabled = true;
+    occuper(importBtn);
     ecrire(importEtat, 'Import en cours…');
     try {
       const rapport = (await invoke('importer', { contenu })) ?? {};
@@ -262,7 +262,7 @@
       await verserLeFichier(contenu);
     } finally {
       // Choosing the same file again must start a new import.
-      if (importBtn) importBtn.disabled = false;
+      occuper(importBtn, false);
       if (importFichier) importFichier.value = '';
     }
   }
@@ -285,7 +285,7 @@
   async function basculerInterrupteur({ boite, etat, commande, cle, champ, textes }) {
     if (!boite) return null;
     const voulu = boite.checked;
-    boite.disabled = true;
+    occuper(boite);
     ecrire(etat, '');
     try {
       const reponse = await invoke(commande, { [cle]: voulu });
@@ -301,7 +301,7 @@
       else ecrire(etat, messageErreur(e));
       return null;
     } finally {
-      boite.disabled = false;
+      occuper(boite, false);
     }
   }
 
@@ -338,7 +338,7 @@
     const d = dresseurConnu();
     const avant = d && Object.hasOwn(QUI_PEUT_ECRIRE, d.messagesDe) ? d.messagesDe : 'tous';
     const voulu = messagesDe.value;
-    messagesDe.disabled = true;
+    occuper(messagesDe);
     ecrire(messagesDeEtat, '');
     try {
       const reponse = await invoke('changer_messages_de', { valeur: voulu });
@@ -352,8 +352,7 @@
       if (sessionRefusee(e)) perdreSession();
       else ecrire(messagesDeEtat, messageErreur(e));
     } finally {
-      messagesDe.disabled = false;
-      if (typeof syncSelects === 'function') syncSelects();
+      occuper(messagesDe, false);
     }
   }
 
@@ -492,7 +491,7 @@
       danger: true,
     });
     if (!accepte) return;
-    if (adminRenommer) adminRenommer.disabled = true;
+    occuper(adminRenommer);
     ecrire(adminEtat, '');
     try {
       const reponse = await invoke('renommer_dresseur', { pseudo, nouveau });
@@ -504,7 +503,7 @@
       if (sessionRefusee(e)) perdreSession();
       else ecrire(adminEtat, messageErreur(e));
     } finally {
-      if (adminRenommer) adminRenommer.disabled = false;
+      occuper(adminRenommer, false);
     }
   }
 

@@ -865,13 +865,13 @@
     if (audio) audio.pause();
     entreePrete = entry || null;
     if (groupeCri) groupeCri.hidden = !entreePrete;
-    if (boutonCri) boutonCri.disabled = false;
+    occuper(boutonCri, false);
   }
 
   function arreterCri() {
     demande += 1;
     if (audio) audio.pause();
-    if (boutonCri) boutonCri.disabled = false;
+    occuper(boutonCri, false);
   }
 
   async function jouerCri() {
@@ -884,20 +884,20 @@
     }
     audio.volume = volume / 100;
     audio.pause();
-    if (boutonCri) boutonCri.disabled = true;
+    occuper(boutonCri);
     const ere = ereDesTypes(typeof currentTab !== 'undefined' ? currentTab : 'home');
     for (const src of adressesDuCri(entreePrete, ere)) {
       try {
         audio.src = src;
         await audio.play();
-        if (demande === mienne && boutonCri) boutonCri.disabled = false;
+        if (demande === mienne) occuper(boutonCri, false);
         return;
       } catch {
         if (demande !== mienne) return;
       }
     }
     // A button that does nothing twice reads as broken.
-    if (boutonCri) boutonCri.disabled = false;
+    occuper(boutonCri, false);
     if (groupeCri) groupeCri.hidden = true;
   }
 

@@ -88,12 +88,12 @@ let allFormsMode = false;
   async function choisirNiveauFormes() {
     const voulu = niveauLu(Number.parseInt(niveauFormesEl.value, 10));
     if (voulu >= 3 && !extraFormEntries) {
-      niveauFormesEl.disabled = true;
+      occuper(niveauFormesEl);
       try {
         await loadExtraForms();
       } catch (e) {
         console.error('Formes supplémentaires indisponibles :', e);
-        niveauFormesEl.disabled = false;
+        occuper(niveauFormesEl, false);
         niveauFormesEl.value = String(niveauFormes);
         if (typeof syncSelects === 'function') syncSelects();
         if (typeof prevenirErreur === 'function') {
@@ -102,7 +102,7 @@ let allFormsMode = false;
         }
         return;
       }
-      niveauFormesEl.disabled = false;
+      occuper(niveauFormesEl, false);
     }
     poserNiveau(voulu);
     // A refused write only forgets the choice for the next start.

@@ -401,8 +401,8 @@ let previewSource = (() => {
         aCocher, ' à cocher, ', coches, ` ${pluriel(coches, 'coché')}`]);
     }
     bulkBar.title = `Portée : ${libellePortee()}`;
-    if (bulkCheckBtn) bulkCheckBtn.disabled = aCocher === 0;
-    if (bulkUncheckBtn) bulkUncheckBtn.disabled = coches === 0;
+    desactiver(bulkCheckBtn, aCocher === 0);
+    desactiver(bulkUncheckBtn, coches === 0);
   }
 
   async function applyBulk(add) {
@@ -586,8 +586,8 @@ let previewSource = (() => {
     }
     navBoites.menu.replaceChildren(...options);
     navBoites.menu.value = String(boiteCourante);
-    navBoites.precedente.disabled = boiteCourante === 0;
-    navBoites.suivante.disabled = boiteCourante >= total - 1;
+    desactiver(navBoites.precedente, boiteCourante === 0);
+    desactiver(navBoites.suivante, boiteCourante >= total - 1);
     boiteNav.hidden = false;
     if (typeof syncSelects === 'function') syncSelects();
   }

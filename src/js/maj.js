@@ -59,13 +59,13 @@ let majEnCours = false;
     } else {
       libeller(`⬇ Installer la version ${version}`, `La version ${version} est disponible`);
     }
-    bouton.disabled = false;
+    occuper(bouton, false);
   }
 
   function reposerBoutonMaj() {
     if (!bouton) return;
     bouton.classList.remove('trouvee', 'cherche');
-    bouton.disabled = false;
+    occuper(bouton, false);
     libeller(LIBELLE_REPOS, 'Vérifier les mises à jour');
   }
 
@@ -179,7 +179,7 @@ let majEnCours = false;
     }
     if (bouton) {
       bouton.classList.add('cherche');
-      bouton.disabled = true;
+      occuper(bouton);
     }
     try {
       await verifierMaj(false);
@@ -187,7 +187,7 @@ let majEnCours = false;
       if (!majTrouvee) reposerBoutonMaj();
       else if (bouton && !majEnCours) {
         bouton.classList.remove('cherche');
-        bouton.disabled = false;
+        occuper(bouton, false);
       }
     }
   }
@@ -217,7 +217,7 @@ let majEnCours = false;
     if (!accepte || majEnCours) return;
 
     majEnCours = true;
-    if (bouton) bouton.disabled = true;
+    occuper(bouton);
     ouvrirFenetre(fiche.version);
     let total = 0;
     let recus = 0;

@@ -2,7 +2,7 @@
 // list itself, so neither its shape nor its highlight can be styled. The
 // select stays in place, invisible, and keeps the value that all code reads.
 // Offre : syncSelects, enhanceSelect, enhancedSelects
-// Utilise : nothing of the other scripts
+// Utilise : occuper (noyau)
 
 const enhancedSelects = [];
 
@@ -35,6 +35,8 @@ const enhancedSelects = [];
     select.tabIndex = -1;
     select.inert = true;
     select.setAttribute('aria-hidden', 'true');
+    // Code that focuses the select reaches the one control that can hold the focus.
+    select.focus = (options) => bouton.focus(options);
 
     const bouton = document.createElement('button');
     bouton.type = 'button';
@@ -65,6 +67,8 @@ const enhancedSelects = [];
       if (complet) bouton.setAttribute('aria-label', complet);
       else bouton.removeAttribute('aria-label');
       bouton.disabled = select.disabled;
+      // A select at work keeps its button focusable, deaf until the work ends.
+      if (typeof occuper === 'function') occuper(bouton, select.classList.contains('occupe'));
       bouton.classList.toggle('filtering', select.classList.contains('filtering'));
     }
 

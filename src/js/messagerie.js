@@ -373,7 +373,7 @@
     b.type = 'button';
     b.title = 'Voir en grand';
     const indisponible = () => {
-      b.disabled = true;
+      desactiver(b);
       b.classList.add('vide');
       b.removeAttribute('title');
       b.innerHTML = iconeHtml('image', 16);
@@ -732,7 +732,7 @@
     if (!pseudo) return;
     const texte = msgTexte.value.trim();
     if (texte === '' && !msgEspece && !msgPhoto) return;
-    msgEnvoyer.disabled = true;
+    occuper(msgEnvoyer);
     ecrireEtat('');
     try {
       await invoke('messages_ecrire', { pseudo, texte, espece: msgEspece, image: msgPhoto ? msgPhoto.id : null });
@@ -747,7 +747,7 @@
       // The service's content filter refuses some messages: the text stays to be mended.
       if (!sessionPerdue(e)) ecrireEtat(messageErreur(e));
     } finally {
-      msgEnvoyer.disabled = false;
+      occuper(msgEnvoyer, false);
       msgTexte.focus();
     }
   }

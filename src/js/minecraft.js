@@ -342,7 +342,7 @@
   }
 
   function activerBoutons(actifs) {
-    for (const b of [installerEl, retirerEl]) if (b) b.disabled = !actifs;
+    for (const b of [installerEl, retirerEl]) occuper(b, !actifs);
   }
 
   // A keyboard player keeps a place in the block when the pressed button goes away.

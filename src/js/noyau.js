@@ -16,6 +16,8 @@
 //     opened (without ouvrir, on Enter or Space) · marquerOnglet(onglet, actif): a tab selected or not, the list's one stop when it is
 //   listeDeSuggestions(champ, boite) → { montrer(boutons), fermer(), ouverte() }: a field's suggestions as
 //     a combobox, walked with the arrows from the field
+//   occuper(el, occupe = true): el at work, focusable, marked unavailable, deaf to activation until freed ·
+//     desactiver(el, inactif = true): el unavailable, disabled unless it holds the focus · estOccupe(el)
 //   focusPerdu(el) → whether the focus on el stands nowhere visible
 //   focaliserContenu(racine) → the focus on racine's heading, else its first control
 //   redessinerSousLeFocus(racine, dessiner): racine drawn anew, the focus kept on the stop at its rank
@@ -38,7 +40,8 @@
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
 //   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor,
 //   useDexProgress, listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, estTab, marquerOnglet,
-//   ongletsAuClavier, listeDeSuggestions, fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu, redessinerSousLeFocus,
+//   ongletsAuClavier, listeDeSuggestions, occuper, desactiver, estOccupe, fenetreModale, fenetreModaleAffichee,
+//   focusPerdu, focaliserContenu, redessinerSousLeFocus,
 //   sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
@@ -874,7 +877,50 @@ let shinySet = new Set();
     return { montrer, fermer, ouverte: () => options().length > 0 };
   }
 
-  Object.assign(window, { estTab, marquerOnglet, ongletsAuClavier, listeDeSuggestions });
+  // A control at work (`occuper`), or made unavailable while it holds the focus (`desactiver`): the
+  // `disabled` attribute would drop the focus to the page's body. Such a control keeps the focus,
+  // says it is unavailable (aria-disabled) and ignores clicks, Enter and Space until given back; one
+  // made unavailable without the focus simply turns disabled. A select passes its state to its menu.
+  function poserIndisponible(el) {
+    const occupe = el.classList.contains('occupe');
+    const inactif = el.hasAttribute('data-inactif');
+    const retenu = occupe || (inactif && (el === document.activeElement || el.getAttribute('aria-disabled') === 'true'));
+    if (retenu) el.setAttribute('aria-disabled', 'true');
+    else el.removeAttribute('aria-disabled');
+    el.disabled = inactif && !retenu;
+    if (el.tagName === 'SELECT' && typeof syncSelects === 'function') syncSelects();
+  }
+
+  function occuper(el, occupe = true) {
+    if (!el) return;
+    el.classList.toggle('occupe', Boolean(occupe));
+    poserIndisponible(el);
+  }
+
+  function desactiver(el, inactif = true) {
+    if (!el) return;
+    el.toggleAttribute('data-inactif', Boolean(inactif));
+    poserIndisponible(el);
+  }
+
+  const estOccupe = (el) => Boolean(el) && el.classList.contains('occupe');
+
+  // Captured on the window, before any handler of the control.
+  const indisponible = (e) => e.target instanceof Element && e.target.closest('[aria-disabled="true"]');
+  window.addEventListener('click', (e) => {
+    if (!indisponible(e)) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }, true);
+  window.addEventListener('keydown', (e) => {
+    const el = indisponible(e);
+    const ouvre = el && el.hasAttribute('aria-haspopup') && (e.key === 'ArrowDown' || e.key === 'ArrowUp');
+    if (!el || !(e.key === 'Enter' || e.key === ' ' || ouvre)) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }, true);
+
+  Object.assign(window, { estTab, marquerOnglet, ongletsAuClavier, listeDeSuggestions, occuper, desactiver, estOccupe });
 })();
 
 // ===================== Fenêtres modales =====================

@@ -345,7 +345,7 @@
       o.disabled = true;
       menuAjout.replaceChildren(o);
     }
-    if (ajouter) ajouter.disabled = !menuAjout.value;
+    desactiver(ajouter, !menuAjout.value);
     if (deduire) {
       const joues = jeuxCoches();
       deduire.hidden = joues.length === 0;

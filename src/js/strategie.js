@@ -556,7 +556,7 @@
     if (!cote.resume) return;
     cote.resume.textContent = jeu ? resumeJeu(jeu) : '';
     cote.resume.classList.toggle('rempli', Boolean(jeu));
-    if (cote.bouton) cote.bouton.disabled = !jeu;
+    desactiver(cote.bouton, !jeu);
   }
 
   function message(texte) {

@@ -65,7 +65,7 @@ const TROC_ETATS = {
     trocVeux.classList.toggle('rempli', Boolean(trocSel.veux));
     if (trocContre) trocContre.textContent = don || demande ? '·' : 'contre';
     trocEnvoyer.textContent = don ? 'Offrir ce Pokémon' : demande ? 'Demander ce Pokémon' : 'Proposer l’échange';
-    trocEnvoyer.disabled = !trocSel.donne && !trocSel.veux;
+    desactiver(trocEnvoyer, !trocSel.donne && !trocSel.veux);
   }
 
   function oterMarques() {
@@ -101,7 +101,7 @@ const TROC_ETATS = {
     if (!exigeCompte('proposer un échange')) return;
     const pseudo = comparePseudo();
     if ((!trocSel.veux && !trocSel.donne) || !pseudo) return;
-    trocEnvoyer.disabled = true;
+    occuper(trocEnvoyer);
     trocEtat.textContent = 'Envoi…';
     const onglet = typeof currentTab !== 'undefined' && currentTab && currentTab !== 'home' ? currentTab : 'national';
     const mot = trocMot.value.trim();
@@ -111,7 +111,7 @@ const TROC_ETATS = {
       await invoke('echange_proposer', { pseudo, dex: onglet, offert, demande, mot: mot || null });
     } catch (e) {
       if (!sessionRefusee(e)) trocEtat.textContent = messageErreur(e);
-      trocEnvoyer.disabled = false;
+      occuper(trocEnvoyer, false);
       return;
     }
     trocEtat.textContent = !demande ? 'Don envoyé.' : !offert ? 'Demande envoyée.' : 'Proposition envoyée.';
@@ -119,6 +119,7 @@ const TROC_ETATS = {
     trocSel.donne = null;
     trocMot.value = '';
     oterMarques();
+    occuper(trocEnvoyer, false);
     majBarre();
     sansAttendre(chargerTroc(), 'Échanges :');
   }

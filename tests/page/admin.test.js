@@ -188,7 +188,7 @@ test('granting access by Discord identifier', async (t) => {
     await p.jusqua(() => p.dialogue());
     assert.deepStrictEqual(p.dialogue(), { titre: 'Accès PixelmonWorld', corps: 'Cet identifiant a déjà une ligne.' });
     assert.deepStrictEqual(p.champs().map((c) => c.value), [SACHA, 'le cousin']);
-    assert.strictEqual(bouton.disabled, false);
+    assert.strictEqual(bouton.hasAttribute('aria-disabled'), false);
     assert.strictEqual(lus(p), 1, 'nothing redrawn');
   });
 });
@@ -214,7 +214,7 @@ test('closing, reopening and removing a line', async (t) => {
     bouton.click();
     await p.jusqua(() => p.dialogue());
     assert.deepStrictEqual(p.dialogue(), { titre: 'Accès PixelmonWorld', corps: 'Erreur 500' });
-    assert.strictEqual(bouton.disabled, false);
+    assert.strictEqual(bouton.hasAttribute('aria-disabled'), false);
     assert.strictEqual(p.lignesVues()[2].etat, 'Fermé');
   });
 

@@ -223,12 +223,12 @@ test('follow by name, refused follow, and unfollow after confirmation, each relo
   });
   p.saisir(p.$('amisQ'), '  ondine ');
   p.cliquer(p.$('amisSuivre'));
-  assert.strictEqual(p.$('amisSuivre').disabled, true);
+  assert.strictEqual(p.$('amisSuivre').getAttribute('aria-disabled'), 'true');
   await p.attendre(5);
   assert.deepStrictEqual(nu(p.appelsDe('suivre')[0].args), { pseudo: 'ondine' });
   assert.strictEqual(p.$('amisErreur').textContent, 'Tu suis désormais ONDINE.');
   assert.strictEqual(p.$('amisQ').value, '');
-  assert.strictEqual(p.$('amisSuivre').disabled, false);
+  assert.strictEqual(p.$('amisSuivre').hasAttribute('aria-disabled'), false);
   assert.deepStrictEqual(p.journal.slice(-3), ['suivre', 'amis', 'amis_fil']);
 
   refus = 'Dresseur introuvable.';
@@ -237,7 +237,7 @@ test('follow by name, refused follow, and unfollow after confirmation, each relo
   await p.attendre(5);
   assert.strictEqual(p.$('amisErreur').textContent, 'Dresseur introuvable.');
   assert.strictEqual(p.$('amisQ').value, 'Zzz');
-  assert.strictEqual(p.$('amisSuivre').disabled, false);
+  assert.strictEqual(p.$('amisSuivre').hasAttribute('aria-disabled'), false);
 
   const confirmations = [];
   p.window.demanderConfirmation = async (o) => {

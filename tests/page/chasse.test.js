@@ -170,7 +170,8 @@ test('creating a hunt through its dialog', async (t) => {
     assert.ok(p.touche('Enter', champ));
     assert.strictEqual(p.document.querySelector('.chasse-choisi-nom').textContent, 'Piafabec', 'Enter takes the one reached');
     assert.strictEqual(etat(), 'false -');
-    assert.strictEqual(p.document.activeElement, p.$('chasseJeu'));
+    assert.strictEqual(p.document.activeElement, p.$('chasseJeu').closest('.select-wrap').querySelector('.select-btn'),
+      "the game's menu, not its select, which takes no focus");
   });
 
   await t.test('a space typed in the search field is a space, and Escape closes', () => {
@@ -390,6 +391,6 @@ test('the overlay follows the target', async (t) => {
     assert.deepStrictEqual(p.confirmation(), {
       affichee: true, titre: "L'overlay n'a pas pu démarrer", corps: "Aucun port libre entre 8760 et 8779 pour l'overlay.",
     });
-    assert.strictEqual(p.$('overlayBtn').disabled, false);
+    assert.strictEqual(p.$('overlayBtn').hasAttribute('aria-disabled'), false);
   });
 });

@@ -249,7 +249,7 @@ test('the follow button follows its answers: unknown, followed, not followed, an
     attente.resoudre(amis());
     await laisserFiler();
     assert.strictEqual(suivre().textContent, libelle, nom);
-    assert.strictEqual(suivre().disabled, false, nom);
+    assert.strictEqual(suivre().hasAttribute('aria-disabled'), false, nom);
     assert.strictEqual(suivre().classList.contains('primary'), primaire, nom);
     p.cliquer(suivre());
     await laisserFiler();
@@ -272,7 +272,7 @@ test('the follow button follows its answers: unknown, followed, not followed, an
   assert.strictEqual(p.$('confirmOverlay').style.display, 'flex');
   assert.strictEqual(p.$('confirmTitre').textContent, 'Impossible');
   assert.match(p.$('confirmCorps').textContent, /Trop de demandes\./);
-  assert.strictEqual(suivre.disabled, false);
+  assert.strictEqual(suivre.hasAttribute('aria-disabled'), false);
 });
 
 test('one\'s own visit has no follow button; private adventures and unknown trainers say so', async () => {

@@ -27,7 +27,7 @@ function page(commandes = {}, options = {}) {
     visible: $('authErreur').classList.contains('visible'),
     patiente: $('authErreur').classList.contains('patiente'),
     bouton: $('authLibelle').textContent,
-    actif: !$('authConnexion').disabled,
+    actif: !$('authConnexion').hasAttribute('aria-disabled'),
   });
   const noms = () => p.appels.map((a) => a.nom);
   return { ...p, $, fenetre, noms, lire: (expression) => nu(p.evaluer(expression)) };

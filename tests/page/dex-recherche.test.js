@@ -314,12 +314,12 @@ test('the type menu lists the 18 types, loads the table on demand and falls back
   reponse = { ok: false, status: 404, text: async () => '' };
   menu.value = '11';
   menu.dispatchEvent(new p.window.Event('change'));
-  assert.strictEqual(menu.disabled, true, 'disabled while the table loads');
+  assert.strictEqual(menu.getAttribute('aria-disabled'), 'true', 'busy while the table loads, keeping the focus');
   await laisserFiler();
   assert.deepStrictEqual(erreurs, [['Types indisponibles',
     "Ils n'ont pas pu être téléchargés. Vérifie ta connexion : le filtre par type revient à « Tous » en attendant."]]);
   assert.strictEqual(menu.value, 'all');
-  assert.strictEqual(menu.disabled, false);
+  assert.strictEqual(menu.hasAttribute('aria-disabled'), false);
   assert.strictEqual(menu.classList.contains('filtering'), false);
   assert.strictEqual(p.window.dessins, 1);
 

@@ -75,7 +75,7 @@ test('export: the service value saved as an indented JSON file', async (t) => {
       assert.strictEqual(fichier.blob.type, 'application/json');
       assert.strictEqual(await p.lireBlob(fichier.blob), JSON.stringify(c.valeur, null, 2));
       assert.strictEqual(p.$('exportEtat').textContent, c.etat);
-      assert.strictEqual(p.$('exportBtn').disabled, false);
+      assert.strictEqual(p.$('exportBtn').hasAttribute('aria-disabled'), false);
       assert.strictEqual(p.document.querySelectorAll('a[download]').length, 0);
     }
   });
@@ -84,12 +84,12 @@ test('export: the service value saved as an indented JSON file', async (t) => {
     let regler;
     const p = page({ exporter: () => new Promise((ok) => { regler = ok; }) });
     const fin = p.evaluer('exporterMesDonnees()');
-    assert.strictEqual(p.$('exportBtn').disabled, true);
+    assert.strictEqual(p.$('exportBtn').getAttribute('aria-disabled'), 'true');
     assert.strictEqual(p.$('exportEtat').textContent, 'Préparation…');
     await p.jusqua(() => regler);
     regler(EXPORT);
     await fin;
-    assert.strictEqual(p.$('exportBtn').disabled, false);
+    assert.strictEqual(p.$('exportBtn').hasAttribute('aria-disabled'), false);
   });
 
   await t.test('a failure shows the error dialog with its text; an expired session signs out', async () => {
@@ -102,7 +102,7 @@ test('export: the service value saved as an indented JSON file', async (t) => {
     assert.strictEqual(p.$('exportEtat').textContent, '');
     p.$('confirmValider').click();
     await fin;
-    assert.strictEqual(p.$('exportBtn').disabled, false);
+    assert.strictEqual(p.$('exportBtn').hasAttribute('aria-disabled'), false);
     assert.strictEqual(p.telechargements.length, 0);
 
     const q = page({ exporter: () => { throw 'SESSION_INVALIDE'; } });
@@ -110,7 +110,7 @@ test('export: the service value saved as an indented JSON file', async (t) => {
     await q.jusqua(() => q.$('authOverlay').style.display === 'flex');
     assert.strictEqual(q.$('authErreur').textContent, 'Ta session a expiré. Reconnecte-toi.');
     assert.strictEqual(q.dialogue().ouvert, false);
-    assert.strictEqual(q.$('exportBtn').disabled, false);
+    assert.strictEqual(q.$('exportBtn').hasAttribute('aria-disabled'), false);
   });
 });
 
@@ -178,7 +178,7 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
       p.$('confirmValider').click();
       await fin;
       assert.deepStrictEqual(p.noms(), []);
-      assert.strictEqual(p.$('importBtn').disabled, false);
+      assert.strictEqual(p.$('importBtn').hasAttribute('aria-disabled'), false);
     }
   });
 
@@ -260,12 +260,12 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
       assert.deepStrictEqual(lignes, r.lignes);
       assert.strictEqual(p.document.querySelector('#confirmCorps .confirm-note').textContent, r.note);
       assert.strictEqual(p.$('confirmValider').textContent, 'Parfait');
-      assert.strictEqual(p.$('importBtn').disabled, true);
+      assert.strictEqual(p.$('importBtn').getAttribute('aria-disabled'), 'true');
       assert.deepStrictEqual(recharges, [], 'nothing reloads before the report is closed');
       p.$('confirmValider').click();
       await fin;
       assert.deepStrictEqual(recharges, ['demarrerProfils', 'chargerProfil']);
-      assert.strictEqual(p.$('importBtn').disabled, false);
+      assert.strictEqual(p.$('importBtn').hasAttribute('aria-disabled'), false);
     }
   });
 
@@ -279,7 +279,7 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
     assert.strictEqual(p.$('importEtat').textContent, '');
     p.$('confirmValider').click();
     await fin;
-    assert.strictEqual(p.$('importBtn').disabled, false);
+    assert.strictEqual(p.$('importBtn').hasAttribute('aria-disabled'), false);
   });
 
   await t.test('the hidden file field starts it and is emptied after, so the same file imports again', async () => {
@@ -317,8 +317,8 @@ test('account switches follow the service', async (t) => {
     const boite = p.$('visibleDresseurs');
     boite.checked = true;
     boite.dispatchEvent(new p.window.Event('change'));
-    assert.strictEqual(boite.disabled, true);
-    await p.jusqua(() => !boite.disabled);
+    assert.strictEqual(boite.getAttribute('aria-disabled'), 'true');
+    await p.jusqua(() => !boite.hasAttribute('aria-disabled'));
     assert.deepStrictEqual(nu(p.appels[0]), { nom: 'changer_visibilite', args: { visible: true } });
     assert.strictEqual(p.$('visibleEtat').textContent, 'Tu apparais dans le classement.');
     boite.checked = false;
@@ -338,7 +338,7 @@ test('account switches follow the service', async (t) => {
     boite.checked = false;
     await p.evaluer('basculerVisibilite()');
     assert.strictEqual(boite.checked, true);
-    assert.strictEqual(boite.disabled, false);
+    assert.strictEqual(boite.hasAttribute('aria-disabled'), false);
     assert.strictEqual(p.$('visibleEtat').textContent, 'API injoignable. Vérifie ta connexion.');
     assert.strictEqual(p.evaluer('dresseurCourant.visible'), true);
   });
@@ -387,7 +387,7 @@ test('account switches follow the service', async (t) => {
     p.$('messagesDe').value = 'personne';
     await p.evaluer('changerQuiPeutEcrire()');
     assert.strictEqual(p.$('messagesDe').value, 'amis');
-    assert.strictEqual(p.$('messagesDe').disabled, false);
+    assert.strictEqual(p.$('messagesDe').hasAttribute('aria-disabled'), false);
     assert.strictEqual(p.$('messagesDeEtat').textContent, 'Erreur 500 Internal Server Error');
   });
 });
@@ -553,7 +553,7 @@ test('renaming a trainer', async (t) => {
     assert.strictEqual(p.$('adminEtat').textContent, 'Renommé en « Ondine! ».');
     assert.strictEqual(p.$('adminPseudo').value, '');
     assert.strictEqual(p.$('adminNouveau').value, '');
-    assert.strictEqual(p.$('adminRenommer').disabled, false);
+    assert.strictEqual(p.$('adminRenommer').hasAttribute('aria-disabled'), false);
   });
 
   await t.test('a refusal shows its text and keeps the fields', async () => {
@@ -566,7 +566,7 @@ test('renaming a trainer', async (t) => {
     await fin;
     assert.strictEqual(p.$('adminEtat').textContent, 'Pseudo déjà pris');
     assert.strictEqual(p.$('adminPseudo').value, 'Pierre');
-    assert.strictEqual(p.$('adminRenommer').disabled, false);
+    assert.strictEqual(p.$('adminRenommer').hasAttribute('aria-disabled'), false);
   });
 });
 

@@ -78,13 +78,13 @@ test('offline at start: silence, a resting entry, and a click that says the chec
 
   p.$('majBtn').click();
   assert.ok(p.$('majBtn').classList.contains('cherche'));
-  assert.strictEqual(p.$('majBtn').disabled, true);
+  assert.strictEqual(p.$('majBtn').getAttribute('aria-disabled'), 'true');
   await p.horloge().avancer(0);
   const d = p.dialogue();
   assert.deepStrictEqual([d.ouvert, d.eyebrow, d.titre, d.note], [true, "Rien n'a été fait", 'La vérification a échoué',
     'Impossible de joindre GitHub. Vérifiez la connexion, et réessayez plus tard.']);
   assert.strictEqual(p.$('majBtn').classList.contains('cherche'), false);
-  assert.strictEqual(p.$('majBtn').disabled, false);
+  assert.strictEqual(p.$('majBtn').hasAttribute('aria-disabled'), false);
   assert.strictEqual(p.$('majBtn').title, 'Vérifier les mises à jour');
   p.fermer();
 });
@@ -233,7 +233,7 @@ test('the progress window: figures in megabytes, the gauge, the installation, th
     actions: false,
   });
   assert.strictEqual(p.evaluer('majEnCours'), true);
-  assert.strictEqual(p.$('majBtn').disabled, true);
+  assert.strictEqual(p.$('majBtn').getAttribute('aria-disabled'), 'true');
   p.$('majBtn').click();
   await p.horloge().avancer(0);
   assert.strictEqual(p.dialogue().ouvert, false, 'a click during the installation does nothing');
@@ -291,7 +291,7 @@ test('a failure stays in the window with "Fermer"; the entry is gold and offers 
   assert.strictEqual(p.document.activeElement, p.$('majFermer'));
   assert.strictEqual(p.evaluer('majEnCours'), false);
   assert.ok(p.$('majBtn').classList.contains('trouvee'));
-  assert.strictEqual(p.$('majBtn').disabled, false);
+  assert.strictEqual(p.$('majBtn').hasAttribute('aria-disabled'), false);
   assert.strictEqual(p.suivi.relances, 0);
 
   // Neither Escape nor a click beside it closes the window; "Fermer" does.

@@ -320,10 +320,12 @@ test('the Settings block: shown with the reading right only, then installed, rem
 
   p.$('mcInstaller').focus();
   p.$('mcInstaller').click();
-  assert.deepStrictEqual([p.$('mcInstaller').disabled, p.$('mcRetirer').disabled], [true, true]);
+  assert.deepStrictEqual([p.$('mcInstaller'), p.$('mcRetirer')].map((b) => b.getAttribute('aria-disabled')), ['true', 'true'],
+    'both busy, the pressed one keeping the focus');
+  assert.strictEqual(p.document.activeElement, p.$('mcInstaller'));
   await p.attendre();
   assert.match(p.$('mcEtat').textContent, /^C’est fait\. Installé dans « PixelmonWorld » — version 1\.0\.0\./);
-  assert.deepStrictEqual([p.$('mcInstaller').hidden, p.$('mcRetirer').hidden, p.$('mcRetirer').disabled], [true, false, false]);
+  assert.deepStrictEqual([p.$('mcInstaller').hidden, p.$('mcRetirer').hidden, p.$('mcRetirer').hasAttribute('aria-disabled')], [true, false, false]);
   assert.strictEqual(p.document.activeElement, p.$('mcRetirer'), 'the focus moves to the button left');
 
   p.$('mcRetirer').click();
@@ -332,7 +334,7 @@ test('the Settings block: shown with the reading right only, then installed, rem
   p.$('mcRetirer').click();
   await p.attendre();
   assert.strictEqual(p.$('mcEtat').textContent, 'Échec : tâche interrompue');
-  assert.strictEqual(p.$('mcInstaller').disabled, false);
+  assert.strictEqual(p.$('mcInstaller').hasAttribute('aria-disabled'), false);
   assert.deepStrictEqual(faits, ['etat', 'installer', 'etat', 'retirer', 'etat', 'retirer']);
 
   const casse = page({ serveur: {}, commandes: { pont_minecraft_mod: () => Promise.reject('geste inconnu') } });

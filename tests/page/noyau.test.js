@@ -245,3 +245,61 @@ test('a text its ellipsis cuts takes its whole text as tooltip while cut, and a 
   assert.strictEqual(sien.title, 'Le sien');
   p.fermer();
 });
+
+test('a control at work keeps the focus and ignores clicks, Enter and Space until freed; made unavailable, it keeps the focus it holds', () => {
+  const p = page({ scripts: scriptsDeLaPage(['donnees', 'noyau', 'menus']) });
+  const { document, window } = p;
+  const clics = [];
+  const [b, c] = ['b', 'c'].map((id) => {
+    const el = document.createElement('button');
+    el.id = id;
+    el.addEventListener('click', () => clics.push(id));
+    document.body.append(el);
+    return el;
+  });
+  const touche = (el, key) => !el.dispatchEvent(new window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+  const etat = (el) => [el.disabled, el.getAttribute('aria-disabled'), document.activeElement === el];
+
+  b.focus();
+  window.occuper(b);
+  assert.deepStrictEqual(etat(b), [false, 'true', true]);
+  b.click();
+  assert.deepStrictEqual([clics, touche(b, 'Enter'), touche(b, ' '), touche(b, 'Tab')], [[], true, true, false]);
+  assert.strictEqual(window.estOccupe(b), true);
+  window.occuper(b, false);
+  b.click();
+  assert.deepStrictEqual([etat(b), clics, window.estOccupe(b)], [[false, null, true], ['b'], false]);
+
+  // Unavailable: under the focus it stays a stop, deaf; elsewhere it is disabled. Freed, both come back.
+  window.desactiver(b);
+  window.desactiver(c);
+  assert.deepStrictEqual([etat(b), etat(c)], [[false, 'true', true], [true, null, false]]);
+  b.click();
+  assert.deepStrictEqual(clics, ['b']);
+  // At work then left unavailable (a sent trade clears its choice): it keeps the focus all along.
+  window.desactiver(c, false);
+  c.focus();
+  window.occuper(c);
+  window.desactiver(c);
+  window.occuper(c, false);
+  assert.deepStrictEqual(etat(c), [false, 'true', true]);
+  for (const el of [b, c]) window.desactiver(el, false);
+  assert.deepStrictEqual([etat(b).slice(0, 2), etat(c).slice(0, 2)], [[false, null], [false, null]]);
+  window.occuper(null);
+
+  // A select at work passes it to its menu's button, which neither opens nor loses the focus.
+  const select = document.createElement('select');
+  select.append(new window.Option('Un', '1'), new window.Option('Deux', '2'));
+  document.body.append(select);
+  window.enhanceSelect(select);
+  const menu = select.closest('.select-wrap').querySelector('.select-btn');
+  select.focus();
+  assert.strictEqual(document.activeElement, menu, 'focusing the select reaches its menu');
+  window.occuper(select);
+  assert.deepStrictEqual([etat(menu), touche(menu, 'ArrowDown'), touche(menu, 'Enter')], [[false, 'true', true], true, true]);
+  menu.click();
+  assert.strictEqual(menu.getAttribute('aria-expanded'), 'false');
+  window.occuper(select, false);
+  assert.strictEqual(menu.hasAttribute('aria-disabled'), false);
+  p.fermer();
+});
