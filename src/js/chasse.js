@@ -348,6 +348,7 @@ const BONUS = {
   }
 
   function carte(c, visee) {
+    const nom = nomDeChasse(c);
     const compte = compteDe(c);
     const p = probabiliteCumulee(compte, tauxDe(c));
     const el = element('div', visee ? 'chasse-carte visee' : 'chasse-carte');
@@ -363,12 +364,16 @@ const BONUS = {
     const cote = element('div', 'chasse-cote', `${pourcentDeChance(p)} % des dresseurs l'auraient déjà trouvé`);
     cote.title = `Probabilité d'avoir eu au moins un chromatique en ${compte} rencontres. `
       + 'Chaque rencontre reste indépendante : le compteur ne te rapproche de rien.';
-    infos.append(element('div', 'chasse-nom', nomDeChasse(c)), element('div', 'chasse-meta', meta), barre, cote);
+    infos.append(element('div', 'chasse-nom', nom), element('div', 'chasse-meta', meta), barre, cote);
 
+    // Each card's counter and steps say whose they are: a screen reader reaches them one by one.
     const compteur = element('div', 'chasse-compteur');
+    compteur.setAttribute('role', 'group');
+    compteur.setAttribute('aria-label', `Compteur de ${nom}`);
     const boutons = element('div', 'chasse-boutons');
-    boutons.append(bouton('chasse-bouton principal', '+1', '+1'), bouton('chasse-bouton', '+10', '+10'),
-      bouton('chasse-bouton', '−1', '-1'));
+    const pas = [bouton('chasse-bouton principal', '+1', '+1'), bouton('chasse-bouton', '+10', '+10'), bouton('chasse-bouton', '−1', '-1')];
+    for (const b of pas) b.setAttribute('aria-label', `${b.textContent} pour ${nom}`);
+    boutons.append(...pas);
     compteur.append(element('div', 'chasse-valeur', String(compte)), boutons);
 
     const actions = element('div', 'chasse-actions');

@@ -15,7 +15,8 @@
 //   (each closure lists its own names at its end)
 // Utilise : GAMES, TYPES_FR, STATS_NOMS, STATS_NOMS_LONGS, lireGenre (donnees) ·
 //   cacheLire, cacheEcrire (cache) · iconeTraits (icones) · creerElement, enGras, nomAffiche, allEntries,
-//   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS, pluriel, texteDe (noyau) ·
+//   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS, pluriel, texteDe, marquerOnglet,
+//   ongletsAuClavier, occuper (noyau) ·
 //   currentTab, gameByKey, estFormeDeBase, API_DONNEES (formes) · currentPage,
 //   showPage (accueil) · loadTypes, typesByPokemonId (dex) · previewEntry,
 //   openPreview, closePreview (grille) · descriptionEspece (donnees-descriptions)
@@ -2233,8 +2234,7 @@
     if (ficheAttaquesJeux) {
       for (const onglet of ficheAttaquesJeux.querySelectorAll('.jeu-onglet')) {
         const actif = onglet.dataset.groupe === String(groupe);
-        onglet.classList.toggle('active', actif);
-        onglet.setAttribute('aria-selected', actif ? 'true' : 'false');
+        marquerOnglet(onglet, actif);
         if (actif) montrerOngletBientot(ficheAttaquesJeux, onglet);
       }
     }
@@ -2336,6 +2336,8 @@
   // ---- branchement
 
   if (typeof ficheAttaquesFiltre !== 'undefined' && ficheAttaquesFiltre) ficheAttaquesFiltre.addEventListener('input', filtrerAttaques);
+  // The games' tabs are one stop, walked with the arrows, Home and End, each game reached shown.
+  if (typeof ficheAttaquesJeux !== 'undefined') ongletsAuClavier(ficheAttaquesJeux, (onglet) => onglet.click());
 
   Object.assign(window, {
     METHODE_MACHINE, SECTIONS_ATTAQUES, CLASSES_DEGATS, decoderBloc, nomCapacite, nomGroupeJeu, groupesProposes,

@@ -246,6 +246,10 @@ test('a card shows the situation and the chance so far', () => {
   const p = pageChasse({ chasses: [chasse('magikarp', { dex: 'pla', methode: 'apparition', bonus: ['charme', 'sandwich'], compteur: 4096 })] });
   const carte = p.cartes()[0];
   assert.strictEqual(carte.querySelector('.chasse-nom').textContent, 'Magicarpe');
+  // Its counter and steps are named after it, keeping the text they show.
+  assert.deepStrictEqual([carte.querySelector('.chasse-compteur'), ...carte.querySelectorAll('.chasse-bouton')]
+    .map((el) => [el.getAttribute('role'), el.getAttribute('aria-label')]),
+  [['group', 'Compteur de Magicarpe'], [null, '+1 pour Magicarpe'], [null, '+10 pour Magicarpe'], [null, '−1 pour Magicarpe']]);
   assert.match(carte.querySelector('.chasse-meta').textContent,
     /^🏹 Légendes Pokémon : Arceus {2}· {2}Apparition massive {2}\+ {2}Charme Chroma {2}· {2}1\/141 {2}· {2}commencée il y a \d+ (jours|mois)$/);
   // Whatever the count, 100 % is never announced.

@@ -43,9 +43,21 @@ test('a game tab offers its own group alone; home offers every game but the Japa
   assert.strictEqual(actif.getAttribute('aria-selected'), 'false');
   assert.deepStrictEqual(p.textes('ficheAttaquesNav', '.raccourci').map((r) => r.replace(/\d+$/, '')), ['Niveau', 'CT', 'CS', 'Autres']);
 
+  // One stop, the open game's; the arrows, Home and End move it and show the game reached.
+  const arrets = () => onglets(p).filter((o) => o.tabIndex === 0);
+  assert.deepStrictEqual(arrets(), [onglets(p)[0]]);
+  const touche = (key) => p.document.activeElement.dispatchEvent(new p.window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+  onglets(p)[0].focus();
+  for (const [key, rang] of [['ArrowRight', 1], ['End', noms.length - 1], ['ArrowRight', 0], ['ArrowLeft', noms.length - 1], ['Home', 0]]) {
+    touche(key);
+    assert.strictEqual(p.document.activeElement, onglets(p)[rang], key);
+    assert.deepStrictEqual([arrets(), onglets(p)[rang].getAttribute('aria-selected')], [[onglets(p)[rang]], 'true'], key);
+  }
+
   p.evaluer('currentTab = "za"');
   await p.ouvrir(PIKACHU);
   assert.strictEqual(onglets(p).length, noms.length, 'a game without learnsets offers every game');
+  assert.strictEqual(arrets().length, 1, 'a sheet drawn anew keeps one stop');
 });
 
 test('sections: the most accessible level wins, machines in numeric order, the unlabelled last', () => {
