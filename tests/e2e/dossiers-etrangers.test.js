@@ -30,6 +30,11 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
     await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Attaquant', discordId: null, avatar: null } });
     const dossier = path.join(maison.env.APPDATA, IDENTIFIANT);
     planterDossier(dossier);
+    // Their cache folder too: the page's cache then goes beside its data.
+    const cache = path.join(maison.env.XDG_CACHE_HOME, IDENTIFIANT);
+    fs.mkdirSync(path.join(cache, 'webview'), { recursive: true });
+    fs.chownSync(cache, AUTRE, AUTRE);
+    fs.chmodSync(cache, 0o777);
     const journalNavigateur = path.join(maison.racine, 'navigateur.jsonl');
     t.after(async () => {
       await service.arreter();
@@ -57,6 +62,8 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
         assert.equal(fs.existsSync(journalNavigateur), false);
         // Said once on standard error.
         assert.equal(s.journal().split(avis).length - 1, 1, s.journal());
+        assert.equal(s.journal().split(`cache de la page gardé avec ses données, car le dossier ${cache} appartient à `
+          + 'un autre utilisateur\n').length - 1, 1, s.journal());
       } finally {
         await s.fermer();
       }
@@ -67,6 +74,7 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
       const info = fs.statSync(dossier);
       assert.equal(info.uid, AUTRE);
       assert.equal(info.mode & 0o777, 0o777);
+      assert.deepEqual(fs.readdirSync(path.join(cache, 'webview')), []);
     }
   });
 
