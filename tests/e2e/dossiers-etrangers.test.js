@@ -5,8 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn, execFileSync } = require('node:child_process');
-const { Session, creerMaison, PROGRAMME } = require('./webdriver');
+const { Session, creerMaison, refusAuDepart } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 const IDENTIFIANT = 'fr.ardenvel.curioledger';
@@ -87,18 +86,9 @@ test('le dossier des données de la fenêtre d’un autre utilisateur : une fen�
     fs.chownSync(path.join(dossier, 'webview'), AUTRE, AUTRE);
     fs.chmodSync(path.join(dossier, 'webview'), 0o777);
 
-    const programme = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env }, stdio: ['ignore', 'ignore', 'pipe'] });
-    let erreurs = '';
-    programme.stderr.on('data', (m) => (erreurs += m));
-    const fin = new Promise((r) => programme.once('exit', (code) => r(code)));
-    t.after(() => programme.exitCode === null && programme.kill('SIGKILL'));
-
-    const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(programme.pid), '--name', '^HatcheryDen$'],
-      { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
-    assert.equal(programme.exitCode, null, 'the window waits for the player');
-    execFileSync('xdotool', ['windowfocus', fenetre]);
-    execFileSync('xdotool', ['key', 'Return']);
-    assert.equal(await fin, 101);
+    const { attendait, code, erreurs } = await refusAuDepart(t, maison);
+    assert.ok(attendait, 'the window waits for the player');
+    assert.equal(code, 101);
     assert.equal(erreurs, `erreur au lancement de HatcheryDen: Le dossier ${path.join(dossier, 'webview')} appartient `
       + 'à un autre utilisateur : HatcheryDen n\'y garde pas les données de cet ordinateur. Supprime ce dossier ou '
       + 'rends-le à ton compte, puis relance HatcheryDen. Rien n\'a été effacé.\n');

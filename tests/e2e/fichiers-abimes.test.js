@@ -4,8 +4,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn, execFileSync } = require('node:child_process');
-const { Session, creerMaison, poserSession, PROGRAMME } = require('./webdriver');
+const { execFileSync } = require('node:child_process');
+const { Session, creerMaison, poserSession, refusAuDepart } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const IDENTIFIANT = 'fr.ardenvel.curioledger';
@@ -18,19 +18,10 @@ test('le dossier des données de la fenêtre est un fichier : une fenêtre le di
   const bloquant = path.join(dossier, 'webview');
   fs.writeFileSync(bloquant, 'à garder');
 
-  const programme = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env }, stdio: ['ignore', 'ignore', 'pipe'] });
-  let erreurs = '';
-  programme.stderr.on('data', (m) => (erreurs += m));
-  const fin = new Promise((r) => programme.once('exit', (code) => r(code)));
-  t.after(() => programme.exitCode === null && programme.kill('SIGKILL'));
-
   // The program's own window, waited for; then closed from the keyboard.
-  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(programme.pid), '--name', '^HatcheryDen$'],
-    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
-  assert.equal(programme.exitCode, null, 'the window waits for the player');
-  execFileSync('xdotool', ['windowfocus', fenetre]);
-  execFileSync('xdotool', ['key', 'Return']);
-  assert.equal(await fin, 101);
+  const { attendait, code, erreurs } = await refusAuDepart(t, maison);
+  assert.ok(attendait, 'the window waits for the player');
+  assert.equal(code, 101);
   assert.equal(erreurs, `erreur au lancement de HatcheryDen: Un fichier se trouve à la place du dossier ${bloquant}, `
     + 'le dossier où HatcheryDen garde les données de cet ordinateur. Déplace ou renomme ce fichier, puis relance '
     + 'HatcheryDen. Rien n\'a été effacé.\n');

@@ -340,6 +340,22 @@ async function capturer(s, nom) {
   fs.writeFileSync(path.join(dossier, `${nom}.png`), await s.capture());
 }
 
+// The program started with no driver, for a start it refuses with a window that says why: that
+// window, waited for, is closed from the keyboard. Its exit code and what it wrote on standard error.
+async function refusAuDepart(t, maison) {
+  const programme = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env }, stdio: ['ignore', 'ignore', 'pipe'] });
+  let erreurs = '';
+  programme.stderr.on('data', (m) => (erreurs += m));
+  const fin = new Promise((r) => programme.once('exit', (code) => r(code)));
+  t.after(() => programme.exitCode === null && programme.kill('SIGKILL'));
+  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(programme.pid), '--name', '^HatcheryDen$'],
+    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+  const attendait = programme.exitCode === null;
+  execFileSync('xdotool', ['windowfocus', fenetre]);
+  execFileSync('xdotool', ['key', 'Return']);
+  return { attendait, code: await fin, erreurs };
+}
+
 // A session the program finds at start, as a sign-in would have left it.
 function poserSession(maison, jeton, pseudo) {
   const dossier = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger');
@@ -349,5 +365,5 @@ function poserSession(maison, jeton, pseudo) {
 
 module.exports = {
   Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, copierProgramme,
-  poserSession, capturer, processusDeLaMaison, signaler,
+  poserSession, capturer, processusDeLaMaison, signaler, refusAuDepart,
 };

@@ -50,6 +50,16 @@ class MiseEnPlace : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(racine_); }
 
+  // Another start in the same folders: states, a bridge port and error lines of its own.
+  ServicesMiseEnPlace autre_depart(std::ostringstream& lignes) {
+    ServicesMiseEnPlace autres = services_;
+    autres.etats = std::make_shared<EtatsPartages>();
+    auto libre = EcouteurLoopback::lier(0);
+    autres.ports = {libre->port(), libre->port()};
+    autres.erreurs = &lignes;
+    return autres;
+  }
+
   fs::path racine_;
   std::ostringstream erreurs_;
   ServicesMiseEnPlace services_;
@@ -152,13 +162,8 @@ TEST_F(MiseEnPlace, UnFichierDeSessionQuiNEnEstPasUnLaisseDeconnecteEtToutLeRest
     fs::remove_all(dossier);
     fs::create_directories(dossier);
     c.planter();
-    ServicesMiseEnPlace autres = services_;
-    autres.etats = std::make_shared<EtatsPartages>();
-    auto libre = EcouteurLoopback::lier(0);  // a bridge of its own for each case
-    autres.ports = {libre->port(), libre->port()};
-    libre.reset();
     std::ostringstream lignes;
-    autres.erreurs = &lignes;
+    ServicesMiseEnPlace autres = autre_depart(lignes);
     mise_en_place(autres);
     auto compte = autres.etats->trouver<EtatCompte>();
     ASSERT_TRUE(compte) << c.nom;
@@ -206,13 +211,8 @@ TEST_F(MiseEnPlace, UnDossierDuProgrammeDUnAutreUtilisateurNEstNiLuNiEcrit) {
     ASSERT_EQ(::chown(dossier.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(dossier.c_str(), c.mode), 0);
 
-    ServicesMiseEnPlace autres = services_;
-    autres.etats = std::make_shared<EtatsPartages>();
-    auto libre = EcouteurLoopback::lier(0);  // a bridge of its own for each case
-    autres.ports = {libre->port(), libre->port()};
-    libre.reset();
     std::ostringstream lignes;
-    autres.erreurs = &lignes;
+    ServicesMiseEnPlace autres = autre_depart(lignes);
     mise_en_place(autres);
     auto compte = autres.etats->trouver<EtatCompte>();
     ASSERT_TRUE(compte) << c.nom;
@@ -264,11 +264,8 @@ TEST_F(MiseEnPlace, UneSessionDUnAutreUtilisateurDansLeDossierEstAbandonnee) {
   // Its own session, 0644 as an older copy left it, is read and closed to others.
   std::ofstream(session) << R"({"jeton":"le-mien","pseudo":"Sacha"})";
   ::chmod(session.c_str(), 0644);
-  ServicesMiseEnPlace autres = services_;
-  autres.etats = std::make_shared<EtatsPartages>();
-  auto libre = EcouteurLoopback::lier(0);
-  autres.ports = {libre->port(), libre->port()};
-  libre.reset();
+  std::ostringstream lignes;
+  ServicesMiseEnPlace autres = autre_depart(lignes);
   mise_en_place(autres);
   EXPECT_EQ(**autres.etats->trouver<EtatCompte>()->session.lire(), (Session{"le-mien", "Sacha"}));
   ::stat(session.c_str(), &info);
