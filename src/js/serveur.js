@@ -819,6 +819,8 @@
     const version = synchro.version;
     const donnees = construireDex();
     const avant = profilOuvert();
+    const qui = aventureCourante();
+    const cle = cleCourante();
     // Known to the copy before it leaves: should the window close before the answer, the next
     // start knows the save it then finds online for this computer's own.
     synchro.enVol = donnees.exportedAt;
@@ -831,6 +833,8 @@
         if (typeof perdreSession === 'function') perdreSession();
         return;
       }
+      // The model replaced meanwhile: what this save carried is no longer in memory to keep.
+      if (cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil) !== cle) return;
       // Kept as not yet sent, also for the writes that bypass the local copy
       // (a reset); the service may move while out of reach, so it is read again first.
       synchro.enAttente = true;
@@ -840,22 +844,29 @@
       return;
     }
     const reponseLue = reponse && typeof reponse === 'object' ? reponse : {};
-    const ouvert = profilOuvert();
-    if (reponseLue.profilId !== undefined && reponseLue.profilId !== null
-      && (!ouvert || ouvert.id !== reponseLue.profilId)) {
-      const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
-      profilCourant = connus.find((p) => p.id === reponseLue.profilId) ?? { id: reponseLue.profilId, nom: 'Aventure' };
+    const nommee = reponseLue.profilId !== undefined && reponseLue.profilId !== null ? reponseLue.profilId : null;
+    const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
+    // The answer names the adventure written. It becomes the open one only for a trainer who had
+    // none open when the save left and still has none: it never undoes an adventure opened since.
+    if (!avant && !profilOuvert() && nommee !== null && cleCourante() === cle) {
+      profilCourant = connus.find((p) => p.id === nommee) ?? { id: nommee, nom: 'Aventure' };
     }
-    const courant = profilOuvert();
-    if (courant) {
-      if (reponseLue.captures !== undefined) courant.captures = reponseLue.captures;
-      if (reponseLue.shiny !== undefined) courant.shiny = reponseLue.shiny;
+    const ecrite = avant ?? (profilOuvert() && profilOuvert().id === nommee ? profilOuvert() : connus.find((p) => p.id === nommee));
+    if (ecrite) {
+      if (reponseLue.captures !== undefined) ecrite.captures = reponseLue.captures;
+      if (reponseLue.shiny !== undefined) ecrite.shiny = reponseLue.shiny;
     }
+    if (synchro.enVol === donnees.exportedAt) synchro.enVol = null;
+    // The adventure written: the one open when the save left, or the one the answer names.
+    const pour = { dresseur: qui.dresseur, profil: avant || nommee === null ? qui.profil : nommee };
+    // The model replaced meanwhile (another adventure, another trainer, a sign-out): nothing of
+    // this answer is the new model's.
+    const proprietaire = cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil);
+    if (proprietaire !== cle && proprietaire !== cleAventure(pour.dresseur, pour.profil)) return;
     synchro.base = donnees.exportedAt;
-    synchro.luPour = cleCourante();
-    synchro.proprietaire = aventureCourante();
+    synchro.luPour = cleAventure(pour.dresseur, pour.profil);
+    synchro.proprietaire = pour;
     synchro.essais = 0;
-    synchro.enVol = null;
     // Newer changes stay pending, now over the save just written.
     if (synchro.version === version) synchro.enAttente = false;
     await ecrireCopieLocale();
@@ -925,12 +936,46 @@
     return [];
   }
 
+  // True when the model still holds changes of `modele` (the adventure the opening leaves) that
+  // the service has not acknowledged: the save in flight answered, they are sent once more first.
+  // A deleted adventure has nothing left to receive them.
+  async function changementsRetenus(modele, precedent) {
+    const cleModele = cleAventure(modele.dresseur, modele.profil);
+    const aLui = () => synchro.enAttente && cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil) === cleModele;
+    const connue = Boolean(precedent) && typeof profilsConnus !== 'undefined'
+      && listeDe(profilsConnus).some((p) => p.id === precedent.id);
+    if (!connue || !modele.dresseur || !dresseurConnu() || cleModele === cleCourante() || !aLui()) return false;
+    const cible = profilCourant;
+    profilCourant = precedent;
+    await window.writeServerSave();
+    const retenus = aLui();
+    if (!retenus) profilCourant = cible;
+    return retenus;
+  }
+
+  let ouvertures = 0;
+
   async function ouvrirProfil(profil) {
     await viderSauvegardeEnAttente();
     const precedent = profilOuvert();
     const modeleAvant = synchro.proprietaire;
+    const ouverture = ++ouvertures;
     profilCourant = profil;
     await appliquerNiveauFormes(profil ? profil.niveau_formes : undefined, false);
+    // A save in flight is the leaving adventure's: its answer comes before another model replaces it.
+    await synchro.envois;
+    // Opened again meanwhile: the latest choice stands, and that opening does the rest.
+    if (ouverture !== ouvertures) return;
+    if (await changementsRetenus(modeleAvant, precedent)) {
+      if (precedent) await appliquerNiveauFormes(precedent.niveau_formes, false);
+      redessinerAventure();
+      if (typeof prevenirErreur === 'function') {
+        prevenirErreur('Aventure non changée',
+          `Les derniers changements de « ${precedent.nom ?? 'cette aventure'} » ne sont pas encore sur ton compte : `
+          + 'elle reste ouverte jusqu’à leur envoi, pour que rien ne se perde. HatcheryDen réessaie seul.');
+      }
+      return;
+    }
     const decision = dresseurConnu() ? await rapprocher() : { etat: 'echec', save: null };
     if (decision.etat === 'echec') {
       // What is shown stays; if it belongs to another adventure, that one stays open.

@@ -148,3 +148,65 @@ test('une lecture du dex qui ne tient pas de collection laisse la copie affiché
   const tenue = (await service.sauvegardes())['3'];
   assert.equal(tenue.captures.length, slugs.length);
 });
+
+// Waits until the service has received what `trouver` picks among its requests since `depuis`.
+async function recue(service, depuis, trouver, quoi) {
+  for (let i = 0; i < 300; i += 1) {
+    const r = (await service.requetes()).slice(depuis).find(trouver);
+    if (r) return r;
+    await new Promise((f) => setTimeout(f, 100));
+  }
+  throw new Error(`${quoi} jamais reçu par le faux service`);
+}
+
+// The adventure opened from the account menu's window, as a click does.
+async function ouvrirAventure(s, nom) {
+  if (!(await s.executer("return document.getElementById('profilOverlay').style.display === 'flex';"))) {
+    await s.cliquer('#playerBadge');
+    await s.cliquer('#menuAventures');
+  }
+  await s.attendreQue(`[...document.querySelectorAll('#profilListe .profil-ouvrir .profil-nom')]
+    .some((n) => n.textContent.startsWith(${JSON.stringify(nom)}))`);
+  const rang = await s.executer(`return [...document.querySelectorAll('#profilListe .profil-ouvrir .profil-nom')]
+    .findIndex((n) => n.textContent.startsWith(${JSON.stringify(nom)})) + 1;`);
+  await s.cliquer(`#profilListe .profil-ligne:nth-child(${rang}) .profil-ouvrir`);
+}
+
+// The adventure read and nothing left on its way: the local copy is its, and acknowledged.
+const aucunEnvoiEnCours = (id) => `JSON.parse(localStorage.getItem('living-dex-progress')).profil === ${id}
+  && !JSON.parse(localStorage.getItem('living-dex-progress')).enAttente && document.getElementById('marqueLocale').hidden`;
+
+test('un service lent : la réponse tardive d’une aventure quittée ne la rouvre pas, ni A→B ni A→B→A', async (t) => {
+  const maison = creerMaison();
+  const service = await serviceDeSacha({ delai_ms: 2000, saves: { 3: sauvegarde(['pikachu']) } });
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer().catch(() => {});
+    await service.arreter();
+    await maison.effacer();
+  });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  s = await ouvrir(maison, service);
+  await s.attendreQue(`caughtSet.has('pikachu') && ${aucunEnvoiEnCours(3)}`);
+
+  const attendus = { 3: ['pikachu'], 4: [] };
+  // [the adventure ticked, then each opened while its save is on its way]
+  for (const [depart, vers] of [[3, [4]], [4, [3]], [3, [4, 3]]]) {
+    const depuis = (await service.requetes()).length;
+    const coche = await cocher(s);
+    attendus[depart].push(coche);
+    await recue(service, depuis, (r) => ENVOI(r) && r.cible === `/api/dex?profil=${depart}`
+      && JSON.parse(r.corps).captures.includes(coche), 'la sauvegarde');
+    for (const id of vers) await ouvrirAventure(s, id === 3 ? 'Principale' : 'Chasse');
+    const fin = vers.at(-1);
+    await s.attendreQue(`profilCourant.id === ${fin} && caughtSet.size === ${attendus[fin].length} && ${aucunEnvoiEnCours(fin)}`);
+    assert.deepEqual(await coches(s), [...attendus[fin]].sort());
+    const apres = (await service.requetes()).length;
+    attendus[fin].push(await cocher(s));
+    await recue(service, apres, (r) => ENVOI(r) && JSON.parse(r.corps).captures.includes(attendus[fin].at(-1)), 'la coche');
+    await s.attendreQue(`profilCourant.id === ${fin} && ${aucunEnvoiEnCours(fin)}`);
+    const tenues = await service.sauvegardes();
+    assert.deepEqual([tenues['3'].captures, tenues['4'] ? tenues['4'].captures : []], [attendus[3], attendus[4]], `${depart}→${vers}`);
+    assert.equal(await s.executer('return profilCourant.id;'), fin);
+  }
+});

@@ -849,3 +849,64 @@ test('the conflict question says what each side holds, merges by default, and se
   assert.deepStrictEqual(t.enLigne[7].dex.national.shiny, ['mew']);
   assert.strictEqual(t.copie().enAttente, true);
 });
+
+test('a late answer stays the adventure\'s it was written for: a switch made meanwhile holds, A→B and A→B→A', async () => {
+  const aventures = [{ id: 3, nom: 'Principale', par_defaut: true }, { id: 4, nom: 'Chasse' }];
+  for (const chemin of [[4], [4, 3]]) {
+    const enVol = [];
+    const t = await page({
+      enLigne: { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } } },
+      // Each answer waits until the test gives it, as a busy service's does.
+      ecriture: (args) => new Promise((resoudre) => {
+        t.enLigne[args.profil] = JSON.parse(JSON.stringify(args.donnees));
+        enVol.push(() => resoudre({ profilId: args.profil, captures: args.donnees.captures.length, shiny: 0 }));
+      }),
+    });
+    connecter(t.p);
+    t.p.evaluer(`profilsConnus = ${JSON.stringify(aventures)}`);
+    await t.p.evaluer('ouvrirProfil(profilsConnus[0])');
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+    await t.horloge.avancer(400);
+    assert.strictEqual(enVol.length, 1);
+    // Opened while the save of A is on its way, then its answer comes.
+    let ouvertures = Promise.resolve();
+    for (const id of chemin) ouvertures = ouvertures.then(() => t.p.evaluer(`ouvrirProfil(profilsConnus.find((p) => p.id === ${id}))`));
+    await t.horloge.avancer(0);
+    enVol.shift()();
+    await ouvertures;
+    const fin = chemin.at(-1);
+    assert.strictEqual(t.p.evaluer('profilCourant.id'), fin, `${chemin}`);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), fin === 3 ? ['pikachu', 'mew'] : []);
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("venomoth"); queueSave()');
+    await t.horloge.avancer(400);
+    enVol.splice(0).forEach((repondre) => repondre());
+    await t.horloge.avancer(0);
+    assert.deepStrictEqual(t.enLigne[3].captures, fin === 3 ? ['pikachu', 'mew', 'venomoth'] : ['pikachu', 'mew'], `${chemin}`);
+    if (fin === 4) assert.deepStrictEqual(t.enLigne[4].captures, ['venomoth']);
+    assert.deepStrictEqual([t.copie().profil, t.copie().enAttente], [fin, false]);
+  }
+});
+
+test('a switch away from changes the service refused keeps their adventure open until they are sent', async () => {
+  let enPanne = true;
+  const t = await page({
+    enLigne: { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } } },
+    ecriture: (args) => {
+      if (enPanne) throw new Error('API injoignable. Vérifie ta connexion.');
+      t.enLigne[args.profil] = JSON.parse(JSON.stringify(args.donnees));
+      return { profilId: args.profil, captures: args.donnees.captures.length, shiny: 0 };
+    },
+  });
+  connecter(t.p);
+  t.p.evaluer('profilsConnus = [{ id: 3, nom: "Principale" }, { id: 4, nom: "Chasse" }]');
+  await t.p.evaluer('ouvrirProfil(profilsConnus[0])');
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+  await t.p.evaluer('ouvrirProfil(profilsConnus[1])');
+  assert.strictEqual(t.p.evaluer('profilCourant.id'), 3);
+  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non changée']);
+  assert.deepStrictEqual([t.copie().profil, t.copie().enAttente, t.copie().caught], [3, true, ['pikachu', 'mew']]);
+  enPanne = false;
+  await t.p.evaluer('ouvrirProfil(profilsConnus[1])');
+  assert.strictEqual(t.p.evaluer('profilCourant.id'), 4);
+  assert.deepStrictEqual(t.enLigne[3].captures, ['pikachu', 'mew']);
+});
