@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, attendre, poserSession, processusDeLaMaison, signaler } = require('./webdriver');
+const { ouvrirSurLeDex: ouvrir, creerMaison, attendre, poserSession, processusDeLaMaison, signaler } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
@@ -54,13 +54,6 @@ function copieDuCoeur(maison) {
   }
 }
 
-async function ouvrir(maison, service) {
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
-  await s.executer("showPage('national'); return null;");
-  await s.attendreQue("document.querySelector('#list .card:not(.is-owned) .chip-check')");
-  return s;
-}
 
 test('disque plein : la coche non gardée est dite, puis gardée une fois la place faite, et survit à un kill', async (t) => {
   const maison = creerMaison();

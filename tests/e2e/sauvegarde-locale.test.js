@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, attendre, poserSession, processusDeLaMaison } = require('./webdriver');
+const { ouvrirSurLeDex: ouvrir, creerMaison, attendre, poserSession, processusDeLaMaison } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
@@ -20,14 +20,6 @@ async function serviceDeSacha() {
   return service;
 }
 
-// The window on the national dex, its adventure read.
-async function ouvrir(maison, service) {
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
-  await s.executer("showPage('national'); return null;");
-  await s.attendreQue("document.querySelector('#list .card:not(.is-owned) .chip-check')");
-  return s;
-}
 
 // Ticks the first card not ticked yet, as a click does; `ensuite` runs in the page right after.
 async function cocher(s, ensuite = '') {

@@ -330,6 +330,15 @@ async function ouvrirSurLaReserve(t, envEnPlus = {}) {
   return s;
 }
 
+// The window on the national dex with a card left to tick, once adventure 3 is read from the service.
+async function ouvrirSurLeDex(maison, service) {
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
+  await s.executer("showPage('national'); return null;");
+  await s.attendreQue("document.querySelector('#list .card:not(.is-owned) .chip-check')");
+  return s;
+}
+
 // With HATCHERYDEN_CAPTURES set (the build folder's captures/ under CTest), a screenshot of
 // the window as it stands once its animations end, kept for a person to look at.
 async function capturer(s, nom) {
@@ -364,6 +373,6 @@ function poserSession(maison, jeton, pseudo) {
 }
 
 module.exports = {
-  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, PROGRAMME, FENETRE, copierProgramme,
-  poserSession, capturer, processusDeLaMaison, signaler, refusAuDepart,
+  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, ouvrirSurLeDex, PROGRAMME, FENETRE,
+  copierProgramme, poserSession, capturer, processusDeLaMaison, signaler, refusAuDepart,
 };

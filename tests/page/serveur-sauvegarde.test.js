@@ -769,6 +769,12 @@ test('the starting copy: by owner, then pending, then write order, never by the 
     // A pending copy in the storage is replaced only by its owner's, or once set aside.
     const avant = stockee && JSON.parse(stockee);
     if (avant && avant.enAttente && ecartees.length === 0) assert.strictEqual(t.copie().dresseur, avant.dresseur, nom);
+    // Killed now, started again: the same copy, and nothing set aside twice.
+    const suivante = await page({ stockage: t.copie() ? { 'living-dex-progress': JSON.stringify(t.copie()) } : {},
+      coeur: { texte: t.coeur.texte } });
+    await suivante.p.evaluer('loadProgress(Promise.resolve({ connecte: true, pseudo: "Sacha" }))');
+    assert.deepStrictEqual(lire(suivante.p, '[...allProgress.national.caught]'), montre, `${nom}: the next start`);
+    assert.deepStrictEqual(suivante.coeur.misDeCote ?? [], [], `${nom}: the next start`);
     connecter(t.p);
     await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", par_defaut: true })');
     assert.deepStrictEqual(t.ecritures.filter((e) => e.profil === 7).map((e) => e.donnees.dex.national?.caught), envois,

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "outils/dossiers.hpp"
+#include "outils/erreur_systeme.hpp"
 
 namespace hd {
 namespace {
@@ -21,7 +22,7 @@ std::optional<std::string> garder_copie_locale(const fs::path& dossier, const st
   if (!texte) {
     std::error_code ec;
     fs::remove(fichier(dossier), ec);
-    if (ec) return "Copie locale non effacée : " + ec.message();
+    if (ec) return "Copie locale non effacée : " + texte_errno(ec.value());
     return std::nullopt;
   }
   if (texte->size() > kTailleMax) return std::string("Copie locale non gardée : trop grande.");
@@ -38,6 +39,8 @@ std::optional<std::string> copie_locale_gardee(const fs::path& dossier) {
 CopieMiseDeCote mettre_copie_de_cote(const fs::path& dossier, const std::string& texte, std::time_t quand) {
   if (texte.size() > kTailleMax) return {{}, std::string("Copie non mise de côté : trop grande.")};
   fs::path sous_dossier = dossier / std::string(kDossierMisDeCote);
+  // Nowhere another user could read or change it.
+  if (auto refus = dossier_douteux(dossier, std::string(kDossierMisDeCote))) return {{}, "Copie non mise de côté : " + *refus + "."};
   if (auto echec = creer_dossier_prive(sous_dossier)) return {{}, "Copie non mise de côté : " + *echec};
   std::tm local{};
   ::localtime_r(&quand, &local);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -64,6 +65,15 @@ TEST(CopieLocale, MiseDeCoteSousUnNomNeufSansRienRemplacer) {
   EXPECT_EQ(fs::status(premiere.chemin).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(premiere.chemin.parent_path()).permissions(), fs::perms::owner_all);
   EXPECT_EQ(copie_locale_gardee(dossier), std::nullopt) << "the copy kept for the start is another file";
+
+  // Another user's folder there (only root can make one): refused, nothing written into it.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(premiere.chemin.parent_path().c_str(), 65534, 65534), 0);
+    auto etranger = mettre_copie_de_cote(dossier, "{}", quand + 1);
+    ASSERT_NE(etranger.echec, std::nullopt);
+    EXPECT_TRUE(etranger.echec->find("appartient à un autre utilisateur") != std::string::npos) << *etranger.echec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(premiere.chemin.parent_path()), fs::directory_iterator()), 2);
+  }
 
   // A file where the folder should be: said in words, nothing written.
   std::ofstream(dossier / "autre") << "x";
