@@ -5,6 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
+const net = require('node:net');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { Session, creerMaison, attendre, PROGRAMME, FENETRE } = require('./webdriver');
@@ -103,4 +104,60 @@ test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pa
   s = null;
   await maison.attendreFin();
   assert.equal(fs.existsSync(path.join(dossierProgramme(maison), 'pont-minecraft.json')), false);
+});
+
+// Ten local clients that hold the bridge's token trickle the bodies of "ouvrir" requests, each
+// starting again as soon as it is cut: beside them the status is answered and a second start still
+// hands off to the running copy.
+test('des corps envoyés goutte à goutte au pont ne bloquent ni le statut ni le second départ', { timeout: 120000 }, async (t) => {
+  const maison = creerMaison();
+  const premier = lancer(maison);
+  const sockets = new Set();
+  let fini = false;
+  t.after(async () => {
+    fini = true;
+    for (const so of sockets) so.destroy();
+    if (premier.exitCode === null) premier.kill('SIGTERM');
+    await premier.fin;
+    await maison.effacer();
+  });
+  const fichier = path.join(dossierProgramme(maison), 'pont-minecraft.json');
+  let decouverte = null;
+  for (let i = 0; i < 600 && !(decouverte && decouverte.pid === premier.pid); i++) {
+    await attendre(50);
+    try {
+      decouverte = JSON.parse(fs.readFileSync(fichier, 'utf8'));
+    } catch (e) {
+      decouverte = null;
+    }
+  }
+  assert.equal(decouverte && decouverte.pid, premier.pid, premier.erreurs);
+  const tete = `POST /minecraft/ouvrir HTTP/1.1\r\nHost: 127.0.0.1:${decouverte.port}\r\n`
+    + `X-HatcheryDen-Jeton: ${decouverte.jeton}\r\nContent-Length: 8000\r\n\r\n{`;
+  const goutteur = () => {
+    if (fini) return;
+    const so = net.connect(decouverte.port, '127.0.0.1', () => so.write(tete));
+    sockets.add(so);
+    const goutte = setInterval(() => so.writable && so.write(' '), 100);
+    so.on('error', () => {});
+    so.on('close', () => {
+      clearInterval(goutte);
+      sockets.delete(so);
+      goutteur();
+    });
+  };
+  for (let i = 0; i < 10; i++) goutteur();
+  await attendre(500);
+
+  const statut = await new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port: decouverte.port, path: '/minecraft/statut',
+      headers: { 'X-HatcheryDen-Jeton': decouverte.jeton } }, (res) => {
+      res.resume();
+      res.on('end', () => resolve(res.statusCode));
+    }).on('error', reject);
+  });
+  assert.equal(statut, 200);
+  const second = lancer(maison);
+  assert.equal(await second.fin, 0, second.erreurs);
+  assert.equal(premier.exitCode, null, 'la première copie tient toujours sa fenêtre');
 });
