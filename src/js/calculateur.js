@@ -85,7 +85,7 @@
       probaEl.replaceChildren();
       return;
     }
-    probaEl.replaceChildren(`Après ${calcNombre(n)} rencontres : `,
+    probaEl.replaceChildren(`Après ${calcNombre(n)} ${pluriel(n, 'rencontre')} : `,
       gras(`${pourcentDeChance(probabiliteCumulee(n, taux), true)}${ESPACE_INSECABLE}%`), ' d’en avoir croisé au moins un.');
   }
 
@@ -118,9 +118,10 @@
     tauxEl.replaceChildren('Un chromatique sur ', gras(calcNombre(Math.round(taux))));
     dessinerDetail(base, taux);
     seuilsEl.replaceChildren(...CALC_PALIERS.map((p) => {
+      const n = calcRencontresPour(p, taux);
       const ligne = creerElement('div', 'calc-seuil');
       ligne.append(creerElement('span', 'calc-seuil-part', `${Math.round(p * 100)}${ESPACE_INSECABLE}% de chances`),
-        creerElement('span', 'calc-seuil-nb', `après ${calcNombre(calcRencontresPour(p, taux))} rencontres`));
+        creerElement('span', 'calc-seuil-nb', `après ${calcNombre(n)} ${pluriel(n, 'rencontre')}`));
       return ligne;
     }));
     dessinerProba();

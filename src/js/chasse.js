@@ -362,7 +362,7 @@ const BONUS = {
     remplissage.style.width = `${Math.min(100, p * 100)}%`;
     barre.append(remplissage);
     const cote = element('div', 'chasse-cote', `${pourcentDeChance(p)} % des dresseurs l'auraient déjà trouvé`);
-    cote.title = `Probabilité d'avoir eu au moins un chromatique en ${compte} rencontres. `
+    cote.title = `Probabilité d'avoir eu au moins un chromatique en ${compte} ${pluriel(compte, 'rencontre')}. `
       + 'Chaque rencontre reste indépendante : le compteur ne te rapproche de rien.';
     infos.append(element('div', 'chasse-nom', nom), element('div', 'chasse-meta', meta), barre, cote);
 

@@ -112,6 +112,8 @@ test('the chance is never announced as 0 % after an encounter, nor ever as 100 %
   for (const [jeu, methode, n, attendu] of cas) {
     assert.strictEqual(pour(jeu, methode, n), `${attendu}${INSECABLE}%`, `${jeu} ${methode} ${n}`);
   }
+  pour('swsh', 'rencontre', 1);
+  assert.ok(p.$('calcProba').textContent.startsWith('Après 1 rencontre : '), p.$('calcProba').textContent);
 });
 
 test('a game without shinies has no figures', () => {

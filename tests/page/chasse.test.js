@@ -261,6 +261,8 @@ test('a card shows the situation and the chance so far', () => {
   };
   assert.deepStrictEqual([0, 1, 100, 4096, 20000, 22000, 40000, 100000].map((n) => cote(n)),
     ['0', '< 1', '2', '63', '99', '99,5', '99,99', '> 99,99']);
+  cote(1);
+  assert.match(p.cartes()[0].querySelector('.chasse-cote').title, /^Probabilité d'avoir eu au moins un chromatique en 1 rencontre\. /);
 });
 
 test('concluding a hunt', async (t) => {
