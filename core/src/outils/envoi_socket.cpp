@@ -1,5 +1,6 @@
 #include "outils/envoi_socket.hpp"
 
+#include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -12,9 +13,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <vector>
-
-#include <fcntl.h>
 
 namespace hd {
 
@@ -159,7 +157,7 @@ std::string lire_table(const char* chemin) {
   std::string texte;
   int fd = ::open(chemin, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return texte;
-  char bloc[65536];
+  char bloc[16384];
   for (;;) {
     ssize_t n = ::read(fd, bloc, sizeof bloc);
     if (n < 0 && errno == EINTR) continue;
