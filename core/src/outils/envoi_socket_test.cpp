@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -96,6 +98,40 @@ TEST_F(PairTcp, LeProprietaireDuPairEstLutilisateurQuiALanceLeClient) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can start a client as another user";
   EXPECT_EQ(test::envoyer_en_tant_que(65534, ecouteur->port(), requete).corps, "65534 65534");
   EXPECT_EQ(test::envoyer_en_tant_que(65534, ecouteur->port(), requete, true).corps, "65534 65534");
+}
+
+// The program run by a user: a peer of root is another user too.
+TEST(PairTcpDUnUtilisateur, UnPairDeRootNEstPasLeSien) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can start a listener as another user";
+  int tube[2], pret[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  ASSERT_EQ(::pipe(pret), 0);
+  pid_t enfant = ::fork();
+  if (enfant == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+      ::_exit(2);
+    auto ecouteur = EcouteurLoopback::lier(0);
+    std::uint16_t port = ecouteur ? ecouteur->port() : 0;
+    if (::write(pret[1], &port, sizeof port) != sizeof port || !ecouteur) ::_exit(3);
+    auto c = ecouteur->accepter();
+    // What it found, and whether it takes that peer for its own.
+    auto uid = c ? proprietaire_pair_tcp(c->descripteur()) : std::nullopt;
+    long verdict[2] = {uid ? long(*uid) : -1, c && pair_tcp_a_moi(c->descripteur())};
+    ::_exit(::write(tube[1], verdict, sizeof verdict) == sizeof verdict ? 0 : 4);
+  }
+  ::close(tube[1]);
+  ::close(pret[1]);
+  std::uint16_t port = 0;
+  ASSERT_EQ(::read(pret[0], &port, sizeof port), ssize_t(sizeof port));
+  test::envoyer(port, "GET / HTTP/1.1\r\n\r\n");
+  long verdict[2] = {-2, -2};
+  EXPECT_EQ(::read(tube[0], verdict, sizeof verdict), ssize_t(sizeof verdict));
+  EXPECT_EQ(verdict[0], 0);
+  EXPECT_EQ(verdict[1], 0);
+  int statut = 0;
+  ::waitpid(enfant, &statut, 0);
+  ::close(tube[0]);
+  ::close(pret[0]);
 }
 
 }  // namespace
