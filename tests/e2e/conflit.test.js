@@ -119,3 +119,18 @@ test('garder la version de cet ordinateur met celle du compte de côté, et l’
   assert.equal(aventure.nom, 'Principale');
   assert.deepEqual([aventure.dex.dex.national.shiny, aventure.dex.chasses.map((c) => c.compteur)], [['ponyta'], [4321]]);
 });
+
+test('Échap laisse la question de côté : rien n’est écrit ni mis de côté, les changements restent en attente', async (t) => {
+  const { s, service, maison } = await preparer(t);
+  touchesX('Escape');
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
+  await s.attendreQue("!document.getElementById('marqueLocale').hidden");
+  assert.equal(await s.executer("return document.getElementById('marqueLocale').textContent;"), 'Non envoyé');
+  assert.deepEqual(await s.executer('return [[...caughtSet].sort(), chasses.map((c) => c.compteur)];'),
+    [['bulbasaur', 'ivysaur'], [40]], 'this computer\'s changes stay shown');
+  await attendre(1000);
+  assert.deepEqual((await service.requetes()).filter((r) => r.methode === 'POST'), []);
+  assert.ok(!fs.existsSync(path.join(maison.racine, ...DOSSIER, 'mis-de-cote')));
+  const gardee = JSON.parse(fs.readFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), 'utf8'));
+  assert.deepEqual([gardee.enAttente, gardee.caught], [true, ['bulbasaur', 'ivysaur']]);
+});
