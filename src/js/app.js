@@ -3,7 +3,8 @@
 // Offre : applyTheme, initTheme, appliquerLangue, initLangue, changerLangue, setShinyView, filteredSignature,
 //   direHorsLigne, prechauffer, init, THEME_KEY
 // Utilise : cacheLire, cacheEcrire (cache) · the element registry, the grid's shared state, LANGUE_KEY,
-//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress, appelerCoeur (noyau) · loadProgress (serveur) · poolHome,
+//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress, appelerCoeur (noyau) · loadProgress,
+//   retenirQuestions (serveur) · poolHome,
 //   scopeEntries (formes) · resetFilters, markActiveFilters (accueil) · construireEntrees, updateProgress (dex) ·
 //   prechaufferReserves (fiche) · renderList, updatePlayerBadge, previewEntry, annoncerResultats (grille) ·
 //   syncSelects (menus) · ouvrirSession, demarrerProfils (compte)
@@ -109,6 +110,7 @@
     if (readoutLeft) readoutLeft.textContent = texte(scope);
     if (typeof updateProgress === 'function') updateProgress();
     if (typeof renderList === 'function') renderList(true);
+    if (typeof retenirQuestions === 'function') retenirQuestions(false);
     prechauffer();
   }
 
@@ -125,6 +127,7 @@
     message.className = 'state-msg';
     message.textContent = 'Indisponible hors ligne.';
     homeGensEl.append(message);
+    if (typeof retenirQuestions === 'function') retenirQuestions(false);
   }
 
   async function ouvrirLaSession(etatDemande) {
@@ -147,6 +150,8 @@
     // Asked beside the local copy's read, the session's state comes back with it rather than
     // one exchange with the core later.
     const etatDemande = typeof appelerCoeur === 'function' ? appelerCoeur('etat', {}) : undefined;
+    // A question of the save waits for the first screen, so that it is asked over what it is about.
+    if (typeof retenirQuestions === 'function') retenirQuestions(true);
     if (etatDemande) etatDemande.catch(() => {});
     if (typeof loadProgress === 'function') await loadProgress(etatDemande);
     try {

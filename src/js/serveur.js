@@ -3,7 +3,7 @@
 // authority; the local copy keeps what it has not acknowledged yet.
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
-//   majMarqueLocale, etatDesChangements
+//   majMarqueLocale, etatDesChangements, retenirQuestions
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase (noyau) · demanderChoix, prevenir,
@@ -41,6 +41,8 @@
     aMettreDeCote: [], // texts of other owners' pending copies to set aside before anything replaces them
     misesDeCote: Promise.resolve(true), // one setting aside at a time, in order
     autres: [], // those copies, for their owner to find should they open their adventure in this run
+    questionsRetenues: false, // the start has not drawn its first screen yet: a question waits for it
+    questionRetenue: false, // one waits
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -661,7 +663,11 @@
       // no change made elsewhere: the online save stands, with nothing asked.
       const envoyee = copie.envoiSansReponse ?? null;
       if ((copie.enLigne ?? null) === baseEnLigne || (envoyee !== null && envoyee === baseEnLigne)) choix = 'locale';
-      else if (!contenueDans(copie, lecture.save)) {
+      else if (!contenueDans(copie, lecture.save) && synchro.questionsRetenues) {
+        // Asked over an empty start screen, it would show nothing of what it is about.
+        synchro.questionRetenue = true;
+        choix = null;
+      } else if (!contenueDans(copie, lecture.save)) {
         choix = await demanderVersion(copie, lecture.save);
         if (choix !== null && !(await mettreDeCoteLEcartee(choix, copie, lecture.save))) choix = null;
       }
@@ -745,6 +751,15 @@
     } finally {
       majMarqueLocale();
     }
+  }
+
+  // The start holds the questions until its first screen is drawn, then asks the one that waits.
+  function retenirQuestions(retenir) {
+    synchro.questionsRetenues = retenir;
+    if (retenir || !synchro.questionRetenue) return;
+    synchro.questionRetenue = false;
+    synchro.indecis = false;
+    synchroniser().catch((e) => console.error('Synchronisation :', e));
   }
 
   // A quiet mark in the header while changes live on this computer only:
@@ -1001,7 +1016,7 @@
   Object.assign(window, {
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
-    majMarqueLocale, etatDesChangements,
+    majMarqueLocale, etatDesChangements, retenirQuestions,
   });
   brancherMarque();
 })();

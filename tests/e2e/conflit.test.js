@@ -47,6 +47,9 @@ async function preparer(t) {
   await etat.s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'"
     + " && document.getElementById('confirmTitre').textContent === 'Ton Pokédex a changé ailleurs'");
   await etat.s.attendreQue("document.activeElement === document.getElementById('confirmValider')");
+  // Asked over the drawn start screen, never over an empty one.
+  assert.deepEqual(await etat.s.executer("return [allEntries.length > 0, document.getElementById('homeNormalTotal').textContent];"),
+    [true, '1281']);
   await brancherX(etat.s);
   return { maison, service, s: etat.s };
 }

@@ -916,3 +916,26 @@ test('a switch away from changes the service refused keeps their adventure open 
   assert.strictEqual(t.p.evaluer('profilCourant.id'), 4);
   assert.deepStrictEqual(t.enLigne[3].captures, ['pikachu', 'mew']);
 });
+
+test('the start holds the conflict question until its first screen is drawn, then asks it', async () => {
+  const t = await page({
+    stockage: { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+      dex: { national: { caught: ['celebi'], shiny: [] } }, dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) },
+    enLigne: { 7: { version: 1, exportedAt: 'B', dex: { national: { caught: ['jirachi'], shiny: [] } } } },
+  });
+  t.p.evaluer('retenirQuestions(true)');
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(lire(t.p, 'vus.questions'), []);
+  assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['celebi'], 'this computer\'s changes shown meanwhile');
+  assert.strictEqual(t.ecritures.length, 0);
+  t.p.evaluer('retenirQuestions(false)');
+  await laisserFiler();
+  assert.deepStrictEqual(lire(t.p, 'vus.questions'), ['Ton Pokédex a changé ailleurs']);
+  assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.captures), [['jirachi', 'celebi']], 'merged, the highlighted choice');
+  // Released again with nothing held: nothing more is asked.
+  t.p.evaluer('retenirQuestions(true); retenirQuestions(false)');
+  await laisserFiler();
+  assert.strictEqual(lire(t.p, 'vus.questions').length, 1);
+});
