@@ -148,3 +148,55 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
     .find((f) => f.charge.cmd === 'SET_ACTIVITY' && f.charge.args.activity === null));
   assert.ok(effacee);
 });
+
+// Presses as fast as X sends them, a millisecond apart: on the hunt page with Space, and from
+// outside with the global shortcut, every press counts once and the count is what is saved.
+test('mille pressions d’Espace et deux cents du raccourci global, chacune comptée une fois', { timeout: 300000 }, async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const aventure = { id: 3, nom: 'Shiny', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  t.after(async () => {
+    await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+  const cliquer = async (selecteur) => {
+    const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
+    await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
+  };
+  await s.attendreQue("profilCourant && profilCourant.id === 3 && allEntries.length > 0");
+  await s.executer("showPage('chasse'); return null;");
+  await cliquer('#chasseNouvelle');
+  await s.attendreQue("document.activeElement === document.getElementById('chasseRecherche')");
+  await s.envoyerTouches(await s.element('#chasseRecherche'), 'Pikachu');
+  await s.attendreQue("document.querySelector('#chasseSuggestions button')");
+  await cliquer('#chasseSuggestions button');
+  await cliquer('#chasseValider');
+  await s.attendreQue("document.querySelectorAll('#chasseListe .chasse-carte').length === 1");
+  await s.executer(`window.__relachees = 0; window.__pas = 0;
+    window.addEventListener('keyup', (e) => { if (e.code === 'Space') window.__relachees += 1; }, true);
+    window.__HATCHERYDEN__.event.listen('chasse-pas', () => { window.__pas += 1; });
+    document.activeElement.blur(); return null;`);
+  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^HatcheryDen$'],
+    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+  execFileSync('xdotool', ['windowfocus', '--sync', fenetre]);
+
+  const compteur = () => s.executer("return [window.__relachees, window.__pas, chasses[0].compteur, document.querySelector('.chasse-valeur').textContent];");
+  execFileSync('xdotool', ['key', '--delay', '1', ...Array(1000).fill('space')]);
+  await jusqua('les mille relâchées', async () => (await compteur())[0] === 1000);
+  assert.deepEqual(await compteur(), [1000, 0, 1000, '1000']);
+  execFileSync('xdotool', ['key', '--delay', '1', ...Array(200).fill('ctrl+alt+Up')]);
+  await jusqua('les deux cents pas du raccourci', async () => (await compteur())[1] === 200, 60000);
+  assert.deepEqual(await compteur(), [1000, 200, 1200, '1200']);
+  // The last save carries the whole count.
+  await jusqua('la sauvegarde des 1200', async () => (await service.requetes())
+    .filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
+    .map((r) => JSON.parse(r.corps)).map((corps) => corps.donnees ?? corps)
+    .some((d) => Array.isArray(d.chasses) && d.chasses[0] && d.chasses[0].compteur === 1200));
+});
