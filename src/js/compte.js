@@ -20,10 +20,10 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
 //   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte (noyau) · iconeHtml,
+//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
-//   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert
-//   (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
+//   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
+//   changementsNonEnvoyes, envoyerAvantDeconnexion (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
 //   remplirJaquette (accueil) · updateProgress (dex) · renderList, openPreview, updatePlayerBadge (grille) ·
 //   peutEtrePremierLancement (depart) · the shell's core
 
@@ -311,28 +311,37 @@ let profilsConnus = [];
   }
 
   async function seDeconnecter() {
+    // What the service does not hold yet is said before, and sent (or kept) before the session ends.
+    const enAttente = appelerSiPresent('changementsNonEnvoyes') === true;
     const confirme = await demanderConfirmation({
       eyebrow: 'Ton compte',
       titre: 'Te déconnecter ?',
-      note: "Ta progression reste enregistrée sur ton compte. Tu la retrouveras intacte à la prochaine connexion, sur n'importe quel ordinateur.",
+      note: enAttente
+        ? 'Tes derniers changements ne sont pas encore sur ton compte : ils partent avant la déconnexion. '
+          + 'S’ils ne peuvent pas partir, cet ordinateur les garde et les enverra à ta prochaine connexion.'
+        : "Ta progression reste enregistrée sur ton compte. Tu la retrouveras intacte à la prochaine connexion, sur n'importe quel ordinateur.",
       libelleAction: 'Se déconnecter',
     });
     if (!confirme) return;
+    const gardes = typeof envoyerAvantDeconnexion === 'function' ? await envoyerAvantDeconnexion() : false;
     await oublierSessionDuCoeur();
     if (typeof presenceEffacer === 'function') presenceEffacer();
     if (typeof arreterSondages === 'function') arreterSondages();
-    resetAllProgress();
+    // Signed out before the model is emptied: nothing may save the empty model as this trainer's.
     oublierCompte();
+    resetAllProgress();
     redessinerCollection();
     if (typeof updateHome === 'function') updateHome();
     afficherEtatCompte(false);
     fermerCompteMenu();
-    ouvrirAuthModal();
+    ouvrirAuthModal(gardes ? TEXTE_CHANGEMENTS_GARDES : undefined);
   }
 
   // ---- Fenêtre de connexion ----
 
   const LIBELLE_CONNEXION = 'Se connecter avec Discord';
+  const TEXTE_CHANGEMENTS_GARDES = 'Tes derniers changements n’ont pas pu partir : cet ordinateur les garde, '
+    + 'et ils partiront à ta prochaine connexion.';
   const TEXTE_ATTENTE_NAVIGATEUR = 'Discord peut te demander de te connecter d’abord : prends le temps qu’il faut, '
     + 'HatcheryDen attend dix minutes. Reviens ici une fois l’autorisation donnée.';
 
@@ -372,8 +381,13 @@ let profilsConnus = [];
   }
 
   // The save of the default adventure, read without opening it: a save found
-  // replaces the model, none leaves it as it was.
+  // replaces the model, none leaves it as it was. Changes this computer kept for this trainer
+  // (a sign-out that could not send them) open their own adventure instead, which sends them.
   async function reprendreSauvegardeParDefaut() {
+    if (appelerSiPresent('changementsNonEnvoyes') === true && typeof demarrerProfils === 'function') {
+      await demarrerProfils();
+      return;
+    }
     const save = typeof readServerSave === 'function' ? await readServerSave() : null;
     if (!save) return;
     progressFromJSON(save);

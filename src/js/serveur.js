@@ -3,7 +3,8 @@
 // authority; the local copy keeps what it has not acknowledged yet.
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
-//   majMarqueLocale, etatDesChangements, retenirQuestions
+//   majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes,
+//   envoyerAvantDeconnexion
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase (noyau) · demanderChoix, prevenir,
@@ -915,6 +916,33 @@
     await envoyer();
   }
 
+  // Changes this computer holds that the service does not, for the trainer signed in (any, when
+  // the service was never reached): what a sign-out must send first, or keep.
+  function changementsNonEnvoyes() {
+    const dresseur = dresseurConnu();
+    return (synchro.enAttente || saveTimer !== null)
+      && (!dresseur || synchro.proprietaire.dresseur === null || synchro.proprietaire.dresseur === cleDresseur(dresseur));
+  }
+
+  // Before a sign-out: the save waiting for its delay and the one in flight are sent and
+  // answered; true when some changes are still not on the service (offline, or refused). The
+  // local copy then keeps them, pending, for this trainer's next sign-in; nothing writes it after.
+  async function envoyerAvantDeconnexion() {
+    await viderSauvegardeEnAttente();
+    await synchro.envois;
+    if (synchro.enAttente && dresseurConnu()) {
+      await window.writeServerSave();
+      await synchro.envois;
+    }
+    // A change made while this waited is kept already; the sign-out sends no more.
+    if (saveTimer) window.clearTimeout(saveTimer);
+    saveTimer = null;
+    if (synchro.reprise) window.clearTimeout(synchro.reprise);
+    synchro.reprise = null;
+    synchro.luPour = null;
+    return synchro.enAttente;
+  }
+
   // True once the open adventure's online save is known, reading it now when
   // need be: a gesture that replaces the whole dex waits for it, so that a late
   // read can never quietly undo what the gesture wrote.
@@ -1016,7 +1044,7 @@
   Object.assign(window, {
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
-    majMarqueLocale, etatDesChangements, retenirQuestions,
+    majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes, envoyerAvantDeconnexion,
   });
   brancherMarque();
 })();

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Session, creerMaison, poserSession } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 3, shiny: 0, mode: 'capture' };
 const CHASSE = { id: 4, nom: 'Chasse', public: false, par_defaut: false, captures: 0, shiny: 0, mode: 'capture' };
@@ -33,9 +33,11 @@ const LECTURE = (r) => r.methode === 'GET' && r.cible.startsWith('/api/dex');
 const dialogue = "document.getElementById('confirmOverlay').style.display === 'flex'"
   + " && document.getElementById('confirmTitre').textContent";
 
-async function ouvrir(maison, service) {
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  await s.attendreQue('allEntries.length > 0 && profilCourant && profilCourant.id === 3');
+// `connecte`: the start finds the session and opens the default adventure.
+async function ouvrir(maison, service, connecte = true) {
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine, BROWSER: PROGRAMME_NAVIGATEUR });
+  await s.attendreQue(`allEntries.length > 0 && ${connecte ? 'profilCourant && profilCourant.id === 3'
+    : "document.getElementById('authOverlay').style.display === 'flex'"}`);
   return s;
 }
 
@@ -209,4 +211,64 @@ test('un service lent : la réponse tardive d’une aventure quittée ne la rouv
     assert.deepEqual([tenues['3'].captures, tenues['4'] ? tenues['4'].captures : []], [attendus[3], attendus[4]], `${depart}→${vers}`);
     assert.equal(await s.executer('return profilCourant.id;'), fin);
   }
+});
+
+// Signed out from the account menu, as the user does, confirmed at once; resolves with the
+// dialog's note once the sign-in window stands open again.
+async function seDeconnecter(s) {
+  await s.executer("document.getElementById('playerBadge').click(); document.getElementById('quitter').click(); return null;");
+  await s.attendreQue(`(${dialogue}) === 'Te déconnecter ?'`);
+  const note = await s.executer("return document.getElementById('confirmCorps').textContent;");
+  await s.cliquer('#confirmValider');
+  await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex' && document.body.classList.contains('sans-compte')");
+  return note;
+}
+
+async function seConnecter(s) {
+  await s.cliquer('#authConnexion');
+  await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha' && !document.body.classList.contains('sans-compte')");
+}
+
+test('une déconnexion juste après une coche l’envoie d’abord, ou la garde et l’envoie à la connexion suivante', async (t) => {
+  const maison = creerMaison();
+  // A busy service: the tick's save is still on its way when the sign-out is confirmed.
+  const service = await serviceDeSacha({ delai_ms: 2000, saves: { 3: sauvegarde(['pikachu']) } });
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer().catch(() => {});
+    await service.arreter();
+    await maison.effacer();
+  });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const depuis = (await service.requetes()).length;
+  s = await ouvrir(maison, service);
+  await s.attendreQue(`caughtSet.has('pikachu') && ${aucunEnvoiEnCours(3)}`);
+  const attendues = ['pikachu', await cocher(s)];
+  const note = await seDeconnecter(s);
+  assert.match(note, /ne sont pas encore sur ton compte : ils partent avant la déconnexion/);
+  assert.deepEqual((await service.sauvegardes())['3'].captures, attendues, 'sent before the session ended');
+  assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), '');
+  assert.equal(await s.executer('return caughtSet.size;'), 0);
+
+  // Offline this time: the tick stays on this computer, and the window says so.
+  await seConnecter(s);
+  await s.attendreQue(`caughtSet.size === ${attendues.length}`);
+  await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
+  attendues.push(await cocher(s));
+  assert.match(await seDeconnecter(s), /cet ordinateur les garde et les enverra à ta prochaine connexion/);
+  assert.match(await s.executer("return document.getElementById('authErreur').textContent;"), /cet ordinateur les garde/);
+  const gardee = await s.executer("return JSON.parse(localStorage.getItem('living-dex-progress'));");
+  assert.deepEqual([gardee.caught, gardee.enAttente], [attendues, true]);
+  await s.fermer();
+  s = null;
+  await maison.attendreFin();
+
+  // The next start has no session: nothing leaves. The next sign-in sends the kept tick.
+  await service.sans('POST', '/api/dex');
+  s = await ouvrir(maison, service, false);
+  await seConnecter(s);
+  await s.attendreQue(`caughtSet.size === ${attendues.length} && ${aucunEnvoiEnCours(3)}`);
+  assert.deepEqual((await service.sauvegardes())['3'].captures, attendues);
+  assert.deepEqual(await coches(s), [...attendues].sort());
+  assert.deepEqual(await envoisPlusPetits(service, depuis, ['pikachu']), []);
 });

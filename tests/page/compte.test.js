@@ -253,6 +253,63 @@ test('sign-out asks first, then empties the model and reopens the window without
   assert.strictEqual(p.$('comptePanneau').classList.contains('ouvert'), false);
 });
 
+test('sign-out sends the tick made just before it; offline it keeps it, says so, and the next sign-in sends it', async () => {
+  const enLigne = { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } } };
+  let joignable = true;
+  const coeur = { texte: null };
+  const p = page({
+    etat: () => ({ connecte: true }),
+    moi: () => ({ dresseur: MOI }),
+    connexion: () => ({}),
+    profils: () => ({ profils: [{ id: 3, nom: 'Principale', par_defaut: true }] }),
+    // Without an adventure named, the default one.
+    lire_dex: (args) => JSON.parse(JSON.stringify(enLigne[args.profil ?? 3])),
+    ecrire_dex: (args) => {
+      if (!joignable) throw 'API injoignable. Vérifie ta connexion.';
+      enLigne[args.profil ?? 3] = JSON.parse(JSON.stringify(args.donnees));
+      return { profilId: args.profil ?? 3, captures: args.donnees.captures.length, shiny: 0 };
+    },
+    lire_copie_locale: () => coeur.texte,
+    ecrire_copie_locale: (args) => {
+      coeur.texte = args.texte ?? null;
+      return null;
+    },
+  }, { avant: (w) => { w.appliquerNiveauFormes = async () => {}; } });
+  const copie = () => JSON.parse(p.window.localStorage.getItem('living-dex-progress'));
+  const jusqua = async (condition) => {
+    for (let i = 0; i < 200 && !condition(); i += 1) await p.attendre(5);
+    assert.ok(condition());
+  };
+  await p.evaluer('ouvrirSession()');
+  await p.evaluer('demarrerProfils()');
+  for (const [hors, slug] of [[false, 'mew'], [true, 'celebi']]) {
+    joignable = !hors;
+    p.evaluer(`useDexProgress('national'); caughtSet.add('${slug}'); queueSave();`);
+    p.$('quitter').click();
+    assert.match(p.$('confirmCorps').textContent, /Tes derniers changements ne sont pas encore sur ton compte/);
+    p.$('confirmValider').click();
+    await jusqua(() => p.noms().filter((n) => n === 'deconnexion').length === (hors ? 2 : 1));
+    // Sent before the session ends, or kept as this trainer's, pending, never emptied.
+    assert.ok(p.noms().lastIndexOf('ecrire_dex') < p.noms().lastIndexOf('deconnexion'));
+    assert.strictEqual(enLigne[3].captures.includes(slug), !hors);
+    assert.deepStrictEqual([copie().caught.includes(slug), copie().enAttente, copie().dresseur], [true, hors, MOI.discordId]);
+    assert.strictEqual(p.evaluer("bucketFor('national').caught.size"), 0);
+    assert.strictEqual(p.fenetre().ligne, hors ? 'Tes derniers changements n’ont pas pu partir : cet ordinateur les garde, '
+      + 'et ils partiront à ta prochaine connexion.' : '');
+    if (!hors) {
+      p.$('authConnexion').click();
+      // Signed in again from the window: the default adventure's save is read, as the service holds it.
+      await jusqua(() => p.evaluer('caughtSet.size') === 2);
+    }
+  }
+  joignable = true;
+  p.$('authConnexion').click();
+  await jusqua(() => enLigne[3].captures.includes('celebi'));
+  assert.deepStrictEqual(enLigne[3].captures, ['pikachu', 'mew', 'celebi']);
+  assert.deepStrictEqual(p.evaluer('[...caughtSet]').length, 3);
+  assert.strictEqual(copie().enAttente, false);
+});
+
 test('the account panel closes on an outside click, on Escape and after an item', async () => {
   const p = page();
   const ouvert = () => p.$('comptePanneau').classList.contains('ouvert');
