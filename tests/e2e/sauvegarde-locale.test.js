@@ -128,7 +128,7 @@ test('une coche survit à la fenêtre fermée 100 ou 300 ms après, et au proces
   assert.ok(nouveau && nouveau !== web, 'a new web process');
 });
 
-test('stockage plein : la coche faite hors ligne revient aux deux départs suivants, sans fausse question', async (t) => {
+test('stockage plein, horloge avancée puis remise : la coche faite hors ligne revient aux deux départs suivants, sans fausse question', async (t) => {
   const maison = creerMaison();
   const service = await serviceDeSacha();
   let s = null;
@@ -138,12 +138,23 @@ test('stockage plein : la coche faite hors ligne revient aux deux départs suiva
     await maison.effacer();
   });
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  // The online save already holds one tick.
+  // The online save already holds one tick, kept here with the clock four years ahead: the
+  // storage's copy is then dated after the one the core keeps next.
   s = await ouvrir(maison, service);
+  await s.executer(`const Vrai = Date;
+    const ecart = Vrai.UTC(2030, 0, 1) - Vrai.now();
+    window.__vraieDate = Vrai;
+    Date = class extends Vrai {
+      constructor(...a) { super(...(a.length ? a : [Vrai.now() + ecart])); }
+      static now() { return Vrai.now() + ecart; }
+    };
+    return null;`);
   const premiere = await cocher(s);
   const envoi = await envoiAvec(service, 0, [premiere]);
+  assert.ok(envoi.exportedAt.startsWith('2030'), envoi.exportedAt);
   await service.sur('GET', '/api/dex', 200, envoi);
   await s.attendreQue("document.getElementById('marqueLocale').hidden");
+  await s.executer('Date = window.__vraieDate; return null;');
 
   // The storage filled to the last bytes, the service away: the tick only the core can keep.
   await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
