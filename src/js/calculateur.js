@@ -32,7 +32,8 @@
   const ouvrirBtn = document.getElementById('calcBtn');
   const complet = [fenetre, jeuEl, methodeEl, blocBonusEl, bonusEl, tauxEl, detailEl, seuilsEl, champ, moinsBtn,
     plusBtn, probaEl, fermerBtn].every(Boolean);
-  const fenetreCalc = fenetreModale(complet ? fenetre : null, { boutonFermer: fermerBtn });
+  // Taller than a small window: it opens on its first question, the game, not scrolled to its button.
+  const fenetreCalc = fenetreModale(complet ? fenetre : null, { boutonFermer: fermerBtn, focus: jeuEl });
 
   // ---- calculs ----
 

@@ -956,6 +956,15 @@ let shinySet = new Set();
     return true;
   }
 
+  // A focus the page gives after a pointer gesture shows no keyboard ring: the ring is for whoever
+  // walks the page with the keys.
+  let auPointeur = false;
+  window.addEventListener('pointerdown', () => { auPointeur = true; }, true);
+  window.addEventListener('keydown', () => { auPointeur = false; }, true);
+  function focaliser(el) {
+    el.focus(auPointeur ? { focusVisible: false } : undefined);
+  }
+
   // The body, an element gone, or one inside what is hidden (a page left,
   // a closed panel): the next Tab would restart from the top.
   function focusPerdu(el) {
@@ -971,7 +980,7 @@ let shinySet = new Set();
     const cible = titre ?? arrets(racine)[0];
     if (!cible) return false;
     if (cible === titre && !titre.hasAttribute('tabindex')) titre.setAttribute('tabindex', '-1');
-    cible.focus();
+    focaliser(cible);
     return document.activeElement === cible;
   }
 
@@ -983,7 +992,7 @@ let shinySet = new Set();
     if (rang < 0) return;
     const apres = arrets(racine);
     const cible = apres[Math.min(rang, apres.length - 1)];
-    if (cible) cible.focus();
+    if (cible) focaliser(cible);
   }
 
   // An item of a menu panel closed since hands the focus back to the panel's button.
@@ -1071,9 +1080,11 @@ let shinySet = new Set();
         const numero = ouverture;
         window.setTimeout(() => {
           if (numero !== ouverture || !fenetre.affichee()) return;
+          // A dialog opens at its top, even one scrolled down when it last closed.
+          for (const el of [overlay, ...overlay.querySelectorAll('.modal-card')]) el.scrollTop = 0;
           const voulu = options.focus ?? boutons[0];
           const cible = typeof voulu === 'function' ? voulu() : voulu;
-          if (cible && typeof cible.focus === 'function') cible.focus();
+          if (cible && typeof cible.focus === 'function') focaliser(cible);
           // Nothing to press yet (an update under way): the window's heading holds the focus, not the page behind.
           if (!overlay.contains(document.activeElement)) focaliserContenu(overlay);
         }, 10);
@@ -1091,7 +1102,7 @@ let shinySet = new Set();
         if (!etaitAffichee) return;
         if (!focusPerdu(retour)) {
           try {
-            retour.focus();
+            focaliser(retour);
           } catch {
             // a control that can no longer take the focus: the page goes on
           }
@@ -1099,7 +1110,11 @@ let shinySet = new Set();
         // No opener left to go back to: the window beneath, else the page shown.
         if (focusPerdu(document.activeElement)) {
           const dessous = duDessus();
-          focaliserContenu(dessous ? dessous.overlay : document.querySelector('.page.active'));
+          // A page not drawn yet (the first-run questions passed at start) has nothing to take it:
+          // the window's own heading does.
+          if (!focaliserContenu(dessous ? dessous.overlay : document.querySelector('.page.active'))) {
+            focaliserContenu(document.querySelector('main') ?? document.body);
+          }
         }
       },
     };
