@@ -3,6 +3,7 @@
 #include "commandes/table_commandes.hpp"
 #include "compte/connexion.hpp"
 #include "compte/session.hpp"
+#include "outils/erreur_systeme.hpp"
 
 namespace hd {
 
@@ -17,7 +18,7 @@ LigneCommande ligne_connexion(ReglagesConnexion reglages, Ordonnanceur& ordonnan
         auto resultat = connecter(*compte, reglages);
         fin = resultat ? Reponse::succes(std::move(resultat).valeur()) : Reponse::echec(resultat.erreur().texte);
       } catch (const std::exception& e) {
-        fin = Reponse::echec(e.what());
+        fin = Reponse::echec(texte_exception(e));
       }
       if (reponse) reponse->repondre(fin);
     });

@@ -16,6 +16,7 @@
 #include "outils/empreinte.hpp"
 #include "outils/dossiers.hpp"
 #include "outils/envoi_socket.hpp"
+#include "outils/erreur_systeme.hpp"
 #include "outils/navigateur.hpp"
 #include "service/requete_api.hpp"
 #include "compte/retour_navigateur.hpp"
@@ -137,7 +138,7 @@ Resultat<std::string> attendre_retour(std::unique_ptr<EcouteurLoopback> ecouteur
     accueil = std::thread(
         [&] { accueillir(*ecouteur, attente, nonce, std::max<std::size_t>(1, reglages.connexions_max)); });
   } catch (const std::system_error& e) {
-    return Echec{e.what()};
+    return Echec{texte_exception(e)};
   }
   std::optional<Resultat<std::string>> issue;
   {

@@ -488,7 +488,10 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
         if (ferme) return fils->fermer();
         if (!connexion) break;
         if (attente.size() >= kTetesEnAttenteMax) attente.pop_front();
-        attente.push_back({std::move(connexion), Horloge::now() + app->attente_requete});
+        EnAttente nouvelle;
+        nouvelle.connexion = std::move(connexion);
+        nouvelle.limite = Horloge::now() + app->attente_requete;
+        attente.push_back(std::move(nouvelle));
       }
     }
   }

@@ -182,7 +182,9 @@ TEST(Dossiers, UnDossierDUnAutreUtilisateurEstDouteux) {
     for (const auto& chemin : {a, lien}) {
       auto raison = dossier_douteux(chemin);
       EXPECT_EQ(raison.has_value(), c.refuse) << c.nom << " " << chemin;
-      if (raison) EXPECT_EQ(*raison, "le dossier " + chemin.string() + " appartient à un autre utilisateur");
+      if (raison) {
+        EXPECT_EQ(*raison, "le dossier " + chemin.string() + " appartient à un autre utilisateur");
+      }
       // Judged from the top folder down to the named one.
       EXPECT_EQ(dossier_douteux(racine.chemin(), fs::path(chemin.filename()) / "b").has_value(), c.refuse) << c.nom;
     }

@@ -16,7 +16,7 @@ namespace {
 TEST(TexteException, LesMotsDUneBibliothequeEnFrancais) {
   std::string json;
   try {
-    (void)nlohmann::json::parse("<html>");
+    [[maybe_unused]] auto lu = nlohmann::json::parse("<html>");
   } catch (const std::exception& e) {
     json = texte_exception(e);
   }
