@@ -18,12 +18,12 @@
 //   lireHistorique, nomJournal, libelleDex, dessinerIdentite, changerMonPseudo, SESSION_CONNECTE,
 //   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, SESSION_INVALIDE, TEXTE_SESSION_EXPIREE, dresseurCourant,
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
-// Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model, STORAGE_KEY,
-//   storageSet, playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
+// Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model,
+//   playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
 //   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
-//   writeServerSave, buildSavePayload, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
-//   changementsNonEnvoyes, envoyerAvantDeconnexion (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
+//   writeServerSave, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
+//   changementsNonEnvoyes, envoyerAvantDeconnexion, ecrireCopieLocale (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
 //   remplirJaquette (accueil) · updateProgress (dex) · renderList, openPreview, updatePlayerBadge (grille) ·
 //   peutEtrePremierLancement (depart) · the shell's core
 
@@ -391,7 +391,8 @@ let profilsConnus = [];
     const save = typeof readServerSave === 'function' ? await readServerSave() : null;
     if (!save) return;
     progressFromJSON(save);
-    await storageSet(STORAGE_KEY, JSON.stringify(buildSavePayload()));
+    // Through the save module: changes another trainer left pending are set aside, not written over.
+    await ecrireCopieLocale();
   }
 
   async function connecterAvecDiscord() {

@@ -4,7 +4,7 @@
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes,
-//   envoyerAvantDeconnexion
+//   envoyerAvantDeconnexion, ecrireCopieLocale
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase (noyau) · demanderChoix, prevenir,
@@ -1045,6 +1045,7 @@
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
     majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes, envoyerAvantDeconnexion,
+    ecrireCopieLocale,
   });
   brancherMarque();
 })();

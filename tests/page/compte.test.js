@@ -254,16 +254,26 @@ test('sign-out asks first, then empties the model and reopens the window without
 });
 
 test('sign-out sends the tick made just before it; offline it keeps it, says so, and the next sign-in sends it', async () => {
-  const enLigne = { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } } };
+  const ONDINE = { pseudo: 'Ondine', discordId: '4242' };
+  const enLigne = {
+    3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } },
+    9: { version: 1, exportedAt: 'O', dex: { national: { caught: ['staryu'], shiny: [] } } },
+  };
   let joignable = true;
+  let qui = MOI;
   const coeur = { texte: null };
+  const misesDeCote = [];
   const p = page({
     etat: () => ({ connecte: true }),
-    moi: () => ({ dresseur: MOI }),
+    moi: () => ({ dresseur: qui }),
+    mettre_copie_de_cote: (args) => {
+      misesDeCote.push(JSON.parse(args.texte));
+      return '/tmp/mise-de-cote.json';
+    },
     connexion: () => ({}),
     profils: () => ({ profils: [{ id: 3, nom: 'Principale', par_defaut: true }] }),
     // Without an adventure named, the default one.
-    lire_dex: (args) => JSON.parse(JSON.stringify(enLigne[args.profil ?? 3])),
+    lire_dex: (args) => JSON.parse(JSON.stringify(enLigne[args.profil ?? (qui === MOI ? 3 : 9)])),
     ecrire_dex: (args) => {
       if (!joignable) throw 'API injoignable. Vérifie ta connexion.';
       enLigne[args.profil ?? 3] = JSON.parse(JSON.stringify(args.donnees));
@@ -302,7 +312,18 @@ test('sign-out sends the tick made just before it; offline it keeps it, says so,
       await jusqua(() => p.evaluer('caughtSet.size') === 2);
     }
   }
+  // Another trainer signing in on this computer meanwhile: the kept changes are not theirs to
+  // send, nor to write over.
   joignable = true;
+  qui = ONDINE;
+  p.$('authConnexion').click();
+  await jusqua(() => p.evaluer('caughtSet.size') === 1 && copie().dresseur === ONDINE.discordId);
+  assert.deepStrictEqual(enLigne[3].captures, ['pikachu', 'mew']);
+  assert.deepStrictEqual(misesDeCote.map((m) => m.aventures[0].dex.caught), [['pikachu', 'mew', 'celebi']]);
+  qui = MOI;
+  p.$('quitter').click();
+  p.$('confirmValider').click();
+  await jusqua(() => p.fenetre().ouverte);
   p.$('authConnexion').click();
   await jusqua(() => enLigne[3].captures.includes('celebi'));
   assert.deepStrictEqual(enLigne[3].captures, ['pikachu', 'mew', 'celebi']);
