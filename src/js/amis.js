@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : nomAventureCoupe, pluriel, messageErreur (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
+// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)
@@ -355,6 +355,8 @@ let amisNonLus = 0;
 
   async function chargerFil(suite) {
     if (!amisFil) return;
+    const tenait = document.activeElement === amisPlus;
+    const deja = amisFil.children.length;
     if (!suite) {
       tirageFil += 1;
       amisFilCurseur = null;
@@ -379,6 +381,7 @@ let amisNonLus = 0;
     amisFil.append(...lignes.map(ligneFil));
     if (lignes.length > 0) amisFilCurseur = lignes[lignes.length - 1].id;
     if (amisPlus) amisPlus.hidden = !(reponse && reponse.encore === true);
+    if (suite) reprendreApresLaSuite(amisPlus, tenait, amisFil, deja);
     amisNonLus = 0;
     appelerSiPresent('majPastilleAmis');
   }

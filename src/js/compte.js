@@ -1791,6 +1791,8 @@ let profilsConnus = [];
 
   async function chargerJournal(suite) {
     if (!lignesEl) return;
+    const tenait = document.activeElement === plusEl;
+    const deja = lignesEl.children.length;
     const profil = profilOuvert();
     if (!profil && !journalToutes) {
       lignesEl.replaceChildren(vide('Aucune aventure ouverte.'));
@@ -1820,6 +1822,7 @@ let profilsConnus = [];
       if (suite) lignesEl.append(vide('Journal indisponible.'));
       else lignesEl.replaceChildren(vide('Journal indisponible.'));
       if (plusEl) plusEl.hidden = true;
+      if (suite) reprendreApresLaSuite(plusEl, tenait, lignesEl, deja);
       return;
     }
     if (tirage !== tirageJournal) return;
@@ -1847,6 +1850,7 @@ let profilsConnus = [];
     }
     if (jour !== null) lignesEl.dataset.jour = jour;
     if (plusEl) plusEl.hidden = !(reponse && reponse.encore === true);
+    if (suite) reprendreApresLaSuite(plusEl, tenait, lignesEl, deja);
   }
 
   async function chargerDernieresCaptures() {

@@ -21,6 +21,7 @@
 //   focusPerdu(el) → whether the focus on el stands nowhere visible
 //   focaliserContenu(racine) → the focus on racine's heading, else its first control
 //   redessinerSousLeFocus(racine, dessiner): racine drawn anew, the focus kept on the stop at its rank
+//   reprendreApresLaSuite(bouton, tenait, liste, deja): a "more" button gone, the focus it held on what it brought
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 //   annoncer(texte): the page's one live region says texte (a screen reader reads it when idle)
@@ -41,7 +42,7 @@
 //   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor,
 //   useDexProgress, listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, estTab, marquerOnglet,
 //   ongletsAuClavier, listeDeSuggestions, occuper, desactiver, estOccupe, fenetreModale, fenetreModaleAffichee,
-//   focusPerdu, focaliserContenu, redessinerSousLeFocus,
+//   focusPerdu, focaliserContenu, redessinerSousLeFocus, reprendreApresLaSuite,
 //   sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
@@ -984,6 +985,17 @@ let shinySet = new Set();
     return document.activeElement === cible;
   }
 
+  // A "more" button that hid once its list was whole leaves the focus it held (`tenait`) to the
+  // first stop among what it brought (the list's children from rank `deja`), else to the heading
+  // of what holds the list.
+  function reprendreApresLaSuite(bouton, tenait, liste, deja) {
+    if (!tenait || !bouton || !bouton.hidden || !liste) return;
+    const cible = [...liste.children].slice(deja).flatMap((n) => (n.matches(FOCALISABLES) ? [n] : [...n.querySelectorAll(FOCALISABLES)]))
+      .find((el) => !el.disabled && el.getAttribute('tabindex') !== '-1');
+    if (cible) focaliser(cible);
+    else focaliserContenu(liste.closest('section, .page') ?? liste);
+  }
+
   // Content drawn anew under the focus: the stop at the same rank (or the last one left) takes it
   // back, so that Tab goes on from where it stood.
   function redessinerSousLeFocus(racine, dessiner) {
@@ -1133,7 +1145,9 @@ let shinySet = new Set();
     return false;
   }
 
-  Object.assign(window, { fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu, redessinerSousLeFocus });
+  Object.assign(window, {
+    fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu, redessinerSousLeFocus, reprendreApresLaSuite,
+  });
 })();
 
 // ===================== Appels sans attente, appels gardés =====================

@@ -107,10 +107,13 @@ test('250 lines over five pages: one separator per day, across a month change an
   await p.evaluer('chargerJournal(false)');
   for (let page = 2; page <= 5; page += 1) {
     assert.strictEqual(p.$('journalPlus').hidden, false, `page ${page}`);
+    p.$('journalPlus').focus();
     p.cliquer(p.$('journalPlus'));
     await laisserFiler();
   }
   assert.strictEqual(p.$('journalPlus').hidden, true);
+  // The button gone with the last page, its focus is on the first line it brought.
+  assert.strictEqual(p.document.activeElement, $$(p, '#journalListe .journal-ligne')[200]);
   assert.deepStrictEqual(p.appelsDe('historique').map((a) => a.args.avant), [null, 951, 901, 851, 801]);
   assert.strictEqual($$(p, '#journalListe .journal-ligne').length, 250);
   const jours = p.textes('#journalListe .journal-jour');

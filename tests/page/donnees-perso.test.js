@@ -80,13 +80,19 @@ test('export: the service value saved as an indented JSON file', async (t) => {
     }
   });
 
-  await t.test('the button is disabled while the service prepares it', async () => {
+  await t.test('the button is busy while the service prepares it: it keeps the focus, a second press asks nothing', async () => {
     let regler;
     const p = page({ exporter: () => new Promise((ok) => { regler = ok; }) });
-    const fin = p.evaluer('exporterMesDonnees()');
+    p.$('exportBtn').focus();
+    p.$('exportBtn').click();
     assert.strictEqual(p.$('exportBtn').getAttribute('aria-disabled'), 'true');
     assert.strictEqual(p.$('exportEtat').textContent, 'Préparation…');
     await p.jusqua(() => regler);
+    p.$('exportBtn').click();
+    assert.strictEqual(p.document.activeElement, p.$('exportBtn'));
+    await new Promise((r) => setImmediate(r));
+    assert.strictEqual(p.appels.filter((a) => a.nom === 'exporter').length, 1);
+    const fin = p.jusqua(() => !p.$('exportBtn').hasAttribute('aria-disabled'));
     regler(EXPORT);
     await fin;
     assert.strictEqual(p.$('exportBtn').hasAttribute('aria-disabled'), false);
