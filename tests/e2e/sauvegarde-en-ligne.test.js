@@ -243,16 +243,25 @@ test('une déconnexion juste après une coche l’envoie d’abord, ou la garde 
   const depuis = (await service.requetes()).length;
   s = await ouvrir(maison, service);
   await s.attendreQue(`caughtSet.has('pikachu') && ${aucunEnvoiEnCours(3)}`);
-  const attendues = ['pikachu', await cocher(s)];
-  const note = await seDeconnecter(s);
-  assert.match(note, /ne sont pas encore sur ton compte : ils partent avant la déconnexion/);
-  assert.deepEqual((await service.sauvegardes())['3'].captures, attendues, 'sent before the session ended');
-  assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), '');
-  assert.equal(await s.executer('return caughtSet.size;'), 0);
+  const attendues = ['pikachu'];
+  // Signed out at once, then once the tick's save has left and waits for its answer.
+  for (const enVol of [false, true]) {
+    const avant = (await service.requetes()).length;
+    attendues.push(await cocher(s));
+    if (enVol) await recue(service, avant, (r) => ENVOI(r) && JSON.parse(r.corps).captures.includes(attendues.at(-1)), 'la coche');
+    const note = await seDeconnecter(s);
+    assert.match(note, /ne sont pas encore sur ton compte : ils partent avant la déconnexion/);
+    assert.deepEqual((await service.sauvegardes())['3'].captures, attendues, 'sent before the session ended');
+    assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), '');
+    assert.equal(await s.executer('return caughtSet.size;'), 0);
+    // The copy stays the last one the service acknowledged, never an emptied one.
+    const copie = await s.executer("return JSON.parse(localStorage.getItem('living-dex-progress'));");
+    assert.deepEqual([copie.caught, copie.enAttente], [attendues, false]);
+    await seConnecter(s);
+    await s.attendreQue(`caughtSet.size === ${attendues.length}`);
+  }
 
   // Offline this time: the tick stays on this computer, and the window says so.
-  await seConnecter(s);
-  await s.attendreQue(`caughtSet.size === ${attendues.length}`);
   await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
   attendues.push(await cocher(s));
   assert.match(await seDeconnecter(s), /cet ordinateur les garde et les enverra à ta prochaine connexion/);
