@@ -41,6 +41,32 @@ async function ouvrir(maison, service, connecte = true) {
   return s;
 }
 
+// A home with Sacha's session and a service keeping saves (`reglage`): its window opened and
+// closed through it, and all of it closed after the test.
+async function preparer(t, reglage) {
+  const maison = creerMaison();
+  const service = await serviceDeSacha(reglage);
+  let fenetre = null;
+  t.after(async () => {
+    if (fenetre) await fenetre.fermer().catch(() => {});
+    await service.arreter();
+    await maison.effacer();
+  });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  return {
+    service,
+    async ouvrir(connecte = true) {
+      fenetre = await ouvrir(maison, service, connecte);
+      return fenetre;
+    },
+    async fermer() {
+      await fenetre.fermer();
+      fenetre = null;
+      await maison.attendreFin();
+    },
+  };
+}
+
 // Ticks the first card of the HOME collection not ticked yet, as a click does.
 async function cocher(s) {
   await s.executer("if (currentTab !== 'national') showPage('national'); return null;");
@@ -66,25 +92,17 @@ async function envoisPlusPetits(service, depuis, tenue) {
 }
 
 test('une lecture du dex qui ne tient pas de collection laisse la copie affichée et rien ne part', async (t) => {
-  const maison = creerMaison();
   const reference = ['bulbasaur', 'ivysaur', 'venusaur'];
-  const service = await serviceDeSacha({ saves: { 3: sauvegarde(reference) } });
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
-  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const ici = await preparer(t, { saves: { 3: sauvegarde(reference) } });
+  const { service } = ici;
+  let s;
 
   // The first start reads the online save, and the local copy holds it since.
-  s = await ouvrir(maison, service);
+  s = await ici.ouvrir();
   await s.attendreQue(`${JSON.stringify(reference)}.every((slug) => caughtSet.has(slug))`);
   const slugs = await s.executer('return allEntries.map((e) => e.name);');
   const cles = await s.executer('return DEX_KEYS;');
-  await s.fermer();
-  s = null;
-  await maison.attendreFin();
+  await ici.fermer();
 
   // A save of every entry of every dex with a capture sheet each, some megabytes.
   const grande = sauvegarde(slugs, '2026-01-11T10:00:00.000Z', {
@@ -120,7 +138,7 @@ test('une lecture du dex qui ne tient pas de collection laisse la copie affiché
     if (reponse) await service.sur('GET', '/api/dex', ...reponse);
     else await service.sans('GET', '/api/dex');
     const lectures = (await service.requetes()).filter(LECTURE).length;
-    s = await ouvrir(maison, service);
+    s = await ici.ouvrir();
     if (lue) {
       const attendues = quoi === 'une très grande sauvegarde' ? slugs : montrees;
       await s.attendreQue(`caughtSet.size === ${attendues.length}`);
@@ -141,9 +159,7 @@ test('une lecture du dex qui ne tient pas de collection laisse la copie affiché
           && JSON.parse(localStorage.getItem('living-dex-progress')).caught.length === ${montrees.length}`
         : "document.getElementById('marqueLocale').textContent === 'Non envoyé' && !document.getElementById('marqueLocale').hidden");
     }
-    await s.fermer();
-    s = null;
-    await maison.attendreFin();
+    await ici.fermer();
   }
   assert.deepEqual(await envoisPlusPetits(service, depuis, reference), []);
   // The ticks kept while the reads failed reached the service with the first read that held a save.
@@ -179,16 +195,10 @@ const aucunEnvoiEnCours = (id) => `JSON.parse(localStorage.getItem('living-dex-p
   && !JSON.parse(localStorage.getItem('living-dex-progress')).enAttente && document.getElementById('marqueLocale').hidden`;
 
 test('un service lent : la réponse tardive d’une aventure quittée ne la rouvre pas, ni A→B ni A→B→A', async (t) => {
-  const maison = creerMaison();
-  const service = await serviceDeSacha({ delai_ms: 2000, saves: { 3: sauvegarde(['pikachu']) } });
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
-  poserSession(maison, 'jeton-e2e', 'Sacha');
-  s = await ouvrir(maison, service);
+  const ici = await preparer(t, { delai_ms: 2000, saves: { 3: sauvegarde(['pikachu']) } });
+  const { service } = ici;
+  let s;
+  s = await ici.ouvrir();
   await s.attendreQue(`caughtSet.has('pikachu') && ${aucunEnvoiEnCours(3)}`);
 
   const attendus = { 3: ['pikachu'], 4: [] };
@@ -230,18 +240,12 @@ async function seConnecter(s) {
 }
 
 test('une déconnexion juste après une coche l’envoie d’abord, ou la garde et l’envoie à la connexion suivante', async (t) => {
-  const maison = creerMaison();
   // A busy service: the tick's save is still on its way when the sign-out is confirmed.
-  const service = await serviceDeSacha({ delai_ms: 2000, saves: { 3: sauvegarde(['pikachu']) } });
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
-  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const ici = await preparer(t, { delai_ms: 2000, saves: { 3: sauvegarde(['pikachu']) } });
+  const { service } = ici;
+  let s;
   const depuis = (await service.requetes()).length;
-  s = await ouvrir(maison, service);
+  s = await ici.ouvrir();
   await s.attendreQue(`caughtSet.has('pikachu') && ${aucunEnvoiEnCours(3)}`);
   const attendues = ['pikachu'];
   // Signed out at once, then once the tick's save has left and waits for its answer.
@@ -268,13 +272,11 @@ test('une déconnexion juste après une coche l’envoie d’abord, ou la garde 
   assert.match(await s.executer("return document.getElementById('authErreur').textContent;"), /cet ordinateur les garde/);
   const gardee = await s.executer("return JSON.parse(localStorage.getItem('living-dex-progress'));");
   assert.deepEqual([gardee.caught, gardee.enAttente], [attendues, true]);
-  await s.fermer();
-  s = null;
-  await maison.attendreFin();
+  await ici.fermer();
 
   // The next start has no session: nothing leaves. The next sign-in sends the kept tick.
   await service.sans('POST', '/api/dex');
-  s = await ouvrir(maison, service, false);
+  s = await ici.ouvrir(false);
   await seConnecter(s);
   await s.attendreQue(`caughtSet.size === ${attendues.length} && ${aucunEnvoiEnCours(3)}`);
   assert.deepEqual((await service.sauvegardes())['3'].captures, attendues);
