@@ -657,7 +657,8 @@
       return { etat: 'echec', save: null };
     }
     const baseEnLigne = lecture.save ? lecture.save.exportedAt ?? null : null;
-    const copie = await copieLocale(profil);
+    const lue = await copieLocale(profil);
+    let copie = lue;
     let choix = 'distante';
     if (copieDeLAventure(copie, profil)) {
       // A copy the service already holds whole (sent before the close, or taken meanwhile) is
@@ -669,13 +670,17 @@
         synchro.questionRetenue = true;
         choix = null;
       } else if (!contenueDans(copie, lecture.save)) {
+        const version = synchro.version;
         choix = await demanderVersion(copie, lecture.save);
+        // Changes made while the question was open (a hunt counted from the game, a catch the
+        // bridge reports) went into the model shown, this copy's: its side is the model now.
+        if (synchro.version !== version && memeHistoire(synchro.proprietaire, copie)) copie = buildSavePayload();
         if (choix !== null && !(await mettreDeCoteLEcartee(choix, copie, lecture.save))) choix = null;
       }
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
     // A copy set aside earlier in this run that is now the model is no longer apart.
-    if (choix !== 'distante') synchro.autres = synchro.autres.filter((c) => c !== copie);
+    if (choix !== 'distante') synchro.autres = synchro.autres.filter((c) => c !== lue);
     synchro.indecis = choix === null;
     if (choix === null) {
       // Nothing decided: this computer's changes stay shown and pending, the

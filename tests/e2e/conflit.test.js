@@ -5,6 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { Session, creerMaison, poserSession, capturer, attendre } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 const { brancherX, tabX, touchesX } = require('./touches-x');
@@ -88,11 +89,16 @@ test('la question montre ce que tient chaque côté, et Entrée réunit les deux
 
 test('garder la version de cet ordinateur met celle du compte de côté, et l’import la reverse', async (t) => {
   const { s, service, maison } = await preparer(t);
+  // The hunt goes on in the game while the question waits: five encounters by the global shortcut.
+  for (let n = 41; n <= 45; n += 1) {
+    execFileSync('xdotool', ['key', '--clearmodifiers', 'ctrl+alt+Up']);
+    await s.attendreQue(`chasses[0].compteur === ${n}`);
+  }
   // From the merge to the next button, as the keyboard goes.
   assert.equal(await tabX(s, true, 'return document.activeElement.textContent;'), 'Garder celle de cet ordinateur');
   touchesX('Return');
   const [envoi] = await envoisDuDex(service);
-  assert.deepEqual([envoi.dex.national.shiny, envoi.chasses.map((c) => c.compteur)], [[], [40]]);
+  assert.deepEqual([envoi.dex.national.shiny, envoi.chasses.map((c) => c.compteur)], [[], [45]]);
 
   // Said where it went, in the window.
   await s.attendreQue("document.getElementById('confirmTitre').textContent === 'L’autre version est mise de côté'");

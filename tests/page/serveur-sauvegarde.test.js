@@ -939,3 +939,34 @@ test('the start holds the conflict question until its first screen is drawn, the
   await laisserFiler();
   assert.strictEqual(lire(t.p, 'vus.questions').length, 1);
 });
+
+test('a change made while the conflict question is open (a hunt counted from the game) is kept whatever the answer', async () => {
+  const locale = { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+    dex: { national: { caught: ['celebi'], shiny: [] } }, dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) };
+  // [answer, sent, set aside, kept pending here]
+  for (const [reponse, envoi, miseDeCote] of [['action', ['jirachi', 'celebi', 'mew'], null],
+    ['autre', ['celebi', 'mew'], ['jirachi']], ['annuler', null, ['celebi', 'mew']], [null, null, null]]) {
+    const t = await page({ stockage: locale,
+      enLigne: { 7: { version: 1, exportedAt: 'B', dex: { national: { caught: ['jirachi'], shiny: [] } } } } });
+    t.p.evaluer('let repondre; demanderChoix = () => new Promise((r) => { repondre = r; }); prevenir = async () => true;');
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    const ouverture = t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale", par_defaut: true })');
+    await laisserFiler();
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+    await t.horloge.avancer(400);
+    t.p.evaluer(`repondre(${JSON.stringify(reponse)})`);
+    await ouverture;
+    await t.horloge.avancer(400);
+    const cas = String(reponse);
+    // The opening's write and the tick's own may both leave: each holds the tick.
+    const envois = t.ecritures.map((e) => e.donnees.captures);
+    assert.deepStrictEqual([...new Set(envois.map((c) => c.join()))], envoi ? [envoi.join()] : [], cas);
+    const mises = (t.coeur.misDeCote ?? []).map((x) => JSON.parse(x).aventures[0].dex.dex.national.caught);
+    assert.deepStrictEqual(mises, miseDeCote ? [miseDeCote] : [], cas);
+    if (reponse === null) {
+      assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['celebi', 'mew'], cas);
+      assert.deepStrictEqual([t.copie().caught, t.copie().enAttente], [['celebi', 'mew'], true], cas);
+    }
+  }
+});
