@@ -882,13 +882,14 @@ let shinySet = new Set();
   // `disabled` attribute would drop the focus to the page's body. Such a control keeps the focus,
   // says it is unavailable (aria-disabled) and ignores clicks, Enter and Space until given back; one
   // made unavailable without the focus simply turns disabled. A select passes its state to its menu.
-  function poserIndisponible(el) {
+  function poserIndisponible(el, parDesactiver) {
     const occupe = el.classList.contains('occupe');
     const inactif = el.hasAttribute('data-inactif');
     const retenu = occupe || (inactif && (el === document.activeElement || el.getAttribute('aria-disabled') === 'true'));
     if (retenu) el.setAttribute('aria-disabled', 'true');
     else el.removeAttribute('aria-disabled');
-    el.disabled = inactif && !retenu;
+    // Only what `desactiver` made unavailable is disabled by it: a menu's button copies its select's state.
+    if (parDesactiver || inactif) el.disabled = inactif && !retenu;
     if (el.tagName === 'SELECT' && typeof syncSelects === 'function') syncSelects();
   }
 
@@ -901,7 +902,7 @@ let shinySet = new Set();
   function desactiver(el, inactif = true) {
     if (!el) return;
     el.toggleAttribute('data-inactif', Boolean(inactif));
-    poserIndisponible(el);
+    poserIndisponible(el, true);
   }
 
   const estOccupe = (el) => Boolean(el) && el.classList.contains('occupe');

@@ -8,6 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const { ouvrirConnecte, affichee } = require('./parcours');
+const { capturer } = require('./webdriver');
 const { DECRIRE, brancherX, tabX, taperX, touchesX } = require('./touches-x');
 
 
@@ -114,6 +115,7 @@ test('à gros texte : premier lancement passé, onglets des jeux de la fiche, pa
     assert.equal(await s.executer("return document.activeElement.getAttribute('aria-selected');"), 'true', `${cle} shows the game`);
   }
   assert.ok(depart >= 0);
+  await capturer(s, 'fiche-onglets-des-jeux');
   await tabX(s, false);
   assert.equal(await s.executer(`return document.getElementById('ficheAttaquesJeux').contains(document.activeElement);`), false,
     'Tab leaves the strip at once');
@@ -142,6 +144,7 @@ test('à gros texte : premier lancement passé, onglets des jeux de la fiche, pa
       return { haut: carte.scrollTop, titre: titre.top >= c.top && titre.bottom <= c.bottom,
         focus: focus.top >= c.top && focus.bottom <= c.bottom };`);
     assert.deepEqual(vue, { haut: 0, titre: true, focus: true }, `${largeur} × ${hauteur}`);
+    await capturer(s, `calculateur-gros-texte-${largeur}`);
     await touche(s, 'Escape', `!(${affichee('calcOverlay')})`);
     await focusSur(s, '#calcBtn', 'après le calculateur');
   }

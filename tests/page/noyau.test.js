@@ -301,5 +301,9 @@ test('a control at work keeps the focus and ignores clicks, Enter and Space unti
   assert.strictEqual(menu.getAttribute('aria-expanded'), 'false');
   window.occuper(select, false);
   assert.strictEqual(menu.hasAttribute('aria-disabled'), false);
+  // A select disabled for good keeps its button disabled through the menus' redraws.
+  select.disabled = true;
+  window.syncSelects();
+  assert.strictEqual(menu.disabled, true);
   p.fermer();
 });
