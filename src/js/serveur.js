@@ -32,6 +32,7 @@
     rapprochement: null, // a read and comparison in flight
     reprise: null,
     essais: 0,
+    echecs: 0, // writes to the service that failed, so that a caller knows one failed while it waited
     indecis: false, // the player left the question unanswered: only a gesture asks again
     nonGardee: null, // the copy the storage refused, newer than the one it holds
     auCoeur: false, // whether the core keeps a copy beside the storage (null: not known)
@@ -854,6 +855,7 @@
         if (typeof perdreSession === 'function') perdreSession();
         return;
       }
+      synchro.echecs += 1;
       // The model replaced meanwhile: what this save carried is no longer in memory to keep.
       if (cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil) !== cle) return;
       // Kept as not yet sent, also for the writes that bypass the local copy
@@ -984,26 +986,27 @@
     return [];
   }
 
-  // True when the model still holds changes of `modele` (the adventure the opening leaves) that
-  // the service has not acknowledged: the save in flight answered, they are sent once more first.
-  // A deleted adventure has nothing left to receive them.
-  async function changementsRetenus(modele, precedent) {
+  // The adventure to keep open when the model still holds changes of it (`modele`, whose model the
+  // opening would replace) that the service has not acknowledged, else null: the save in flight
+  // answered, they are sent once more first, unless that save has just failed (`echoue`). A deleted
+  // adventure has nothing left to receive them.
+  async function changementsRetenus(modele, echoue) {
     const cleModele = cleAventure(modele.dresseur, modele.profil);
     const aLui = () => synchro.enAttente && cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil) === cleModele;
-    const connue = Boolean(precedent) && typeof profilsConnus !== 'undefined'
-      && listeDe(profilsConnus).some((p) => p.id === precedent.id);
-    if (!connue || !modele.dresseur || !dresseurConnu() || cleModele === cleCourante() || !aLui()) return false;
+    const sienne = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus).find((p) => p.id === modele.profil) : null;
+    if (!sienne || !modele.dresseur || !dresseurConnu() || cleModele === cleCourante() || !aLui()) return null;
+    if (echoue) return sienne;
     const cible = profilCourant;
-    profilCourant = precedent;
+    profilCourant = sienne;
     await window.writeServerSave();
-    const retenus = aLui();
-    if (!retenus) profilCourant = cible;
-    return retenus;
+    profilCourant = cible;
+    return aLui() ? sienne : null;
   }
 
   let ouvertures = 0;
 
   async function ouvrirProfil(profil) {
+    const echecs = synchro.echecs;
     await viderSauvegardeEnAttente();
     const precedent = profilOuvert();
     const modeleAvant = synchro.proprietaire;
@@ -1014,12 +1017,14 @@
     await synchro.envois;
     // Opened again meanwhile: the latest choice stands, and that opening does the rest.
     if (ouverture !== ouvertures) return;
-    if (await changementsRetenus(modeleAvant, precedent)) {
-      if (precedent) await appliquerNiveauFormes(precedent.niveau_formes, false);
+    const gardee = await changementsRetenus(modeleAvant, synchro.echecs !== echecs);
+    if (gardee) {
+      profilCourant = gardee;
+      await appliquerNiveauFormes(gardee.niveau_formes, false);
       redessinerAventure();
       if (typeof prevenirErreur === 'function') {
         prevenirErreur('Aventure non changée',
-          `Les derniers changements de « ${precedent.nom ?? 'cette aventure'} » ne sont pas encore sur ton compte : `
+          `Les derniers changements de « ${gardee.nom ?? 'cette aventure'} » ne sont pas encore sur ton compte : `
           + 'elle reste ouverte jusqu’à leur envoi, pour que rien ne se perde. HatcheryDen réessaie seul.');
       }
       return;

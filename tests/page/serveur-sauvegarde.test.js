@@ -910,6 +910,12 @@ test('a switch away from changes the service refused keeps their adventure open 
   await t.p.evaluer('ouvrirProfil(profilsConnus[1])');
   assert.strictEqual(t.p.evaluer('profilCourant.id'), 3);
   assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Aventure non changée']);
+  // The write that just failed is not tried again at once: a silent service would double the wait.
+  assert.strictEqual(t.ecritures.length, 1);
+  // Failed earlier (the retry not come yet): the opening tries once more, and still keeps them.
+  await t.p.evaluer('ouvrirProfil(profilsConnus[1])');
+  assert.strictEqual(t.ecritures.length, 2);
+  assert.strictEqual(t.p.evaluer('profilCourant.id'), 3);
   assert.deepStrictEqual([t.copie().profil, t.copie().enAttente, t.copie().caught], [3, true, ['pikachu', 'mew']]);
   enPanne = false;
   await t.p.evaluer('ouvrirProfil(profilsConnus[1])');
