@@ -680,8 +680,9 @@
       }
     }
     if (cleCourante() !== cle) return { etat: 'echec', save: null };
-    // A copy set aside earlier in this run that is now the model is no longer apart.
-    if (choix !== 'distante') synchro.autres = synchro.autres.filter((c) => c !== lue);
+    // A copy set aside earlier in this run, now the model or dropped by the player's answer (its
+    // file keeps it), is not this adventure's pending changes any more: never asked about again.
+    if (choix !== null) synchro.autres = synchro.autres.filter((c) => c !== lue);
     synchro.indecis = choix === null;
     if (choix === null) {
       // Nothing decided: this computer's changes stay shown and pending, the

@@ -976,3 +976,22 @@ test('a change made while the conflict question is open (a hunt counted from the
     }
   }
 });
+
+test('another adventure\'s copy set aside at start and dropped at its question is not asked about again in the run', async () => {
+  const copie = (n, profil, caught, enLigne) => JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+    dex: { national: { caught, shiny: [] } }, caught, shiny: [], dresseur: '4242', profil, enLigne, enAttente: true, ecriture: n });
+  const t = await page({
+    stockage: { 'living-dex-progress': copie(4, 7, ['mew'], 'A') },
+    coeur: { texte: copie(5, 8, ['zacian'], 'Z') },
+    enLigne: { 7: { version: 1, exportedAt: 'B', dex: { national: { caught: ['jirachi'], shiny: [] } } },
+      8: { version: 1, exportedAt: 'Z', dex: {} } },
+  });
+  t.p.evaluer('prevenir = async () => true; vus.reponse = "annuler"');
+  await t.p.evaluer('loadProgress(Promise.resolve({ connecte: true, pseudo: "Sacha" }))');
+  connecter(t.p);
+  t.p.evaluer('profilsConnus = [{ id: 7, nom: "Principale", par_defaut: true }, { id: 8, nom: "Bouclier" }]');
+  for (const id of [8, 7, 8, 7]) await t.p.evaluer(`ouvrirProfil(profilsConnus.find((p) => p.id === ${id}))`);
+  assert.deepStrictEqual(lire(t.p, 'vus.questions'), ['Ton Pokédex a changé ailleurs'], 'asked once');
+  assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['jirachi']);
+  assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.captures]), [[8, ['zacian']]]);
+});
