@@ -331,6 +331,26 @@ test('sign-out sends the tick made just before it; offline it keeps it, says so,
   assert.strictEqual(copie().enAttente, false);
 });
 
+test('a sign-out from an offline start keeps the changes made offline and says so', async () => {
+  const gardee = { exportedAt: 'L', player: 'Sacha', dex: { national: { caught: ['pikachu', 'mew'], shiny: [] } },
+    caught: ['pikachu', 'mew'], shiny: [], dresseur: MOI.discordId, profil: 3, enLigne: 'A', enAttente: true };
+  const p = page({
+    etat: () => ({ connecte: true }),
+    moi: () => { throw 'API injoignable. Vérifie ta connexion.'; },
+    lire_copie_locale: () => null,
+    ecrire_copie_locale: () => null,
+  }, { stockage: { 'living-dex-progress': JSON.stringify(gardee) } });
+  await p.evaluer('loadProgress()');
+  assert.strictEqual(await p.evaluer('ouvrirSession()'), 'hors-ligne');
+  p.$('quitter').click();
+  assert.match(p.$('confirmCorps').textContent, /ne sont pas encore sur ton compte/);
+  p.$('confirmValider').click();
+  for (let i = 0; i < 100 && !p.fenetre().ouverte; i += 1) await p.attendre(5);
+  assert.match(p.fenetre().ligne, /cet ordinateur les garde/);
+  assert.deepStrictEqual(JSON.parse(p.window.localStorage.getItem('living-dex-progress')), gardee);
+  assert.ok(!p.noms().includes('ecrire_dex'));
+});
+
 test('the account panel closes on an outside click, on Escape and after an item', async () => {
   const p = page();
   const ouvert = () => p.$('comptePanneau').classList.contains('ouvert');
