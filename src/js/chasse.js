@@ -5,7 +5,7 @@
 //   jeuxChassables, probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
-// Utilise : GAMES (donnees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
+// Utilise : GAMES (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
 //   appelerCoeur, messageErreur, texteDe, annoncer, listeDeSuggestions (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
@@ -289,8 +289,11 @@ const BONUS = {
     return entrees.find((e) => e.name === slug) ?? null;
   }
 
+  // Before the entries are read (a question at start), the embedded reserve still names it in French.
   function nomDeChasse(c) {
-    const entree = entreeDe(c?.pokemon);
+    const reserve = typeof DONNEES_EMBARQUEES !== 'undefined' && Array.isArray(DONNEES_EMBARQUEES?.entrees)
+      ? DONNEES_EMBARQUEES.entrees : [];
+    const entree = entreeDe(c?.pokemon) ?? reserve.find((e) => e.name === c?.pokemon);
     return entree ? nomAffiche(entree) : String(c?.pokemon ?? '');
   }
 

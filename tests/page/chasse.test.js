@@ -265,6 +265,13 @@ test('a card shows the situation and the chance so far', () => {
   assert.match(p.cartes()[0].querySelector('.chasse-cote').title, /^Probabilité d'avoir eu au moins un chromatique en 1 rencontre\. /);
 });
 
+test('a hunt is named in French before the entries are read, from the embedded reserve', () => {
+  const p = chargerPage({ html: 'page', scripts: ['js/donnees-embarquees.js', ...SCRIPTS] });
+  p.evaluer('allEntries = [];');
+  assert.deepStrictEqual(['wynaut', 'growlithe-hisui', 'pas-un-pokemon'].map((slug) => p.evaluer(`nomDeChasse({ pokemon: '${slug}' })`)),
+    ['Okéoké', 'Caninos (Hisui)', 'pas-un-pokemon']);
+});
+
 test('concluding a hunt', async (t) => {
   await t.test('ticks the shiny and the catch, keeps the frozen rate and tells the player', () => {
     const p = pageChasse({ chasses: [chasse('eevee', { methode: 'masuda', bonus: ['charme'], compteur: 1234 })] });
