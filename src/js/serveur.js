@@ -473,6 +473,9 @@
     return mots;
   }
 
+  // A side's figures on one chip: a line too long for the dialog breaks between two figures, not inside one.
+  const enUnBloc = (mots) => mots.map((m) => m.replaceAll(' ', '\u00a0')).join('\u00a0· ');
+
   // What each side holds and what only one of them does: the figures the question shows.
   function ecartEntre(copie, enLigne) {
     const [ici, la] = [cochesDe(copie), cochesDe(enLigne)];
@@ -523,8 +526,8 @@
     const choix = await appelerSiPresent('demanderChoix', {
       eyebrow: 'Synchronisation',
       titre: 'Ton Pokédex a changé ailleurs',
-      resume: [{ valeur: 'Cet ordinateur', cle: motsDe(ecart.ici, true).join(' · ') },
-        { valeur: 'Ton compte', cle: motsDe(ecart.la, true).join(' · ') }],
+      resume: [{ valeur: 'Cet ordinateur', cle: enUnBloc(motsDe(ecart.ici, true)) },
+        { valeur: 'Ton compte', cle: enUnBloc(motsDe(ecart.la, true)) }],
       titrePertes: 'Ce qui diffère',
       pertes,
       note,

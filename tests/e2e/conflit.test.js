@@ -69,11 +69,15 @@ test('la question montre ce que tient chaque côté, et Entrée réunit les deux
   const lignes = await s.executer(`return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne, #confirmCorps li')]
     .map((l) => l.textContent);`);
   assert.deepEqual(lignes, [
-    'Cet ordinateur 2 captures · 0 chromatique · 1 chasse (40 rencontres)',
-    'Ton compte 2 captures · 1 chromatique · 1 chasse (4\u202f321 rencontres)',
+    'Cet ordinateur 2\u00a0captures\u00a0· 0\u00a0chromatique\u00a0· 1\u00a0chasse\u00a0(40\u00a0rencontres)',
+    'Ton compte 2\u00a0captures\u00a0· 1\u00a0chromatique\u00a0· 1\u00a0chasse\u00a0(4\u202f321\u00a0rencontres)',
     'Seulement sur cet ordinateur : 1 capture',
     'Seulement sur ton compte : 1 capture, 1 chromatique',
     'Chasse de Ponyta : 40 rencontres ici, 4\u202f321 sur ton compte']);
+  // Each side's figures stay inside the dialog, on lines that break between two figures.
+  assert.deepEqual(await s.executer(`const boite = document.getElementById('confirmCorps').getBoundingClientRect();
+    return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')]
+      .map((l) => l.getBoundingClientRect()).filter((r) => r.left < boite.left - 0.5 || r.right > boite.right + 0.5);`), []);
   assert.deepEqual(await s.executer(`return [...document.querySelectorAll('#confirmOverlay .modal-actions button')]
     .filter((b) => !b.hidden).map((b) => b.textContent);`),
   ['Garder celle du compte', 'Garder celle de cet ordinateur', 'Réunir les deux']);

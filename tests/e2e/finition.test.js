@@ -68,6 +68,13 @@ function fautesDeLaPage(plages) {
       }
     }
   }
+  // A dialog taller than the window scrolls: otherwise its top or its buttons are out of reach.
+  for (const carte of document.querySelectorAll('.modal-overlay .modal-card')) {
+    if (!montre(carte)) continue;
+    const r = carte.getBoundingClientRect();
+    const defile = ['auto', 'scroll'].includes(getComputedStyle(carte).overflowY);
+    if ((r.top < -1 || r.bottom > innerHeight + 1) && !defile) fautes.push(`fenêtre plus haute que l'écran : ${chemin(carte)}`);
+  }
   const dessine = (c) => plages.some(([a, b]) => c >= a && c <= b);
   const textes = [];
   const marcheur = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);

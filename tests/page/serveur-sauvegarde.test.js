@@ -672,8 +672,8 @@ test('a pending copy the service already holds is no conflict; keeping an empty 
     assert.deepStrictEqual([question.libelleAction, question.libelleAutre, question.libelleAnnuler],
       ['Réunir les deux', 'Garder la copie vide de cet ordinateur', 'Garder celle du compte']);
     assert.match(question.note, /La copie de cet ordinateur est vide : la garder retirerait les 3 coches de ton compte\.$/);
-    assert.deepStrictEqual(question.resume.map((r) => r.cle), ['0 capture · 0 chromatique · 1 chasse (0 rencontre)',
-      '2 captures · 1 chromatique · 1 chasse (0 rencontre)']);
+    assert.deepStrictEqual(question.resume.map((r) => r.cle), ['0\u00a0capture\u00a0· 0\u00a0chromatique\u00a0· 1\u00a0chasse\u00a0(0\u00a0rencontre)',
+      '2\u00a0captures\u00a0· 1\u00a0chromatique\u00a0· 1\u00a0chasse\u00a0(0\u00a0rencontre)']);
     assert.deepStrictEqual(t.ecritures.map((e) => e.donnees.dex.national.caught), envoi ? [envoi] : [], reponse);
   }
 });
@@ -814,8 +814,8 @@ test('the conflict question says what each side holds, merges by default, and se
       ['Réunir les deux', 'Garder celle de cet ordinateur', 'Garder celle du compte'], 'the choice that loses nothing first');
     const texte = JSON.stringify([question.resume, question.pertes]);
     assert.deepStrictEqual(question.resume.map((r) => `${r.valeur} ${r.cle}`), [
-      'Cet ordinateur 2 captures · 0 chromatique · 1 chasse (40 rencontres)',
-      'Ton compte 1 capture · 1 chromatique · 1 chasse (4\u202f321 rencontres)'], texte);
+      'Cet ordinateur 2\u00a0captures\u00a0· 0\u00a0chromatique\u00a0· 1\u00a0chasse\u00a0(40\u00a0rencontres)',
+      'Ton compte 1\u00a0capture\u00a0· 1\u00a0chromatique\u00a0· 1\u00a0chasse\u00a0(4\u202f321\u00a0rencontres)'], texte);
     assert.deepStrictEqual(question.pertes, [
       'Seulement sur cet ordinateur : 1 capture',
       'Seulement sur ton compte : 1 chromatique',
