@@ -33,16 +33,17 @@ struct Attente {
   std::optional<Resultat<std::string>> issue;  // the first return that ends the wait
   bool finie = false;                          // no connection is taken any more
   std::list<std::shared_ptr<ConnexionHttp>> ouvertes;
+  // Of those, the ones from another user's programs: they have slots of their own, so that
+  // however many they hold, the browser's return is still served.
+  std::size_t etrangeres = 0;
 };
 
 void repondre_page(ConnexionHttp& connexion, const std::string& page) {
   connexion.repondre(200, {{"Content-Type", "text/html; charset=utf-8"}}, page);
 }
 
-void servir_connexion(const std::shared_ptr<ConnexionHttp>& connexion, Attente& attente, const std::string& nonce) {
-  // The sign-in address, nonce included, is on the browser's command line, which every local
-  // user can read: only a return from one of our own user's programs may end the wait.
-  const bool a_moi = pair_tcp_a_moi(connexion->descripteur());
+void servir_connexion(const std::shared_ptr<ConnexionHttp>& connexion, bool a_moi, Attente& attente,
+                      const std::string& nonce) {
   // A peer that sends no head in time is dropped unanswered; the wait goes on.
   if (auto requete = connexion->lire_tete()) {
     JugementRetour jugement = a_moi ? juger_retour(requete->cible, nonce) : retour_sans_objet();
@@ -57,6 +58,7 @@ void servir_connexion(const std::shared_ptr<ConnexionHttp>& connexion, Attente& 
   }
   std::lock_guard<std::mutex> garde(attente.verrou);
   attente.ouvertes.remove(connexion);
+  if (!a_moi) --attente.etrangeres;
   attente.changement.notify_all();
 }
 
@@ -83,21 +85,28 @@ void accueillir(EcouteurLoopback& ecouteur, Attente& attente, const std::string&
       return true;
     });
     std::shared_ptr<ConnexionHttp> partagee(std::move(connexion));
+    // The sign-in address, nonce included, is on the browser's command line, which every local
+    // user can read: only a return from one of our own user's programs may end the wait. Asked
+    // at once, while the peer's socket is surely still the one that connected.
+    const bool a_moi = pair_tcp_a_moi(partagee->descripteur());
     {
       std::lock_guard<std::mutex> garde(attente.verrou);
-      if (attente.ouvertes.size() >= maximum) continue;  // closed unanswered
+      const std::size_t etrangeres = attente.etrangeres, a_nous = attente.ouvertes.size() - etrangeres;
+      if ((a_moi ? a_nous : etrangeres) >= maximum) continue;  // closed unanswered
       attente.ouvertes.push_back(partagee);
+      if (!a_moi) ++attente.etrangeres;
     }
     Fil f;
     try {
-      f.fil = std::thread([partagee, &attente, &nonce, fini = f.fini] {
-        servir_connexion(partagee, attente, nonce);
+      f.fil = std::thread([partagee, a_moi, &attente, &nonce, fini = f.fini] {
+        servir_connexion(partagee, a_moi, attente, nonce);
         fini->store(true);
       });
       fils.push_back(std::move(f));
     } catch (const std::system_error&) {
       std::lock_guard<std::mutex> garde(attente.verrou);
       attente.ouvertes.remove(partagee);
+      if (!a_moi) --attente.etrangeres;
     }
   }
   {

@@ -33,7 +33,8 @@ struct ReglagesConnexion {
   std::chrono::milliseconds limite_echange = std::chrono::seconds(20);
   // Each connection to the listener; the wait itself never depends on one.
   LimitesHttp limites;
-  // Connections served at once; more are closed unanswered.
+  // Connections served at once from our own user's programs, and as many from other users';
+  // more are closed unanswered.
   std::size_t connexions_max = 16;
 };
 

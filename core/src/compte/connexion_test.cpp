@@ -1,7 +1,9 @@
 #include "compte/connexion.hpp"
 
 #include <arpa/inet.h>
+#include <grp.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -225,6 +227,52 @@ TEST_F(Connexion, UnRetourVenuDUnAutreUtilisateurNeFinitRienPuisLeVraiRetourAbou
   ASSERT_TRUE(fin) << fin.erreur().texte;
   EXPECT_EQ(fin.valeur(), (Json{{"pseudo", "Ondine"}}));
   EXPECT_EQ(**etat.session.lire(), (Session{"j2", "Ondine"}));
+}
+
+// Another user holding every connection the listener serves, silent, cannot keep the
+// browser's return from its page.
+TEST_F(Connexion, DesConnexionsMuettesDUnAutreUtilisateurNeBloquentPasLeVraiRetour) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can start a client as another user";
+  liberer_plage();
+  reglages.connexions_max = 4;
+  auto attente = std::async(std::launch::async, [&] { return connecter(etat, reglages); });
+  ASSERT_EQ(test::lignes_journal(journal, 1).size(), 1u);
+  int tube[2], pret[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  ASSERT_EQ(::pipe(pret), 0);
+  pid_t enfant = ::fork();
+  if (enfant == 0) {
+    ::close(tube[1]);
+    ::close(pret[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+      ::_exit(2);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(reglages.premier_port);
+    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    for (int i = 0; i < 3 * 4; ++i) {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(3);
+    }
+    char c = 1;
+    if (::write(pret[1], &c, 1) != 1) ::_exit(4);
+    (void)!::read(tube[0], &c, 1);  // held until the parent is done
+    ::_exit(0);
+  }
+  ::close(tube[0]);
+  ::close(pret[1]);
+  char c;
+  ASSERT_EQ(::read(pret[0], &c, 1), 1);
+  // Queued before the browser's return, so taken in first.
+  service.connexion({"j2", "Ondine", std::nullopt});
+  auto r = suivre_url(1);
+  ::close(tube[1]);
+  ::close(pret[0]);
+  ::waitpid(enfant, nullptr, 0);
+  EXPECT_NE(r.corps.find("Presque fini"), std::string::npos) << r.tete;
+  auto fin = attente.get();
+  ASSERT_TRUE(fin) << fin.erreur().texte;
+  EXPECT_EQ(fin.valeur(), (Json{{"pseudo", "Ondine"}}));
 }
 
 // A session that could only be kept in another user's folder: refused before the browser opens.
