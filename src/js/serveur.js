@@ -45,6 +45,7 @@
     autres: [], // those copies, for their owner to find should they open their adventure in this run
     questionsRetenues: false, // the start has not drawn its first screen yet: a question waits for it
     questionRetenue: false, // one waits
+    nomsLus: new Map(), // adventure id -> its name, as the copies carry it
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -94,6 +95,7 @@
       // Whose copy this is and whether the service has it; never sent.
       dresseur: synchro.proprietaire.dresseur,
       profil: synchro.proprietaire.profil,
+      nomProfil: nomDuProprietaire(),
       enLigne: synchro.base,
       envoiSansReponse: synchro.enVol,
       enAttente: synchro.enAttente,
@@ -171,17 +173,33 @@
   }
 
   // The file the player can pour back with the import of the Settings page, named after the
-  // adventure (given, or the copy's own when known) so that the import completes that one.
+  // adventure (given, or the copy's own when known, else the name the copy carries: a start sets
+  // copies aside before the adventures are read) so that the import completes that one.
   function fichierMisDeCote(copie, raison, aventure) {
-    const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
-    const profil = aventure ?? [profilOuvert(), ...connus].find((p) => p && copie.profil !== null && p.id === copie.profil);
+    const nom = nomDAventure(aventure ?? aventureDuNumero(copie.profil)) ?? nomDAventure({ nom: copie.nomProfil });
     return JSON.stringify({
       format: 'curioledger-1',
       exporteLe: new Date().toISOString(),
       miseDeCote: raison,
-      aventures: [{ nom: profil && typeof profil.nom === 'string' ? profil.nom : 'Aventure mise de côté', dex: copie }],
+      aventures: [{ nom: nom ?? 'Aventure mise de côté', dex: copie }],
     });
   }
+
+  function aventureDuNumero(id) {
+    if (id === null || id === undefined) return null;
+    const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
+    return [profilOuvert(), ...connus].find((p) => p && p.id === id) ?? null;
+  }
+
+  // The owner's adventure by its name, also before the adventures are read: the name its copy carried.
+  function nomDuProprietaire() {
+    const { profil } = synchro.proprietaire;
+    const nom = nomDAventure(aventureDuNumero(profil));
+    if (nom !== null) synchro.nomsLus.set(profil, nom);
+    return nom ?? synchro.nomsLus.get(profil) ?? null;
+  }
+
+  const nomDAventure = (p) => (p && typeof p.nom === 'string' && p.nom !== '' ? p.nom : null);
 
   // Sets a copy aside in the core's folder; its path, or a rejection with the core's words.
   function mettreDeCote(copie, raison, aventure) {
@@ -347,6 +365,7 @@
       playerName = copie && typeof copie.player === 'string' ? texteCoupe(copie.player, PSEUDO_LONGUEUR_GARDEE) : '';
       const source = copie && typeof copie === 'object' ? copie : {};
       synchro.proprietaire = { dresseur: source.dresseur ?? null, profil: source.profil ?? null };
+      if (typeof source.nomProfil === 'string') synchro.nomsLus.set(synchro.proprietaire.profil, source.nomProfil);
       synchro.base = source.enLigne ?? null;
       synchro.enVol = source.envoiSansReponse ?? null;
       synchro.enAttente = source.enAttente === true;

@@ -995,3 +995,25 @@ test('another adventure\'s copy set aside at start and dropped at its question i
   assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['jirachi']);
   assert.deepStrictEqual(t.ecritures.map((e) => [e.profil, e.donnees.captures]), [[8, ['zacian']]]);
 });
+
+test('a copy set aside at start, before the adventures are read, is named after its adventure for the import to complete it', async () => {
+  const t = await page({ enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } }, ecriture: () => { throw new Error('API injoignable.'); } });
+  connecter(t.p);
+  t.p.evaluer('profilsConnus = [{ id: 7, nom: "Principale", par_defaut: true }]');
+  await t.p.evaluer('ouvrirProfil(profilsConnus[0])');
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+  await t.horloge.avancer(400);
+  // The next start: no adventure known yet, a tick before they are read, and later a copy of
+  // another adventure of the same trainer written after it in the core.
+  const suivante = await page({ stockage: { 'living-dex-progress': JSON.stringify(t.copie()) } });
+  await suivante.p.evaluer('loadProgress()');
+  suivante.p.evaluer('caughtSet.add("celebi"); queueSave()');
+  await laisserFiler();
+  const ailleurs = { ...suivante.copie(), profil: 8, nomProfil: 'Bouclier', caught: ['zacian'],
+    dex: { national: { caught: ['zacian'], shiny: [] } }, ecriture: suivante.copie().ecriture + 1 };
+  const troisieme = await page({ stockage: { 'living-dex-progress': JSON.stringify(suivante.copie()) },
+    coeur: { texte: JSON.stringify(ailleurs) } });
+  await troisieme.p.evaluer('loadProgress(Promise.resolve({ connecte: true, pseudo: "Sacha" }))');
+  const [fichier] = troisieme.coeur.misDeCote.map((x) => JSON.parse(x));
+  assert.deepStrictEqual([fichier.aventures[0].nom, fichier.aventures[0].dex.caught], ['Principale', ['mew', 'celebi']]);
+});
