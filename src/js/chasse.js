@@ -3,12 +3,12 @@
 //   Page de chasse — cartes, tableau, création, conclusion, clavier, pas globaux, overlay.
 // Offre : tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour,
 //   jeuxChassables, probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
-//   remplirBoitesBonus, bonusCoches · nomDeChasse, dessinerChasses, dessinerTableauChasse,
+//   remplirBoitesBonus, bonusCoches · nomDeChasse, deNom, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
 //   appelerCoeur, messageErreur, texteDe, annoncer, listeDeSuggestions (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
-//   renderList (grille) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
+//   renderList (grille) · commenceParVoyelle (fiche) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte (compte) · vignettePhoto (photos)
 
 // Both lists belong to the open adventure and travel in its save.
@@ -297,6 +297,11 @@ const BONUS = {
     return entree ? nomAffiche(entree) : String(c?.pokemon ?? '');
   }
 
+  // "de Magicarpe", "d’Évoli": the preposition before a name, elided as the sheet elides it.
+  function deNom(nom) {
+    return typeof commenceParVoyelle === 'function' && commenceParVoyelle(nom) ? `d’${nom}` : `de ${nom}`;
+  }
+
   const compteDe = (c) => Math.max(0, Number(c.compteur) || 0);
   const tauxDe = (c) => tauxDeChasse(c.methode, c.dex, c.bonus);
 
@@ -372,7 +377,7 @@ const BONUS = {
     // Each card's counter and steps say whose they are: a screen reader reaches them one by one.
     const compteur = element('div', 'chasse-compteur');
     compteur.setAttribute('role', 'group');
-    compteur.setAttribute('aria-label', `Compteur de ${nom}`);
+    compteur.setAttribute('aria-label', `Compteur ${deNom(nom)}`);
     const boutons = element('div', 'chasse-boutons');
     const pas = [bouton('chasse-bouton principal', '+1', '+1'), bouton('chasse-bouton', '+10', '+10'), bouton('chasse-bouton', '−1', '-1')];
     for (const b of pas) b.setAttribute('aria-label', `${b.textContent} pour ${nom}`);
@@ -859,5 +864,5 @@ const BONUS = {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', apresChargement, { once: true });
   else window.setTimeout(apresChargement, 0);
 
-  Object.assign(window, { nomDeChasse, dessinerChasses, dessinerTableauChasse, compterAuClavier, pousserOverlay });
+  Object.assign(window, { nomDeChasse, deNom, dessinerChasses, dessinerTableauChasse, compterAuClavier, pousserOverlay });
 })();

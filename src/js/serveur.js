@@ -8,7 +8,7 @@
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase (noyau) · demanderChoix, prevenir,
-//   prevenirErreur (confirmer) · nomDeChasse (chasse) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
+//   prevenirErreur (confirmer) · nomDeChasse, deNom (chasse) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
 // The three save entry points are called by their global names: the account
@@ -529,7 +529,7 @@
     if (seulIci.length) pertes.push(`Seulement sur cet ordinateur : ${seulIci.join(', ')}`);
     if (seulLa.length) pertes.push(`Seulement sur ton compte : ${seulLa.join(', ')}`);
     for (const [c, autre] of ecart.communes) {
-      pertes.push(`Chasse de ${nomDeLaChasse(c)} : ${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')} ici, `
+      pertes.push(`Chasse ${typeof deNom === 'function' ? deNom(nomDeLaChasse(c)) : `de ${nomDeLaChasse(c)}`} : ${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')} ici, `
         + `${enChiffres(compteurDe(autre))} sur ton compte`);
     }
     if (pertes.length === 0) pertes.push('Des objectifs, défis, fiches de capture ou souhaits diffèrent');

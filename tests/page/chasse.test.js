@@ -265,11 +265,12 @@ test('a card shows the situation and the chance so far', () => {
   assert.match(p.cartes()[0].querySelector('.chasse-cote').title, /^Probabilité d'avoir eu au moins un chromatique en 1 rencontre\. /);
 });
 
-test('a hunt is named in French before the entries are read, from the embedded reserve', () => {
-  const p = chargerPage({ html: 'page', scripts: ['js/donnees-embarquees.js', ...SCRIPTS] });
+test('a hunt is named in French before the entries are read, from the embedded reserve, its preposition elided', () => {
+  const p = chargerPage({ html: 'page', scripts: ['js/donnees-embarquees.js', ...SCRIPTS, 'js/fiche.js'] });
   p.evaluer('allEntries = [];');
-  assert.deepStrictEqual(['wynaut', 'growlithe-hisui', 'pas-un-pokemon'].map((slug) => p.evaluer(`nomDeChasse({ pokemon: '${slug}' })`)),
-    ['Okéoké', 'Caninos (Hisui)', 'pas-un-pokemon']);
+  assert.deepStrictEqual(['wynaut', 'growlithe-hisui', 'eevee', 'pas-un-pokemon']
+    .map((slug) => p.evaluer(`deNom(nomDeChasse({ pokemon: '${slug}' }))`)),
+  ['d’Okéoké', 'de Caninos (Hisui)', 'd’Évoli', 'de pas-un-pokemon']);
 });
 
 test('concluding a hunt', async (t) => {
