@@ -512,6 +512,9 @@ let previewSource = (() => {
       return;
     }
     if (!reset && renderedCount >= currentFiltered.length) return;
+    // "Afficher plus" hides with the last batch: the focus it held goes to the first card it brought.
+    const suiteAuClavier = !reset && loadMoreBtn && document.activeElement === loadMoreBtn;
+    const dejaDessinees = suiteAuClavier ? casesDessinees().length : 0;
     if (jeuOuvert() && typeof assurerLieux === 'function') assurerLieux();
     const lot = currentFiltered.slice(renderedCount, renderedCount + BATCH_SIZE);
     const parGeneration = Boolean(sortEl) && sortEl.value === 'gen';
@@ -530,7 +533,9 @@ let previewSource = (() => {
     renderedCount += lot.length;
     montrerPlus();
     updateBulkBar();
-    poserTabulation();
+    const amenee = suiteAuClavier && loadMoreBtn.hidden ? casesDessinees()[dejaDessinees] : null;
+    poserTabulation(amenee);
+    if (amenee) amenee.focus();
   }
 
   // ---- Box view ----

@@ -75,6 +75,20 @@ test('the grid draws 55 cards a batch and says how many remain', () => {
 
   p.scope([]);
   assert.deepStrictEqual([...p.$('list').children].map(texte), ['Aucun Pokémon ne correspond à ta recherche.']);
+});
+
+test('the last "Afficher plus" leaves its focus on the first card it brought, the grid\'s one stop', () => {
+  const p = page();
+  p.evaluer("sortEl.value = 'id'");
+  p.scope(entrees(120));
+  p.$('loadMore').focus();
+  p.evaluer('renderList(false)');
+  assert.strictEqual(p.document.activeElement, p.$('loadMore'), 'still there while it shows');
+  p.evaluer('renderList(false)');
+  assert.strictEqual(p.$('loadMore').hidden, true);
+  const cases = p.cases();
+  assert.strictEqual(p.document.activeElement, cases[110]);
+  assert.deepStrictEqual(cases.filter((c) => c.tabIndex === 0), [cases[110]]);
   assert.strictEqual(p.$('loadMore').hidden, true);
 });
 
