@@ -35,7 +35,36 @@ std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, s
 
 }  // namespace
 
-std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier) {
+namespace {
+
+// Why a folder above `dossier` lets another user move it aside, or put another in its place: one
+// of another user's (root's aside), or one that others may write in without the sticky bit that
+// keeps each one's entries to their owner. Both the way it is named and where it really lies,
+// up to the root. Nothing is changed there: those folders are not the program's.
+std::optional<std::string> parents_douteux(const std::filesystem::path& dossier) {
+  std::error_code erreur;
+  auto absolu = std::filesystem::absolute(dossier, erreur).lexically_normal();
+  if (erreur) return std::nullopt;
+  if (absolu.filename().empty()) absolu = absolu.parent_path();
+  std::vector<std::filesystem::path> chemins{absolu};
+  if (auto reel = std::filesystem::weakly_canonical(absolu, erreur); !erreur && reel != absolu) chemins.push_back(reel);
+  for (const auto& chemin : chemins) {
+    for (auto p = chemin.parent_path();; p = p.parent_path()) {
+      struct stat info {};
+      if (::stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        const std::string nomme = "le dossier " + p.string() + ", où se trouve " + chemin.string();
+        if (info.st_uid != 0 && info.st_uid != ::geteuid()) return nomme + ", appartient à un autre utilisateur";
+        const bool ouvert = (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
+        if (ouvert && !(info.st_mode & S_ISVTX)) return "d'autres utilisateurs peuvent écrire dans " + nomme;
+      }
+      if (p == p.parent_path()) break;
+    }
+  }
+  return std::nullopt;
+}
+
+// The folder itself.
+std::optional<std::string> dossier_seul_douteux(const std::filesystem::path& dossier) {
   struct stat info {};
   // Missing, or not a folder: whoever creates it says why.
   if (::stat(dossier.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
@@ -48,12 +77,19 @@ std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier)
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier) {
+  if (auto raison = dossier_seul_douteux(dossier)) return raison;
+  return parents_douteux(dossier);
+}
+
 std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier, const std::filesystem::path& sous) {
   auto chemin = dossier;
   if (auto raison = dossier_douteux(chemin)) return raison;
   for (const auto& partie : sous) {
     chemin /= partie;
-    if (auto raison = dossier_douteux(chemin)) return raison;
+    if (auto raison = dossier_seul_douteux(chemin)) return raison;
   }
   return std::nullopt;
 }

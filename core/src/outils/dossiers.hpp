@@ -39,8 +39,10 @@ std::optional<std::string> creer_dossier_prive(const std::filesystem::path& doss
 
 // Why a folder of the program cannot be trusted, in French: it belongs to another user, or
 // others can write in it. One of this user's that others could write in is closed to them
-// first (only their rights go); a link is judged by what it leads to. nullopt for a trusted
-// folder, and for one that does not exist (yet).
+// first (only their rights go); a link is judged by what it leads to. The folders above it, as
+// named and where it really lies, must be root's or this user's and closed to others but with
+// the sticky bit (as /tmp): else another user could move it aside and put their own in its place.
+// nullopt for a trusted folder, and for one that does not exist (yet) in a trusted place.
 std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier);
 // The first of `dossier` and its sub-folders down to `sous` (a relative path) that is doubtful.
 std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier, const std::filesystem::path& sous);

@@ -207,6 +207,55 @@ TEST(Dossiers, UnDossierDUnAutreUtilisateurEstDouteux) {
   EXPECT_EQ(lire_fichier_regulier(a / "f", 100), "texte");
 }
 
+// A folder of the player's own is no safer than the folder holding it: whoever may write there
+// can move it aside and put another in its place (a link to any folder of the player's) between
+// two opens. A shared folder with the sticky bit, as /tmp, lets no one move what is not theirs.
+TEST(Dossiers, UnDossierSousUnDossierOuvertAuxAutresEstDouteux) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  test::DossierTemporaire racine;
+  const auto parent = racine.chemin() / "partage", dossier = parent / "fr.ardenvel.curioledger";
+  struct Cas {
+    const char* nom;
+    uid_t proprietaire;
+    gid_t groupe;
+    mode_t mode;
+    const char* raison;  // nullptr: trusted
+  } cas[] = {
+      {"mine, 0755", 0, 65534, 0755, nullptr},
+      {"mine, sticky 01777", 0, 65534, 01777, nullptr},
+      {"mine, 0777", 0, 0, 0777, "d'autres utilisateurs peuvent écrire dans le dossier "},
+      {"mine and my group's, 0775", 0, 0, 0775, nullptr},
+      {"mine, another group's, 0775", 0, 65534, 0775, "d'autres utilisateurs peuvent écrire dans le dossier "},
+      {"theirs, 0755", 65534, 0, 0755, "le dossier "},
+      {"theirs, sticky 01777", 65534, 0, 01777, "le dossier "},
+  };
+  for (const auto& c : cas) {
+    fs::remove_all(parent);
+    fs::create_directories(dossier / "b");
+    ASSERT_EQ(::chown(parent.c_str(), c.proprietaire, c.groupe), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), c.mode), 0);
+    auto lien = racine.chemin() / "lien";
+    fs::remove(lien);
+    fs::create_directory_symlink(dossier, lien);
+    // Named directly, through a link elsewhere, or not made yet.
+    for (const auto& chemin : {dossier, lien, parent / "absent"}) {
+      auto raison = dossier_douteux(chemin);
+      EXPECT_EQ(raison.has_value(), c.raison != nullptr) << c.nom << " " << chemin;
+      if (raison && c.raison) {
+        EXPECT_TRUE(raison->starts_with(std::string(c.raison) + parent.string() + ", où se trouve ")) << *raison;
+        EXPECT_TRUE(raison->find(", où se trouve " + chemin.string()) != std::string::npos ||
+                    raison->find(", où se trouve " + dossier.string()) != std::string::npos)
+            << *raison;
+      }
+      EXPECT_EQ(dossier_douteux(chemin, "b").has_value(), c.raison != nullptr) << c.nom;
+    }
+    // The folder above is never changed: it is not the program's.
+    struct stat info {};
+    ASSERT_EQ(::stat(parent.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.nom;
+  }
+}
+
 TEST(Dossiers, LeFichierEnTraversDUnDossierANommer) {
   test::DossierTemporaire racine;
   const fs::path r = racine.chemin();
