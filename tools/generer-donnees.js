@@ -22,7 +22,7 @@ const fs = require("fs");
 const path = require("path");
 const vm = require("vm");
 const {
-  FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, ouvrirDossier, entier, parId, noms,
+  FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, ouvrirDossier, entier, parId, noms, nomsDesVersions,
   ecrireValeur, ecrireModule, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
 } = require("./donnees/commun");
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
@@ -530,7 +530,7 @@ function lireDico(table, evos) {
   }
   const slugVersion = new Map(table("versions").map((r) => [r.id, r.identifier]));
   const versions = {};
-  for (const [id, nom] of noms(table("version_names"), "version_id", "local_language_id", "name")) {
+  for (const [id, nom] of nomsDesVersions(table)) {
     if (slugVersion.has(id)) versions[id] = { slug: slugVersion.get(id), fr: nom.fr, en: nom.en };
   }
   return {

@@ -5,7 +5,7 @@
 // move.method[.level], move and level in base 36.
 const DONNEES_ATTAQUES = JSON.parse(String(function () {/*
 {
-  "genereLe": "2026-12-17T16:17:47.677Z",
+  "genereLe": "2026-12-17T22:54:18.368Z",
   "capacites": {
     "1": ["\u00C9cras\u2019Face","Pound",1,2,40,35,100],
     "2": ["Poing Karat\u00E9","Karate Chop",2,2,50,25,100],
@@ -862,16 +862,16 @@ const DONNEES_ATTAQUES = JSON.parse(String(function () {/*
     "18": ["ultra-sun-ultra-moon","Ultra-Soleil / Ultra-Lune","Ultra Sun / Ultra Moon",20],
     "19": ["lets-go-pikachu-lets-go-eevee","Let\u2019s Go, Pikachu / Let\u2019s Go, \u00C9voli","Let\u2019s Go, Pikachu! / Let\u2019s Go, Eevee!",21],
     "20": ["sword-shield","\u00C9p\u00E9e / Bouclier","Sword / Shield",22],
-    "21": ["the-isle-of-armor","\u00C9p\u00E9e: L\u2019\u00EEle solitaire de l\u2019Armure / Bouclier: L\u2019\u00EEle solitaire de l\u2019Armure","Sword: The Isle of Armor / Shield: The Isle of Armor",23],
-    "22": ["the-crown-tundra","\u00C9p\u00E9e: Les terres enneig\u00E9es de la Couronne / Bouclier: Les terres enneig\u00E9es de la Couronne","Sword: The Crown Tundra / Shield: The Crown Tundra",24],
+    "21": ["the-isle-of-armor","\u00C9p\u00E9e\u00A0: L\u2019\u00EEle solitaire de l\u2019Armure / Bouclier\u00A0: L\u2019\u00EEle solitaire de l\u2019Armure","Sword: The Isle of Armor / Shield: The Isle of Armor",23],
+    "22": ["the-crown-tundra","\u00C9p\u00E9e\u00A0: Les terres enneig\u00E9es de la Couronne / Bouclier\u00A0: Les terres enneig\u00E9es de la Couronne","Sword: The Crown Tundra / Shield: The Crown Tundra",24],
     "23": ["brilliant-diamond-shining-pearl","Diamant \u00C9tincelant / Perle Scintillante","Brilliant Diamond / Shining Pearl",25],
-    "24": ["legends-arceus","L\u00E9gendes : Arceus","Legends: Arceus",26],
+    "24": ["legends-arceus","L\u00E9gendes\u00A0: Arceus","Legends: Arceus",26],
     "25": ["scarlet-violet","\u00C9carlate / Violet","Scarlet / Violet",27],
-    "26": ["the-teal-mask","\u00C9carlate: Le Masque Turquoise / Violet: Le Masque Turquoise","Scarlet: The Teal Mask / Violet: The Teal Mask",28],
-    "27": ["the-indigo-disk","\u00C9carlate: Le Disque Indigo / Violet: Le Disque Indigo","Scarlet: The Indigo Disk / Violet: The Indigo Disk",29],
+    "26": ["the-teal-mask","\u00C9carlate\u00A0: Le Masque Turquoise / Violet\u00A0: Le Masque Turquoise","Scarlet: The Teal Mask / Violet: The Teal Mask",28],
+    "27": ["the-indigo-disk","\u00C9carlate\u00A0: Le Disque Indigo / Violet\u00A0: Le Disque Indigo","Scarlet: The Indigo Disk / Violet: The Indigo Disk",29],
     "28": ["red-green-japan","Rouge / Vert","Red / Green",1],
     "29": ["blue-japan","Bleu","Blue",2],
-    "30": ["legends-za","L\u00E9gendes : Z-A","Legends: Z-A",30],
+    "30": ["legends-za","L\u00E9gendes\u00A0: Z-A","Legends: Z-A",30],
     "31": ["mega-dimension","M\u00E9ga-Dimension","Mega Dimension",31],
     "32": ["champions","Champions","Champions",32]
   },

@@ -18,9 +18,9 @@ function descriptionEspece(id, cleJeu) {
 
 const DONNEES_DESCRIPTIONS = JSON.parse(String(function () {/*
 {
-  "genereLe": "2026-12-17T16:17:47.677Z",
+  "genereLe": "2026-12-17T22:54:18.368Z",
   "versions": [
-    "L\u00E9gendes : Z-A",
+    "L\u00E9gendes\u00A0: Z-A",
     "\u00C9p\u00E9e",
     "Bouclier",
     "Let\u2019s Go, Pikachu",

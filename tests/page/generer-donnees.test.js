@@ -126,6 +126,9 @@ test('sheet records keep numbers and the dictionaries hold the words', async () 
   assert.deepStrictEqual(dico.lieux['1096'], { fr: 'Phénacit', en: 'Phenac City' }, 'the games\' name where the data has only English');
   assert.deepStrictEqual(dico.lieux['1121'], { fr: 'Champs de baies', en: 'Champs de baies' }, 'and where it has none');
   assert.deepStrictEqual(dico.versions['1'], { slug: 'red', fr: 'Rouge', en: 'Red' });
+  // French puts a no-break space before the extension's colon, where the data writes it the English way.
+  assert.deepStrictEqual(dico.versions['35'],
+    { slug: 'the-isle-of-armor-sword', fr: 'Épée\u00a0: L’île solitaire de l’Armure', en: 'Sword: The Isle of Armor' });
   assert.deepStrictEqual(dico.attaques, { 102: { fr: 'Copie', en: 'Mimic' } }, 'only moves named by evolutions');
   const filtre = dico.talents['111'];
   assert.strictEqual(filtre.fr, 'Filtre');
@@ -351,7 +354,7 @@ test('notices per version, with the newest game standing in where a game has non
   assert.strictEqual(xy.propre, true);
   assert.match(xy.entrees[0].texte, /^Il a une étrange graine plantée sur son dos\. Elle grandit/, 'line breaks become spaces');
   assert.ok(!/\n/.test(JSON.stringify(m.valeur.textes)));
-  assert.deepStrictEqual([rby.jeu, rby.propre, rby.entrees[0].version], ['za', false, 'Légendes : Z-A']);
+  assert.deepStrictEqual([rby.jeu, rby.propre, rby.entrees[0].version], ['za', false, 'Légendes\u00a0: Z-A']);
   assert.match(rby.entrees[0].texte, /^Il a un étrange bulbe planté sur le dos qui grandirait/);
   assert.deepStrictEqual([home.jeu, home.propre], ['za', false]);
   assert.deepStrictEqual([bw.jeu, bw.propre, bw.entrees.map((e) => e.version)], ['bw', true, ['Noir', 'Blanc']]);

@@ -5,7 +5,7 @@
 "use strict";
 
 const path = require("path");
-const { ErreurDonnees, lireFichier, noms, entier, parId } = require("./commun");
+const { ErreurDonnees, lireFichier, noms, nomsDesVersions, entier, parId } = require("./commun");
 
 const METHODE_MACHINE = 4;
 // Machine items are named tm01, hm05, tr12; the page shows them in French.
@@ -61,7 +61,7 @@ function lireAttaquesZa(dossier, machinesDuGroupe) {
 
 function construireAttaques(table, dossierZa) {
   const versionsCsv = table("versions");
-  const nomsVersions = noms(table("version_names"), "version_id", "local_language_id", "name");
+  const nomsVersions = nomsDesVersions(table);
   const groupesCsv = table("version_groups");
   const groupes = {};
   for (const g of groupesCsv.slice().sort((a, b) => a.id - b.id)) {

@@ -108,6 +108,14 @@ function noms(rangees, colId, colLangue, colNom) {
   return resultat;
 }
 
+// The versions' names. The data writes the French extensions' colon the English way
+// ("Épée: L'île solitaire de l'Armure"): French puts a no-break space before it.
+function nomsDesVersions(table) {
+  const resultat = noms(table("version_names"), "version_id", "local_language_id", "name");
+  for (const nom of resultat.values()) nom.fr = nom.fr.replace(/\s*:/g, "\u00a0:");
+  return resultat;
+}
+
 // Indexes a list of texts: each distinct text once, in order of first use.
 function dictionnaire() {
   const liste = [];
@@ -201,5 +209,5 @@ function ecrireAtomique(fichier, texte) {
 
 module.exports = {
   FRANCAIS, ANGLAIS, ErreurDonnees, lireCsv, lireFichier, lireTableau, ouvrirDossier, lireJson,
-  entier, parId, noms, dictionnaire, ecrireValeur, ecrireModule, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
+  entier, parId, noms, nomsDesVersions, dictionnaire, ecrireValeur, ecrireModule, lectureDeJson, enAscii, dater, lireSiPresent, ecrireAtomique
 };

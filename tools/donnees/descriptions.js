@@ -4,7 +4,7 @@
 "use strict";
 
 const path = require("path");
-const { FRANCAIS, ErreurDonnees, lireFichier, noms, dictionnaire, parId } = require("./commun");
+const { FRANCAIS, ErreurDonnees, lireFichier, noms, nomsDesVersions, dictionnaire, parId } = require("./commun");
 
 const ORDRE = ["za", "sv", "pla", "bdsp", "swsh", "letsgo", "usum", "sm", "oras", "xy", "b2w2", "bw",
   "hgss", "pt", "dp", "frlg", "emeraude", "rse", "cristal", "gsc", "jaune", "rby"];
@@ -33,7 +33,7 @@ function construireDescriptions(table, page, dossierZa) {
   for (const g of page.GAMES) for (const v of g.versions) jeuDeVersion.set(v, g.key);
   const slugs = new Map(table("versions").map((r) => [r.id, r.identifier]));
   const idDeSlug = new Map(table("versions").map((r) => [r.identifier, r.id]));
-  const nomsVersions = noms(table("version_names"), "version_id", "local_language_id", "name");
+  const nomsVersions = nomsDesVersions(table);
   const especesConnues = new Set(table("pokemon_species").map((r) => Number(r.id)));
   const dernier = Math.max(...especesConnues);
 

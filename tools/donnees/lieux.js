@@ -6,7 +6,7 @@
 
 "use strict";
 
-const { FRANCAIS, noms, dictionnaire, parId } = require("./commun");
+const { FRANCAIS, noms, nomsDesVersions, dictionnaire, parId } = require("./commun");
 const { METHODES_FR, LIEUX_FR, enFrancais } = require("./francais");
 
 const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible"];
@@ -71,7 +71,7 @@ function construireLieux(table, page, reserve) {
   const jeuDeVersion = new Map();
   for (const g of page.GAMES) for (const v of g.versions) jeuDeVersion.set(v, g.key);
   const versions = new Map(table("versions").map((r) => [r.id, r]));
-  const nomsVersions = noms(table("version_names"), "version_id", "local_language_id", "name");
+  const nomsVersions = nomsDesVersions(table);
   const lettreDeVersion = (id) => lettres((nomsVersions.get(id) || {}).fr || versions.get(id).identifier);
   const pokemon = new Map(table("pokemon").map((r) => [r.id, r]));
   const especes = new Map(table("pokemon_species").map((r) => [Number(r.id), r]));
