@@ -26,7 +26,10 @@ public class Appartenance {
         this.uid = uid;
     }
 
-    /** Why the discovery file is not to be read, or null: it must be this user's and writable by no other. */
+    /**
+     * Why the discovery file is not to be read, or null: it must be this user's and writable by no
+     * other, and the folders above it, as named and where it really lies, as the program's.
+     */
     public String refusDecouverte(Path fichier) {
         if (uid == null) {
             return null;
@@ -40,10 +43,21 @@ public class Appartenance {
             if ((mode & ECRITURE_AUTRES) != 0) {
                 return "tous les utilisateurs peuvent le modifier";
             }
-            return null;
+            // Whoever may write in a folder above could put a folder of theirs in its place.
+            String dossier = refusDossiers(fichier.toAbsolutePath().normalize());
+            return dossier != null ? dossier : refusDossiers(fichier.toRealPath());
         } catch (IOException | RuntimeException e) {
             return "ses droits ne se lisent pas";
         }
+    }
+
+    private String refusDossiers(Path chemin) throws IOException {
+        for (Path dossier = chemin.getParent(); dossier != null; dossier = dossier.getParent()) {
+            if (!sur(dossier, true)) {
+                return "le dossier " + dossier + " appartient à un autre utilisateur ou tous peuvent y écrire";
+            }
+        }
+        return null;
     }
 
     /**
@@ -59,12 +73,7 @@ public class Appartenance {
             if (!sur(reel, false)) {
                 return "le programme " + reel + " appartient à un autre utilisateur ou tous peuvent le modifier";
             }
-            for (Path dossier = reel.getParent(); dossier != null; dossier = dossier.getParent()) {
-                if (!sur(dossier, true)) {
-                    return "le dossier " + dossier + " appartient à un autre utilisateur ou tous peuvent y écrire";
-                }
-            }
-            return null;
+            return refusDossiers(reel);
         } catch (IOException | RuntimeException e) {
             return "les droits de " + reel + " ne se lisent pas";
         }

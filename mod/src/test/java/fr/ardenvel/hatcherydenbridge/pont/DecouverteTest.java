@@ -157,6 +157,30 @@ class DecouverteTest {
         assertEquals(attendu, Decouverte.lire(lien) == null ? "refusé" : "lu");
     }
 
+    // Whoever may write in a folder above the file could move the program's folder aside and put
+    // theirs in its place; the sticky bit, as on /tmp, leaves to each their own.
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "sous un dossier à moi|-|755|lu",
+        "sous un dossier partagé collant|-|1777|lu",
+        "sous un dossier où tous écrivent|-|777|refusé",
+        "sous un dossier d'un autre|65534|755|refusé",
+    })
+    void unDossierAuDessusOuvertAuxAutresEstRefuse(String cas, String proprietaire, String mode, String attendu)
+        throws IOException {
+        Path partage = Files.createDirectory(dossier.resolve("partage"));
+        Path programme = Files.createDirectory(partage.resolve(Decouverte.IDENTIFIANT));
+        Path f = programme.resolve(Decouverte.FICHIER);
+        Files.write(f, "{\"port\":8790,\"jeton\":\"abc\"}".getBytes(StandardCharsets.UTF_8));
+        Files.setAttribute(f, "unix:mode", 0600);
+        Files.setAttribute(partage, "unix:mode", Integer.parseInt(mode, 8));
+        donner(partage, proprietaire);
+        assertEquals(attendu, Decouverte.lire(f) == null ? "refusé" : "lu");
+        // The same through a link from a folder of the player's.
+        Path lien = Files.createSymbolicLink(dossier.resolve("lien"), programme);
+        assertEquals(attendu, Decouverte.lire(lien.resolve(Decouverte.FICHIER)) == null ? "refusé" : "lu");
+    }
+
     @Test
     void unFichierAbsentOuUnDossierNeDisentRien() {
         assertNull(Decouverte.lire(dossier.resolve("absent.json")));
