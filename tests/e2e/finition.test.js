@@ -1,7 +1,8 @@
 'use strict';
 // Every page and dialog of the navigation, in both themes, with the image hosts out of reach
 // (their proxy is a closed loopback port): no broken image shown, no bare text field, no content
-// wider than its box where the box does not scroll, no character that no installed font draws.
+// wider than its box where the box does not scroll, no field's instruction or menu's choice cut,
+// no character that no installed font draws.
 // Screenshots at the default, the smallest and a large window, kept in HATCHERYDEN_CAPTURES.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -59,13 +60,26 @@ function fautesDeLaPage(plages) {
     if ((texteAElle || coupe) && el.scrollWidth > el.clientWidth + 1 && !coupeAvecTitre()) {
       fautes.push(`déborde de ${el.scrollWidth - el.clientWidth} px : ${chemin(el)} « ${(el.textContent || '').trim().slice(0, 40)} »`);
     }
-    if (el.tagName === 'INPUT' && el.placeholder && !el.value) {
+    // What to type, and what a menu holds, are read whole where they stand: a tooltip is no
+    // stand-in for a field's instruction or a menu's choice.
+    const place = () => el.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
+    const largeur = (texte) => {
       mesure.font = `${st.fontStyle} ${st.fontWeight} ${st.fontSize} ${st.fontFamily}`;
-      const place = el.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
-      const largeur = mesure.measureText(el.placeholder).width;
-      if (largeur > place + 1 && !(st.textOverflow === 'ellipsis' && (survole(), el.title === el.placeholder))) {
-        fautes.push(`texte indicatif coupé : ${chemin(el)} « ${el.placeholder} »`);
-      }
+      return mesure.measureText(texte).width;
+    };
+    // The placeholder typed as a value, laid out as the field lays out its text: a search field
+    // keeps room for its clearing cross, which no measure of the text alone knows.
+    if (el.tagName === 'INPUT' && el.placeholder && !el.value) {
+      el.value = el.placeholder;
+      const coupe = el.scrollWidth > el.clientWidth + 1;
+      el.value = '';
+      if (coupe) fautes.push(`texte indicatif coupé : ${chemin(el)} « ${el.placeholder} »`);
+    }
+    const choix = el.tagName === 'SELECT' ? el.selectedOptions[0]?.textContent.trim() : null;
+    if (choix && largeur(choix) > place() + 1) fautes.push(`choix coupé : ${chemin(el)} « ${choix} »`);
+    // The web view gives a cut text's box its own width as its scroll width: the text is measured.
+    if (el.classList.contains('select-label') && largeur(el.textContent.trim()) > el.clientWidth + 1) {
+      fautes.push(`choix coupé : ${chemin(el)} « ${el.textContent.trim()} »`);
     }
   }
   // A dialog taller than the window scrolls: otherwise its top or its buttons are out of reach.
@@ -129,7 +143,7 @@ test('chaque page et chaque fenêtre finies, dans les deux thèmes, sans les hô
     const themes = largeur === 1100 ? ['dark', 'light'] : [largeur === 880 ? 'light' : 'dark'];
     for (const theme of themes) {
       await s.executer(`window.applyTheme(${theme === 'dark'}); return null;`);
-      for (const page of [...PAGES.map(([p]) => p), 'rby']) {
+      for (const page of [...PAGES.map(([p]) => p), 'national', 'rby']) {
         await s.executer(`showPage(${JSON.stringify(page)}); return null;`);
         await apresRendu(s);
         await imagesRepondues(s);
