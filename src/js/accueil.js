@@ -734,9 +734,12 @@ let currentPage = 'home';
         chassis.style.setProperty(`--bord-${cote}`, valeur);
       }
     };
+    // Their border boxes: the screen's scrollbar, which comes and goes as a page's list fills,
+    // changes only its content box, in a later pass of the same frame, where a watch on it would
+    // be left undelivered (the web view reports a ResizeObserver loop).
     const observateur = new ResizeObserver(poser);
-    observateur.observe(chassis);
-    observateur.observe(ecran);
+    observateur.observe(chassis, { box: 'border-box' });
+    observateur.observe(ecran, { box: 'border-box' });
   }
 
   // ---- Wiring ----

@@ -2,7 +2,7 @@
 // Every page and dialog of the navigation, in both themes, with the image hosts out of reach
 // (their proxy is a closed loopback port): no broken image shown, no bare text field, no content
 // wider than its box where the box does not scroll, no field's instruction or menu's choice cut,
-// no character that no installed font draws.
+// no character that no installed font draws, no error raised by the page.
 // Screenshots at the default, the smallest and a large window, kept in HATCHERYDEN_CAPTURES.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -129,11 +129,14 @@ test('chaque page et chaque fenêtre finies, dans les deux thèmes, sans les hô
   const toutes = [];
   const verifier = async (s2, ou) => {
     const fautes = await s.executer(`const champsSansStyle = ${champsSansStyle}; return (${fautesDeLaPage})(arguments[0]);`, plages);
+    fautes.push(...(await s.executer('return window.__erreursDeLaPage.splice(0);')).map((m) => `erreur de la page : ${m}`));
     for (const f of fautes) {
       toutes.push(`${ou} : ${f}`);
       console.log(`${ou} : ${f}`);
     }
   };
+  // An error the page raises on the way (the web view's own, a ResizeObserver loop, among them).
+  await s.executer("window.__erreursDeLaPage = []; addEventListener('error', (e) => __erreursDeLaPage.push(e.message)); return null;");
   await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
   await s.executer("document.getElementById('departPasser').click(); return null;");
   assert.equal(await s.executer('return navigator.language;'), 'fr-FR', 'la page parle français sous une locale C');
