@@ -4,7 +4,7 @@
 // player's yes: an installation closes the program.
 // Offre : verifierMaj, auClicMaj, proposerMaj, notesDeVersion, montrerBoutonMaj, reposerBoutonMaj,
 //   MAJ_ATTENTE_AU_LANCEMENT, majTrouvee, majEnCours
-// Utilise : fenetreModale (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
+// Utilise : fenetreModale, appelerSiPresent (noyau) · fermerCompteMenu (compte) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
 //   updater, process and app services
 
 const MAJ_ATTENTE_AU_LANCEMENT = 4000;
@@ -41,6 +41,9 @@ let majEnCours = false;
   const fermer = document.getElementById('majFermer');
 
   const bureau = () => window.__HATCHERYDEN__ || {};
+  // What an asked check found opens as a dialog: the account menu that asked closes under it,
+  // the focus going to the dialog rather than back to the menu's button.
+  const fermerLeMenu = () => appelerSiPresent('fermerCompteMenu', false);
   const parLeSysteme = () => bureau().updater?.parLeSysteme === true;
 
   function libeller(texte, info) {
@@ -142,6 +145,7 @@ let majEnCours = false;
     } catch (e) {
       // A machine offline at start gets no word about a check it did not ask for.
       if (!discret && typeof prevenirErreur === 'function') {
+        fermerLeMenu();
         prevenirErreur('La vérification a échoué', 'Impossible de joindre GitHub. Vérifiez la connexion, et réessayez plus tard.');
       }
       return;
@@ -149,7 +153,10 @@ let majEnCours = false;
     if (fiche && fiche.available === true) {
       majTrouvee = fiche;
       montrerBoutonMaj(fiche.version);
-      if (!discret) proposerMaj();
+      if (!discret) {
+        fermerLeMenu();
+        proposerMaj();
+      }
       return;
     }
     if (discret) return;
@@ -161,6 +168,7 @@ let majEnCours = false;
       version = '';
     }
     if (typeof prevenir === 'function') {
+      fermerLeMenu();
       prevenir({
         eyebrow: 'Mises à jour',
         titre: version ? `Tu es en ${version}` : 'Vous êtes à jour',
@@ -174,6 +182,7 @@ let majEnCours = false;
   async function auClicMaj() {
     if (majEnCours) return;
     if (majTrouvee) {
+      fermerLeMenu();
       proposerMaj();
       return;
     }

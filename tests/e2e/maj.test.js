@@ -88,6 +88,17 @@ function serveurDeVersions() {
 const texte = (s, id) => s.executer(`return document.getElementById('${id}').textContent;`);
 const cliquer = (s, id) => s.executer(`document.getElementById('${id}').click(); return null;`);
 
+// The check asked from the account menu: the menu closes under the dialog of what it found, which
+// takes the focus.
+async function verifierDepuisLeMenu(s, titre) {
+  await cliquer(s, 'playerBadge');
+  assert.equal(await s.executer("return comptePanneau.classList.contains('ouvert');"), true);
+  await cliquer(s, 'majBtn');
+  await s.attendreQue(`document.getElementById('confirmTitre').textContent === ${JSON.stringify(titre)}`);
+  await s.attendreQue("document.getElementById('confirmOverlay').contains(document.activeElement)");
+  assert.equal(await s.executer("return comptePanneau.classList.contains('ouvert');"), false);
+}
+
 // A release server that drops every connection unanswered, counting them.
 function serveurMuet() {
   const etat = { connexions: 0 };
@@ -119,8 +130,7 @@ test('serveur des versions injoignable : rien au départ, la vérification deman
   await attendre(300);
   assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
   assert.equal(await texte(s, 'majBtn'), '⟳ Vérifier les mises à jour');
-  await cliquer(s, 'majBtn');
-  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'La vérification a échoué'");
+  await verifierDepuisLeMenu(s, 'La vérification a échoué');
   assert.equal(await s.executer("return document.getElementById('majBtn').disabled;"), false);
 });
 
@@ -173,8 +183,7 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     assert.equal(versions.manifestesServis, 1, 'the silent check ran');
     await attendre(300);
     assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
-    await cliquer(s, 'majBtn');
-    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Tu es en 0.47.0'");
+    await verifierDepuisLeMenu(s, 'Tu es en 0.47.0');
     await cliquer(s, 'confirmValider');
   });
 
@@ -187,8 +196,7 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
   };
 
   await t.test('la version publiée est proposée avec ses notes coupées à 600 signes', async () => {
-    await cliquer(s, 'majBtn');
-    await s.attendreQue("document.getElementById('confirmTitre').textContent === 'HatcheryDen 0.48.0'");
+    await verifierDepuisLeMenu(s, 'HatcheryDen 0.48.0');
     const note = await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;");
     assert.ok(note.startsWith(`${'é'.repeat(600)}…\n\nL'application se ferme`), note.slice(0, 40));
     assert.deepEqual(await s.executer("return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"),
