@@ -155,9 +155,10 @@ std::optional<Session> lire_fichier_session(std::string_view texte, const std::f
 std::optional<Session> lire_session(const std::filesystem::path& fichier, std::string* raison) {
   // A session is a few hundred bytes; a folder, a FIFO or a huge file in its place reads as none.
   // Another user's would sign the player into their account.
-  bool etranger = false;
-  auto texte = lire_fichier_a_moi(fichier, kTailleMaxSession, &etranger);
-  if (etranger && raison) *raison = "le fichier " + fichier.string() + " appartient à un autre utilisateur";
+  // So would one that others may write in.
+  std::string refus;
+  auto texte = lire_fichier_prive(fichier, kTailleMaxSession, &refus);
+  if (!refus.empty() && raison) *raison = refus;
   if (!texte) return std::nullopt;
   return lire_fichier_session(*texte, dossier_de(fichier), raison);
 }

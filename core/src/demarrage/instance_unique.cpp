@@ -129,7 +129,7 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
     }
     // Held by the running copy: only now is its discovery file worth a connection.
     auto maintenant = std::chrono::steady_clock::now();
-    auto decouverte = lire_fichier_a_moi(dossier / "pont-minecraft.json", kDecouverteMax);
+    auto decouverte = lire_fichier_prive(dossier / "pont-minecraft.json", kDecouverteMax);
     if (decouverte && (decouverte != deja_essaye || maintenant - dernier_essai >= attente.reessai)) {
       if (instance_deja_ouverte(dossier, attente.delais)) {
         depart.issue = Depart::Issue::relais_accepte;

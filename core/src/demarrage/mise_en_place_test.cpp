@@ -272,5 +272,45 @@ TEST_F(MiseEnPlace, UneSessionDUnAutreUtilisateurDansLeDossierEstAbandonnee) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+// The player's own session file that others may write in, in a folder they can pass through:
+// what it holds may be another account's token. Dropped, said once, never closed to look ours.
+TEST_F(MiseEnPlace, UneSessionQueDAutresPeuventModifierEstAbandonnee) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another group";
+  const auto dossier = racine_ / "fr.ardenvel.curioledger";
+  const auto session = dossier / "session.json";
+  struct Cas {
+    const char* nom;
+    mode_t mode;
+    gid_t groupe;
+    bool gardee;
+  } cas[] = {
+      {"0600", 0600, 0, true},
+      {"0664, its own group", 0664, 0, true},
+      {"0666", 0666, 0, false},
+      {"0620, another group", 0620, 65534, false},
+  };
+  for (const auto& c : cas) {
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    ::chmod(dossier.c_str(), 0711);
+    std::ofstream(session) << R"({"jeton":"jeton-ecrit-par-un-autre","pseudo":"Attaquant"})";
+    ASSERT_EQ(::chown(session.c_str(), 0, c.groupe), 0);
+    ASSERT_EQ(::chmod(session.c_str(), c.mode), 0);
+    std::ostringstream lignes;
+    ServicesMiseEnPlace autres = autre_depart(lignes);
+    mise_en_place(autres);
+    auto lue = **autres.etats->trouver<EtatCompte>()->session.lire();
+    EXPECT_EQ(lue.has_value(), c.gardee) << c.nom;
+    if (c.gardee) {
+      EXPECT_EQ(lignes.str(), "") << c.nom;
+      continue;
+    }
+    EXPECT_EQ(lignes.str(), "session abandonnée, reconnecte-toi : d'autres utilisateurs peuvent modifier le fichier " +
+                                session.string() + "\n")
+        << c.nom;
+    EXPECT_FALSE(fs::exists(session)) << c.nom;
+  }
+}
+
 }  // namespace
 }  // namespace hd

@@ -127,7 +127,7 @@ bool reponse_de_la_copie_acceptee(std::string_view recu, const std::string& jeto
 
 bool instance_deja_ouverte(const std::filesystem::path& dossier, DelaisPassage delais) {
   // Another user's file could send the hand-off, and this start's end, wherever they like.
-  auto texte = lire_fichier_a_moi(dossier / "pont-minecraft.json", kDecouverteMax);
+  auto texte = lire_fichier_prive(dossier / "pont-minecraft.json", kDecouverteMax);
   if (!texte) return false;
   Json fichier = lire_json_ou_rien(*texte);
   if (fichier.is_discarded()) return false;

@@ -30,8 +30,15 @@ int resserrer_ouvert(int fd) {
   return ::fchmod(fd, info.st_mode & 0700) == 0 ? 0 : errno;
 }
 
-std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, std::size_t limite, bool a_moi,
-                                         bool* etranger);
+enum class Garde { aucune, a_moi, prive };
+std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, std::size_t limite, Garde garde,
+                                         bool* etranger, std::string* refus);
+
+// Others than this user may change it: its others' write right, or its group's when the group
+// is not this user's own.
+bool modifiable_par_d_autres(const struct stat& info) {
+  return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
+}
 
 }  // namespace
 
@@ -54,8 +61,7 @@ std::optional<std::string> parents_douteux(const std::filesystem::path& dossier)
       if (::stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         const std::string nomme = "le dossier " + p.string() + ", où se trouve " + chemin.string();
         if (info.st_uid != 0 && info.st_uid != ::geteuid()) return nomme + ", appartient à un autre utilisateur";
-        const bool ouvert = (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
-        if (ouvert && !(info.st_mode & S_ISVTX)) return "d'autres utilisateurs peuvent écrire dans " + nomme;
+        if (modifiable_par_d_autres(info) && !(info.st_mode & S_ISVTX)) return "d'autres utilisateurs peuvent écrire dans " + nomme;
       }
       if (p == p.parent_path()) break;
     }
@@ -126,7 +132,9 @@ std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& 
     int f = ::openat(fd, std::string(nom).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f < 0) continue;
     struct stat info {};
-    if (::fstat(f, &info) == 0 && S_ISREG(info.st_mode)) code = resserrer_ouvert(f);
+    // One that others could have written is left for its reader to refuse: closing it would
+    // make what they wrote look like ours.
+    if (::fstat(f, &info) == 0 && S_ISREG(info.st_mode) && !modifiable_par_d_autres(info)) code = resserrer_ouvert(f);
     ::close(f);
   }
   ::close(fd);
@@ -175,19 +183,25 @@ std::optional<std::string> creer_dossier_prive(const std::filesystem::path& doss
 }
 
 std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fichier, std::size_t limite) {
-  return lire_regulier(fichier, limite, false, nullptr);
+  return lire_regulier(fichier, limite, Garde::aucune, nullptr, nullptr);
 }
 
 std::optional<std::string> lire_fichier_a_moi(const std::filesystem::path& fichier, std::size_t limite,
                                               bool* etranger) {
-  return lire_regulier(fichier, limite, true, etranger);
+  return lire_regulier(fichier, limite, Garde::a_moi, etranger, nullptr);
+}
+
+std::optional<std::string> lire_fichier_prive(const std::filesystem::path& fichier, std::size_t limite,
+                                              std::string* refus) {
+  return lire_regulier(fichier, limite, Garde::prive, nullptr, refus);
 }
 
 namespace {
 
-std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, std::size_t limite, bool a_moi,
-                                         bool* etranger) {
+std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, std::size_t limite, Garde garde,
+                                         bool* etranger, std::string* refus) {
   if (etranger) *etranger = false;
+  if (refus) refus->clear();
   // Non-blocking, so a FIFO planted in the file's place cannot hold the open.
   int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
@@ -196,9 +210,15 @@ std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, s
     ::close(fd);
     return std::nullopt;
   }
-  if (a_moi && infos.st_uid != ::geteuid()) {
+  if (garde != Garde::aucune && infos.st_uid != ::geteuid()) {
     ::close(fd);
     if (etranger) *etranger = true;
+    if (refus) *refus = "le fichier " + fichier.string() + " appartient à un autre utilisateur";
+    return std::nullopt;
+  }
+  if (garde == Garde::prive && modifiable_par_d_autres(infos)) {
+    ::close(fd);
+    if (refus) *refus = "d'autres utilisateurs peuvent modifier le fichier " + fichier.string();
     return std::nullopt;
   }
   std::string texte;

@@ -55,7 +55,7 @@ std::optional<std::filesystem::path> fichier_en_travers(const std::filesystem::p
 // again: the folder to 0700, each of the named secret files in it to 0600 (the others' rights
 // removed, the owner's kept). Only what this user owns is changed; a secret that is a link or
 // not a regular file is left alone. A missing folder is nothing to do. The system's error text
-// on failure.
+// on failure. A secret that others may write in is left for its reader to refuse.
 std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& dossier,
                                                    std::initializer_list<std::string_view> secrets);
 
@@ -65,6 +65,10 @@ std::optional<std::string> lire_fichier_regulier(const std::filesystem::path& fi
 // The same, for a file only this user may have written: another user's reads as nothing.
 std::optional<std::string> lire_fichier_a_moi(const std::filesystem::path& fichier, std::size_t limite,
                                               bool* etranger = nullptr);
+// The same, for a secret: neither another user's nor one that others may change (its others'
+// write right, or its group's when the group is not this user's). The French reason in `refus`.
+std::optional<std::string> lire_fichier_prive(const std::filesystem::path& fichier, std::size_t limite,
+                                              std::string* refus = nullptr);
 
 // Writes the bytes to `<fichier>.tmp` with the given mode, then renames it over the file, so a
 // reader sees the old content or the new one, never a part. The system's error text on failure.
