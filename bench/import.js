@@ -6,7 +6,7 @@
 // window's thread meanwhile, and the core's resident memory before, after, and once settled.
 // Run by hand: bench/run.sh
 const fs = require('node:fs');
-const { Session, creerMaison, poserSession, attendre, PROGRAMME } = require('../tests/e2e/webdriver');
+const { Session, creerMaison, poserSession, attendre, FENETRE } = require('../tests/e2e/webdriver');
 const { FauxService } = require('../tests/e2e/faux_service');
 const { mediane } = require('./fenetre');
 
@@ -36,10 +36,11 @@ const IMPORTS = [
 ];
 const PSEUDOS = [['pseudo de 5 caractères', 'Sacha'], ['pseudo de 50 Mo', 'S'.repeat(50 * MO)]];
 
-// The program's own process among those of this home (the web processes have other files).
+// The core's process among those of this home: the window program the launcher execs (the web
+// processes have other files).
 function memoireDuCoeur(maison) {
   const marque = Buffer.from(`HOME=${maison.racine}\0`);
-  const programme = fs.realpathSync(PROGRAMME);
+  const programme = fs.realpathSync(FENETRE);
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       if (fs.readlinkSync(`/proc/${pid}/exe`) !== programme) continue;
