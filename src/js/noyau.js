@@ -1093,8 +1093,8 @@ let shinySet = new Set();
         const numero = ouverture;
         window.setTimeout(() => {
           if (numero !== ouverture || !fenetre.affichee()) return;
-          // A dialog opens at its top, even one scrolled down when it last closed.
-          for (const el of [overlay, ...overlay.querySelectorAll('.modal-card')]) el.scrollTop = 0;
+          // A dialog opens at its top, even one scrolled down when it last closed: the sheet too, for the next Pokémon.
+          for (const el of [overlay, ...overlay.querySelectorAll('.modal-card, .preview-defilant')]) el.scrollTop = 0;
           const voulu = options.focus ?? boutons[0];
           const cible = typeof voulu === 'function' ? voulu() : voulu;
           if (cible && typeof cible.focus === 'function') focaliser(cible);

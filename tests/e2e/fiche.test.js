@@ -111,3 +111,23 @@ test('les apparitions Cobblemon se lisent une fois la fiche dessinée, pas penda
   assert.strictEqual(await s.executer("return [...document.querySelectorAll('#ficheObtention > .obt-groupe')].at(-1).className;"),
     'obt-groupe obt-releve obt-cobblemon', 'after the other sources');
 });
+
+test('la fiche suivante s’ouvre en haut, même après une fiche lue jusqu’en bas', async (t) => {
+  const s = await ouvrirSurLaReserve(t);
+  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
+    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
+  await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+  const DEFILANT = "document.querySelector('#previewOverlay .preview-defilant')";
+  await s.executer("openPreview(allEntries.find((e) => e.name === 'wynaut'), null); return null;");
+  await s.attendreQue(`previewEntry.name === 'wynaut' && ${DEFILANT}.scrollHeight > ${DEFILANT}.clientHeight + 600`);
+  await s.executer(`${DEFILANT}.scrollTop = 600; return null;`);
+  await s.attendreQue(`${DEFILANT}.scrollTop >= 600`);
+  await s.cliquer('#previewClose');
+  await s.attendreQue("document.getElementById('previewOverlay').style.display !== 'flex'");
+  await s.executer("openPreview(allEntries.find((e) => e.name === 'pikachu'), null); return null;");
+  await s.attendreQue("previewEntry.name === 'pikachu' && document.getElementById('previewOverlay').contains(document.activeElement)");
+  const vue = await s.executer(`const d = ${DEFILANT}.getBoundingClientRect();
+    const nom = document.getElementById('previewName').getBoundingClientRect();
+    return { haut: ${DEFILANT}.scrollTop, nom: nom.top >= d.top && nom.bottom <= d.bottom };`);
+  assert.deepEqual(vue, { haut: 0, nom: true });
+});
