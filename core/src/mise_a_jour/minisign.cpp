@@ -139,6 +139,10 @@ std::optional<std::string> verifier_fichier_minisign(const ClePubliqueMinisign& 
   if (auto refus = verifier_commentaire_minisign(cle, signature)) return refus;
   auto message = signature.prehachee ? empreinte_blake2b(fichier) : lire_tout(fichier);
   if (!message) return "le fichier téléchargé ne se relit pas";
+  // The form's two bytes are not signed: a prehashed signature passed off as the old form would
+  // vouch for a file that is only the real one's BLAKE2b-512. No program is that short.
+  if (!signature.prehachee && message->size() == crypto_generichash_BYTES_MAX)
+    return "la signature de la mise à jour ne correspond pas";
   if (!verifier(signature.signature.data(), *message, cle)) return "la signature de la mise à jour ne correspond pas";
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -56,12 +57,27 @@ TEST(Minisign, LesDeuxFormesVerifientEtToutChangementEstRefuse) {
   };
   std::string commentaire_change = prehachee;
   commentaire_change.replace(commentaire_change.find("timestamp:"), 10, "timestamp:9");
+  // The algorithm's two bytes are not under the global signature: a prehashed signature read
+  // as the old form would vouch for a file that is the real file's BLAKE2b-512, 64 bytes put in
+  // the program's place.
+  std::string ancienne_pretendue = prehachee;
+  {
+    auto debut = ancienne_pretendue.find('\n') + 1, fin = ancienne_pretendue.find('\n', debut);
+    auto octets = *decoder_base64(ancienne_pretendue.substr(debut, fin - debut));
+    octets[1] = 'd';
+    ancienne_pretendue.replace(debut, fin - debut, encoder_base64(octets));
+  }
+  std::string empreinte(crypto_generichash_BYTES_MAX, '\0');
+  crypto_generichash(reinterpret_cast<unsigned char*>(empreinte.data()), empreinte.size(),
+                     reinterpret_cast<const unsigned char*>(contenu.data()), contenu.size(), nullptr, 0);
   const Cas cas[] = {
       {"fichier changé (préhaché)", prehachee, contenu + "!", "la signature de la mise à jour ne correspond pas"},
       {"fichier changé (ancienne forme)", ancienne, "x" + contenu, "la signature de la mise à jour ne correspond pas"},
       {"fichier tronqué", prehachee, contenu.substr(0, 5), "la signature de la mise à jour ne correspond pas"},
       {"autre clé", autre.texte_signature(contenu), contenu, "la mise à jour est signée par une autre clé"},
       {"commentaire signé changé", commentaire_change, contenu, "le commentaire signé de la mise à jour ne correspond pas"},
+      {"préhachée lue comme l'ancienne forme", ancienne_pretendue, empreinte,
+       "la signature de la mise à jour ne correspond pas"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
