@@ -103,6 +103,25 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
     return depart;
   }
   struct stat infos {};
+  if (::fstat(fd, &infos) == 0 && S_ISREG(infos.st_mode) && infos.st_uid != ::geteuid()) {
+    // Left by another user while the folder was open to them, who may hold its lock for ever and
+    // keep every start from opening a window: ours takes its place. Only that very file goes:
+    // another start of ours may have put its own there meanwhile.
+    struct stat place {};
+    if (::lstat(chemin.c_str(), &place) == 0 && place.st_dev == infos.st_dev && place.st_ino == infos.st_ino)
+      ::unlink(chemin.c_str());
+    ::close(fd);
+    fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0) {
+      depart.avertissement = texte_echec("non ouvert", errno);
+      return depart;
+    }
+    if (::fstat(fd, &infos) != 0 || infos.st_uid != ::geteuid()) {
+      ::close(fd);
+      depart.avertissement = texte_echec("non ouvert", EPERM);
+      return depart;
+    }
+  }
   if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode)) {
     ::close(fd);
     depart.avertissement = texte_echec("non ouvert", EINVAL);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,29 @@ TEST_F(InstanceUnique, UnDossierOuUnFichierDUnAutreUtilisateurNeSertPas) {
   auto second = depart_unique(dossier_, attente(copie.port(), 200ms));
   EXPECT_EQ(second.issue, Depart::Issue::relais_sans_reponse);
   EXPECT_EQ(copie.premiers_plans.load(), 0);
+}
+
+// A lock file another user left while the player's folder was open to them, and whose lock they
+// hold: no start of the player's waits on it.
+TEST_F(InstanceUnique, UnVerrouLaisseParUnAutreUtilisateurNeRetientPasLeDepart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  fs::create_directories(dossier_);
+  const auto chemin = dossier_ / std::string(kFichierVerrouInstance);
+  int tenu = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(tenu, 0);
+  ASSERT_EQ(::fchown(tenu, 65534, 65534), 0);
+  ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
+  AttenteRelais courte;
+  courte.totale = 300ms;
+  auto depart = depart_unique(dossier_, courte);
+  ::close(tenu);
+  EXPECT_EQ(depart.issue, Depart::Issue::premier);
+  EXPECT_TRUE(depart.verrou.tenu());
+  EXPECT_EQ(depart.avertissement, "");
+  struct stat info {};
+  ASSERT_EQ(::stat(chemin.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(InstanceUnique, LeVerrouRenduPendantLAttenteFaitDuSecondLePremier) {
