@@ -165,8 +165,8 @@ std::optional<Session> lire_session(const std::filesystem::path& fichier, std::s
 
 std::string texte_dossier_programme_refuse(const std::string& raison) {
   return majuscule_initiale(raison) +
-         " : HatcheryDen ne s'en sert pas et reste hors connexion (ni session gardée, ni lien avec Minecraft). "
-         "Supprime ce dossier ou rends-le à ton compte, puis relance HatcheryDen.";
+         " : HatcheryDen ne s'en sert pas et reste hors connexion (ni session gardée, ni lien avec Minecraft). " +
+         remede_dossier(raison);
 }
 
 std::shared_ptr<EtatCompte> ouvrir_etat_compte(std::ostream* erreurs, std::string dossier_refuse) {

@@ -44,6 +44,8 @@ bool modifiable_par_d_autres(const struct stat& info) {
 
 namespace {
 
+constexpr std::string_view kOuSeTrouve = ", où se trouve ";
+
 // Why a folder above `dossier` lets another user move it aside, or put another in its place: one
 // of another user's (root's aside), or one that others may write in without the sticky bit that
 // keeps each one's entries to their owner. Both the way it is named and where it really lies,
@@ -59,7 +61,7 @@ std::optional<std::string> parents_douteux(const std::filesystem::path& dossier)
     for (auto p = chemin.parent_path();; p = p.parent_path()) {
       struct stat info {};
       if (::stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        const std::string nomme = "le dossier " + p.string() + ", où se trouve " + chemin.string();
+        const std::string nomme = "le dossier " + p.string() + std::string(kOuSeTrouve) + chemin.string();
         if (info.st_uid != 0 && info.st_uid != ::geteuid()) return nomme + ", appartient à un autre utilisateur";
         if (modifiable_par_d_autres(info) && !(info.st_mode & S_ISVTX)) return "d'autres utilisateurs peuvent écrire dans " + nomme;
       }
@@ -98,6 +100,16 @@ std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier,
     if (auto raison = dossier_seul_douteux(chemin)) return raison;
   }
   return std::nullopt;
+}
+
+bool raison_au_dessus(std::string_view raison) { return raison.find(kOuSeTrouve) != std::string_view::npos; }
+
+std::string remede_dossier(std::string_view raison) {
+  // Removing the program's folder would not help, and would lose what it holds.
+  if (raison_au_dessus(raison))
+    return "Ce dossier doit être à toi ou à root et fermé aux autres utilisateurs : corrige ses droits, puis relance "
+           "HatcheryDen.";
+  return "Supprime ce dossier ou rends-le à ton compte, puis relance HatcheryDen.";
 }
 
 std::optional<std::filesystem::path> dossier_donnees_itinerantes() {

@@ -243,6 +243,9 @@ TEST(Dossiers, UnDossierSousUnDossierOuvertAuxAutresEstDouteux) {
       EXPECT_EQ(raison.has_value(), c.raison != nullptr) << c.nom << " " << chemin;
       if (raison && c.raison) {
         EXPECT_TRUE(raison->starts_with(std::string(c.raison) + parent.string() + ", où se trouve ")) << *raison;
+        // Never told to remove the program's folder: that would not help, and would lose it.
+        EXPECT_EQ(remede_dossier(*raison), "Ce dossier doit être à toi ou à root et fermé aux autres utilisateurs : "
+                                           "corrige ses droits, puis relance HatcheryDen.");
         EXPECT_TRUE(raison->find(", où se trouve " + chemin.string()) != std::string::npos ||
                     raison->find(", où se trouve " + dossier.string()) != std::string::npos)
             << *raison;

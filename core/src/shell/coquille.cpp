@@ -40,9 +40,8 @@ std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, c
 std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& dossier) {
   auto raison = dossier_douteux(dossier.parent_path(), dossier.filename());
   if (!raison) return std::nullopt;
-  return majuscule_initiale(*raison) +
-         " : HatcheryDen n'y garde pas les données de cet ordinateur. Supprime ce dossier ou rends-le à ton compte, "
-         "puis relance HatcheryDen. Rien n'a été effacé.";
+  return majuscule_initiale(*raison) + " : HatcheryDen n'y garde pas les données de cet ordinateur. " +
+         remede_dossier(*raison) + " Rien n'a été effacé.";
 }
 
 Coquille::Coquille(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)
