@@ -3,7 +3,8 @@
 // whose adventure is named with 20 MB, one of 20 MB of captures and journal lines) and the
 // trainer's pseudo as the service sends it (5 characters, 50 MB). For each: the page's time to
 // the confirmation (imports) and to the answer, the longest wait of a small command sent to the
-// window's thread meanwhile, and the core's resident memory before, after, and once settled.
+// window's thread meanwhile (and, for imports, until the confirmation: while the file is read),
+// and the core's resident memory before, after, and once settled.
 // Run by hand: bench/run.sh
 const fs = require('node:fs');
 const { Session, creerMaison, poserSession, attendre, FENETRE } = require('../tests/e2e/webdriver');
@@ -82,6 +83,7 @@ const IMPORTER = SOUS_SONDE(`
   const fait = importerUnFichier(new File([texte], 'export.json', { type: 'application/json' }));
   await attendreQue(() => affiche('confirmOverlay'));
   temps.confirmation = performance.now() - t0;
+  temps.pireLecture = pire;
   document.getElementById('confirmValider').click();
   await attendreQue(() => affiche('confirmOverlay') && document.getElementById('confirmTitre').textContent !== 'Verser ce fichier dans ton compte ?');
   temps.versement = performance.now() - t0 - temps.confirmation;
@@ -140,11 +142,11 @@ async function mesurer(service, script, ...args) {
     const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(0).padStart(6)} ms` : '       —');
     const mo = (v) => `${v.toFixed(0).padStart(5)} Mo`;
     console.log(`large inputs in the real window, median of ${TOURS}:`);
-    console.log('  case                                               to confirm      answer  window thread held  core RSS before → after → settled');
+    console.log('  case                                               to confirm      answer  window thread held (reading)  core RSS before → after → settled');
     for (const [nom, tours] of resultats) {
       const m = (lire) => mediane(tours, lire);
       const reponse = m((t) => (t.versement ?? t.total));
-      console.log(`  ${nom.padEnd(50)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}           ${ms(m((t) => t.pire))}`
+      console.log(`  ${nom.padEnd(50)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}           ${ms(m((t) => t.pire))} (${ms(m((t) => t.pireLecture ?? NaN))})`
         + `  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
     }
   } finally {

@@ -90,4 +90,38 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   await s.attendreQue("document.getElementById('confirmTitre').textContent === \"L'import a échoué\"");
   assert.equal(await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;"),
     'Réponse illisible du service. Réessaie dans un moment.');
+  await s.executer("document.getElementById('confirmValider').click(); return null;");
+
+  // Files chosen from the disk: each refusal in the program's words, and a file of 20 MB comes to
+  // the question with its summary.
+  const historique = Array.from({ length: 17000 }, (_, i) => ({ slug: `p${i % 1000}`, dex: 'national', quand: '2026-12-01T10:00:00Z' }));
+  const gros = JSON.stringify({
+    format: 'curioledger-1',
+    aventures: Array.from({ length: 20 }, (_, i) => ({ nom: `Aventure ${i}`, dex: { caught: Array.from({ length: 1000 }, (_, j) => `p${j}`) }, historique })),
+  });
+  assert.ok(gros.length > 20 * 1024 * 1024, `${gros.length}`);
+  const cas = [
+    ['vide.json', '', 'Fichier illisible'],
+    ['page.json', '<!DOCTYPE html><html></html>', 'Fichier illisible'],
+    ['profond.json', `{"format":"curioledger-1","aventures":[${'['.repeat(600)}${']'.repeat(600)}]}`, 'Fichier trop imbriqué'],
+    ['autre.json', JSON.stringify({ format: 'autre-2', aventures: [] }), "Ce n'est pas une sauvegarde HatcheryDen"],
+    ['gros.json', gros, 'Verser ce fichier dans ton compte ?',
+      ['20 aventures', '20000 captures', '0 chromatique', '340000 lignes de journal']],
+  ];
+  for (const [nom, texte, titre, resumeAttendu] of cas) {
+    const chemin = path.join(maison.racine, nom);
+    fs.writeFileSync(chemin, texte);
+    await s.executer("document.getElementById('importFichier').value = ''; return null;");
+    await s.envoyerTouches(await s.element('#importFichier'), chemin);
+    await s.attendreQue(`document.getElementById('confirmOverlay').style.display === 'flex'
+      && document.getElementById('confirmTitre').textContent === ${JSON.stringify(titre)}`);
+    if (resumeAttendu) {
+      assert.deepEqual(await s.executer(
+        "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"), resumeAttendu);
+      await s.executer("document.getElementById('confirmAnnuler').click(); return null;");
+    } else {
+      await s.executer("document.getElementById('confirmValider').click(); return null;");
+    }
+    await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
+  }
 });
