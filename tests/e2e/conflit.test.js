@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, poserSession, capturer, attendre } = require('./webdriver');
+const { Session, creerMaison, poserSession, capturer, attendre, processusDeLaMaison, signaler } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 const { brancherX, tabX, touchesX } = require('./touches-x');
 
@@ -27,7 +27,7 @@ function copieDeCetOrdinateur() {
     dresseur: '80351110224678912', profil: 3, enLigne: '2026-11-30T10:00:00.000Z', envoiSansReponse: null, enAttente: true, ecriture: 12 });
 }
 
-async function preparer(t) {
+async function preparer(t, avant = async () => {}) {
   const maison = creerMaison();
   const service = await FauxService.demarrer();
   const etat = { s: null };
@@ -41,6 +41,7 @@ async function preparer(t) {
   await service.sur('GET', '/api/dex', 200, EN_LIGNE);
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 3, shiny: 1 });
   await service.sur('POST', '/api/import', 200, { aventures: 1, creees: 0, gagnees: 1, journalisees: 0 });
+  await avant(service);
   poserSession(maison, 'jeton-e2e', 'Sacha');
   // The start finds the core's copy: the storage was full, or the window closed before it wrote.
   fs.writeFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), copieDeCetOrdinateur(), { mode: 0o600 });
@@ -52,7 +53,7 @@ async function preparer(t) {
   assert.deepEqual(await etat.s.executer("return [allEntries.length > 0, document.getElementById('homeNormalTotal').textContent];"),
     [true, '1281']);
   await brancherX(etat.s);
-  return { maison, service, s: etat.s };
+  return { maison, service, s: etat.s, etat };
 }
 
 async function envoisDuDex(service) {
@@ -146,4 +147,42 @@ test('Échap laisse la question de côté : rien n’est écrit ni mis de côté
   assert.ok(!fs.existsSync(path.join(maison.racine, ...DOSSIER, 'mis-de-cote')));
   const gardee = JSON.parse(fs.readFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), 'utf8'));
   assert.deepEqual([gardee.enAttente, gardee.caught], [true, ['bulbasaur', 'ivysaur']]);
+});
+
+test('un service lent : la version de cet ordinateur gardée, une rencontre comptée avant sa réponse, un kill, le départ suivant', async (t) => {
+  // The service keeps what it is sent and answers two seconds later, as a busy one does.
+  const { s, service, maison, etat } = await preparer(t, async (f) => {
+    await f.sans('GET', '/api/dex');
+    await f.sans('POST', '/api/dex');
+    await f.garderLesSauvegardes({ defaut: 3, delai_ms: 2000, saves: { 3: EN_LIGNE } });
+  });
+  assert.equal(await tabX(s, true, 'return document.activeElement.textContent;'), 'Garder celle de cet ordinateur');
+  touchesX('Return');
+  await s.attendreQue("document.getElementById('confirmTitre').textContent === 'L’autre version est mise de côté'");
+  execFileSync('xdotool', ['key', '--clearmodifiers', 'ctrl+alt+Up']);
+  await s.attendreQue('chasses[0].compteur === 41');
+  await s.attendreQue(`JSON.parse(localStorage.getItem('living-dex-progress')).chasses[0].compteur === 41`);
+  // Killed before the answers come: the service may hold the first save, not the count.
+  signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
+  await s.fermer().catch(() => {});
+  etat.s = null;
+  await maison.attendreFin();
+  const depuis = (await service.requetes()).length;
+  const suivante = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  etat.s = suivante;
+  await suivante.attendreQue('typeof chasses !== "undefined" && chasses.length === 1 && chasses[0].compteur === 41');
+  for (let i = 0; ; i += 1) {
+    const enLigne = (await service.sauvegardes())['3'];
+    if (enLigne.chasses[0].compteur === 41) {
+      assert.deepEqual([enLigne.dex.national.caught, enLigne.dex.national.shiny], [['bulbasaur', 'ivysaur'], []]);
+      break;
+    }
+    assert.ok(i < 300, 'the count reaches the service after the start');
+    await attendre(100);
+  }
+  await suivante.attendreQue("document.getElementById('marqueLocale').hidden");
+  assert.ok((await service.requetes()).length > depuis);
+  assert.notEqual(await suivante.executer("return document.getElementById('confirmTitre').textContent;"),
+    'Ton Pokédex a changé ailleurs', 'nothing asked again: the service holds this computer\'s own');
+  assert.equal(fs.readdirSync(path.join(maison.racine, ...DOSSIER, 'mis-de-cote')).length, 1, 'set aside once');
 });
