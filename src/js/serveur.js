@@ -804,6 +804,8 @@
     const sansCopie = synchro.echecCoeur !== null || (synchro.nonGardee !== null && synchro.auCoeur !== true);
     marque.hidden = !horsLigne && !nonEnvoye && !sansCopie;
     poserTexte(marque, sansCopie ? 'Copie locale impossible' : horsLigne ? 'Hors ligne' : 'Non envoyé');
+    // Changes held by this window alone are not a quiet state: the mark stands out.
+    marque.classList.toggle('sans-copie', sansCopie);
     marque.title = sansCopie
       ? `Cet ordinateur ne peut plus garder la copie de ta progression (${synchro.echecCoeur ?? 'stockage plein ou refusé'}) : `
         + 'tes changements ne sont que dans cette fenêtre jusqu’à leur envoi vers ton compte. Garde-la ouverte ; '

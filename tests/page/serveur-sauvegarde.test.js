@@ -703,7 +703,8 @@ test('a core copy that fails is said whatever the storage claims, offline or not
     t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
     await t.horloge.avancer(400);
     assert.strictEqual(t.copie().enAttente, true, `${nom}: the storage claims it`);
-    assert.deepStrictEqual([marque.hidden, marque.textContent], [false, 'Copie locale impossible'], nom);
+    assert.deepStrictEqual([marque.hidden, marque.textContent, marque.classList.contains('sans-copie')],
+      [false, 'Copie locale impossible', true], nom);
     assert.match(marque.title, /\(plus de place\)/, nom);
     assert.doesNotMatch(marque.title, /gardés sur cet ordinateur/, nom);
     // A second tick, the disk still full: still said.
@@ -714,7 +715,8 @@ test('a core copy that fails is said whatever the storage claims, offline or not
     t.coeur.panne = false;
     await t.horloge.avancer(15000);
     assert.deepStrictEqual([t.copieDuCoeur().caught, t.copieDuCoeur().enAttente], [['mew', 'celebi'], true], nom);
-    assert.deepStrictEqual([marque.hidden, marque.textContent], [false, horsLigne ? 'Hors ligne' : 'Non envoyé'], nom);
+    assert.deepStrictEqual([marque.hidden, marque.textContent, marque.classList.contains('sans-copie')],
+      [false, horsLigne ? 'Hors ligne' : 'Non envoyé', false], nom);
   }
 });
 
