@@ -570,7 +570,7 @@
     } catch (e) {
       console.error('Copie mise de côté :', e);
       appelerSiPresent('prevenirErreur', 'La version écartée n’a pas pu être mise de côté',
-        `${raisonDuCoeur(e)} : les deux versions restent telles quelles, et la question reviendra. `
+        `${titleCase(raisonDuCoeur(e))} : les deux versions restent telles quelles, et la question reviendra. `
         + 'Libère de la place si le disque est plein.');
       return false;
     }

@@ -848,12 +848,13 @@ test('the conflict question says what each side holds, merges by default, and se
   // Nowhere to set the dropped side aside (a full disk): the choice is not made, both stay.
   const t = await page({ stockage: locale, enLigne: { 7: ailleurs() }, coeur: { texte: null, panne: true } });
   t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
-  t.p.evaluer('vus.reponse = "autre"');
+  t.p.evaluer('vus.reponse = "autre"; prevenirErreur = (titre, note) => vus.erreurs.push(titre, note);');
   await t.p.evaluer('loadProgress()');
   connecter(t.p);
   await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
   assert.strictEqual(t.ecritures.length, 0);
-  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['La version écartée n’a pas pu être mise de côté']);
+  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['La version écartée n’a pas pu être mise de côté',
+    'Plus de place : les deux versions restent telles quelles, et la question reviendra. Libère de la place si le disque est plein.']);
   assert.deepStrictEqual(t.enLigne[7].dex.national.shiny, ['mew']);
   assert.strictEqual(t.copie().enAttente, true);
 });
