@@ -82,15 +82,23 @@ test('le dossier des données de la fenêtre d’un autre utilisateur : une fen�
     const maison = creerMaison();
     t.after(() => maison.effacer());
     const dossier = path.join(maison.env.XDG_DATA_HOME, IDENTIFIANT);
-    fs.mkdirSync(path.join(dossier, 'webview'), { recursive: true });
-    fs.chownSync(path.join(dossier, 'webview'), AUTRE, AUTRE);
-    fs.chmodSync(path.join(dossier, 'webview'), 0o777);
+    const vue = path.join(dossier, 'webview');
+    // Theirs; then the player's own, left open, with the page's storage folder or its kept copies
+    // made by them meanwhile.
+    for (const sous of ['', 'donnees', 'donnees/localstorage', 'copies-stockage']) {
+      fs.rmSync(dossier, { recursive: true, force: true });
+      const leur = path.join(vue, sous);
+      fs.mkdirSync(leur, { recursive: true });
+      fs.chmodSync(vue, 0o777);
+      fs.chownSync(leur, AUTRE, AUTRE);
+      fs.chmodSync(leur, 0o777);
 
-    const { attendait, code, erreurs } = await refusAuDepart(t, maison);
-    assert.ok(attendait, 'the window waits for the player');
-    assert.equal(code, 101);
-    assert.equal(erreurs, `erreur au lancement de HatcheryDen: Le dossier ${path.join(dossier, 'webview')} appartient `
-      + 'à un autre utilisateur : HatcheryDen n\'y garde pas les données de cet ordinateur. Supprime ce dossier ou '
-      + 'rends-le à ton compte, puis relance HatcheryDen. Rien n\'a été effacé.\n');
-    assert.deepEqual(fs.readdirSync(path.join(dossier, 'webview')), []);
+      const { attendait, code, erreurs } = await refusAuDepart(t, maison);
+      assert.ok(attendait, 'the window waits for the player');
+      assert.equal(code, 101);
+      assert.equal(erreurs, `erreur au lancement de HatcheryDen: Le dossier ${leur.replace(/\/$/, '')} appartient `
+        + 'à un autre utilisateur : HatcheryDen n\'y garde pas les données de cet ordinateur. Supprime ce dossier ou '
+        + 'rends-le à ton compte, puis relance HatcheryDen. Rien n\'a été effacé.\n', sous);
+      assert.deepEqual(fs.readdirSync(leur), []);
+    }
   });

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "demarrage/copie_stockage.hpp"
 #include "outils/dossiers.hpp"
 #include "outils/utf8.hpp"
 #include "shell/moteur_webkit.hpp"
@@ -38,7 +39,14 @@ std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, c
 }
 
 std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& dossier) {
-  auto raison = dossier_douteux(dossier.parent_path(), dossier.filename());
+  // Down to the folders that hold the page's storage and its kept copies: one another user made
+  // there while the folder was open to them would hold the collection for them to read or change.
+  std::optional<std::string> raison;
+  for (std::string_view sous : {std::string_view(kBaseStockage), kDossierCopies}) {
+    auto chemin = dossier.filename() / std::filesystem::path(std::string(sous));
+    if (sous == kBaseStockage) chemin = chemin.parent_path();
+    if ((raison = dossier_douteux(dossier.parent_path(), chemin))) break;
+  }
   if (!raison) return std::nullopt;
   return majuscule_initiale(*raison) + " : HatcheryDen n'y garde pas les données de cet ordinateur. " +
          remede_dossier(*raison) + " Rien n'a été effacé.";

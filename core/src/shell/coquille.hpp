@@ -34,7 +34,8 @@ ReglagesCoquille reglages_coquille(const Configuration& configuration, int argc,
 // way named when there is one, and that nothing was deleted.
 std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, const std::string& cause);
 // What stops the window from opening when the web view's data folder (or the program's one above
-// it) belongs to another user; nullopt when it is the player's or missing.
+// it, or the folders in it that hold the page's storage and its kept copies) belongs to another
+// user; nullopt when it is the player's or missing.
 std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& dossier);
 
 // A window that tells the player why the program cannot open, until they close it. Nothing
