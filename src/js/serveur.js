@@ -46,6 +46,7 @@
     questionsRetenues: false, // the start has not drawn its first screen yet: a question waits for it
     questionRetenue: false, // one waits
     nomsLus: new Map(), // adventure id -> its name, as the copies carry it
+    quittee: null, // key of the adventure an opening leaves, while it reads the next one
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -673,7 +674,15 @@
   // `etranger` tells that the model was another trainer's.
   async function comparerAvecEnLigne(cle) {
     const profil = profilOuvert();
+    const versionLue = synchro.version;
     const lecture = await lireEnLigne(profil ? profil.id : null);
+    // A change made during the read in the model still shown, the adventure being left's: it is
+    // that adventure's to send, and nothing of the model may be taken for this one's yet.
+    const proprietaire = cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil);
+    if (synchro.quittee && synchro.quittee === proprietaire && proprietaire !== cle && synchro.enAttente
+      && synchro.version !== versionLue) {
+      return { etat: 'retenue', save: null };
+    }
     if (lecture.etat === 'echec' || cleCourante() !== cle) {
       // A refused session is not retried: the next write reports it.
       if (!lecture.refusee) planifierReprise();
@@ -939,7 +948,7 @@
     }
     if (synchro.luPour !== cleCourante()) {
       const decision = await rapprocher();
-      if (decision.etat === 'echec' || decision.etat === 'attente') return;
+      if (decision.etat === 'echec' || decision.etat === 'attente' || decision.etat === 'retenue') return;
       if (decision.etat === 'distante') {
         if (await adopterEnLigne(decision, false)) redessinerAventure();
         return;
@@ -1042,19 +1051,31 @@
     await synchro.envois;
     // Opened again meanwhile: the latest choice stands, and that opening does the rest.
     if (ouverture !== ouvertures) return;
-    const gardee = await changementsRetenus(modeleAvant, synchro.echecs !== echecs);
-    if (gardee) {
-      profilCourant = gardee;
-      await appliquerNiveauFormes(gardee.niveau_formes, false);
-      redessinerAventure();
-      if (typeof prevenirErreur === 'function') {
-        prevenirErreur('Aventure non changée',
-          `Les derniers changements de « ${gardee.nom ?? 'cette aventure'} » ne sont pas encore sur ton compte : `
-          + 'elle reste ouverte jusqu’à leur envoi, pour que rien ne se perde. HatcheryDen réessaie seul.');
+    let decision = { etat: 'echec', save: null };
+    synchro.quittee = modeleAvant.dresseur ? cleAventure(modeleAvant.dresseur, modeleAvant.profil) : null;
+    try {
+      // A change made in the model left while the next adventure was read goes to the one it was
+      // made on first, then the read starts again; past a few rounds, what is shown stays.
+      for (let tour = 0; tour < 4; tour += 1) {
+        const gardee = await changementsRetenus(modeleAvant, synchro.echecs !== echecs);
+        if (gardee) {
+          profilCourant = gardee;
+          await appliquerNiveauFormes(gardee.niveau_formes, false);
+          redessinerAventure();
+          if (typeof prevenirErreur === 'function') {
+            prevenirErreur('Aventure non changée',
+              `Les derniers changements de « ${gardee.nom ?? 'cette aventure'} » ne sont pas encore sur ton compte : `
+              + 'elle reste ouverte jusqu’à leur envoi, pour que rien ne se perde. HatcheryDen réessaie seul.');
+          }
+          return;
+        }
+        decision = dresseurConnu() ? await rapprocher() : { etat: 'echec', save: null };
+        if (decision.etat !== 'retenue') break;
+        decision = { etat: 'echec', save: null };
       }
-      return;
+    } finally {
+      synchro.quittee = null;
     }
-    const decision = dresseurConnu() ? await rapprocher() : { etat: 'echec', save: null };
     if (decision.etat === 'echec') {
       // What is shown stays; if it belongs to another adventure, that one stays open.
       const cible = aventureCourante();

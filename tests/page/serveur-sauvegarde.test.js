@@ -1020,3 +1020,32 @@ test('a copy set aside at start, before the adventures are read, is named after 
   const [fichier] = troisieme.coeur.misDeCote.map((x) => JSON.parse(x));
   assert.deepStrictEqual([fichier.aventures[0].nom, fichier.aventures[0].dex.caught], ['Principale', ['mew', 'celebi']]);
 });
+
+test('a tick made on the adventure left while the next one is read (a slow service) goes to the one it was made on', async () => {
+  // The first read of 4 is slow: the next ones answer at once.
+  let lireB = null;
+  let lue = false;
+  const t = await page({
+    enLigne: { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } },
+      4: { version: 1, exportedAt: 'B', dex: { national: { caught: ['eevee'], shiny: [] } } } },
+    lecture: (args) => (args.profil === 4 && !lue
+      ? new Promise((r) => { lireB = () => { lue = true; r(JSON.parse(JSON.stringify(t.enLigne[4]))); }; })
+      : JSON.parse(JSON.stringify(t.enLigne[args.profil]))),
+  });
+  connecter(t.p);
+  t.p.evaluer('profilsConnus = [{ id: 3, nom: "Principale", par_defaut: true }, { id: 4, nom: "Chasse" }]');
+  await t.p.evaluer('ouvrirProfil(profilsConnus[0])');
+  const ouverture = t.p.evaluer('ouvrirProfil(profilsConnus[1])');
+  await laisserFiler();
+  // The grid still shows the adventure left: a click there is a tick of it.
+  t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+  await laisserFiler();
+  lireB();
+  await ouverture;
+  await t.horloge.avancer(400);
+  assert.strictEqual(t.p.evaluer('profilCourant.id'), 4, 'the adventure chosen is open');
+  const lu = (n) => JSON.parse(JSON.stringify(t.enLigne[n].dex.national.caught));
+  assert.deepStrictEqual(lu(3), ['pikachu', 'mew'], 'the tick went to the adventure it was made on');
+  assert.deepStrictEqual(lu(4), ['eevee']);
+  assert.deepStrictEqual(JSON.parse(JSON.stringify(t.coeur.misDeCote ?? [])), [], 'nothing set aside');
+});
