@@ -56,29 +56,35 @@ async function etatOverlay(adresse) {
   return (await echangeJson(Number(port), 'GET', '/etat.json')).reponse;
 }
 
-test('une chasse comptée au raccourci global, suivie par l’overlay ; la présence Discord effacée à la déconnexion', async (t) => {
+// Sacha signed in on a hunt adventure with an empty online save, the window on it (and a fake
+// Discord client when asked).
+async function ouvrirLaChasse(t, { avecDiscord = false, shinyEcrits = 0 } = {}) {
   const maison = creerMaison();
-  const discord = await fauxDiscord(path.join(maison.env.XDG_RUNTIME_DIR, 'discord-ipc-0'));
+  const discord = avecDiscord ? await fauxDiscord(path.join(maison.env.XDG_RUNTIME_DIR, 'discord-ipc-0')) : null;
   const service = await FauxService.demarrer();
   poserSession(maison, 'jeton-e2e', 'Sacha');
   const aventure = { id: 3, nom: 'Shiny', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
-  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 1 });
+  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: shinyEcrits });
   const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
   t.after(async () => {
     await s.fermer();
     await service.arreter();
-    await discord.arreter();
+    if (discord) await discord.arreter();
     await maison.effacer();
   });
   const cliquer = async (selecteur) => {
     const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
     await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
   };
-
   await s.attendreQue("profilCourant && profilCourant.id === 3 && allEntries.length > 0");
+  return { maison, discord, service, s, cliquer };
+}
+
+test('une chasse comptée au raccourci global, suivie par l’overlay ; la présence Discord effacée à la déconnexion', async (t) => {
+  const { discord, service, s, cliquer } = await ouvrirLaChasse(t, { avecDiscord: true, shinyEcrits: 1 });
   // Off until chosen; turned on, the presence names the trainer and the adventure.
   assert.equal(discord.trames.length, 0);
   await s.executer("const m = document.getElementById('presenceMode'); m.value = 'oui';"
@@ -152,25 +158,7 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
 // Presses as fast as X sends them, a millisecond apart: on the hunt page with Space, and from
 // outside with the global shortcut, every press counts once and the count is what is saved.
 test('mille pressions d’Espace et deux cents du raccourci global, chacune comptée une fois', { timeout: 300000 }, async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  poserSession(maison, 'jeton-e2e', 'Sacha');
-  const aventure = { id: 3, nom: 'Shiny', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
-  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
-  await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
-  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
-  await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
-  const cliquer = async (selecteur) => {
-    const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
-    await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
-  };
-  await s.attendreQue("profilCourant && profilCourant.id === 3 && allEntries.length > 0");
+  const { service, s, cliquer } = await ouvrirLaChasse(t);
   await s.executer("showPage('chasse'); return null;");
   await cliquer('#chasseNouvelle');
   await s.attendreQue("document.activeElement === document.getElementById('chasseRecherche')");
