@@ -19,14 +19,16 @@ async function brancherX(s) {
     return null;`);
 }
 
-// A real X key; once the page has had its release, what `ensuite` (a script's body) returns.
+// A real X key; once the page has had its release and drawn the next frame (what a focus change
+// sets off on a busy machine has then run), what `ensuite` (a script's body) returns.
 async function tabX(s, arriere, ensuite = 'return null;') {
   const avant = await s.executer('return window.__relachees;');
   execFileSync('xdotool', ['key', '--clearmodifiers', arriere ? 'shift+Tab' : 'Tab']);
   const apres = await s.executerAsync(`const fin = arguments[arguments.length - 1];
     const limite = Date.now() + 20000;
+    const lire = () => fin({ vu: (() => { ${ensuite} })() });
     const voir = () => {
-      if (window.__relachees > ${avant}) fin({ vu: (() => { ${ensuite} })() });
+      if (window.__relachees > ${avant}) requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(lire, 0)));
       else if (Date.now() > limite) fin(null);
       else setTimeout(voir, 10);
     };
