@@ -355,7 +355,8 @@ async function refusAuDepart(t, maison) {
   const programme = spawn(PROGRAMME, [], { env: { ...process.env, ...maison.env }, stdio: ['ignore', 'ignore', 'pipe'] });
   let erreurs = '';
   programme.stderr.on('data', (m) => (erreurs += m));
-  const fin = new Promise((r) => programme.once('exit', (code) => r(code)));
+  // 'close', not 'exit': the refusal is only whole once standard error is drained.
+  const fin = new Promise((r) => programme.once('close', (code) => r(code)));
   t.after(() => programme.exitCode === null && programme.kill('SIGKILL'));
   const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(programme.pid), '--name', '^HatcheryDen$'],
     { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
