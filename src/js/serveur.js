@@ -78,6 +78,11 @@
     return cleAventure(dresseur, profil);
   }
 
+  // The adventure whose collection the model holds, which a sign-in or a switch may have left.
+  function cleDuModele() {
+    return cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil);
+  }
+
   function buildSavePayload() {
     const national = Object.hasOwn(allProgress, 'national') ? allProgress.national : null;
     const details = typeof detailsCapture !== 'undefined' ? detailsCapture : null;
@@ -451,12 +456,6 @@
     return Boolean(profil) && copie.profil === profil.id;
   }
 
-  // Every tick of a save, shiny ones included, over all its dex.
-  function nombreDeCoches(save) {
-    return Object.values(dexDe(save)).reduce((n, seau) => n + (estObjet(seau)
-      ? listeDe(seau.caught).length + listeDe(seau.shiny).length : 0), 0);
-  }
-
   // A hunt is one on both sides when it has one id, or one Pokémon, game and start.
   function identiteChasse(c) {
     if (!estObjet(c)) return JSON.stringify(c);
@@ -678,7 +677,7 @@
     const lecture = await lireEnLigne(profil ? profil.id : null);
     // A change made during the read in the model still shown, the adventure being left's: it is
     // that adventure's to send, and nothing of the model may be taken for this one's yet.
-    const proprietaire = cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil);
+    const proprietaire = cleDuModele();
     if (synchro.quittee && synchro.quittee === proprietaire && proprietaire !== cle && synchro.enAttente
       && synchro.version !== versionLue) {
       return { etat: 'retenue', save: null };
@@ -891,7 +890,7 @@
       }
       synchro.echecs += 1;
       // The model replaced meanwhile: what this save carried is no longer in memory to keep.
-      if (cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil) !== cle) return;
+      if (cleDuModele() !== cle) return;
       // Kept as not yet sent, also for the writes that bypass the local copy
       // (a reset); the service may move while out of reach, so it is read again first.
       synchro.enAttente = true;
@@ -902,13 +901,12 @@
     }
     const reponseLue = reponse && typeof reponse === 'object' ? reponse : {};
     const nommee = reponseLue.profilId !== undefined && reponseLue.profilId !== null ? reponseLue.profilId : null;
-    const connus = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
     // The answer names the adventure written. It becomes the open one only for a trainer who had
     // none open when the save left and still has none: it never undoes an adventure opened since.
     if (!avant && !profilOuvert() && nommee !== null && cleCourante() === cle) {
-      profilCourant = connus.find((p) => p.id === nommee) ?? { id: nommee, nom: 'Aventure' };
+      profilCourant = aventureDuNumero(nommee) ?? { id: nommee, nom: 'Aventure' };
     }
-    const ecrite = avant ?? (profilOuvert() && profilOuvert().id === nommee ? profilOuvert() : connus.find((p) => p.id === nommee));
+    const ecrite = avant ?? aventureDuNumero(nommee);
     if (ecrite) {
       if (reponseLue.captures !== undefined) ecrite.captures = reponseLue.captures;
       if (reponseLue.shiny !== undefined) ecrite.shiny = reponseLue.shiny;
@@ -918,7 +916,7 @@
     const pour = { dresseur: qui.dresseur, profil: avant || nommee === null ? qui.profil : nommee };
     // The model replaced meanwhile (another adventure, another trainer, a sign-out): nothing of
     // this answer is the new model's.
-    const proprietaire = cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil);
+    const proprietaire = cleDuModele();
     if (proprietaire !== cle && proprietaire !== cleAventure(pour.dresseur, pour.profil)) return;
     synchro.base = donnees.exportedAt;
     synchro.luPour = cleAventure(pour.dresseur, pour.profil);
@@ -1026,7 +1024,7 @@
   // adventure has nothing left to receive them.
   async function changementsRetenus(modele, echoue) {
     const cleModele = cleAventure(modele.dresseur, modele.profil);
-    const aLui = () => synchro.enAttente && cleAventure(synchro.proprietaire.dresseur, synchro.proprietaire.profil) === cleModele;
+    const aLui = () => synchro.enAttente && cleDuModele() === cleModele;
     const sienne = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus).find((p) => p.id === modele.profil) : null;
     if (!sienne || !modele.dresseur || !dresseurConnu() || cleModele === cleCourante() || !aLui()) return null;
     if (echoue) return sienne;
