@@ -319,19 +319,31 @@ std::optional<std::string> ConnexionHttp::lire_corps(const RequeteHttp& requete,
 bool ConnexionHttp::recevoir_corps_sans_attendre(const RequeteHttp& requete, std::size_t maximum) {
   tampon_ += tete_.suite();
   tete_.suite().clear();
-  char bloc[4096];
-  for (;;) {
+  // Parsed again only once a good piece has come, and when the client pauses: the buffer can hold
+  // megabytes of chunk lines, and reading it whole after every block would hold the accept thread.
+  constexpr std::size_t entre_deux_lectures = 64 * 1024;
+  const auto complet = [&] {
     std::string corps;
     std::size_t consomme = 0;
-    if (corps_dans(requete, tampon_, maximum, corps, consomme) != EtatCorps::incomplet) return true;
+    return corps_dans(requete, tampon_, maximum, corps, consomme) != EtatCorps::incomplet;
+  };
+  char bloc[4096];
+  std::size_t recu = entre_deux_lectures;
+  for (;;) {
+    if (recu >= entre_deux_lectures) {
+      if (complet()) return true;
+      recu = 0;
+    }
     ssize_t n = ::recv(fd_, bloc, sizeof bloc, MSG_DONTWAIT);
     if (n > 0) {
       tampon_.append(bloc, std::size_t(n));
+      recu += std::size_t(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     // Gone or failed: lire_corps says so at once.
-    return !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    if (!(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) return true;
+    return recu > 0 && complet();
   }
 }
 
