@@ -3,13 +3,17 @@
 // whose adventure is named with 20 MB, one of 20 MB of captures and journal lines) and the
 // trainer's pseudo as the service sends it (5 characters, 50 MB). For each: the page's time to
 // the confirmation (imports) and to the answer, the longest wait of a small command sent to the
-// window's thread meanwhile (and, for imports, until the confirmation: while the file is read),
-// and the core's resident memory before, after, and once settled.
+// core meanwhile (and, for imports, until the confirmation: while the file is read), the longest
+// wait of a key pressed on X meanwhile (what the user feels of the window's thread), and the
+// core's resident memory before, after, and once settled.
 // Run by hand: bench/run.sh
 const fs = require('node:fs');
+const { execFile } = require('node:child_process');
+const { promisify } = require('node:util');
 const { Session, creerMaison, poserSession, attendre, FENETRE } = require('../tests/e2e/webdriver');
 const { FauxService } = require('../tests/e2e/faux_service');
 const { mediane } = require('./fenetre');
+const { brancherX } = require('../tests/e2e/touches-x');
 
 const TOURS = Number(process.env.TOURS || 3);
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
@@ -105,15 +109,36 @@ async function fenetre(service) {
   return { maison, s };
 }
 
+// Shift pressed on X every 20 ms until `fini` resolves; each press's send time.
+async function presser(fini) {
+  const envois = [];
+  let fin = false;
+  fini.finally(() => (fin = true)).catch(() => {});
+  while (!fin) {
+    envois.push(Date.now());
+    await promisify(execFile)('xdotool', ['key', 'shift']);
+    await attendre(20);
+  }
+  return envois;
+}
+
 async function mesurer(service, script, ...args) {
   const { maison, s } = await fenetre(service);
   try {
+    await brancherX(s);
+    await s.executer('window.__vues = []; window.addEventListener("keyup", () => window.__vues.push(Date.now()), true); return null;');
     const avant = memoireDuCoeur(maison);
-    const m = await s.executerAsync(script, ...args);
+    const geste = s.executerAsync(script, ...args);
+    const envois = await presser(geste);
+    const m = await geste;
     if (m.erreur || m.sonde || m.sondes === 0) throw new Error(m.erreur || m.sonde || 'aucune sonde');
     const apres = memoireDuCoeur(maison);
-    await attendre(3000);
-    return { ...m, avant, apres, reposee: memoireDuCoeur(maison) };
+    await attendre(500);
+    const vues = await s.executer('return window.__vues;');
+    if (vues.length !== envois.length) throw new Error(`${envois.length} touches pressées, ${vues.length} vues`);
+    const touche = Math.max(...envois.map((t, i) => vues[i] - t));
+    await attendre(2500);
+    return { ...m, touche, avant, apres, reposee: memoireDuCoeur(maison) };
   } finally {
     await s.fermer();
     await maison.effacer();
@@ -142,12 +167,12 @@ async function mesurer(service, script, ...args) {
     const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(0).padStart(6)} ms` : '       —');
     const mo = (v) => `${v.toFixed(0).padStart(5)} Mo`;
     console.log(`large inputs in the real window, median of ${TOURS}:`);
-    console.log('  case                                               to confirm      answer  window thread held (reading)  core RSS before → after → settled');
+    console.log('  case                                               to confirm      answer  a command waited (reading)  a key waited  core RSS before → after → settled');
     for (const [nom, tours] of resultats) {
       const m = (lire) => mediane(tours, lire);
       const reponse = m((t) => (t.versement ?? t.total));
-      console.log(`  ${nom.padEnd(50)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}           ${ms(m((t) => t.pire))} (${ms(m((t) => t.pireLecture ?? NaN))})`
-        + `  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
+      console.log(`  ${nom.padEnd(50)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}         ${ms(m((t) => t.pire))} (${ms(m((t) => t.pireLecture ?? NaN))})`
+        + `     ${ms(m((t) => t.touche))}  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
     }
   } finally {
     await service.arreter();

@@ -1,9 +1,10 @@
 'use strict';
 // The core's command channel answers the page's own top frame only: a frame inside it, whatever it
-// loads, cannot reach the core.
+// loads, cannot reach the core; and it dispatches the page's messages in the order they were sent.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison } = require('./webdriver');
+const { Session, creerMaison, poserSession } = require('./webdriver');
+const { FauxService } = require('./faux_service');
 
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
   const maison = creerMaison();
@@ -31,4 +32,37 @@ test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
       fin(vu);
     });`);
   assert.deepEqual(vu, { duCadre: false, deLaPage: false, prisDansLeCadre: false, reponseAuCadre: null, etatDeLaPage: false });
+});
+
+// A save of several megabytes is read away from the window's loop; the small save sent right after
+// it must still reach the service after it, or the older one would be what the account keeps.
+test('une grande sauvegarde puis une petite : le compte garde la dernière', async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [{ id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' }] });
+  await service.garderLesSauvegardes({ defaut: 3 });
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  t.after(async () => {
+    await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+  await s.attendreQue('typeof profilCourant !== "undefined" && profilCourant && profilCourant.id === 3');
+  const vu = await s.executerAsync(`const fin = arguments[arguments.length - 1];
+    const coeur = window.__HATCHERYDEN__.core;
+    const save = (n) => ({ version: 1, exportedAt: '2026-12-18T10:00:00Z', captures: Array.from({ length: n }, (_, i) => 'pokemon-' + i), shiny: [] });
+    const ordre = [];
+    Promise.all([
+      coeur.invoke('ecrire_dex', { donnees: save(200000), profil: 4 }).then(() => ordre.push('grande')),
+      coeur.invoke('etat', {}).then(() => ordre.push('etat')),
+      coeur.invoke('ecrire_dex', { donnees: save(3), profil: 4 }).then(() => ordre.push('petite')),
+    ]).then(() => fin({ ordre }), (e) => fin({ erreur: String(e) }));`);
+  assert.equal(vu.erreur, undefined);
+  assert.equal(vu.ordre.length, 3);
+  // Another adventure than the page's, which saves its own as it likes.
+  const envois = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible === '/api/dex?profil=4');
+  assert.deepEqual(envois.map((r) => JSON.parse(r.corps).captures.length), [200000, 3]);
+  assert.deepEqual((await service.sauvegardes())['4'].captures, ['pokemon-0', 'pokemon-1', 'pokemon-2']);
 });

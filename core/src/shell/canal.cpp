@@ -1,6 +1,10 @@
 #include "shell/canal.hpp"
 
 #include "commandes/aiguillage.hpp"
+#include "outils/erreur_systeme.hpp"
+
+#include <optional>
+#include <utility>
 
 namespace hd {
 
@@ -12,8 +16,19 @@ constexpr std::size_t kTailleVolumineuse = 1024 * 1024;
 
 }  // namespace
 
+struct CanalCommandes::EnAttente {
+  std::string message;  // until read; a message read apart never keeps it here
+  std::string fenetre;
+  bool contenu_local = false;
+  std::shared_ptr<PoigneeReponse> reponse;
+  bool volumineux = false;
+  bool a_part = false;  // read on another thread; until it is back, the loop leaves `message` alone
+  std::optional<std::variant<Enveloppe, std::string>> lu;
+};
+
 CanalCommandes::CanalCommandes(const ContexteApplication& contexte, Aiguilleur aiguilleur,
-                               ServicesCoquille services, std::shared_ptr<const EtatsPartages> etats)
+                               ServicesCoquille services, std::shared_ptr<const EtatsPartages> etats,
+                               LectureAPart lecture)
     : contexte_(contexte),
       aiguilleur_(std::move(aiguilleur)),
       services_(std::move(services)),
@@ -22,14 +37,69 @@ CanalCommandes::CanalCommandes(const ContexteApplication& contexte, Aiguilleur a
         auto lignes = lignes_coquille(contexte_.configuration, services_);
         for (auto& l : services_.updater) lignes.push_back(l);
         return lignes;
-      }()) {}
+      }()),
+      lecture_(std::move(lecture)) {}
 
-void CanalCommandes::recevoir(std::string_view message, std::string_view fenetre, bool contenu_local,
+CanalCommandes::~CanalCommandes() = default;
+
+void CanalCommandes::recevoir(std::string message, std::string_view fenetre, bool contenu_local,
                               std::function<void(std::string)> repondre) {
   auto reponse = std::make_shared<PoigneeReponse>(
       [repondre = std::move(repondre)](const Reponse& r) { repondre(texte_reponse(r)); });
+  bool volumineux = message.size() > kTailleVolumineuse;
+  bool a_part = volumineux && lecture_.ailleurs && lecture_.sur_la_boucle;
+  if (!a_part && file_.empty()) {
+    return traiter(lire(message), fenetre, contenu_local, std::move(reponse), volumineux);
+  }
+  auto attente = std::make_shared<EnAttente>();
+  attente->message = std::move(message);
+  attente->fenetre = fenetre;
+  attente->contenu_local = contenu_local;
+  attente->reponse = std::move(reponse);
+  attente->volumineux = volumineux;
+  attente->a_part = a_part;
+  file_.push_back(attente);
+  if (!a_part) return;
+  // Parsing tens of megabytes takes the better part of a second: the window keeps drawing meanwhile.
+  // From here the loop leaves the message to the reader.
+  try {
+    lecture_.ailleurs([attente, retour = lecture_.sur_la_boucle, vivant = std::weak_ptr<char>(vivant_), this] {
+      auto lu = lire(std::exchange(attente->message, {}));
+      retour([attente, vivant, this, lu = std::move(lu)]() mutable {
+        if (vivant.expired()) return;
+        attente->lu = std::move(lu);
+        avancer();
+      });
+    });
+  } catch (const std::exception&) {
+    attente->a_part = false;  // no thread to read it on: read on the loop, as small ones are
+    avancer();
+  }
+}
 
-  auto lu = lire_enveloppe(message);
+// A reading that fails leaves nothing behind it waiting.
+std::variant<Enveloppe, std::string> CanalCommandes::lire(const std::string& message) {
+  try {
+    return lire_enveloppe(message);
+  } catch (const std::exception& e) {
+    return "Message illisible du canal de commandes : " + texte_exception(e);
+  }
+}
+
+void CanalCommandes::avancer() {
+  while (!file_.empty()) {
+    auto tete = file_.front();
+    if (!tete->lu) {
+      if (tete->a_part) return;  // still being read
+      tete->lu = lire(std::exchange(tete->message, {}));
+    }
+    file_.pop_front();
+    traiter(std::move(*tete->lu), tete->fenetre, tete->contenu_local, std::move(tete->reponse), tete->volumineux);
+  }
+}
+
+void CanalCommandes::traiter(std::variant<Enveloppe, std::string> lu, std::string_view fenetre, bool contenu_local,
+                             std::shared_ptr<PoigneeReponse> reponse, bool volumineux) {
   if (auto* erreur = std::get_if<std::string>(&lu)) {
     reponse->repondre(Reponse::echec(*erreur));
     return;
@@ -43,7 +113,7 @@ void CanalCommandes::recevoir(std::string_view message, std::string_view fenetre
     std::string nom = enveloppe.commande;
     bool connue = aiguilleur_ && aiguilleur_(AppelCommande{std::move(enveloppe.commande),
                                                            std::move(enveloppe.arguments), reponse, etats_,
-                                                           message.size() > kTailleVolumineuse});
+                                                           volumineux});
     // The dispatcher destroyed the call; the handle is shared, so the page still hears of it.
     if (!connue) reponse->repondre(Reponse::echec(texte_commande_inconnue(nom)));
     return;

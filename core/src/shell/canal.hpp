@@ -3,6 +3,7 @@
 // shell's own services answered here. Knows nothing of the window toolkit.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,16 +48,32 @@ std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets);
 // The answer as the page's script reads it: {"ok": bool, "valeur": value}.
 std::string texte_reponse(const Reponse& reponse);
 
+// Where a large message is read, away from the event loop, and how its reading comes back to it.
+// Both empty: every message is read on the loop.
+struct LectureAPart {
+  std::function<void(std::function<void()>)> ailleurs;
+  std::function<void(std::function<void()>)> sur_la_boucle;
+};
+
 class CanalCommandes {
  public:
   CanalCommandes(const ContexteApplication& contexte, Aiguilleur aiguilleur, ServicesCoquille services,
-                 std::shared_ptr<const EtatsPartages> etats);
+                 std::shared_ptr<const EtatsPartages> etats, LectureAPart lecture = {});
+  ~CanalCommandes();
 
   // On the event-loop thread. `repondre` gets the answer's text once, from any thread.
-  void recevoir(std::string_view message, std::string_view fenetre, bool contenu_local,
+  // Messages are dispatched in the order they came: one that is read apart holds those behind it
+  // on the loop until it is dispatched, so an older save never lands after a newer one.
+  void recevoir(std::string message, std::string_view fenetre, bool contenu_local,
                 std::function<void(std::string)> repondre);
 
  private:
+  struct EnAttente;
+
+  static std::variant<Enveloppe, std::string> lire(const std::string& message);
+  void traiter(std::variant<Enveloppe, std::string> lu, std::string_view fenetre, bool contenu_local,
+               std::shared_ptr<PoigneeReponse> reponse, bool volumineux);
+  void avancer();
   void servir(AppelCommande appel);
 
   const ContexteApplication& contexte_;
@@ -64,6 +81,10 @@ class CanalCommandes {
   ServicesCoquille services_;
   std::shared_ptr<const EtatsPartages> etats_;
   TableCommandes services_coquille_;
+  LectureAPart lecture_;
+  // On the loop's thread only. The token tells a reading that comes back whether the channel lives.
+  std::deque<std::shared_ptr<EnAttente>> file_;
+  std::shared_ptr<char> vivant_ = std::make_shared<char>();
 };
 
 }  // namespace hd

@@ -4,6 +4,7 @@
 
 #include "commandes/aiguillage.hpp"
 
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct Banc {
     construire();
   }
 
-  void construire() {
+  void construire(LectureAPart lecture = {}) {
     canal = std::make_unique<CanalCommandes>(
         contexte,
         [this](AppelCommande appel) {
@@ -44,13 +45,13 @@ struct Banc {
           appels.push_back(std::move(appel));
           return true;
         },
-        services, std::make_shared<EtatsPartages>());
+        services, std::make_shared<EtatsPartages>(), std::move(lecture));
   }
 
   // The answer as the page gets it; empty when none came.
   std::vector<Json> envoyer(std::string_view message, bool local = true, std::string fenetre = "main") {
     auto recues = std::make_shared<std::vector<Json>>();
-    canal->recevoir(message, fenetre, local, [recues](std::string t) { recues->push_back(Json::parse(t)); });
+    canal->recevoir(std::string(message), fenetre, local, [recues](std::string t) { recues->push_back(Json::parse(t)); });
     return *recues;
   }
 
@@ -125,6 +126,114 @@ TEST(Canal, RefusEtMessagesIllisibles) {
   EXPECT_EQ(b.redemarrages, 0);
   EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})", true, "second"),
             ko("Command plugin:app|version not allowed by ACL"));
+}
+
+// Large messages are read on another thread; the test plays that thread and the loop by hand.
+struct BancAPart : Banc {
+  std::vector<std::function<void()>> lectures;  // waiting for the reader's thread
+  std::vector<std::function<void()>> retours;   // waiting for the loop
+  std::vector<std::string> journal;             // what the page and the dispatcher saw, in order
+  bool sans_fil = false;
+
+  BancAPart() {
+    construire(LectureAPart{[this](std::function<void()> t) {
+                              if (sans_fil) throw std::system_error(EAGAIN, std::generic_category());
+                              lectures.push_back(std::move(t));
+                            },
+                            [this](std::function<void()> t) { retours.push_back(std::move(t)); }});
+  }
+  // What is still waiting answers into the journal: before it goes.
+  ~BancAPart() {
+    canal.reset();
+    lectures.clear();
+    retours.clear();
+    appels.clear();
+  }
+
+  void envoyer_note(std::string message, std::string nom) {
+    canal->recevoir(std::move(message), "main", true, [this, nom](std::string t) {
+      journal.push_back(nom + " " + Json::parse(t).at("valeur").get<std::string>());
+    });
+  }
+  std::vector<std::string> distribuees() const {
+    std::vector<std::string> noms;
+    for (const auto& a : appels) noms.push_back(a.nom + (a.arguments.contains("n") ? a.arguments["n"].dump() : ""));
+    return noms;
+  }
+  static std::string gros(int n, std::string_view fin = "}}") {
+    return R"({"commande":"lire_dex","arguments":{"n":)" + std::to_string(n) + R"(,"x":")" +
+           std::string(1024 * 1024 + 1, 'a') + '"' + std::string(fin);
+  }
+  static void jouer(std::vector<std::function<void()>>& taches, std::size_t i) {
+    auto t = std::move(taches.at(i));
+    t();
+  }
+};
+
+TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
+  using V = std::vector<std::string>;
+  {
+    // A large save, then a small one: the small one waits for the large one, read apart.
+    BancAPart b;
+    b.envoyer_note(BancAPart::gros(1), "gros");
+    b.envoyer_note(R"({"commande":"lire_dex","arguments":{"n":2}})", "petit");
+    EXPECT_TRUE(b.appels.empty());
+    ASSERT_EQ(b.lectures.size(), 1u);
+    BancAPart::jouer(b.lectures, 0);
+    EXPECT_TRUE(b.appels.empty());  // read, but not dispatched off the loop
+    ASSERT_EQ(b.retours.size(), 1u);
+    BancAPart::jouer(b.retours, 0);
+    EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex2"}));
+    EXPECT_TRUE(b.appels[0].volumineux);
+    EXPECT_FALSE(b.appels[1].volumineux);
+    // The queue is empty again: a small message goes at once.
+    b.envoyer_note(R"({"commande":"etat"})", "etat");
+    EXPECT_EQ(b.appels.size(), 3u);
+  }
+  {
+    // Two large ones whose readings come back the other way round, with an unreadable one and a
+    // refused one between them: answered and dispatched as they came.
+    BancAPart b;
+    b.envoyer_note(BancAPart::gros(1), "a");
+    b.envoyer_note(BancAPart::gros(9, "}"), "coupe");
+    b.envoyer_note(R"({"commande":"plugin:process|exit"})", "sortie");
+    b.envoyer_note(BancAPart::gros(3), "c");
+    ASSERT_EQ(b.lectures.size(), 3u);
+    for (std::size_t i : {2u, 1u, 0u}) BancAPart::jouer(b.lectures, i);
+    BancAPart::jouer(b.retours, 0);  // c's
+    BancAPart::jouer(b.retours, 1);  // the cut one's
+    EXPECT_TRUE(b.appels.empty());
+    EXPECT_TRUE(b.journal.empty());
+    BancAPart::jouer(b.retours, 2);  // a's: all four go
+    EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex3"}));
+    EXPECT_EQ(b.journal, (V{"coupe Message illisible du canal de commandes.",
+                            "sortie Command plugin:process|exit not allowed by ACL"}));
+  }
+  {
+    // No thread to read it on: read on the loop, still in order.
+    BancAPart b;
+    b.envoyer_note(BancAPart::gros(1), "a");
+    b.sans_fil = true;
+    b.envoyer_note(BancAPart::gros(2), "b");
+    b.envoyer_note(R"({"commande":"lire_dex","arguments":{"n":3}})", "c");
+    EXPECT_TRUE(b.appels.empty());
+    BancAPart::jouer(b.lectures, 0);
+    BancAPart::jouer(b.retours, 0);
+    EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex2", "lire_dex3"}));
+  }
+  {
+    // The window closes while a reading is out: it comes back to nothing, and what waited is
+    // answered rather than left hanging.
+    BancAPart b;
+    b.envoyer_note(BancAPart::gros(1), "a");
+    b.envoyer_note(R"({"commande":"etat"})", "etat");
+    BancAPart::jouer(b.lectures, 0);
+    b.canal.reset();
+    EXPECT_EQ(b.journal, (V{"etat commande terminée sans réponse"}));
+    BancAPart::jouer(b.retours, 0);
+    EXPECT_TRUE(b.appels.empty());
+    EXPECT_EQ(b.journal, (V{"etat commande terminée sans réponse", "a commande terminée sans réponse"}));
+  }
 }
 
 TEST(Canal, ServicesDeLaCoquille) {

@@ -234,7 +234,9 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     icone_installee_ = gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), entree.c_str());
     notificateur_ = std::make_unique<Notificateur>(
         IdentiteBulle{contexte_.configuration.nom_produit, entree, icone_installee_, contexte_.icone});
-    canal_ = std::make_unique<CanalCommandes>(contexte_, aiguilleur_, services(), etats_);
+    LectureAPart lecture{[](std::function<void()> t) { ordonnanceur_partage().lancer_bloquant(std::move(t)); },
+                         [](std::function<void()> t) { poster(std::move(t)); }};
+    canal_ = std::make_unique<CanalCommandes>(contexte_, aiguilleur_, services(), etats_, std::move(lecture));
 
     if (auto erreur = creer_contexte_web()) return erreur;
     creer_fenetre(config);
@@ -612,7 +614,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
       g_free(brut);
     }
     std::weak_ptr<MoteurGtk> faible = shared_from_this();
-    canal_->recevoir(texte, label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
+    canal_->recevoir(std::move(texte), label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
       // A command answered on the loop's thread (the synchronous ones) is answered at once.
       if (std::this_thread::get_id() == boucle) {
         if (auto moteur = faible.lock()) moteur->repondre(id, reponse);
