@@ -75,7 +75,7 @@ const SOUS_SONDE = (geste) => `
     }
   })().catch((e) => { temps.sonde = String(e); });
   const t0 = performance.now();
-  const temps = {};
+  const temps = { debut: Date.now() };
   (async () => { ${geste} })().then(() => { actif = false; fin({ ...temps, total: performance.now() - t0, pire, sondes }); },
     (e) => { actif = false; fin({ erreur: String(e) }); });
 `;
@@ -136,7 +136,8 @@ async function mesurer(service, script, ...args) {
     await attendre(500);
     const vues = await s.executer('return window.__vues;');
     if (vues.length !== envois.length) throw new Error(`${envois.length} touches pressées, ${vues.length} vues`);
-    const touche = Math.max(...envois.map((t, i) => vues[i] - t));
+    // Keys sent once the gesture began: before, the driver was still handing the page its arguments.
+    const touche = Math.max(...envois.map((t, i) => (t >= m.debut ? vues[i] - t : 0)));
     await attendre(2500);
     return { ...m, touche, avant, apres, reposee: memoireDuCoeur(maison) };
   } finally {

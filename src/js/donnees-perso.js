@@ -18,6 +18,81 @@
   const PROFONDEUR_MAX = 512;
   // Releasing the object address at once would cancel the download.
 
+  function slugs(valeur, dans) {
+    if (!Array.isArray(valeur)) return;
+    for (const slug of valeur) if (typeof slug === 'string') dans.add(slug);
+  }
+
+  // Counted from the content, never from figures the file may carry.
+  function resumeDuFichier(contenu) {
+    const aventures = Array.isArray(contenu && contenu.aventures) ? contenu.aventures : [];
+    const resume = { aventures: aventures.length, captures: 0, chromatiques: 0, journal: 0, noms: [] };
+    for (const aventure of aventures) {
+      const a = aventure && typeof aventure === 'object' ? aventure : {};
+      const save = a.dex && typeof a.dex === 'object' ? a.dex : {};
+      const captures = new Set();
+      const chromatiques = new Set();
+      slugs(save.captures, captures);
+      slugs(save.caught, captures);
+      slugs(save.shiny, chromatiques);
+      if (save.dex && typeof save.dex === 'object') {
+        for (const bucket of Object.values(save.dex)) {
+          if (!bucket || typeof bucket !== 'object') continue;
+          slugs(bucket.caught, captures);
+          slugs(bucket.shiny, chromatiques);
+        }
+      }
+      resume.captures += captures.size;
+      resume.chromatiques += chromatiques.size;
+      resume.journal += Array.isArray(a.historique) ? a.historique.length : 0;
+      resume.noms.push(typeof a.nom === 'string' && a.nom.trim() !== '' ? a.nom : '(sans nom)');
+    }
+    return resume;
+  }
+
+  // Walked with a stack of its own: a recursive walk would fail just as the copies do.
+  function tropImbrique(valeur) {
+    const aVoir = [[valeur, 1]];
+    while (aVoir.length > 0) {
+      const [v, profondeur] = aVoir.pop();
+      if (!v || typeof v !== 'object') continue;
+      if (profondeur > PROFONDEUR_MAX) return true;
+      for (const enfant of Object.values(v)) if (enfant && typeof enfant === 'object') aVoir.push([enfant, profondeur + 1]);
+    }
+    return false;
+  }
+
+  // What the page needs of an imported file, read from its text: the content, or why it cannot be
+  // imported ("illisible", "imbrique"), its format, its export date and what it holds.
+  function lireUnExport(texte) {
+    let contenu;
+    try {
+      contenu = JSON.parse(texte);
+    } catch (e) {
+      return { erreur: e instanceof RangeError ? 'imbrique' : 'illisible' };
+    }
+    const objet = contenu && typeof contenu === 'object' && !Array.isArray(contenu);
+    const lu = {
+      contenu,
+      format: objet && typeof contenu.format === 'string' ? contenu.format : undefined,
+      exporteLe: objet && typeof contenu.exporteLe === 'string' ? contenu.exporteLe : undefined,
+    };
+    if (lu.format !== FORMAT_EXPORT) return lu;
+    if (tropImbrique(contenu)) return { ...lu, erreur: 'imbrique' };
+    return { ...lu, resume: resumeDuFichier(contenu) };
+  }
+
+  // In a Worker, this file only reads imported files, so that tens of megabytes are parsed, walked
+  // and counted away from the page's thread; the text goes back, the parsed content stays here.
+  if (typeof document === 'undefined') {
+    self.onmessage = (e) => {
+      const texte = new FileReaderSync().readAsText(e.data);
+      const { contenu, ...lu } = lireUnExport(texte);
+      self.postMessage({ ...lu, texte: lu.erreur ? undefined : texte });
+    };
+    return;
+  }
+
   const exportBtn = document.getElementById('exportBtn');
   const exportEtat = document.getElementById('exportEtat');
   const importBtn = document.getElementById('importBtn');
@@ -80,38 +155,6 @@
 
   // ---- Import ----
 
-  function slugs(valeur, dans) {
-    if (!Array.isArray(valeur)) return;
-    for (const slug of valeur) if (typeof slug === 'string') dans.add(slug);
-  }
-
-  // Counted from the content, never from figures the file may carry.
-  function resumeDuFichier(contenu) {
-    const aventures = Array.isArray(contenu && contenu.aventures) ? contenu.aventures : [];
-    const resume = { aventures: aventures.length, captures: 0, chromatiques: 0, journal: 0, noms: [] };
-    for (const aventure of aventures) {
-      const a = aventure && typeof aventure === 'object' ? aventure : {};
-      const save = a.dex && typeof a.dex === 'object' ? a.dex : {};
-      const captures = new Set();
-      const chromatiques = new Set();
-      slugs(save.captures, captures);
-      slugs(save.caught, captures);
-      slugs(save.shiny, chromatiques);
-      if (save.dex && typeof save.dex === 'object') {
-        for (const bucket of Object.values(save.dex)) {
-          if (!bucket || typeof bucket !== 'object') continue;
-          slugs(bucket.caught, captures);
-          slugs(bucket.shiny, chromatiques);
-        }
-      }
-      resume.captures += captures.size;
-      resume.chromatiques += chromatiques.size;
-      resume.journal += Array.isArray(a.historique) ? a.historique.length : 0;
-      resume.noms.push(typeof a.nom === 'string' && a.nom.trim() !== '' ? a.nom : '(sans nom)');
-    }
-    return resume;
-  }
-
   function lireTexte(fichier) {
     if (typeof fichier.text === 'function') return fichier.text();
     return new Promise((resoudre, rejeter) => {
@@ -122,16 +165,31 @@
     });
   }
 
-  // Walked with a stack of its own: a recursive walk would fail just as the copies do.
-  function tropImbrique(valeur) {
-    const aVoir = [[valeur, 1]];
-    while (aVoir.length > 0) {
-      const [v, profondeur] = aVoir.pop();
-      if (!v || typeof v !== 'object') continue;
-      if (profondeur > PROFONDEUR_MAX) return true;
-      for (const enfant of Object.values(v)) if (enfant && typeof enfant === 'object') aVoir.push([enfant, profondeur + 1]);
-    }
-    return false;
+  // Read by a Worker where the engine has them, else here: what lireUnExport says of the file, with
+  // its text to send (from a Worker) or its content.
+  function lireLeFichier(fichier) {
+    const ici = () => lireTexte(fichier).then(lireUnExport, () => ({ erreur: 'illisible' }));
+    if (typeof Worker !== 'function') return ici();
+    return new Promise((resoudre) => {
+      let lecteur;
+      try {
+        lecteur = new Worker('js/donnees-perso.js');
+      } catch (e) {
+        resoudre(ici());
+        return;
+      }
+      lecteur.onmessage = (e) => {
+        lecteur.terminate();
+        resoudre(e.data);
+      };
+      // A Worker that cannot start or read the file: read here, where a failure has its own text.
+      lecteur.onerror = (e) => {
+        e.preventDefault();
+        lecteur.terminate();
+        resoudre(ici());
+      };
+      lecteur.postMessage(fichier);
+    });
   }
 
   function texteTropImbrique() {
@@ -144,11 +202,11 @@
     return texteCoupe(nom, AVENTURE_NOM_MAX);
   }
 
-  function noteImport(contenu, resume) {
+  function noteImport({ exporteLe }, resume) {
     let note = 'Les collections SE RÉUNISSENT : rien n\'est écrasé et rien n\'est décoché. Une aventure du fichier '
       + 'qui porte le nom d\'une des tiennes la complète ; les autres sont créées à côté, jamais en aventure par défaut.';
-    if (typeof contenu.exporteLe === 'string' && contenu.exporteLe !== '') {
-      const date = typeof jourLisible === 'function' ? jourLisible(contenu.exporteLe) : contenu.exporteLe;
+    if (typeof exporteLe === 'string' && exporteLe !== '') {
+      const date = typeof jourLisible === 'function' ? jourLisible(exporteLe) : exporteLe;
       note += ` Ce fichier a été exporté le ${date}.`;
     }
     if (resume.noms.length > 0) {
@@ -203,12 +261,12 @@
     if (!fichier) return;
     try {
       ecrire(importEtat, 'Lecture…');
-      let contenu;
-      try {
-        contenu = JSON.parse(await lireTexte(fichier));
-      } catch (e) {
+      const lu = await lireLeFichier(fichier);
+      const { format } = lu;
+      // The file is not JSON, or too deep for the engine to parse: said before its format.
+      if (lu.erreur && format !== FORMAT_EXPORT) {
         ecrire(importEtat, '');
-        if (e instanceof RangeError) {
+        if (lu.erreur === 'imbrique') {
           await prevenirErreur('Fichier trop imbriqué', texteTropImbrique());
           return;
         }
@@ -216,7 +274,6 @@
           'Ce n\'est pas du JSON valide. Choisis le fichier tel qu\'il a été téléchargé, sans l\'ouvrir ni le modifier.');
         return;
       }
-      const format = contenu && typeof contenu === 'object' && !Array.isArray(contenu) ? contenu.format : undefined;
       const version = typeof format === 'string' ? /^curioledger-(\d+)$/.exec(format) : null;
       if (version && Number(version[1]) > 1) {
         ecrire(importEtat, '');
@@ -232,12 +289,12 @@
           + '« Télécharger mes données », ici comme sur le site.');
         return;
       }
-      if (tropImbrique(contenu)) {
+      if (lu.erreur) {
         ecrire(importEtat, '');
         await prevenirErreur('Fichier trop imbriqué', texteTropImbrique());
         return;
       }
-      const resume = resumeDuFichier(contenu);
+      const { resume } = lu;
       if (resume.aventures === 0) {
         ecrire(importEtat, '');
         await prevenirErreur('Rien à importer', 'Ce fichier ne contient aucune aventure : il n\'y a rien à verser dans ton compte.');
@@ -252,14 +309,15 @@
           ligneCompte(resume.chromatiques, 'chromatique'),
           ligneCompte(resume.journal, 'ligne de journal', 'lignes de journal'),
         ],
-        note: noteImport(contenu, resume),
+        note: noteImport(lu, resume),
         libelleAction: 'Importer',
       });
       if (!accepte) {
         ecrire(importEtat, '');
         return;
       }
-      await verserLeFichier(contenu);
+      // Parsed again only now, once the trainer said yes: the Worker's copy stayed with it.
+      await verserLeFichier(lu.contenu ?? JSON.parse(lu.texte));
     } finally {
       // Choosing the same file again must start a new import.
       occuper(importBtn, false);

@@ -93,7 +93,8 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   await s.executer("document.getElementById('confirmValider').click(); return null;");
 
   // Files chosen from the disk: each refusal in the program's words, and a file of 20 MB comes to
-  // the question with its summary.
+  // the question with its summary, read away from the page's thread (it parses no large text
+  // before the question), then reaches the service whole.
   const historique = Array.from({ length: 17000 }, (_, i) => ({ slug: `p${i % 1000}`, dex: 'national', quand: '2026-12-01T10:00:00Z' }));
   const gros = JSON.stringify({
     format: 'curioledger-1',
@@ -108,6 +109,14 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     ['gros.json', gros, 'Verser ce fichier dans ton compte ?',
       ['20 aventures', '20000 captures', '0 chromatique', '340000 lignes de journal']],
   ];
+  await s.executer(`const parse = JSON.parse;
+    window.__grandsTextesLus = 0;
+    JSON.parse = function (texte, ...reste) {
+      if (typeof texte === 'string' && texte.length > 1e6) window.__grandsTextesLus += 1;
+      return parse.call(this, texte, ...reste);
+    };
+    return null;`);
+  await service.sur('POST', '/api/import', 200, { aventures: 20, creees: 20, gagnees: 20000, journalisees: 340000 });
   for (const [nom, texte, titre, resumeAttendu] of cas) {
     const chemin = path.join(maison.racine, nom);
     fs.writeFileSync(chemin, texte);
@@ -118,7 +127,14 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     if (resumeAttendu) {
       assert.deepEqual(await s.executer(
         "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"), resumeAttendu);
-      await s.executer("document.getElementById('confirmAnnuler').click(); return null;");
+      assert.equal(await s.executer('return window.__grandsTextesLus;'), 0);
+      const avant = (await service.requetes()).length;
+      await s.executer("document.getElementById('confirmValider').click(); return null;");
+      await s.attendreQue(`document.getElementById('confirmOverlay').style.display === 'flex'
+        && document.getElementById('confirmTitre').textContent === "C'est versé"`);
+      const envoi = (await service.requetes()).slice(avant).find((r) => r.methode === 'POST' && r.cible === '/api/import');
+      assert.deepEqual(JSON.parse(envoi.corps), JSON.parse(texte));
+      await s.executer("document.getElementById('confirmValider').click(); return null;");
     } else {
       await s.executer("document.getElementById('confirmValider').click(); return null;");
     }

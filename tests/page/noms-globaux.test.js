@@ -18,7 +18,7 @@ const NOMS_A_VENIR = [
 ];
 
 // What the web view itself may lack, or the test document does, guarded for that reason.
-const NOMS_DU_NAVIGATEUR = ['EyeDropper', 'IntersectionObserver', 'ResizeObserver', 'requestIdleCallback'];
+const NOMS_DU_NAVIGATEUR = ['EyeDropper', 'IntersectionObserver', 'ResizeObserver', 'requestIdleCallback', 'Worker'];
 
 // The replacements the page relies on: the account module's own sign-in
 // check and save entry points, the appearance settings' wrapped theme and the
