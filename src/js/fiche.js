@@ -1198,22 +1198,29 @@
 
   function indexDesEnfants() {
     const fiches = fichesEmbarquees();
-    if (!fiches) return new Map();
-    if (enfantsIndex && enfantsIndex.fiches === fiches) return enfantsIndex.parParent;
+    if (!fiches) return { parParent: new Map(), parForme: new Map() };
+    if (enfantsIndex && enfantsIndex.fiches === fiches) return enfantsIndex;
+    // By species, and by form for a form's own walk: a form counts there only
+    // when the data gives it a step of its own.
     const parParent = new Map();
-    const ids = Object.keys(fiches.especes).map(Number).filter((id) => id <= 10000).sort((a, b) => a - b);
+    const parForme = new Map();
+    const ajouter = (index, cle, id) => {
+      if (!index.has(cle)) index.set(cle, []);
+      index.get(cle).push(id);
+    };
+    const ids = Object.keys(fiches.especes).map(Number).sort((a, b) => a - b);
     for (const id of ids) {
       const evo = fiches.especes[id] && fiches.especes[id].evo;
-      if (!evo || evo.de === null || evo.de === undefined) continue;
-      if (!parParent.has(evo.de)) parParent.set(evo.de, []);
-      parParent.get(evo.de).push(id);
+      if (!evo) continue;
+      if (id <= 10000 && evo.de !== null && evo.de !== undefined) ajouter(parParent, evo.de, id);
+      if ((id <= 10000 || evo.versForme === id) && evo.deForme !== null && evo.deForme !== undefined) ajouter(parForme, evo.deForme, id);
     }
-    enfantsIndex = { fiches, parParent };
-    return parParent;
+    enfantsIndex = { fiches, parParent, parForme };
+    return enfantsIndex;
   }
 
   function enfantsDe(speciesId) {
-    return indexDesEnfants().get(speciesId) || [];
+    return indexDesEnfants().parParent.get(speciesId) || [];
   }
 
   function evolutionDe(speciesId) {
@@ -1344,11 +1351,7 @@
 
   // The forms that evolve from this one form (Pumpkaboo Super to Gourgeist Super), in id order.
   function enfantsDeLaForme(formeId) {
-    const fiches = fichesEmbarquees();
-    return Object.keys(fiches.especes).map(Number).filter((id) => {
-      const evo = fiches.especes[id].evo;
-      return evo && evo.deForme === formeId && (id <= 10000 || evo.versForme === id);
-    }).sort((a, b) => a - b);
+    return indexDesEnfants().parForme.get(formeId) || [];
   }
 
   // The chain of ancestors, then every descendant breadth first: sibling
