@@ -6,7 +6,7 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur, canalDuCoeur (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · dresseurConnu (serveur) · chargerApparence (apparence)
 
@@ -223,11 +223,20 @@
     return { cle: pluriel(n, un, plusieurs), valeur: n };
   }
 
-  async function verserLeFichier(contenu) {
+  // The text a Worker checked goes as it stands where the channel takes written arguments: parsing
+  // tens of megabytes again and writing them back would hold the page's thread.
+  function argumentsDImport(lu) {
+    if (lu.contenu !== undefined) return { contenu: lu.contenu };
+    const coeur = canalDuCoeur();
+    if (coeur && typeof coeur.ecrits === 'function') return coeur.ecrits(`{"contenu":${lu.texte}}`);
+    return { contenu: JSON.parse(lu.texte) };
+  }
+
+  async function verserLeFichier(args) {
     occuper(importBtn);
     ecrire(importEtat, 'Import en cours…');
     try {
-      const rapport = (await invoke('importer', { contenu })) ?? {};
+      const rapport = (await invoke('importer', args)) ?? {};
       const gagnees = nombre(rapport.gagnees);
       const journal = nombre(rapport.journalisees);
       ecrire(importEtat, `${gagnees} ${pluriel(gagnees, 'capture ajoutée', 'captures ajoutées')}, `
@@ -316,8 +325,7 @@
         ecrire(importEtat, '');
         return;
       }
-      // Parsed again only now, once the trainer said yes: the Worker's copy stayed with it.
-      await verserLeFichier(lu.contenu ?? JSON.parse(lu.texte));
+      await verserLeFichier(argumentsDImport(lu));
     } finally {
       // Choosing the same file again must start a new import.
       occuper(importBtn, false);

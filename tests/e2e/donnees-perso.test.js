@@ -93,8 +93,8 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   await s.executer("document.getElementById('confirmValider').click(); return null;");
 
   // Files chosen from the disk: each refusal in the program's words, and a file of 20 MB comes to
-  // the question with its summary, read away from the page's thread (it parses no large text
-  // before the question), then reaches the service whole.
+  // the question with its summary, then reaches the service whole, read and sent away from the
+  // page's thread (which never parses its text).
   const historique = Array.from({ length: 17000 }, (_, i) => ({ slug: `p${i % 1000}`, dex: 'national', quand: '2026-12-01T10:00:00Z' }));
   const gros = JSON.stringify({
     format: 'curioledger-1',
@@ -127,11 +127,11 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     if (resumeAttendu) {
       assert.deepEqual(await s.executer(
         "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"), resumeAttendu);
-      assert.equal(await s.executer('return window.__grandsTextesLus;'), 0);
       const avant = (await service.requetes()).length;
       await s.executer("document.getElementById('confirmValider').click(); return null;");
       await s.attendreQue(`document.getElementById('confirmOverlay').style.display === 'flex'
         && document.getElementById('confirmTitre').textContent === "C'est versé"`);
+      assert.equal(await s.executer('return window.__grandsTextesLus;'), 0);
       const envoi = (await service.requetes()).slice(avant).find((r) => r.methode === 'POST' && r.cible === '/api/import');
       assert.deepEqual(JSON.parse(envoi.corps), JSON.parse(texte));
       await s.executer("document.getElementById('confirmValider').click(); return null;");

@@ -48,6 +48,17 @@ test('invoke résout la valeur et rejette avec le texte nu du cœur', async () =
   assert.deepEqual(envois, [{ commande: 'etat', args: {} }, { commande: 'lire_dex', args: { profil: 3 } }]);
 });
 
+test('des arguments déjà écrits partent tels quels, les autres écrits par invoke', async () => {
+  const { hd, envois } = ouvrir(() => succes(null));
+  await hd.core.invoke('importer', hd.core.ecrits('{"contenu": {"format":"curioledger-1"}}'));
+  // A look-alike from the page's data is arguments like any other.
+  await hd.core.invoke('importer', JSON.parse('{"ecrits":"{}"}'));
+  assert.deepEqual(envois, [
+    { commande: 'importer', args: { contenu: { format: 'curioledger-1' } } },
+    { commande: 'importer', args: { ecrits: '{}' } },
+  ]);
+});
+
 test('invoke rejette une réponse illisible, des arguments cycliques et un canal absent', async () => {
   const { hd } = ouvrir(() => 'pas du json');
   await assert.rejects(hd.core.invoke('etat'), (e) => typeof e === 'string' && e.includes('illisible'));

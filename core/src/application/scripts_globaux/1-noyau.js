@@ -30,11 +30,20 @@
     });
   }
 
+  // Arguments the caller holds already written, as one JSON value it has checked (an imported file,
+  // parsed in a Worker): sent as they stand, rather than parsed and written again on the page's thread.
+  const ECRITS = Symbol('arguments écrits');
+  function ecrits(texte) {
+    return Object.freeze({ [ECRITS]: String(texte) });
+  }
+
   // Rejects with the core's bare failure text, as the page compares it ("SESSION_INVALIDE").
   function invoke(commande, args) {
     let enveloppe;
     try {
-      enveloppe = JSON.stringify({ commande: String(commande), arguments: args === undefined ? {} : args });
+      enveloppe = args !== null && typeof args === 'object' && Object.hasOwn(args, ECRITS)
+        ? '{"commande":' + JSON.stringify(String(commande)) + ',"arguments":' + args[ECRITS] + '}'
+        : JSON.stringify({ commande: String(commande), arguments: args === undefined ? {} : args });
     } catch (e) {
       return Promise.reject('Arguments invalides pour ' + commande + ' : ' + e.message);
     }
@@ -89,7 +98,7 @@
   }
 
   const objet = {
-    core: { invoke },
+    core: { invoke, ecrits },
     event: { listen, unlisten: (evenement, id) => unlisten(evenement, id), emit },
     app: {
       getVersion: () => invoke('plugin:app|version'),
