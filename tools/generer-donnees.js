@@ -28,7 +28,7 @@ const {
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
 const { construireLieux, ENTETE_LIEUX } = require("./donnees/lieux");
-const { METHODES_FR, LIEUX_FR, OBJETS_FR, enFrancais } = require("./donnees/francais");
+const { OBJETS_FR, enFrancais, nomsDesLieux, nomsDesMethodes } = require("./donnees/francais");
 const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon");
 const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
 const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
@@ -535,8 +535,8 @@ function lireDico(table, evos) {
   }
   return {
     talents: lireTalents(table),
-    lieux: enObjet(enFrancais(noms(table("location_names"), "location_id", "local_language_id", "name"), LIEUX_FR)),
-    methodes: enObjet(enFrancais(noms(table("encounter_method_prose"), "encounter_method_id", "local_language_id", "name"), METHODES_FR)),
+    lieux: enObjet(nomsDesLieux(table)),
+    methodes: enObjet(nomsDesMethodes(table)),
     versions,
     declencheurs: enObjet(noms(table("evolution_trigger_prose"), "evolution_trigger_id", "local_language_id", "name")),
     objets: enObjet(enFrancais(noms(table("item_names"), "item_id", "local_language_id", "name"), OBJETS_FR), (k) => utilises.objets.has(k)),

@@ -2,6 +2,8 @@
 
 "use strict";
 
+const { noms } = require("./commun");
+
 // French names of the methods that the data API leaves in English.
 const METHODES_FR = {
   32: "Scanner Insulaire", 33: "Appelé en renfort", 34: "Pêche dans les remous", 35: "En secouant un arbre à baies",
@@ -44,4 +46,13 @@ function enFrancais(nomsParId, table) {
   return new Map([...nomsParId].sort((a, b) => a[0] - b[0]));
 }
 
-module.exports = { METHODES_FR, LIEUX_FR, OBJETS_FR, enFrancais };
+// Places and encounter methods by id, {fr, en}, with the French the data lacks.
+function nomsDesLieux(table) {
+  return enFrancais(noms(table("location_names"), "location_id", "local_language_id", "name"), LIEUX_FR);
+}
+
+function nomsDesMethodes(table) {
+  return enFrancais(noms(table("encounter_method_prose"), "encounter_method_id", "local_language_id", "name"), METHODES_FR);
+}
+
+module.exports = { OBJETS_FR, enFrancais, nomsDesLieux, nomsDesMethodes };

@@ -7,7 +7,7 @@
 "use strict";
 
 const { FRANCAIS, noms, nomsDesVersions, dictionnaire, parId } = require("./commun");
-const { METHODES_FR, LIEUX_FR, enFrancais } = require("./francais");
+const { nomsDesLieux, nomsDesMethodes } = require("./francais");
 
 const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible"];
 const MENTIONS = ["introuvable", "echange", "evolution", "offert", "oeuf", "fixe", "troupeau", "rare", "raid",
@@ -80,7 +80,7 @@ function construireLieux(table, page, reserve) {
   const nomEspece = (id) => nomFr.get(id) || (especes.get(id) || {}).identifier || String(id);
 
   // Place text: the place, and its area when the area has a name of its own.
-  const lieux = enFrancais(noms(table("location_names"), "location_id", "local_language_id", "name"), LIEUX_FR);
+  const lieux = nomsDesLieux(table);
   const zonesFr = new Map();
   for (const r of table("location_area_prose")) if (r.local_language_id === FRANCAIS && r.name.trim()) zonesFr.set(r.location_area_id, r.name.trim());
   const zones = new Map(table("location_areas").map((r) => [r.id, r]));
@@ -93,7 +93,7 @@ function construireLieux(table, page, reserve) {
     const suffixe = " (" + lieu + ")";
     return lieu + " (" + (nomZone.endsWith(suffixe) ? nomZone.slice(0, -suffixe.length) : nomZone) + ")";
   };
-  const methodes = noms(table("encounter_method_prose"), "encounter_method_id", "local_language_id", "name");
+  const methodes = nomsDesMethodes(table);
   const ordreMethodes = new Map(table("encounter_methods").map((r) => [r.id, Number(r.order)]));
   const creneaux = new Map(table("encounter_slots").map((r) => [r.id, r]));
   const valeursConditions = new Map(table("encounter_condition_values").map((r) => [r.id, r.identifier]));
@@ -196,7 +196,7 @@ function construireLieux(table, page, reserve) {
             for (const t of v.creneaux.values()) taux += t;
             return [lettre, { min: v.min, max: v.max, taux: Math.min(100, taux) }];
           }));
-          const methode = METHODES_FR[l.methode] || (methodes.get(String(l.methode)) || {}).fr || "méthode " + l.methode;
+          const methode = (methodes.get(String(l.methode)) || {}).fr || "méthode " + l.methode;
           return l.lieu + " • " + methode + parentheses(parVersion, lettresDuJeu);
         }).join("\n");
       const extras = [];
