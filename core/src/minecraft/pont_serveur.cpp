@@ -262,18 +262,25 @@ ReponsePont repondre_route(const RoutePont& route, Pont& pont, const Application
 
 namespace {
 
-// The checks and the routes; the reply, or nothing when there is nothing readable to answer.
+// The reply of a request whose head was read and checked: the refusal, or its route's answer.
+ReponsePont reponse_admise(ConnexionHttp& connexion, const RequeteHttp& requete, AdmissionPont admission, Pont& pont,
+                           const ApplicationPont& app) {
+  if (auto* refus = std::get_if<ReponsePont>(&admission)) return std::move(*refus);
+  const RoutePont& route = std::get<RoutePont>(admission);
+  if (route.quoi != RoutePont::Quoi::ouvrir) return repondre_route(route, pont, app);
+  auto corps = connexion.lire_corps(requete, kCorpsMax + 1);
+  if (!corps) return ReponsePont{400, erreur("corps illisible")};
+  return repondre_ouverture(*corps, pont, app);
+}
+
+// The head, the checks and the routes; the reply, or nothing when there is nothing readable to answer.
 std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
   auto requete = connexion.lire_tete();
   if (!requete) return std::nullopt;
   AdmissionPont admission = admettre_requete_pont(*requete, connexion.pair(), pont);
-  if (auto* refus = std::get_if<ReponsePont>(&admission)) return std::move(*refus);
-  const RoutePont& route = std::get<RoutePont>(admission);
-  if (route.quoi != RoutePont::Quoi::ouvrir) return repondre_route(route, pont, app);
-  if (attend_continuer(*requete)) connexion.envoyer_continuer();
-  auto corps = connexion.lire_corps(*requete, kCorpsMax + 1);
-  if (!corps) return ReponsePont{400, erreur("corps illisible")};
-  return repondre_ouverture(*corps, pont, app);
+  auto* route = std::get_if<RoutePont>(&admission);
+  if (route && route->quoi == RoutePont::Quoi::ouvrir && attend_continuer(*requete)) connexion.envoyer_continuer();
+  return reponse_admise(connexion, *requete, std::move(admission), pont, app);
 }
 
 }  // namespace
@@ -294,21 +301,21 @@ constexpr auto kRepitFil = std::chrono::seconds(30);
 // a new thread waits for a processor far longer than a parked one that is woken.
 class FilsDeRequete : public std::enable_shared_from_this<FilsDeRequete> {
  public:
-  using Service = std::function<void(std::unique_ptr<ConnexionHttp>)>;
+  using Service = std::function<void(RequeteAdmise)>;
   explicit FilsDeRequete(Service servir) : servir_(std::move(servir)) {}
 
   // To a parked thread, or to a new one; false when no thread could be started.
-  bool confier(std::unique_ptr<ConnexionHttp> connexion) {
+  bool confier(RequeteAdmise requete) {
     {
       std::lock_guard<std::mutex> g(verrou_);
       if (libres_ > file_.size()) {
-        file_.push_back(std::move(connexion));
+        file_.push_back(std::move(requete));
         signal_.notify_one();
         return true;
       }
     }
     try {
-      std::thread([soi = shared_from_this(), c = std::move(connexion)]() mutable { soi->tourner(std::move(c)); })
+      std::thread([soi = shared_from_this(), r = std::move(requete)]() mutable { soi->tourner(std::move(r)); })
           .detach();
       return true;
     } catch (const std::system_error&) {
@@ -324,16 +331,16 @@ class FilsDeRequete : public std::enable_shared_from_this<FilsDeRequete> {
   }
 
  private:
-  void tourner(std::unique_ptr<ConnexionHttp> connexion) {
+  void tourner(RequeteAdmise requete) {
     nommer_fil("pont-minecraft-requete");
-    while (connexion) {
-      servir_(std::move(connexion));
+    for (;;) {
+      servir_(std::move(requete));
       std::unique_lock<std::mutex> g(verrou_);
       ++libres_;
       signal_.wait_for(g, kRepitFil, [&] { return ferme_ || !file_.empty(); });
       --libres_;
       if (file_.empty()) return;
-      connexion = std::move(file_.front());
+      requete = std::move(file_.front());
       file_.pop_front();
     }
   }
@@ -341,14 +348,14 @@ class FilsDeRequete : public std::enable_shared_from_this<FilsDeRequete> {
   const Service servir_;
   std::mutex verrou_;
   std::condition_variable signal_;
-  std::deque<std::unique_ptr<ConnexionHttp>> file_;
+  std::deque<RequeteAdmise> file_;
   std::size_t libres_ = 0;
   bool ferme_ = false;
 };
 
 }  // namespace
 
-void servir_requete_pont(std::unique_ptr<ConnexionHttp> connexion, Pont& pont, const ApplicationPont& app) {
+void servir_requete_pont(RequeteAdmise requete, Pont& pont, const ApplicationPont& app) {
   // The slot is given back just before the reply goes out: a client that has its answer and
   // asks again at once is never refused for a slot its last request still held.
   bool rendue = false;
@@ -356,7 +363,10 @@ void servir_requete_pont(std::unique_ptr<ConnexionHttp> connexion, Pont& pont, c
     if (!std::exchange(rendue, true)) pont.en_cours.fetch_sub(1);
   };
   try {
-    traiter_requete_pont(*connexion, pont, app, rendre);
+    ReponsePont reponse =
+        reponse_admise(*requete.connexion, requete.requete, std::move(requete.admission), pont, app);
+    rendre();
+    repondre_json(*requete.connexion, reponse.statut, reponse.corps, std::move(reponse.en_tetes));
   } catch (...) {
     // a request never takes the bridge down
   }
@@ -377,8 +387,11 @@ struct EnAttente {
   Horloge::time_point limite;
   bool refusee = false;  // answered here: what it still sends is dropped
   std::size_t jetes = 0;
+  // Once the head is whole: the request and what its checks decided, handed on with it.
+  RequeteHttp requete;
+  AdmissionPont admission;
   // An "ouvrir" whose body is still coming: it takes a slot only once the body is in.
-  std::optional<RequeteHttp> corps_attendu;
+  bool corps_attendu = false;
 };
 
 // True when the refused client has closed, or its bounds are reached.
@@ -407,28 +420,29 @@ void refuser(EnAttente& e, int statut, const char* texte) { repondre_ici(e, Repo
 
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app) {
   auto fils = std::make_shared<FilsDeRequete>(
-      [pont, app](std::unique_ptr<ConnexionHttp> c) { servir_requete_pont(std::move(c), *pont, *app); });
-  // Admission comes before any check: the ninth is refused whoever sent it.
+      [pont, app](RequeteAdmise r) { servir_requete_pont(std::move(r), *pont, *app); });
+  // Admission comes before any check: the ninth is refused whoever sent it. The checks' verdict
+  // goes with the request: its thread answers it and decides nothing again.
   auto admettre = [&](EnAttente& e) {
     if (pont->en_cours.fetch_add(1) >= kRequetesPontMax) {
       pont->en_cours.fetch_sub(1);
       refuser(e, 503, "occupe");
-    } else if (!fils->confier(std::move(e.connexion))) {
+    } else if (!fils->confier({std::move(e.connexion), std::move(e.requete), std::move(e.admission)})) {
       pont->en_cours.fetch_sub(1);
     }
   };
   auto tete_complete = [&](EnAttente& e) {
-    auto requete = e.connexion->lire_tete();  // whole: returned at once
-    AdmissionPont admission = admettre_requete_pont(*requete, e.connexion->pair(), *pont);
-    auto* route = std::get_if<RoutePont>(&admission);
+    e.requete = *e.connexion->lire_tete();  // whole: returned at once
+    e.admission = admettre_requete_pont(e.requete, e.connexion->pair(), *pont);
+    auto* route = std::get_if<RoutePont>(&e.admission);
     // The hand-off waits for nothing: answered here, so a second start is answered whatever the
     // slots hold.
     if (route && route->quoi == RoutePont::Quoi::premier_plan) return repondre_ici(e, repondre_route(*route, *pont, *app));
     // A body trickling in holds no slot; it has the rest of the request's time to arrive.
     if (route && route->quoi == RoutePont::Quoi::ouvrir) {
-      if (attend_continuer(*requete)) e.connexion->envoyer_continuer();
-      if (!e.connexion->recevoir_corps_sans_attendre(*requete, kCorpsMax + 1)) {
-        e.corps_attendu = std::move(requete);
+      if (attend_continuer(e.requete)) e.connexion->envoyer_continuer();
+      if (!e.connexion->recevoir_corps_sans_attendre(e.requete, kCorpsMax + 1)) {
+        e.corps_attendu = true;
         return;
       }
     }
@@ -460,7 +474,7 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
         continue;
       }
       if (e.corps_attendu) {
-        if (lisible && e.connexion->recevoir_corps_sans_attendre(*e.corps_attendu, kCorpsMax + 1)) admettre(e);
+        if (lisible && e.connexion->recevoir_corps_sans_attendre(e.requete, kCorpsMax + 1)) admettre(e);
         else if (maintenant >= e.limite) refuser(e, 400, "corps illisible");
         continue;
       }

@@ -50,8 +50,6 @@ void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::sh
 // One admitted request: checks, route, exactly one answer; `avant_reponse` runs once, before it is written.
 void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,
                           const std::function<void()>& avant_reponse = {});
-// Body of a request thread: the request, then its slot given back.
-void servir_requete_pont(std::unique_ptr<ConnexionHttp> connexion, Pont& pont, const ApplicationPont& app);
 void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur, std::vector<EnTeteHttp> en_tetes = {});
 std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, const std::string& action,
                                         Json donnees, std::chrono::milliseconds attente);
@@ -68,6 +66,15 @@ struct RoutePont {
   const std::string* defi = nullptr;  // points into the request
 };
 using AdmissionPont = std::variant<ReponsePont, RoutePont>;
+
+// A request whose head the accept thread read and checked, with what the checks decided.
+struct RequeteAdmise {
+  std::unique_ptr<ConnexionHttp> connexion;
+  RequeteHttp requete;
+  AdmissionPont admission;
+};
+// Body of a request thread: the answer to what the accept thread admitted, then its slot given back.
+void servir_requete_pont(RequeteAdmise requete, Pont& pont, const ApplicationPont& app);
 
 // The checks of a request's head (peer, Host, Origin, token or the hand-off's proof) and its route;
 // the refusal otherwise. Bytes only: the head is read by the caller.

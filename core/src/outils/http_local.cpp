@@ -350,7 +350,6 @@ bool ConnexionHttp::recevoir_corps_sans_attendre(const RequeteHttp& requete, std
 bool ConnexionHttp::envoyer(std::string_view octets) { return envoyer_tout(fd_, octets); }
 
 bool ConnexionHttp::envoyer_continuer() {
-  if (std::exchange(continuer_envoye_, true)) return true;
   return envoyer("HTTP/1.1 100 Continue\r\n\r\n");
 }
 

@@ -91,7 +91,7 @@ class ConnexionHttp {
   // Reads what has arrived of that body without waiting; true once lire_corps would answer at
   // once (the body whole or cut at `maximum`, malformed, or the peer gone). After a complete head.
   bool recevoir_corps_sans_attendre(const RequeteHttp& requete, std::size_t maximum);
-  // Interim "100 Continue", sent once however often it is asked.
+  // Interim "100 Continue".
   bool envoyer_continuer();
   // Sends one whole response (the head alone to a HEAD request); false when the client has gone.
   bool repondre(int statut, const std::vector<EnTeteHttp>& en_tetes, std::string_view corps);
@@ -112,7 +112,6 @@ class ConnexionHttp {
   TeteHttp tete_;
   std::string tampon_;  // the body's bytes read ahead
   bool tete_seule_ = false;
-  bool continuer_envoye_ = false;
 };
 
 // A socket listening on 127.0.0.1, close-on-exec.
