@@ -11,6 +11,7 @@
 
 #include "outils/dossiers.hpp"
 #include "outils/empreinte.hpp"
+#include "outils/utf8.hpp"
 #include "minecraft_installation/lanceurs.hpp"
 
 namespace hd {
@@ -58,15 +59,21 @@ std::mutex& une_a_la_fois() {
   return verrou;
 }
 
+// What lies between "hatcherydenbridge-" and `fin` in a file name, letter case as it is.
+std::optional<std::string_view> version_entre(std::string_view nom, std::string_view fin) {
+  constexpr std::string_view prefixe = "hatcherydenbridge-";
+  if (!nom.starts_with(prefixe) || !nom.ends_with(fin) || nom.size() < prefixe.size() + fin.size()) return std::nullopt;
+  return nom.substr(prefixe.size(), nom.size() - prefixe.size() - fin.size());
+}
+
 // "hatcherydenbridge-<version>.jar" in any letter case: the names our builds give the mod. A jar
 // that only begins like it ("hatcherydenbridgeplus.jar") may be another mod, and the repair never
 // removes it.
 std::optional<std::string> version_du_nom(const fs::path& jar) {
-  std::string nom = texte_chemin(jar.filename());
-  for (char& c : nom) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-  const std::string_view prefixe = "hatcherydenbridge-", fin = ".jar";
-  if (!nom.starts_with(prefixe) || !nom.ends_with(fin) || nom.size() <= prefixe.size() + fin.size()) return std::nullopt;
-  return nom.substr(prefixe.size(), nom.size() - prefixe.size() - fin.size());
+  const std::string nom = minuscules(texte_chemin(jar.filename()));
+  auto version = version_entre(nom, ".jar");
+  if (!version || version->empty()) return std::nullopt;
+  return std::string(*version);
 }
 
 // "1.0.0" as numbers; nothing for "dev", "1.0-beta" or an empty part.
@@ -228,12 +235,9 @@ Json version_installee(const fs::path& mods) {
                             : !jars.desactives.empty() ? &jars.desactives[0]
                                                        : nullptr;
   if (!premier) return nullptr;
-  std::string nom = texte_chemin(premier->filename());
-  const std::string prefixe = "hatcherydenbridge-";
+  const std::string nom = texte_chemin(premier->filename());
   for (std::string_view fin : {".jar", ".jar.disabled"}) {
-    if (nom.starts_with(prefixe) && nom.ends_with(fin) && nom.size() >= prefixe.size() + fin.size()) {
-      return nom.substr(prefixe.size(), nom.size() - prefixe.size() - fin.size());
-    }
+    if (auto version = version_entre(nom, fin)) return std::string(*version);
   }
   return "";
 }

@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string minuscules(std::string_view s) {
-  std::string sortie(s);
-  for (char& c : sortie) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return sortie;
-}
-
 // A launcher's files are small; a FIFO or a huge file planted in their place is skipped.
 std::optional<std::string> lire_fichier(const fs::path& chemin) { return lire_fichier_regulier(chemin, 4 << 20); }
 

@@ -100,4 +100,12 @@ std::string majuscule_initiale(std::string texte) {
   return texte;
 }
 
+std::string minuscules(std::string_view texte) {
+  std::string sortie(texte);
+  for (char& c : sortie) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return sortie;
+}
+
 }  // namespace hd
