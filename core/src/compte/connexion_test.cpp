@@ -1,7 +1,6 @@
 #include "compte/connexion.hpp"
 
 #include <arpa/inet.h>
-#include <grp.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -244,8 +243,7 @@ TEST_F(Connexion, DesConnexionsMuettesDUnAutreUtilisateurNeBloquentPasLeVraiReto
   if (enfant == 0) {
     ::close(tube[1]);
     ::close(pret[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
-      ::_exit(2);
+    if (!test::devenir(65534)) ::_exit(2);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(reglages.premier_port);

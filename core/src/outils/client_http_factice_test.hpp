@@ -66,6 +66,12 @@ inline ReponseBrute envoyer(std::uint16_t port, const std::string& octets, const
   return lire_reponse_brute(echanger_brut(port, octets, hote, false));
 }
 
+// Makes this process another user, its groups dropped; false when that is refused (root is needed).
+// For a forked child: it cannot go back.
+inline bool devenir(uid_t uid) {
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
+}
+
 // The same from a child process running as another user (root is needed to become one).
 inline ReponseBrute envoyer_en_tant_que(uid_t uid, std::uint16_t port, const std::string& octets, bool ipv6 = false) {
   int tube[2];
@@ -73,7 +79,7 @@ inline ReponseBrute envoyer_en_tant_que(uid_t uid, std::uint16_t port, const std
   pid_t enfant = ::fork();
   if (enfant == 0) {
     ::close(tube[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(2);
+    if (!devenir(uid)) ::_exit(2);
     std::string tout = echanger_brut(port, octets, "127.0.0.1", ipv6);
     for (std::size_t ecrits = 0; ecrits < tout.size();) {
       ssize_t n = ::write(tube[1], tout.data() + ecrits, tout.size() - ecrits);

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,8 +107,7 @@ TEST(PairTcpDUnUtilisateur, UnPairDeRootNEstPasLeSien) {
   ASSERT_EQ(::pipe(pret), 0);
   pid_t enfant = ::fork();
   if (enfant == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
-      ::_exit(2);
+    if (!test::devenir(65534)) ::_exit(2);
     auto ecouteur = EcouteurLoopback::lier(0);
     std::uint16_t port = ecouteur ? ecouteur->port() : 0;
     if (::write(pret[1], &port, sizeof port) != sizeof port || !ecouteur) ::_exit(3);
