@@ -17,7 +17,7 @@ bool que_des_chiffres(const std::string& t) {
 }  // namespace
 
 std::optional<ReponseScriptee> AccesFactice::repondre(const RequeteRecue& requete) {
-  std::string chemin = requete.cible.substr(0, requete.cible.find('?'));
+  std::string chemin = sans_requete(requete.cible);
   if (chemin != RACINE && !chemin.starts_with(RACINE + "/")) return std::nullopt;
   // Nobody of the fake has signed in: the known trainers are none.
   if (chemin == RACINE + "/dresseurs") return ReponseScriptee::json(200, nlohmann::json::array());

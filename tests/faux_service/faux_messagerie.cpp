@@ -25,7 +25,7 @@ std::string decoder(const std::string& t) {
 void MessagerieFactice::dresseur(const std::string& jeton, const std::string& pseudo) { dresseurs_[jeton] = pseudo; }
 
 std::optional<ReponseScriptee> MessagerieFactice::repondre(const RequeteRecue& requete) {
-  std::string chemin = requete.cible.substr(0, requete.cible.find('?'));
+  std::string chemin = sans_requete(requete.cible);
   const bool messages = chemin == "/api/messages" || chemin.starts_with("/api/messages/");
   const bool images = chemin == "/api/images" || chemin.starts_with("/api/images/");
   if (!messages && !images) return std::nullopt;

@@ -7,10 +7,10 @@ namespace {
 
 // The adventure a call names, or nullopt for one that names none.
 std::optional<long> profil_de(const std::string& cible) {
-  auto debut = cible.find("profil=");
-  if (debut == std::string::npos || (debut > 0 && cible[debut - 1] != '?' && cible[debut - 1] != '&'))
-    return std::nullopt;
-  return std::strtol(cible.c_str() + debut + 7, nullptr, 10);
+  auto cles = requete_de(cible);
+  auto it = cles.find("profil");
+  if (it == cles.end()) return std::nullopt;
+  return std::strtol(it->second.c_str(), nullptr, 10);
 }
 
 std::size_t taille_de(const nlohmann::json& save, const char* cle) {
@@ -35,7 +35,7 @@ nlohmann::json SauvegardesFactices::saves() const {
 }
 
 std::optional<ReponseScriptee> SauvegardesFactices::repondre(const RequeteRecue& requete) {
-  if (!actives_ || requete.cible.substr(0, requete.cible.find('?')) != "/api/dex") return std::nullopt;
+  if (!actives_ || sans_requete(requete.cible) != "/api/dex") return std::nullopt;
   long profil = profil_de(requete.cible).value_or(defaut_);
   std::optional<ReponseScriptee> reponse;
   if (requete.methode == "GET") {

@@ -20,8 +20,6 @@ std::string minuscules(std::string t) {
   return t;
 }
 
-std::string sans_requete(const std::string& cible) { return cible.substr(0, cible.find('?')); }
-
 struct sigaction sigpipe_actuel() {
   struct sigaction actuel {};
   ::sigaction(SIGPIPE, nullptr, &actuel);
@@ -44,6 +42,22 @@ void ecrire(const ReponseScriptee& r, httplib::Response& res) {
   }
 }
 
+std::string defi_s256(const std::string& verifieur) {
+  unsigned char empreinte[32];
+  unsigned int taille = 0;
+  EVP_Digest(verifieur.data(), verifieur.size(), empreinte, &taille, EVP_sha256(), nullptr);
+  unsigned char texte[64];
+  int n = EVP_EncodeBlock(texte, empreinte, int(taille));
+  std::string sortie(reinterpret_cast<char*>(texte), std::size_t(n));
+  while (!sortie.empty() && sortie.back() == '=') sortie.pop_back();
+  for (char& c : sortie) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  return sortie;
+}
+
+}  // namespace
+
+std::string sans_requete(const std::string& cible) { return cible.substr(0, cible.find('?')); }
+
 std::map<std::string, std::string> requete_de(const std::string& cible) {
   std::map<std::string, std::string> cles;
   auto debut = cible.find('?');
@@ -58,20 +72,6 @@ std::map<std::string, std::string> requete_de(const std::string& cible) {
   }
   return cles;
 }
-
-std::string defi_s256(const std::string& verifieur) {
-  unsigned char empreinte[32];
-  unsigned int taille = 0;
-  EVP_Digest(verifieur.data(), verifieur.size(), empreinte, &taille, EVP_sha256(), nullptr);
-  unsigned char texte[64];
-  int n = EVP_EncodeBlock(texte, empreinte, int(taille));
-  std::string sortie(reinterpret_cast<char*>(texte), std::size_t(n));
-  while (!sortie.empty() && sortie.back() == '=') sortie.pop_back();
-  for (char& c : sortie) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  return sortie;
-}
-
-}  // namespace
 
 std::optional<std::string> RequeteRecue::en_tete(const std::string& nom) const {
   auto it = en_tetes.find(nom);

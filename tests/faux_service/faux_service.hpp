@@ -36,6 +36,11 @@ struct RequeteRecue {
   nlohmann::json en_json() const;
 };
 
+// The target's path, its query cut off.
+std::string sans_requete(const std::string& cible);
+// The query's keys and their values as sent, nothing decoded; a part without "=" is left out.
+std::map<std::string, std::string> requete_de(const std::string& cible);
+
 struct ReponseScriptee {
   enum class Mode {
     normale,

@@ -111,6 +111,9 @@ TEST(ServiceFacticePilote, GardeLaDerniereSauvegardeDeChaqueAventure) {
   EXPECT_EQ(nlohmann::json::parse(client.Get("/api/dex?profil=3")->body)["captures"].size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(client.Post("/api/dex?profil=4", "{}", "application/json")->body)["profilId"], 4);
   EXPECT_EQ(client.Post("/api/dex?profil=4", "pas du JSON", "application/json")->status, 400);
+  // Only the key itself names the adventure.
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/api/dex?xprofil=4")->body)["captures"].size(), 2u);
+  EXPECT_EQ(client.Get("/api/dex?xprofil=3&profil=4")->body, "{}");
   // A scripted route still wins over the kept save.
   ASSERT_TRUE(client.Post("/__faux/sur", R"({"methode":"GET","chemin":"/api/dex","reponse":{"corps":{"dex":{}}}})",
                           "application/json"));
