@@ -9,6 +9,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { Session, creerMaison, attendre, echangeJson, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
+const { focaliserX } = require('./touches-x');
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
@@ -171,9 +172,7 @@ test('mille pressions d’Espace et deux cents du raccourci global, chacune comp
     window.addEventListener('keyup', (e) => { if (e.code === 'Space') window.__relachees += 1; }, true);
     window.__HATCHERYDEN__.event.listen('chasse-pas', () => { window.__pas += 1; });
     document.activeElement.blur(); return null;`);
-  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^HatcheryDen$'],
-    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
-  execFileSync('xdotool', ['windowfocus', '--sync', fenetre]);
+  focaliserX();
 
   const compteur = () => s.executer("return [window.__relachees, window.__pas, chasses[0].compteur, document.querySelector('.chasse-valeur').textContent];");
   execFileSync('xdotool', ['key', '--delay', '1', ...Array(1000).fill('space')]);

@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const { ouvrirConnecte, affichee } = require('./parcours');
 const { capturer } = require('./webdriver');
-const { DECRIRE, brancherX, tabX, taperX, touchesX } = require('./touches-x');
+const { DECRIRE, fenetreX, brancherX, tabX, taperX, touchesX } = require('./touches-x');
 
 
 // A key from X, then the focus once `condition` holds.
@@ -157,7 +157,7 @@ test('à gros texte : premier lancement passé, onglets des jeux de la fiche, pa
   const { x, y } = await s.executer(`const r = document.getElementById('authAnnuler').getBoundingClientRect();
     const echelle = window.outerWidth / window.innerWidth;
     return { x: Math.round((r.left + r.width / 2) * echelle), y: Math.round((r.top + r.height / 2) * echelle) };`);
-  const fenetre = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^HatcheryDen$'], { encoding: 'utf8' }).trim().split('\n')[0];
+  const fenetre = fenetreX();
   execFileSync('xdotool', ['mousemove', '--window', fenetre, String(x), String(y), 'click', '1']);
   await s.attendreQue(`!(${affichee('authOverlay')})`);
   assert.equal(await s.executer("return document.querySelector(':focus-visible') ? document.querySelector(':focus-visible').outerHTML.slice(0, 80) : null;"),

@@ -1,5 +1,6 @@
 'use strict';
-// Real X keys for the end-to-end files: Tab and Shift+Tab as the keyboard gives them to the window.
+// The program's X window and real X keys for the end-to-end files: Tab and Shift+Tab as the
+// keyboard gives them to the window.
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 
@@ -8,12 +9,24 @@ const DECRIRE = `const a = document.activeElement;
 
 const dedans = (overlay) => `document.getElementById(${JSON.stringify(overlay)}).contains(document.activeElement)`;
 
+// The program's X window, waited for until it shows; `pid` picks one program's when two are up.
+function fenetreX(pid) {
+  const de = pid === undefined ? [] : ['--pid', String(pid)];
+  return execFileSync('xdotool', ['search', '--sync', '--onlyvisible', ...de, '--name', '^HatcheryDen$'],
+    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+}
+
+// The same window, once it holds the keyboard's focus: X keys sent after reach it.
+function focaliserX(pid) {
+  const fenetre = fenetreX(pid);
+  execFileSync('xdotool', ['windowfocus', '--sync', fenetre]);
+  return fenetre;
+}
+
 // Real key presses from X, as the keyboard gives them to the window (Shift+Tab reaches the page as
 // key "Unidentified"); each waited for by its release, after which what the key does is done.
 async function brancherX(s) {
-  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^HatcheryDen$'],
-    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
-  execFileSync('xdotool', ['windowfocus', '--sync', fenetre]);
+  focaliserX();
   await s.executer(`window.__relachees = 0;
     window.addEventListener('keyup', (e) => { if (e.code === 'Tab' || e.keyCode === 9) window.__relachees += 1; }, true);
     return null;`);
@@ -68,4 +81,4 @@ async function tabulationPiegee(s, overlay) {
   return tours;
 }
 
-module.exports = { DECRIRE, dedans, brancherX, tabX, taperX, touchesX, tabulationPiegee };
+module.exports = { DECRIRE, dedans, fenetreX, focaliserX, brancherX, tabX, taperX, touchesX, tabulationPiegee };

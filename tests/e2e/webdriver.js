@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawn, execFileSync } = require('node:child_process');
+const { focaliserX } = require('./touches-x');
 
 const PROGRAMME = process.env.HATCHERYDEN_EXE || path.join(__dirname, '..', '..', 'build', 'core', 'hatcheryden');
 // The window program the launcher becomes, where the launcher looks for it (as installed too).
@@ -358,10 +359,8 @@ async function refusAuDepart(t, maison) {
   // 'close', not 'exit': the refusal is only whole once standard error is drained.
   const fin = new Promise((r) => programme.once('close', (code) => r(code)));
   t.after(() => programme.exitCode === null && programme.kill('SIGKILL'));
-  const fenetre = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(programme.pid), '--name', '^HatcheryDen$'],
-    { timeout: 60000, encoding: 'utf8' }).trim().split('\n')[0];
+  focaliserX(programme.pid);
   const attendait = programme.exitCode === null;
-  execFileSync('xdotool', ['windowfocus', fenetre]);
   execFileSync('xdotool', ['key', 'Return']);
   return { attendait, code: await fin, erreurs };
 }
