@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, poserSession, refusAuDepart } = require('./webdriver');
+const { Session, creerMaison, ouvrirSurLeDex, poserSession, refusAuDepart } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const IDENTIFIANT = 'fr.ardenvel.curioledger';
@@ -70,10 +70,7 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   const env = { HATCHERYDEN_API: service.origine };
 
   // A tick the service could not take: it lives in the local copy only.
-  s = await Session.ouvrir(maison, env);
-  await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
-  await s.executer("showPage('national'); return null;");
-  await s.attendreQue("document.querySelector('#list .card .chip-check')");
+  s = await ouvrirSurLeDex(maison, service);
   await s.cliquer('#list .card .chip-check');
   await s.attendreQue('caughtSet.size === 1');
   const coche = await s.executer('return [...caughtSet][0];');
