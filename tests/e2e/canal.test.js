@@ -3,6 +3,8 @@
 // loads, cannot reach the core; and it dispatches the page's messages in the order they were sent.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { Session, creerMaison, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
@@ -65,4 +67,24 @@ test('une grande sauvegarde puis une petite : le compte garde la dernière', asy
   const envois = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible === '/api/dex?profil=4');
   assert.deepEqual(envois.map((r) => JSON.parse(r.corps).captures.length), [200000, 3]);
   assert.deepEqual((await service.sauvegardes())['4'].captures, ['pokemon-0', 'pokemon-1', 'pokemon-2']);
+});
+
+// The window closed right after a large message, while the core still reads it: it is carried out
+// all the same, here the core's local copy of a large collection.
+test('la fenêtre fermée juste après un grand message : il est tout de même traité', async (t) => {
+  const maison = creerMaison();
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  t.after(async () => {
+    await s.fermer().catch(() => {});
+    await maison.effacer();
+  });
+  await s.attendreQue("document.readyState === 'complete'");
+  const copie = JSON.stringify({ caught: Array.from({ length: 150000 }, (_, i) => `pokemon-${i}`), enAttente: true });
+  assert.ok(copie.length > 2 * 1024 * 1024);
+  await s.executer(`window.__HATCHERYDEN__.core.invoke('ecrire_copie_locale', { texte: arguments[0] });
+    window.close();
+    return null;`, copie);
+  // The program ends by itself; only then is its driver let go (which would end it at once).
+  await maison.attendreFin();
+  assert.equal(fs.readFileSync(path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json'), 'utf8'), copie);
 });

@@ -99,6 +99,24 @@ void Ordonnanceur::en_file(Pool& pool, std::size_t fils_max, std::string cle, Ta
   }, fils_max);
 }
 
+bool Ordonnanceur::attendre_les_taches(std::chrono::milliseconds limite) {
+  const auto fin = std::chrono::steady_clock::now() + limite;
+  for (;;) {
+    bool calme;
+    {
+      std::lock_guard<std::mutex> garde(taches_.verrou);
+      calme = taches_.file.empty() && taches_.libres == taches_.fils.size();
+    }
+    if (calme) {
+      std::lock_guard<std::mutex> garde(verrou_files_);
+      for (const auto& [cle, file] : files_) calme = calme && cle.first != &taches_;
+    }
+    if (calme) return true;
+    if (std::chrono::steady_clock::now() >= fin) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 void Ordonnanceur::suite_de_file(const CleDeFile& cle) {
   for (;;) {
     Tache suivante;

@@ -3,6 +3,7 @@
 // service holds only network threads: local commands and saves are never queued behind it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -58,6 +59,10 @@ class Ordonnanceur {
     return futur;
   }
 
+  // Waits, at most `limite`, until the local tasks given so far have run, those of the keyed queues
+  // included (the service's calls, their writes and the blocking pool aside). True once they have.
+  bool attendre_les_taches(std::chrono::milliseconds limite);
+
   static std::size_t ouvriers_par_defaut();
 
  private:
@@ -88,8 +93,8 @@ class Ordonnanceur {
   std::map<CleDeFile, std::deque<Tache>> files_;  // a key is present while its tasks run
 };
 
-// The runtime of the whole core, created on first use. Never destroyed: tasks still running
-// when the process ends are abandoned with it.
+// The runtime of the whole core, created on first use. Never destroyed: the window program waits
+// for its local tasks as it ends; the rest is abandoned with the process.
 Ordonnanceur& ordonnanceur_partage();
 
 }  // namespace hd

@@ -38,6 +38,25 @@ TEST(Ordonnanceur, LesTachesDUneCleSeSuiventDansLOrdreDArrivee) {
   EXPECT_EQ(ordre, (std::vector<int>{80, 1, 2, 3}));
 }
 
+// The program's end waits for the local tasks given before it, queued ones included; a service
+// call still out does not hold it.
+TEST(Ordonnanceur, LaFinAttendLesTachesLocales) {
+  std::atomic<int> faites = 0;
+  std::latch reseau_libre(1);
+  std::latch local_libre(1);
+  Ordonnanceur o(2);
+  EXPECT_TRUE(o.attendre_les_taches(0ms));
+  o.lancer_reseau([&] { reseau_libre.wait(); });
+  o.lancer_en_file("copie/", [&] { local_libre.wait(); ++faites; });
+  o.lancer_en_file("copie/", [&] { ++faites; });
+  o.lancer([&] { ++faites; });
+  EXPECT_FALSE(o.attendre_les_taches(0ms));
+  local_libre.count_down();
+  EXPECT_TRUE(o.attendre_les_taches(10s));
+  EXPECT_EQ(faites, 3);
+  reseau_libre.count_down();
+}
+
 TEST(Ordonnanceur, UneCleSeLibereQuandSaFileEstVide) {
   Ordonnanceur o(2);
   for (int tour = 0; tour < 3; ++tour) {

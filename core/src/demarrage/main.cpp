@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
     return 101;
   }
   coquille.executer();
+  // The window is gone, but a copy it asked the core to keep may still be on its way to the disk:
+  // the process ends once the local work is done, not before.
+  hd::ordonnanceur_partage().attendre_les_taches(std::chrono::seconds(5));
   hd::fin_propre(coquille.etats());
   return 0;
 }

@@ -67,6 +67,9 @@ class CanalCommandes {
   void recevoir(std::string message, std::string_view fenetre, bool contenu_local,
                 std::function<void(std::string)> repondre);
 
+  // Messages received and not yet dispatched, being read apart or behind one that is.
+  bool en_attente() const { return !file_.empty(); }
+
  private:
   struct EnAttente;
 

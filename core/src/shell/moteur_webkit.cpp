@@ -252,7 +252,11 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   }
 
   void executer() override {
-    if (fenetre_) gtk_main();
+    if (!fenetre_) return;
+    gtk_main();
+    // Messages still being read when the window went are carried out all the same: a save among
+    // them must reach its queue before the program ends.
+    while (canal_ && canal_->en_attente()) g_main_context_iteration(nullptr, TRUE);
   }
 
   void fermer() override {
