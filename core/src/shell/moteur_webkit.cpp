@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -255,8 +256,11 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     if (!fenetre_) return;
     gtk_main();
     // Messages still being read when the window went are carried out all the same: a save among
-    // them must reach its queue before the program ends.
-    while (canal_ && canal_->en_attente()) g_main_context_iteration(nullptr, TRUE);
+    // them must reach its queue before the program ends. A reading cannot hold the end for ever.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (canal_ && canal_->en_attente() && std::chrono::steady_clock::now() < fin) {
+      if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   void fermer() override {
