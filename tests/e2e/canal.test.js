@@ -5,8 +5,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, poserSession } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Session, creerMaison } = require('./webdriver');
+const { ouvrirConnecte } = require('./parcours');
 
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
   const maison = creerMaison();
@@ -39,19 +39,12 @@ test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
 // A save of several megabytes is read away from the window's loop; the small save sent right after
 // it must still reach the service after it, or the older one would be what the account keeps.
 test('une grande sauvegarde puis une petite : le compte garde la dernière', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  poserSession(maison, 'jeton-e2e', 'Sacha');
-  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
-  await service.sur('GET', '/api/profils', 200, { profils: [{ id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' }] });
-  await service.garderLesSauvegardes({ defaut: 3 });
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
+  // The saves kept and read back by the fake rather than the scripted answers.
+  const { s, service } = await ouvrirConnecte(t, async (f) => {
+    await f.sans('GET', '/api/dex');
+    await f.sans('POST', '/api/dex');
+    await f.garderLesSauvegardes({ defaut: 7 });
   });
-  await s.attendreQue('typeof profilCourant !== "undefined" && profilCourant && profilCourant.id === 3');
   const vu = await s.executerAsync(`const fin = arguments[arguments.length - 1];
     const coeur = window.__HATCHERYDEN__.core;
     const save = (n) => ({ version: 1, exportedAt: '2026-12-18T10:00:00Z', captures: Array.from({ length: n }, (_, i) => 'pokemon-' + i), shiny: [] });
