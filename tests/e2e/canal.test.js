@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison } = require('./webdriver');
+const { Session, creerMaison, attendre } = require('./webdriver');
 const { ouvrirConnecte } = require('./parcours');
 
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
@@ -77,7 +77,8 @@ test('la fenêtre fermée juste après un grand message : il est tout de même t
   await s.executer(`window.__HATCHERYDEN__.core.invoke('ecrire_copie_locale', { texte: arguments[0] });
     window.close();
     return null;`, copie);
-  // The program ends by itself; only then is its driver let go (which would end it at once).
-  await maison.attendreFin();
-  assert.equal(fs.readFileSync(path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json'), 'utf8'), copie);
+  // The program ends by itself; its driver, which would end it at once, is let go only after.
+  const fichier = path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
+  for (let i = 0; i < 200 && !fs.existsSync(fichier); i++) await attendre(50);
+  assert.equal(fs.readFileSync(fichier, 'utf8'), copie);
 });
