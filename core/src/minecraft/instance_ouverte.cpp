@@ -79,8 +79,6 @@ bool statut_accepte(std::string_view reponse) {
   return false;
 }
 
-char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 // The value of the reply's header of that name (ASCII case ignored), blanks trimmed; empty when absent.
 std::string_view en_tete_reponse(std::string_view tete, std::string_view nom) {
   for (std::size_t pos = tete.find("\r\n"); pos != std::string_view::npos && pos + 2 < tete.size();) {

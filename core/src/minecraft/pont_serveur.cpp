@@ -39,8 +39,6 @@ void nommer_fil(const char* nom) {
 
 Json erreur(const char* texte) { return Json{{"erreur", texte}}; }
 
-char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool hote_valide(const std::string& hote, std::uint16_t port) {
   for (std::string attendu : {"127.0.0.1:" + std::to_string(port), "localhost:" + std::to_string(port)}) {
     if (hote.size() != attendu.size()) continue;

@@ -12,11 +12,10 @@
 #include <utility>
 
 #include "outils/envoi_socket.hpp"
+#include "outils/utf8.hpp"
 
 namespace hd {
 namespace {
-
-char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool egal_sans_casse(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -102,9 +102,7 @@ std::string majuscule_initiale(std::string texte) {
 
 std::string minuscules(std::string_view texte) {
   std::string sortie(texte);
-  for (char& c : sortie) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
+  for (char& c : sortie) c = minuscule(c);
   return sortie;
 }
 

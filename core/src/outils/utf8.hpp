@@ -15,6 +15,9 @@ std::string_view sans_espaces_unicode(std::string_view texte);
 // A French clause made the start of a sentence: its first letter, when an ASCII one, capitalised.
 std::string majuscule_initiale(std::string texte);
 
+// The byte lower-cased when an ASCII capital, as it is otherwise.
+constexpr char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 // The text with its ASCII capitals lower-cased; every other byte as it is.
 std::string minuscules(std::string_view texte);
 
