@@ -4,7 +4,7 @@
 // but the cry, which says so by hiding; a game tab changes the blocks.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { ouvrirSurLaReserve } = require('./webdriver');
+const { ouvrirSurLaGrille } = require('./webdriver');
 
 const BLOCS = `(() => {
   const t = (id) => document.getElementById(id);
@@ -22,9 +22,7 @@ const BLOCS = `(() => {
 })()`;
 
 test('la fiche se remplit hors ligne, sans le cri, et suit l\'onglet du jeu', async (t) => {
-  const s = await ouvrirSurLaReserve(t);
-  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
-    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
+  const s = await ouvrirSurLaGrille(t);
   await s.attendreQue("document.querySelectorAll('#list .card').length === 55");
   await s.executer("document.querySelector('#list .card .card-sprite').click(); return null;");
   await s.attendreQue("document.getElementById('previewOverlay').style.display === 'flex'");
@@ -60,10 +58,7 @@ test('la fiche se remplit hors ligne, sans le cri, et suit l\'onglet du jeu', as
 });
 
 test('l\'onglet de jeu ouvert des attaques apprises est dans la barre visible', async (t) => {
-  const s = await ouvrirSurLaReserve(t);
-  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
-    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
-  await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+  const s = await ouvrirSurLaGrille(t);
   await s.executer("openPreview(allEntries.find((e) => e.name === 'pikachu'), null); return null;");
   await s.attendreQue("document.querySelectorAll('#ficheAttaquesJeux .jeu-onglet.active').length === 1");
   await s.promesse('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
@@ -96,10 +91,7 @@ test('l\'onglet de jeu ouvert des attaques apprises est dans la barre visible', 
 });
 
 test('les apparitions Cobblemon se lisent une fois la fiche dessinée, pas pendant son ouverture', async (t) => {
-  const s = await ouvrirSurLaReserve(t);
-  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
-    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
-  await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+  const s = await ouvrirSurLaGrille(t);
   const demande = "[...document.scripts].some((el) => /donnees-cobblemon\\.js/.test(el.src))";
   assert.ok(!(await s.executer(`return ${demande};`)));
   const aLaPremiereImage = await s.promesse(`new Promise((r) => {
@@ -113,10 +105,7 @@ test('les apparitions Cobblemon se lisent une fois la fiche dessinée, pas penda
 });
 
 test('la fiche suivante s’ouvre en haut, même après une fiche lue jusqu’en bas', async (t) => {
-  const s = await ouvrirSurLaReserve(t);
-  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
-    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
-  await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+  const s = await ouvrirSurLaGrille(t);
   const DEFILANT = "document.querySelector('#previewOverlay .preview-defilant')";
   await s.executer("openPreview(allEntries.find((e) => e.name === 'wynaut'), null); return null;");
   await s.attendreQue(`previewEntry.name === 'wynaut' && ${DEFILANT}.scrollHeight > ${DEFILANT}.clientHeight + 600`);

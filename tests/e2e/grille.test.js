@@ -4,7 +4,7 @@
 // the box view shows six columns of thirty places.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { ouvrirSurLaReserve } = require('./webdriver');
+const { ouvrirSurLaGrille } = require('./webdriver');
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const TOUCHES = { bas: '\uE015', fin: '\uE010', entree: '\uE007', echap: '\uE00C' };
@@ -12,10 +12,8 @@ const RANG_FOCUS = "return [...document.querySelectorAll('#list .card .chip-chec
 const COLONNES = "return getComputedStyle(document.getElementById('list')).gridTemplateColumns.split(' ').length;";
 
 test('la grille se parcourt au clavier selon ses colonnes, et la vue boîtes en a six', async (t) => {
-  const s = await ouvrirSurLaReserve(t);
   // Without an account the sign-in window opens first; the grid's keys wait while it shows.
-  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
-    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
+  const s = await ouvrirSurLaGrille(t);
   await s.attendreQue("document.querySelectorAll('#list .card').length === 55");
   const taper = async (touche) => {
     const actif = await s.commande('GET', '/element/active');

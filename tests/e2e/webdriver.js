@@ -331,6 +331,16 @@ async function ouvrirSurLaReserve(t, envEnPlus = {}) {
   return s;
 }
 
+// The same on the national dex, its cards drawn: without an account the sign-in window opens
+// first, and is closed as its button does.
+async function ouvrirSurLaGrille(t, envEnPlus = {}) {
+  const s = await ouvrirSurLaReserve(t, envEnPlus);
+  await s.executer("if (document.getElementById('authOverlay').style.display === 'flex')"
+    + " document.getElementById('authAnnuler').click(); showPage('national'); return null;");
+  await s.attendreQue("document.querySelectorAll('#list .card').length > 0");
+  return s;
+}
+
 // The window on the national dex with a card left to tick, once adventure 3 is read from the service.
 async function ouvrirSurLeDex(maison, service) {
   const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
@@ -373,6 +383,6 @@ function poserSession(maison, jeton, pseudo) {
 }
 
 module.exports = {
-  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, ouvrirSurLeDex, PROGRAMME, FENETRE,
+  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, ouvrirSurLaGrille, ouvrirSurLeDex, PROGRAMME, FENETRE,
   copierProgramme, poserSession, capturer, processusDeLaMaison, signaler, refusAuDepart,
 };
