@@ -3,6 +3,7 @@
 #include "commandes/aiguillage.hpp"
 #include "outils/erreur_systeme.hpp"
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,8 @@ struct CanalCommandes::EnAttente {
   std::shared_ptr<PoigneeReponse> reponse;
   bool volumineux = false;
   bool a_part = false;  // read on another thread; until it is back, the loop leaves `message` alone
+  // Who reads `message`: a hand-off that failed may still have queued its reading.
+  std::atomic<bool> pris = false;
   std::optional<std::variant<Enveloppe, std::string>> lu;
 };
 
@@ -64,6 +67,7 @@ void CanalCommandes::recevoir(std::string message, std::string_view fenetre, boo
   // From here the loop leaves the message to the reader.
   try {
     lecture_.ailleurs([attente, retour = lecture_.sur_la_boucle, vivant = std::weak_ptr<char>(vivant_), this] {
+      if (attente->pris.exchange(true)) return;
       auto lu = lire(std::exchange(attente->message, {}));
       retour([attente, vivant, this, lu = std::move(lu)]() mutable {
         if (vivant.expired()) return;
@@ -72,7 +76,10 @@ void CanalCommandes::recevoir(std::string message, std::string_view fenetre, boo
       });
     });
   } catch (const std::exception&) {
-    attente->a_part = false;  // no thread to read it on: read on the loop, as small ones are
+    // No thread to read it on: read on the loop, as small ones are, unless a reading was queued
+    // all the same and took it first.
+    if (attente->pris.exchange(true)) return;
+    attente->a_part = false;
     avancer();
   }
 }

@@ -134,11 +134,13 @@ struct BancAPart : Banc {
   std::vector<std::function<void()>> retours;   // waiting for the loop
   std::vector<std::string> journal;             // what the page and the dispatcher saw, in order
   bool sans_fil = false;
+  bool queue_puis_echoue = false;  // the reading queued, then no thread started for it
 
   BancAPart() {
     construire(LectureAPart{[this](std::function<void()> t) {
                               if (sans_fil) throw std::system_error(EAGAIN, std::generic_category());
                               lectures.push_back(std::move(t));
+                              if (queue_puis_echoue) throw std::system_error(EAGAIN, std::generic_category());
                             },
                             [this](std::function<void()> t) { retours.push_back(std::move(t)); }});
   }
@@ -220,6 +222,18 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     BancAPart::jouer(b.lectures, 0);
     BancAPart::jouer(b.retours, 0);
     EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex2", "lire_dex3"}));
+  }
+  {
+    // The reading was queued but its thread did not start: read on the loop once, the late
+    // reading then finding it taken.
+    BancAPart b;
+    b.queue_puis_echoue = true;
+    b.envoyer_note(BancAPart::gros(1), "a");
+    b.envoyer_note(R"({"commande":"lire_dex","arguments":{"n":2}})", "b");
+    EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex2"}));
+    BancAPart::jouer(b.lectures, 0);
+    EXPECT_TRUE(b.retours.empty());
+    EXPECT_EQ(b.appels.size(), 2u);
   }
   {
     // The window closes while a reading is out: it comes back to nothing, and what waited is
