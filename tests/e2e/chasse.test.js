@@ -11,8 +11,6 @@ const { Session, creerMaison, attendre, echangeJson, poserSession } = require('.
 const { FauxService } = require('./faux_service');
 const { focaliserX } = require('./touches-x');
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
 // A local Discord client on its Unix socket: answers the greeting, keeps every frame.
 function fauxDiscord(chemin) {
   const trames = [];
@@ -76,16 +74,12 @@ async function ouvrirLaChasse(t, { avecDiscord = false, shinyEcrits = 0 } = {}) 
     if (discord) await discord.arreter();
     await maison.effacer();
   });
-  const cliquer = async (selecteur) => {
-    const el = await s.commande('POST', '/element', { using: 'css selector', value: selecteur });
-    await s.commande('POST', `/element/${el[ELEMENT]}/click`, {});
-  };
   await s.attendreQue("profilCourant && profilCourant.id === 3 && allEntries.length > 0");
-  return { maison, discord, service, s, cliquer };
+  return { maison, discord, service, s };
 }
 
 test('une chasse comptée au raccourci global, suivie par l’overlay ; la présence Discord effacée à la déconnexion', async (t) => {
-  const { discord, service, s, cliquer } = await ouvrirLaChasse(t, { avecDiscord: true, shinyEcrits: 1 });
+  const { discord, service, s } = await ouvrirLaChasse(t, { avecDiscord: true, shinyEcrits: 1 });
   // Off until chosen; turned on, the presence names the trainer and the adventure.
   assert.equal(discord.trames.length, 0);
   await s.executer("const m = document.getElementById('presenceMode'); m.value = 'oui';"
@@ -98,20 +92,20 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
   );
 
   // A hunt from its dialog.
-  await cliquer('#chasseNouvelle');
+  await s.cliquer('#chasseNouvelle');
   await s.attendreQue("document.activeElement === document.getElementById('chasseRecherche')");
   const champ = await s.element('#chasseRecherche');
   await s.envoyerTouches(champ, 'Pikachu');
   await s.attendreQue("document.querySelector('#chasseSuggestions button')");
-  await cliquer('#chasseSuggestions button');
+  await s.cliquer('#chasseSuggestions button');
   await s.executer("const j = document.getElementById('chasseJeu'); j.value = 'sv'; j.dispatchEvent(new Event('change')); return null;");
-  await cliquer('#chasseValider');
+  await s.cliquer('#chasseValider');
   await s.attendreQue("document.querySelectorAll('#chasseListe .chasse-carte').length === 1");
 
   // The overlay, started from its button, serves the hunt.
-  await cliquer('#overlayBtn');
+  await s.cliquer('#overlayBtn');
   await s.attendreQue("document.getElementById('confirmTitre').textContent === \"L'overlay est en ligne\"");
-  await cliquer('#confirmValider');
+  await s.cliquer('#confirmValider');
   const adresse = await s.executer("return document.getElementById('overlayEtat').textContent.replace(/^.*: /, '');");
   assert.match(adresse, /^http:\/\/127\.0\.0\.1:87[67]\d\/$/);
   assert.equal((await jusqua('l’overlay actif', async () => (await etatOverlay(adresse)).actif && etatOverlay(adresse))).compteur, 0);
@@ -133,10 +127,10 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
   assert.equal(await s.executer("return document.querySelector('.chasse-valeur').textContent;"), '2');
 
   // Concluded: the overlay hides its card, the shiny is ticked and saved.
-  await cliquer('.chasse-carte [data-geste="trouve"]');
+  await s.cliquer('.chasse-carte [data-geste="trouve"]');
   await jusqua('l’overlay inactif', async () => (await etatOverlay(adresse)).actif === false);
   assert.deepEqual(await etatOverlay(adresse), { actif: false });
-  await cliquer('#confirmValider');
+  await s.cliquer('#confirmValider');
   // Other saves go before it (the daily challenge of the day): the one holding the finished hunt.
   const sauvegardes = async () => (await service.requetes())
     .filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
@@ -150,7 +144,7 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
   const avant = discord.trames.length;
   await s.executer("document.getElementById('quitter').click(); return null;");
   await s.attendreQue("document.getElementById('confirmTitre').textContent === 'Te déconnecter ?'");
-  await cliquer('#confirmValider');
+  await s.cliquer('#confirmValider');
   const effacee = await jusqua('la présence effacée', () => discord.trames.slice(avant)
     .find((f) => f.charge.cmd === 'SET_ACTIVITY' && f.charge.args.activity === null));
   assert.ok(effacee);
@@ -159,14 +153,14 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
 // Presses as fast as X sends them, a millisecond apart: on the hunt page with Space, and from
 // outside with the global shortcut, every press counts once and the count is what is saved.
 test('mille pressions d’Espace et deux cents du raccourci global, chacune comptée une fois', { timeout: 300000 }, async (t) => {
-  const { service, s, cliquer } = await ouvrirLaChasse(t);
+  const { service, s } = await ouvrirLaChasse(t);
   await s.executer("showPage('chasse'); return null;");
-  await cliquer('#chasseNouvelle');
+  await s.cliquer('#chasseNouvelle');
   await s.attendreQue("document.activeElement === document.getElementById('chasseRecherche')");
   await s.envoyerTouches(await s.element('#chasseRecherche'), 'Pikachu');
   await s.attendreQue("document.querySelector('#chasseSuggestions button')");
-  await cliquer('#chasseSuggestions button');
-  await cliquer('#chasseValider');
+  await s.cliquer('#chasseSuggestions button');
+  await s.cliquer('#chasseValider');
   await s.attendreQue("document.querySelectorAll('#chasseListe .chasse-carte').length === 1");
   await s.executer(`window.__relachees = 0; window.__pas = 0;
     window.addEventListener('keyup', (e) => { if (e.code === 'Space') window.__relachees += 1; }, true);
