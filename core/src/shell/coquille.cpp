@@ -42,10 +42,8 @@ std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& do
   // Down to the folders that hold the page's storage and its kept copies: one another user made
   // there while the folder was open to them would hold the collection for them to read or change.
   std::optional<std::string> raison;
-  for (std::string_view sous : {std::string_view(kBaseStockage), kDossierCopies}) {
-    auto chemin = dossier.filename() / std::filesystem::path(std::string(sous));
-    if (sous == kBaseStockage) chemin = chemin.parent_path();
-    if ((raison = dossier_douteux(dossier.parent_path(), chemin))) break;
+  for (const auto& sous : {std::filesystem::path(kBaseStockage).parent_path(), std::filesystem::path(kDossierCopies)}) {
+    if ((raison = dossier_douteux(dossier.parent_path(), dossier.filename() / sous))) break;
   }
   if (!raison) return std::nullopt;
   return majuscule_initiale(*raison) + " : HatcheryDen n'y garde pas les données de cet ordinateur. " +
