@@ -97,13 +97,17 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
   }
   auto chemin = dossier / kFichierVerrouInstance;
   // Non-blocking open and a regular-file check: a FIFO planted there must not hold the start.
-  int fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+  auto ouvrir = [&] {
+    return ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+  };
+  int fd = ouvrir();
   if (fd < 0) {
     depart.avertissement = texte_echec("non ouvert", errno);
     return depart;
   }
   struct stat infos {};
-  if (::fstat(fd, &infos) == 0 && S_ISREG(infos.st_mode) && infos.st_uid != ::geteuid()) {
+  bool regulier = ::fstat(fd, &infos) == 0 && S_ISREG(infos.st_mode);
+  if (regulier && infos.st_uid != ::geteuid()) {
     // Left by another user while the folder was open to them, who may hold its lock for ever and
     // keep every start from opening a window: ours takes its place. Only that very file goes:
     // another start of ours may have put its own there meanwhile.
@@ -111,7 +115,7 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
     if (::lstat(chemin.c_str(), &place) == 0 && place.st_dev == infos.st_dev && place.st_ino == infos.st_ino)
       ::unlink(chemin.c_str());
     ::close(fd);
-    fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    fd = ouvrir();
     if (fd < 0) {
       depart.avertissement = texte_echec("non ouvert", errno);
       return depart;
@@ -121,8 +125,9 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
       depart.avertissement = texte_echec("non ouvert", EPERM);
       return depart;
     }
+    regulier = S_ISREG(infos.st_mode);
   }
-  if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode)) {
+  if (!regulier) {
     ::close(fd);
     depart.avertissement = texte_echec("non ouvert", EINVAL);
     return depart;
