@@ -102,11 +102,10 @@ std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier,
   return std::nullopt;
 }
 
-bool raison_au_dessus(std::string_view raison) { return raison.find(kOuSeTrouve) != std::string_view::npos; }
-
 std::string remede_dossier(std::string_view raison) {
-  // Removing the program's folder would not help, and would lose what it holds.
-  if (raison_au_dessus(raison))
+  // A reason about a folder above the program's: removing the program's would not help, and
+  // would lose what it holds.
+  if (raison.find(kOuSeTrouve) != std::string_view::npos)
     return "Ce dossier doit être à toi ou à root et fermé aux autres utilisateurs : corrige ses droits, puis relance "
            "HatcheryDen.";
   return "Supprime ce dossier ou rends-le à ton compte, puis relance HatcheryDen.";

@@ -46,9 +46,8 @@ std::optional<std::string> creer_dossier_prive(const std::filesystem::path& doss
 std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier);
 // The first of `dossier` and its sub-folders down to `sous` (a relative path) that is doubtful.
 std::optional<std::string> dossier_douteux(const std::filesystem::path& dossier, const std::filesystem::path& sous);
-// The reason dossier_douteux gave is about a folder above the program's: the remedy lies there.
-bool raison_au_dessus(std::string_view raison);
-// What the player can do about that reason, in French, a sentence ending "relance HatcheryDen.".
+// What the player can do about a reason dossier_douteux gave, in French, a sentence ending
+// "relance HatcheryDen.": for a folder above the program's, the remedy lies there.
 std::string remede_dossier(std::string_view raison);
 
 // The nearest of the folder and its parents that exists but is not a folder: the file that stands
