@@ -147,6 +147,19 @@ TEST(Dossiers, UnDossierPriveOuvertAuxAutresEstReferme) {
   EXPECT_NE(resserrer_dossier_prive(dossier / "autre.txt", {}), std::nullopt) << "a file is no folder";
 }
 
+// `haut` made anew down to `bas`/b, then given to that owner, group and mode; the link beside
+// `haut` that leads to `bas`, or nothing when the owner or the mode could not be given.
+std::optional<fs::path> refaire(const fs::path& haut, const fs::path& bas, uid_t proprietaire, gid_t groupe,
+                                mode_t mode) {
+  fs::remove_all(haut);
+  fs::create_directories(bas / "b");
+  if (::chown(haut.c_str(), proprietaire, groupe) != 0 || ::chmod(haut.c_str(), mode) != 0) return std::nullopt;
+  auto lien = haut.parent_path() / "lien";
+  fs::remove(lien);
+  fs::create_directory_symlink(bas, lien);
+  return lien;
+}
+
 // What the window names when its data folder cannot be made: the very file in the way.
 // A folder of the program that another user made is never trusted, whatever its mode or the
 // link that leads to it; one of the player's own left open is closed again and trusted.
@@ -172,14 +185,9 @@ TEST(Dossiers, UnDossierDUnAutreUtilisateurEstDouteux) {
       {"theirs, 0755", 65534, 0755, true, 0755},
   };
   for (const auto& c : cas) {
-    fs::remove_all(a);
-    fs::create_directories(a / "b");
-    ASSERT_EQ(::chown(a.c_str(), c.proprietaire, c.proprietaire), 0);
-    ASSERT_EQ(::chmod(a.c_str(), c.mode), 0);
-    auto lien = racine.chemin() / "lien";
-    fs::remove(lien);
-    fs::create_directory_symlink(a, lien);
-    for (const auto& chemin : {a, lien}) {
+    auto lien = refaire(a, a, c.proprietaire, c.proprietaire, c.mode);
+    ASSERT_TRUE(lien) << c.nom;
+    for (const auto& chemin : {a, *lien}) {
       auto raison = dossier_douteux(chemin);
       EXPECT_EQ(raison.has_value(), c.refuse) << c.nom << " " << chemin;
       if (raison) {
@@ -230,15 +238,10 @@ TEST(Dossiers, UnDossierSousUnDossierOuvertAuxAutresEstDouteux) {
       {"theirs, sticky 01777", 65534, 0, 01777, "le dossier "},
   };
   for (const auto& c : cas) {
-    fs::remove_all(parent);
-    fs::create_directories(dossier / "b");
-    ASSERT_EQ(::chown(parent.c_str(), c.proprietaire, c.groupe), 0);
-    ASSERT_EQ(::chmod(parent.c_str(), c.mode), 0);
-    auto lien = racine.chemin() / "lien";
-    fs::remove(lien);
-    fs::create_directory_symlink(dossier, lien);
+    auto lien = refaire(parent, dossier, c.proprietaire, c.groupe, c.mode);
+    ASSERT_TRUE(lien) << c.nom;
     // Named directly, through a link elsewhere, or not made yet.
-    for (const auto& chemin : {dossier, lien, parent / "absent"}) {
+    for (const auto& chemin : {dossier, *lien, parent / "absent"}) {
       auto raison = dossier_douteux(chemin);
       EXPECT_EQ(raison.has_value(), c.raison != nullptr) << c.nom << " " << chemin;
       if (raison && c.raison) {
