@@ -529,7 +529,8 @@
     if (seulIci.length) pertes.push(`Seulement sur cet ordinateur : ${seulIci.join(', ')}`);
     if (seulLa.length) pertes.push(`Seulement sur ton compte : ${seulLa.join(', ')}`);
     for (const [c, autre] of ecart.communes) {
-      pertes.push(`Chasse ${typeof deNom === 'function' ? deNom(nomDeLaChasse(c)) : `de ${nomDeLaChasse(c)}`} : ${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')} ici, `
+      const nom = nomDeLaChasse(c);
+      pertes.push(`Chasse ${appelerSiPresent('deNom', nom) ?? `de ${nom}`} : ${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')} ici, `
         + `${enChiffres(compteurDe(autre))} sur ton compte`);
     }
     if (pertes.length === 0) pertes.push('Des objectifs, défis, fiches de capture ou souhaits diffèrent');
