@@ -1026,7 +1026,7 @@
   async function changementsRetenus(modele, echoue) {
     const cleModele = cleAventure(modele.dresseur, modele.profil);
     const aLui = () => synchro.enAttente && cleDuModele() === cleModele;
-    const sienne = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus).find((p) => p.id === modele.profil) : null;
+    const sienne = aventureDuNumero(modele.profil);
     if (!sienne || !modele.dresseur || !dresseurConnu() || cleModele === cleCourante() || !aLui()) return null;
     if (echoue) return sienne;
     const cible = profilCourant;
