@@ -9,7 +9,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { Session, creerMaison, attendre, echangeJson, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
-const { focaliserX } = require('./touches-x');
+const { focaliserX, touchesX } = require('./touches-x');
 
 // A local Discord client on its Unix socket: answers the greeting, keeps every frame.
 function fauxDiscord(chemin) {
@@ -111,12 +111,11 @@ test('une chasse comptée au raccourci global, suivie par l’overlay ; la prés
   assert.equal((await jusqua('l’overlay actif', async () => (await etatOverlay(adresse)).actif && etatOverlay(adresse))).compteur, 0);
 
   // The global shortcut, from outside the page: three up, one down.
-  const touche = (k) => execFileSync('xdotool', ['key', '--clearmodifiers', k]);
   // One key at a time, each step waited for: on a loaded machine a burst of the four
   // once ended one step short.
   let etat;
   for (const [k, attendu] of [['ctrl+alt+Up', 1], ['ctrl+alt+Up', 2], ['ctrl+alt+Up', 3], ['ctrl+alt+Down', 2]]) {
-    touche(k);
+    touchesX(k);
     etat = await jusqua(`le compteur à ${attendu}`, async () => {
       const e = await etatOverlay(adresse);
       return e.compteur === attendu && e;

@@ -5,7 +5,6 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const { Session, creerMaison, poserSession, capturer, attendre, processusDeLaMaison, signaler } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 const { brancherX, tabX, touchesX } = require('./touches-x');
@@ -96,7 +95,7 @@ test('garder la version de cet ordinateur met celle du compte de côté, et l’
   const { s, service, maison } = await preparer(t);
   // The hunt goes on in the game while the question waits: five encounters by the global shortcut.
   for (let n = 41; n <= 45; n += 1) {
-    execFileSync('xdotool', ['key', '--clearmodifiers', 'ctrl+alt+Up']);
+    touchesX('ctrl+alt+Up');
     await s.attendreQue(`chasses[0].compteur === ${n}`);
   }
   // From the merge to the next button, as the keyboard goes.
@@ -159,7 +158,7 @@ test('un service lent : la version de cet ordinateur gardée, une rencontre comp
   assert.equal(await tabX(s, true, 'return document.activeElement.textContent;'), 'Garder celle de cet ordinateur');
   touchesX('Return');
   await s.attendreQue("document.getElementById('confirmTitre').textContent === 'L’autre version est mise de côté'");
-  execFileSync('xdotool', ['key', '--clearmodifiers', 'ctrl+alt+Up']);
+  touchesX('ctrl+alt+Up');
   await s.attendreQue('chasses[0].compteur === 41');
   await s.attendreQue(`JSON.parse(localStorage.getItem('living-dex-progress')).chasses[0].compteur === 41`);
   // Killed before the answers come: the service may hold the first save, not the count.
