@@ -271,27 +271,6 @@ ReponsePont reponse_admise(ConnexionHttp& connexion, const RequeteHttp& requete,
   return repondre_ouverture(*corps, pont, app);
 }
 
-// The head, the checks and the routes; the reply, or nothing when there is nothing readable to answer.
-std::optional<ReponsePont> reponse_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app) {
-  auto requete = connexion.lire_tete();
-  if (!requete) return std::nullopt;
-  AdmissionPont admission = admettre_requete_pont(*requete, connexion.pair(), pont);
-  auto* route = std::get_if<RoutePont>(&admission);
-  if (route && route->quoi == RoutePont::Quoi::ouvrir && attend_continuer(*requete)) connexion.envoyer_continuer();
-  return reponse_admise(connexion, *requete, std::move(admission), pont, app);
-}
-
-}  // namespace
-
-void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,
-                          const std::function<void()>& avant_reponse) {
-  auto reponse = reponse_pont(connexion, pont, app);
-  if (avant_reponse) avant_reponse();
-  if (reponse) repondre_json(connexion, reponse->statut, reponse->corps, std::move(reponse->en_tetes));
-}
-
-namespace {
-
 // A parked request thread that has had nothing to do for this long ends.
 constexpr auto kRepitFil = std::chrono::seconds(30);
 

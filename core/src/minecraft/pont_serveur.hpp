@@ -47,9 +47,6 @@ struct ApplicationPont {
 // The accept loop; returns when the listener fails. Heads, and the bodies of "ouvrir", are read here
 // without waiting: only a whole request takes one of the slots. The hand-off is answered here too.
 void ecouter_pont(EcouteurLoopback& serveur, std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app);
-// One admitted request: checks, route, exactly one answer; `avant_reponse` runs once, before it is written.
-void traiter_requete_pont(ConnexionHttp& connexion, Pont& pont, const ApplicationPont& app,
-                          const std::function<void()>& avant_reponse = {});
 void repondre_json(ConnexionHttp& connexion, int statut, const Json& valeur, std::vector<EnTeteHttp> en_tetes = {});
 std::pair<int, Json> demander_a_la_page(Pont& pont, const ApplicationPont& app, const std::string& action,
                                         Json donnees, std::chrono::milliseconds attente);
