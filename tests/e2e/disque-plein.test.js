@@ -54,7 +54,6 @@ function copieDuCoeur(maison) {
   }
 }
 
-
 test('disque plein : la coche non gardée est dite, puis gardée une fois la place faite, et survit à un kill', async (t) => {
   const maison = creerMaison();
   const point = monterDisque(maison);

@@ -11,7 +11,6 @@ const { ouvrirConnecte, affichee } = require('./parcours');
 const { capturer } = require('./webdriver');
 const { DECRIRE, fenetreX, brancherX, tabX, taperX, touchesX } = require('./touches-x');
 
-
 // A key from X, then the focus once `condition` holds.
 async function touche(s, cle, condition) {
   touchesX(cle);

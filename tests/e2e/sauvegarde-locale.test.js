@@ -20,7 +20,6 @@ async function serviceDeSacha() {
   return service;
 }
 
-
 // Ticks the first card not ticked yet, as a click does; `ensuite` runs in the page right after.
 async function cocher(s, ensuite = '') {
   return s.executer(`const avant = new Set(caughtSet);
