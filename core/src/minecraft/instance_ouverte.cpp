@@ -87,9 +87,7 @@ std::string_view en_tete_reponse(std::string_view tete, std::string_view nom) {
     pos = fin;
     auto deux_points = ligne.find(':');
     if (deux_points != nom.size()) continue;
-    bool meme = true;
-    for (std::size_t i = 0; i < nom.size(); ++i) meme &= minuscule(ligne[i]) == minuscule(nom[i]);
-    if (!meme) continue;
+    if (!egal_sans_casse(ligne.substr(0, nom.size()), nom)) continue;
     auto valeur = ligne.substr(deux_points + 1);
     while (!valeur.empty() && (valeur.front() == ' ' || valeur.front() == '\t')) valeur.remove_prefix(1);
     while (!valeur.empty() && (valeur.back() == ' ' || valeur.back() == '\t')) valeur.remove_suffix(1);

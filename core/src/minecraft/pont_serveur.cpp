@@ -41,10 +41,7 @@ Json erreur(const char* texte) { return Json{{"erreur", texte}}; }
 
 bool hote_valide(const std::string& hote, std::uint16_t port) {
   for (std::string attendu : {"127.0.0.1:" + std::to_string(port), "localhost:" + std::to_string(port)}) {
-    if (hote.size() != attendu.size()) continue;
-    bool egal = true;
-    for (std::size_t i = 0; i < hote.size(); ++i) egal &= minuscule(hote[i]) == attendu[i];
-    if (egal) return true;
+    if (egal_sans_casse(hote, attendu)) return true;
   }
   return false;
 }
@@ -224,8 +221,7 @@ AdmissionPont admettre_requete_pont(const RequeteHttp& requete, const sockaddr_s
 
 bool attend_continuer(const RequeteHttp& requete) {
   const std::string* attente = requete.en_tete("Expect");
-  return attente && attente->size() == 12 &&
-         std::equal(attente->begin(), attente->end(), "100-continue", [](char a, char b) { return minuscule(a) == b; });
+  return attente && egal_sans_casse(*attente, "100-continue");
 }
 
 ReponsePont repondre_ouverture(std::string_view corps, Pont& pont, const ApplicationPont& app) {

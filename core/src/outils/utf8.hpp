@@ -18,6 +18,15 @@ std::string majuscule_initiale(std::string texte);
 // The byte lower-cased when an ASCII capital, as it is otherwise.
 constexpr char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+// The two texts the same once their ASCII capitals are lower-cased.
+constexpr bool egal_sans_casse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (minuscule(a[i]) != minuscule(b[i])) return false;
+  }
+  return true;
+}
+
 // The text with its ASCII capitals lower-cased; every other byte as it is.
 std::string minuscules(std::string_view texte);
 
