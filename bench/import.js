@@ -10,6 +10,8 @@
 const fs = require('node:fs');
 const { execFile } = require('node:child_process');
 const { promisify } = require('node:util');
+
+const lancer = promisify(execFile);
 const { Session, creerMaison, poserSession, attendre, FENETRE } = require('../tests/e2e/webdriver');
 const { FauxService } = require('../tests/e2e/faux_service');
 const { mediane } = require('./fenetre');
@@ -116,7 +118,7 @@ async function presser(fini) {
   fini.finally(() => (fin = true)).catch(() => {});
   while (!fin) {
     envois.push(Date.now());
-    await promisify(execFile)('xdotool', ['key', 'shift']);
+    await lancer('xdotool', ['key', 'shift']);
     await attendre(20);
   }
   return envois;

@@ -298,6 +298,7 @@
           + '« Télécharger mes données », ici comme sur le site.');
         return;
       }
+      // A save whose walk found it deeper than the page's copies can go.
       if (lu.erreur) {
         ecrire(importEtat, '');
         await prevenirErreur('Fichier trop imbriqué', texteTropImbrique());
