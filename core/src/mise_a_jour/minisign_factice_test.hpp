@@ -31,15 +31,18 @@ class CleMinisignFactice {
     return "timestamp:1765843200\tfile:hatcheryden-" + std::string(version) + "\tversion:" + std::string(version);
   }
 
+  // The BLAKE2b-512 of the content: what a prehashed signature signs.
+  static std::string empreinte(std::string_view contenu) {
+    std::string octets(crypto_generichash_BYTES_MAX, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(octets.data()), octets.size(),
+                       reinterpret_cast<const unsigned char*>(contenu.data()), contenu.size(), nullptr, 0);
+    return octets;
+  }
+
   // prehachee: "ED", over the BLAKE2b-512 of the content; else "Ed", over the content itself.
   std::string texte_signature(std::string_view contenu, bool prehachee = true,
                               std::string_view commentaire = commentaire_de("0.48.0")) const {
-    std::string message(contenu);
-    if (prehachee) {
-      message.assign(crypto_generichash_BYTES_MAX, '\0');
-      crypto_generichash(reinterpret_cast<unsigned char*>(message.data()), message.size(),
-                         reinterpret_cast<const unsigned char*>(contenu.data()), contenu.size(), nullptr, 0);
-    }
+    std::string message = prehachee ? empreinte(contenu) : std::string(contenu);
     std::string signature = signer(message);
     std::string globale = signer(signature + std::string(commentaire));
     return "untrusted comment: signature from minisign secret key\n" +

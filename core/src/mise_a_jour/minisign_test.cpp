@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sodium.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -67,9 +66,7 @@ TEST(Minisign, LesDeuxFormesVerifientEtToutChangementEstRefuse) {
     octets[1] = 'd';
     ancienne_pretendue.replace(debut, fin - debut, encoder_base64(octets));
   }
-  std::string empreinte(crypto_generichash_BYTES_MAX, '\0');
-  crypto_generichash(reinterpret_cast<unsigned char*>(empreinte.data()), empreinte.size(),
-                     reinterpret_cast<const unsigned char*>(contenu.data()), contenu.size(), nullptr, 0);
+  const std::string empreinte = test::CleMinisignFactice::empreinte(contenu);
   const Cas cas[] = {
       {"fichier changé (préhaché)", prehachee, contenu + "!", "la signature de la mise à jour ne correspond pas"},
       {"fichier changé (ancienne forme)", ancienne, "x" + contenu, "la signature de la mise à jour ne correspond pas"},
