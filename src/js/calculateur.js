@@ -3,7 +3,7 @@
 // du modèle de la chasse.
 // Offre : calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur
 // Utilise : creerElement, enGras, fenetreModale, pluriel (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
-//   estPourCeJeu, tauxDeChasse, probabiliteCumulee, pourcentDeChance, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
+//   bonusVautPour, tauxDeChasse, probabiliteCumulee, pourcentDeChance, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
 //   bonusCoches (chasse) · currentTab (formes) · syncSelects (menus)
 
 (() => {
@@ -53,9 +53,8 @@
     const propres = tiragesDe(ligne, jeu);
     if (propres !== 0) termes.push({ quoi: ligne.nom, combien: propres });
     for (const cle of Array.isArray(bonus) ? bonus : []) {
-      const b = Object.hasOwn(BONUS, cle) ? BONUS[cle] : null;
-      const n = estPourCeJeu(b, jeu) ? tiragesDe(b, jeu) : 0;
-      if (n !== 0) termes.push({ quoi: b.nom, combien: n });
+      const n = bonusVautPour(cle, methode, jeu) ? tiragesDe(BONUS[cle], jeu) : 0;
+      if (n !== 0) termes.push({ quoi: BONUS[cle].nom, combien: n });
     }
     return termes;
   }
@@ -130,8 +129,12 @@
 
   function majMenus() {
     remplirMenuMethodes(methodeEl, jeuEl.value);
-    remplirBoitesBonus(bonusEl, blocBonusEl, jeuEl.value);
+    majBonus();
     if (typeof syncSelects === 'function') syncSelects();
+  }
+
+  function majBonus() {
+    remplirBoitesBonus(bonusEl, blocBonusEl, jeuEl.value, methodeEl.value);
     dessinerChiffres();
   }
 
@@ -165,7 +168,7 @@
   if (complet) {
     remplirMenuJeux(jeuEl);
     jeuEl.addEventListener('change', majMenus);
-    methodeEl.addEventListener('change', dessinerChiffres);
+    methodeEl.addEventListener('change', majBonus);
     bonusEl.addEventListener('change', dessinerChiffres);
     champ.addEventListener('input', dessinerProba);
     plusBtn.addEventListener('click', () => pas(1));

@@ -1,7 +1,7 @@
 // Chasse : le modèle des taux, les chasses de l'aventure, leur page et l'overlay.
 //   Modèle des taux — tables et calculs purs, seule source des taux de la page.
 //   Page de chasse — cartes, tableau, création, conclusion, clavier, pas globaux, overlay.
-// Offre : tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour,
+// Offre : tauxDeBase, estPourCeJeu, bonusVautPour, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour,
 //   jeuxChassables, probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, deNom, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
@@ -56,8 +56,9 @@ const BONUS = {
     nom: 'Page de Pokédex complète', tirages: 3, jeux: ['pla'],
     aide: "Toutes les tâches de recherche de l'espèce chassée accomplies. Le niveau de recherche 10 seul n'ajoute qu'un tirage.",
   },
+  // A sandwich draws wild Pokémon: it does nothing for an egg.
   sandwich: {
-    nom: 'Sandwich Éclat (niveau 3)', tirages: 3, jeux: ['sv'],
+    nom: 'Sandwich Éclat (niveau 3)', tirages: 3, jeux: ['sv'], methodes: ['rencontre', 'apparition', 'autre'],
     aide: 'Puissance Éclat du type visé, au niveau maximum.',
   },
 };
@@ -98,12 +99,21 @@ const BONUS = {
     return info.tirages ?? 0;
   }
 
-  // The game's own roll, the method's, then each bonus valid in that game.
+  // A bonus acts in its games, on the methods it names (all by default), never on a
+  // method with a rate of its own. An unknown method counts as "autre".
+  function bonusVautPour(cleBonus, cleMethode, cleJeu) {
+    const ligne = ligneDe(BONUS, cleBonus);
+    if (!estPourCeJeu(ligne, cleJeu)) return false;
+    const cle = ligneDe(METHODES, cleMethode) ? cleMethode : 'autre';
+    if (METHODES[cle].taux) return false;
+    return !Array.isArray(ligne.methodes) || ligne.methodes.includes(cle);
+  }
+
+  // The game's own roll, the method's, then each bonus that acts on them.
   function tiragesDeChasse(cleMethode, bonus, cleJeu) {
     let total = 1 + tiragesDe(methodeDe(cleMethode), cleJeu);
     for (const cle of Array.isArray(bonus) ? bonus : []) {
-      const ligne = ligneDe(BONUS, cle);
-      if (estPourCeJeu(ligne, cleJeu)) total += tiragesDe(ligne, cleJeu);
+      if (bonusVautPour(cle, cleMethode, cleJeu)) total += tiragesDe(BONUS[cle], cleJeu);
     }
     return total;
   }
@@ -121,7 +131,9 @@ const BONUS = {
   }
 
   const methodesPour = (cleJeu) => clesPour(METHODES, cleJeu);
-  const bonusPour = (cleJeu) => clesPour(BONUS, cleJeu);
+  // Without a method: every bonus of the game.
+  const bonusPour = (cleJeu, cleMethode) => clesPour(BONUS, cleJeu)
+    .filter((cle) => cleMethode === undefined || bonusVautPour(cle, cleMethode, cleJeu));
 
   function jeuxChassables() {
     return GAMES.filter((g) => !JEUX_SANS_CHASSE.includes(g.key));
@@ -195,10 +207,10 @@ const BONUS = {
     return true;
   }
 
-  // A box stays ticked only when it was and the game still has it.
-  function remplirBoitesBonus(boites, bloc, cleJeu) {
+  // A box stays ticked only when it was and the game and method still have it.
+  function remplirBoitesBonus(boites, bloc, cleJeu, cleMethode) {
     const avant = new Set(bonusCoches(boites));
-    const cles = bonusPour(cleJeu);
+    const cles = bonusPour(cleJeu, cleMethode);
     boites.replaceChildren(...cles.map((cle) => {
       const ligne = BONUS[cle];
       const n = tiragesDe(ligne, cleJeu);
@@ -220,7 +232,7 @@ const BONUS = {
   }
 
   Object.assign(window, {
-    tauxDeBase, estPourCeJeu, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour, jeuxChassables,
+    tauxDeBase, estPourCeJeu, bonusVautPour, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour, jeuxChassables,
     probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
     bonusCoches,
   });
@@ -309,7 +321,7 @@ const BONUS = {
   function metaDeChasse(c) {
     let meta = `${etiquetteJeu(c.dex)}  ·  ${nomDeMethode(c.methode)}`;
     const bonus = (Array.isArray(c.bonus) ? c.bonus : [])
-      .filter((cle) => Object.hasOwn(BONUS, cle) && estPourCeJeu(BONUS[cle], c.dex))
+      .filter((cle) => bonusVautPour(cle, c.methode, c.dex))
       .map((cle) => BONUS[cle].nom);
     if (bonus.length > 0) meta += `  +  ${bonus.join(' + ')}`;
     const taux = tauxDe(c);
@@ -617,8 +629,12 @@ const BONUS = {
     const possible = remplirMenuMethodes(methodeEl, jeuEl.value);
     validerBtn.disabled = !possible;
     if (possible) ecrireErreur('');
-    remplirBoitesBonus(bonusEl, blocBonusEl, jeuEl.value);
+    majBonus();
     if (typeof syncSelects === 'function') syncSelects();
+  }
+
+  function majBonus() {
+    remplirBoitesBonus(bonusEl, blocBonusEl, jeuEl.value, methodeEl.value);
     majTaux();
   }
 
@@ -854,7 +870,7 @@ const BONUS = {
     if (nouvelleBtn) nouvelleBtn.addEventListener('click', ouvrirCreation);
     rechercheEl.addEventListener('input', suggerer);
     jeuEl.addEventListener('change', majMethodes);
-    methodeEl.addEventListener('change', majTaux);
+    methodeEl.addEventListener('change', majBonus);
     bonusEl.addEventListener('change', majTaux);
     validerBtn.addEventListener('click', commencer);
     document.addEventListener('keydown', auClavier);

@@ -68,8 +68,13 @@ const CAS = [
   ['no rate, no count', 'calcRencontresPour(0.5, null)', null],
   ['groups of three by a narrow no-break space', 'calcNombre(4096) + "|" + calcNombre(12345) + "|" + calcNombre(999)', '4\u202f096|12\u202f345|999'],
   ['the step follows the order of magnitude', '[99, 100, 999, 1000, 9999, 10000].map(calcPas).join()', '10,50,50,500,500,1000'],
-  ['the sum of rolls of a situation', 'JSON.stringify(calcDecomposition("masuda", "sv", ["sandwich", "charme"]))',
-    '[{"quoi":"De base","combien":1},{"quoi":"Méthode Masuda","combien":5},{"quoi":"Sandwich Éclat (niveau 3)","combien":3},{"quoi":"Charme Chroma","combien":2}]'],
+  ['the sum of rolls of a situation', 'JSON.stringify(calcDecomposition("apparition", "sv", ["sandwich", "charme"]))',
+    '[{"quoi":"De base","combien":1},{"quoi":"Apparition massive","combien":2},{"quoi":"Sandwich Éclat (niveau 3)","combien":3},{"quoi":"Charme Chroma","combien":2}]'],
+  // A sandwich draws wild Pokémon: it does nothing for an egg, even saved with a hunt.
+  ['Masuda with a sandwich in Scarlet/Violet', 'tauxDeChasse("masuda", "sv", ["sandwich", "charme"])', 512],
+  ['ordinary breeding with a sandwich', 'tiragesDeChasse("reproduction", ["sandwich"], "sv")', 1],
+  ['an egg\'s sum leaves the sandwich out', 'calcDecomposition("masuda", "sv", ["sandwich"]).map((t) => t.quoi).join()', 'De base,Méthode Masuda'],
+  ['a wild encounter with the sandwich and the charm', 'tauxDeChasse("rencontre", "sv", ["sandwich", "charme"])', 4096 / 6],
   ['an own rate has no sum', 'calcDecomposition("miel", "cobblemon", ["charme"])', null],
   ['a chain and the charm', 'JSON.stringify(calcDecomposition("chaine", "letsgo", ["charme"]))',
     '[{"quoi":"De base","combien":1},{"quoi":"Combo Capture","combien":12},{"quoi":"Charme Chroma","combien":2}]'],
@@ -98,6 +103,31 @@ test('the methods and bonuses each game offers, in menu order', () => {
   for (const [jeu, [methodes, bonus]] of Object.entries(OFFRES)) {
     assert.deepStrictEqual([...calcul(`methodesPour("${jeu}")`)], methodes, jeu);
     assert.deepStrictEqual([...calcul(`bonusPour("${jeu}")`)], bonus, jeu);
+  }
+  // Per method: the bonuses that act on it; a method with its own rate takes none.
+  const PAR_METHODE = {
+    sv: { rencontre: ['charme', 'sandwich'], apparition: ['charme', 'sandwich'], masuda: ['charme'], reproduction: ['charme'],
+      autre: ['charme', 'sandwich'] },
+    pla: { rencontre: ['charme', 'recherche'], megapparition: ['charme', 'recherche'], distorsion: [] },
+    xy: { masuda: ['charme'], peche: ['charme'] },
+    cobblemon: { fossile: [], rencontre: [] },
+    hgss: { masuda: [] },
+  };
+  for (const [jeu, methodes] of Object.entries(PAR_METHODE)) {
+    for (const [methode, bonus] of Object.entries(methodes)) {
+      assert.deepStrictEqual([...calcul(`bonusPour("${jeu}", "${methode}")`)], bonus, `${jeu} ${methode}`);
+    }
+  }
+  // Every game and method: a bonus offered adds its rolls, one not offered adds none.
+  for (const jeu of calcul('jeuxChassables().map((g) => g.key)')) {
+    for (const methode of calcul(`methodesPour("${jeu}")`)) {
+      const offerts = calcul(`bonusPour("${jeu}", "${methode}")`);
+      for (const cle of calcul('Object.keys(BONUS)')) {
+        const ajout = calcul(`tiragesDeChasse("${methode}", ["${cle}"], "${jeu}") - tiragesDeChasse("${methode}", [], "${jeu}")`);
+        const attendu = offerts.includes(cle) ? calcul(`tiragesDe(BONUS.${cle}, "${jeu}")`) : 0;
+        assert.strictEqual(ajout, attendu, `${jeu} ${methode} ${cle}`);
+      }
+    }
   }
   const chassables = calcul('jeuxChassables().map((g) => g.key)');
   assert.strictEqual(chassables.length, calcul('GAMES.length') - 2);

@@ -74,6 +74,17 @@ test('creating a hunt through its dialog', async (t) => {
     assert.strictEqual(p.$('chasseMethode').value, 'rencontre');
     assert.deepStrictEqual([...p.document.querySelectorAll('#chasseBonus input')].map((b) => [b.value, b.checked]),
       [['charme', true], ['sandwich', false]]);
+    // An egg takes no sandwich: Masuda offers the charm alone; back on wild encounters the sandwich is offered again, unticked.
+    p.document.querySelector('#chasseBonus input[value="sandwich"]').checked = true;
+    p.$('chasseBonus').dispatchEvent(new p.window.Event('change'));
+    p.$('chasseMethode').value = 'masuda';
+    p.$('chasseMethode').dispatchEvent(new p.window.Event('change'));
+    assert.deepStrictEqual([...p.document.querySelectorAll('#chasseBonus input')].map((b) => [b.value, b.checked]), [['charme', true]]);
+    assert.strictEqual(p.$('chasseTaux').textContent, 'Taux estimé : 1/512  —  8 tirages sur 1/4096');
+    p.$('chasseMethode').value = 'rencontre';
+    p.$('chasseMethode').dispatchEvent(new p.window.Event('change'));
+    assert.deepStrictEqual([...p.document.querySelectorAll('#chasseBonus input')].map((b) => [b.value, b.checked]),
+      [['charme', true], ['sandwich', false]]);
     jeu.value = 'letsgo';
     jeu.dispatchEvent(new p.window.Event('change'));
     p.$('chasseMethode').value = 'chaine';
