@@ -1129,7 +1129,9 @@
     const ligne = creerElement('div', genre.asexue ? 'genre asexue' : 'genre');
     ligne.title = 'Taux de genre : ' + genre.texte;
     if (genre.asexue) {
-      ligne.appendChild(creerElement('span', 'genre-chiffres', 'Asexué — ne se reproduit qu\'avec Métamorph'));
+      // Ditto is no partner of a species of Undiscovered, nor of another Ditto.
+      const avecMetamorph = !groupes.includes(OEUF_INCONNU) && !groupes.includes(OEUF_METAMORPH);
+      ligne.appendChild(creerElement('span', 'genre-chiffres', avecMetamorph ? 'Asexué — ne se reproduit qu\'avec Métamorph' : 'Asexué'));
     } else {
       const barre = creerElement('span', 'genre-barre');
       const male = creerElement('i', 'male');

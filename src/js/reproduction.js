@@ -123,9 +123,11 @@
     const texte = creerElement('div', 'repro-choisi-texte');
     const puces = creerElement('div', 'repro-choisi-puces');
     puces.append(...pucesGroupes(groupes));
+    // Ditto is no partner of a species of Undiscovered, nor of another Ditto.
+    const avecMetamorph = !groupes.includes(GROUPE_INCONNU) && !groupes.includes(GROUPE_METAMORPH);
     texte.append(creerElement('div', 'repro-choisi-nom', nomAffiche(parent)), puces,
-      creerElement('div', 'repro-choisi-genre',
-        genre.asexue ? 'Asexué — ne pond qu\'avec Métamorph' : 'Taux de genre : ' + genre.texte));
+      creerElement('div', 'repro-choisi-genre', !genre.asexue ? 'Taux de genre : ' + genre.texte
+        : avecMetamorph ? 'Asexué — ne pond qu\'avec Métamorph' : 'Asexué'));
     reproChoisi.replaceChildren(rendu(parent, ''), texte);
     reproChoisi.hidden = false;
   }

@@ -273,7 +273,8 @@ test('abilities show slot, texts and notes; breeding says who lays the egg', asy
   await p.ouvrir(COSMOG);
   assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-note').textContent, 'Groupe Inconnu : ce Pokémon ne se reproduit avec personne.');
   assert.ok(p.$('ficheOeufs').querySelector('.genre.asexue'));
-  assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-chiffres').textContent, 'Asexué — ne se reproduit qu\'avec Métamorph');
+  // It breeds with nobody, Ditto included: the genderless line says no more than that.
+  assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-chiffres').textContent, 'Asexué');
 
   const vues = [];
   p.window.showPage = (nom) => vues.push(nom);

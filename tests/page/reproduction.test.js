@@ -75,6 +75,7 @@ test('the genderless breed with Ditto alone, two all-female species never, the U
   }
 
   assert.deepStrictEqual(p.parent(ARTIKODIN), []);
+  assert.strictEqual(p.$('reproChoisi').querySelector('.repro-choisi-genre').textContent, 'Asexué', 'nobody, Ditto included');
   assert.strictEqual(p.$('reproListe').textContent, 'Artikodin appartient au groupe Inconnu : il ne se reproduit avec personne. '
     + 'C\'est le cas des légendaires, des fabuleux et des bébés.');
   assert.strictEqual(p.$('reproCompte').textContent, '');
@@ -90,6 +91,7 @@ test('Ditto lays with every species that has a group outside Undiscovered, sixty
     && ficheEmbarquee(e) && ficheEmbarquee(e).oeufs.length && !ficheEmbarquee(e).oeufs.includes(15)).length`);
   assert.ok(attendus > 120, `${attendus} partners`);
   assert.strictEqual(p.parent(METAMORPH).length, 60);
+  assert.strictEqual(p.$('reproChoisi').querySelector('.repro-choisi-genre').textContent, 'Asexué', 'Ditto is the one it would need');
   assert.strictEqual(p.$('reproCompte').textContent, `${attendus} partenaires compatibles`);
   assert.strictEqual(p.$('reproPlus').textContent, `Afficher plus (${attendus - 60} restants)`);
   p.$('reproPlus').click();
