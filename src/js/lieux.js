@@ -619,7 +619,8 @@
   function resume(utiles, lieux, caches) {
     let texte;
     if (utiles.length) {
-      const aPrendre = utiles.reduce((s, c) => s + c.manque, 0);
+      // A species missing in three places is one Pokémon to catch.
+      const aPrendre = new Set(utiles.flatMap((c) => c.manquantes.map((x) => x.id))).size;
       texte = aPrendre + ' Pokémon à prendre, répartis sur ' + utiles.length + ' ' + pluriel(utiles.length, 'lieu', 'lieux')
         + ' — sur ' + lieux.length + ' au total.';
     } else {
@@ -643,7 +644,7 @@
     const pris = prisesDe(cleJeu);
     const comptes = lieux.map((lieu) => {
       const { manquantes, prises } = partager(lieu, pris);
-      return { lieu, manque: manquantes.length, total: manquantes.length + prises.length };
+      return { lieu, manquantes, manque: manquantes.length, total: manquantes.length + prises.length };
     }).sort(comparer(lireTri()));
     const utiles = comptes.filter((c) => c.manque > 0);
     const requete = replierLieu(lieuxQ.value.trim());

@@ -4,7 +4,7 @@
 // biome mods kept on the device; the box of what changes the encounters.
 const test = require('node:test');
 const assert = require('node:assert');
-const { pageDesOutils } = require('./reserves-reelles');
+const { pageDesOutils, moduleGenere } = require('./reserves-reelles');
 
 const PIKACHU = 25, TAUROS = 128, POISSIRENE = 118, LIXY = 403;
 
@@ -113,6 +113,21 @@ test('a line\'s place reads the same taken at once as cut by the full reading, w
   }
 });
 
+test('in every surveyed game, nothing caught, the summary counts each wild species once', async () => {
+  const releves = moduleGenere('donnees-lieux.js', 'DONNEES_LIEUX').pokedexReleve;
+  const p = pageDesOutils({ jeux: Object.fromEntries(releves.map((cle) => [cle, true])), cobblemon: true, onglet: releves[0] });
+  await p.evaluer('chargerPageLieux()');
+  for (const cle of releves) {
+    p.$('lieuxJeu').value = cle;
+    p.$('lieuxJeu').dispatchEvent(new p.window.Event('change'));
+    const sauvages = p.evaluer(`new Set(indexerLieux("${cle}").flatMap((l) => l.especes.map((x) => x.id))
+      .filter((id) => entreeParId(id))).size`);
+    const n = Number(/^(\d+) Pokémon à prendre/.exec(p.$('lieuxResume').textContent)?.[1]);
+    assert.strictEqual(n, sauvages, cle);
+    assert.ok(n <= Object.keys(moduleGenere('donnees-lieux.js', 'DONNEES_LIEUX').jeux[cle]).length, cle);
+  }
+});
+
 test('the summary counts what is left, place by place, and a caught place reads complete', async () => {
   const p = pageDesOutils({ jeux: { rby: true }, cobblemon: true, onglet: 'rby' });
   const lieux = p.evaluer('chargerLieux().then(() => indexerLieux("rby"))');
@@ -120,11 +135,13 @@ test('the summary counts what is left, place by place, and a caught place reads 
   const parc = tous.find((l) => l.nom === 'Parc Safari (centre)');
   p.prendre('rby', parc.especes.map((x) => x.id));
   await p.evaluer('chargerPageLieux()');
-  const manque = (l) => l.especes.filter((x) => !parc.especes.some((y) => y.id === x.id)).length;
-  const utiles = tous.filter((l) => manque(l) > 0);
-  const somme = utiles.reduce((s, l) => s + manque(l), 0);
+  const manquants = (l) => l.especes.filter((x) => !parc.especes.some((y) => y.id === x.id));
+  const utiles = tous.filter((l) => manquants(l).length > 0);
+  // A species missing in three places is one Pokémon to catch, not three.
+  const especes = new Set(utiles.flatMap((l) => manquants(l).map((x) => x.id)));
+  assert.ok(especes.size < utiles.reduce((s, l) => s + manquants(l).length, 0));
   assert.strictEqual(p.$('lieuxResume').textContent,
-    `${somme} Pokémon à prendre, répartis sur ${utiles.length} lieux — sur ${tous.length} au total.`);
+    `${especes.size} Pokémon à prendre, répartis sur ${utiles.length} lieux — sur ${tous.length} au total.`);
   const noms = p.textes('lieuxListe', '.lieu-nom');
   assert.ok(!noms.includes('Parc Safari (centre)'), 'the switch leaves out what is complete');
 
