@@ -46,7 +46,7 @@ void servir_connexion(const std::shared_ptr<ConnexionHttp>& connexion, bool a_mo
                       const std::string& nonce) {
   // A peer that sends no head in time is dropped unanswered; the wait goes on.
   if (auto requete = connexion->lire_tete()) {
-    JugementRetour jugement = a_moi ? juger_retour(requete->cible, nonce) : retour_sans_objet();
+    JugementRetour jugement = a_moi ? juger_retour(*requete, nonce, url_api()) : retour_sans_objet();
     repondre_page(*connexion, jugement.page);
     if (jugement.issue != JugementRetour::Issue::attendre) {
       std::lock_guard<std::mutex> garde(attente.verrou);

@@ -228,6 +228,30 @@ TEST_F(Connexion, UnRetourVenuDUnAutreUtilisateurNeFinitRienPuisLeVraiRetourAbou
   EXPECT_EQ(**etat.session.lire(), (Session{"j2", "Ondine"}));
 }
 
+// Another account's code and the nonce read on the browser's command line, requested by the
+// player's browser from a page of theirs: as an image or with their origin, it ends nothing.
+TEST_F(Connexion, UnRetourQuiNEstPasUneNavigationNeFinitRienPuisLeVraiRetourAboutit) {
+  liberer_plage();
+  auto attente = std::async(std::launch::async, [&] { return connecter(etat, reglages); });
+  std::string url = test::lignes_journal(journal, 1).at(0)["arguments"][0];
+  std::string nonce = url.substr(url.find("&nonce=") + 7);
+  for (std::string en_tetes : {"Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
+                               "Origin: https://attaquant.example\r\n"}) {
+    for (std::string cible : {"/?code=vole&nonce=" + nonce, "/?erreur=refus&nonce=" + nonce}) {
+      auto r = test::envoyer(reglages.premier_port,
+                             "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + en_tetes + "Connection: close\r\n\r\n");
+      EXPECT_EQ(r.statut, 200) << en_tetes;
+      EXPECT_NE(r.corps.find("<h1>En attente</h1>"), std::string::npos) << en_tetes << r.corps;
+    }
+  }
+  service.connexion({"j2", "Ondine", std::nullopt});
+  auto r = suivre_url(1);
+  EXPECT_NE(r.corps.find("Presque fini"), std::string::npos);
+  auto fin = attente.get();
+  ASSERT_TRUE(fin) << fin.erreur().texte;
+  EXPECT_EQ(**etat.session.lire(), (Session{"j2", "Ondine"}));
+}
+
 // Another user holding every connection the listener serves, silent, cannot keep the
 // browser's return from its page.
 TEST_F(Connexion, DesConnexionsMuettesDUnAutreUtilisateurNeBloquentPasLeVraiRetour) {

@@ -137,6 +137,31 @@ JugementRetour juger_retour(std::string_view cible, std::string_view nonce_atten
   return retour_sans_objet();
 }
 
+namespace {
+
+// Each header of that name, when sent, must say exactly this.
+bool dit_seulement(const RequeteHttp& requete, std::string_view nom, std::string_view attendu, bool casse) {
+  for (const auto& e : requete.en_tetes) {
+    if (egal_sans_casse(e.nom, nom) && !(casse ? e.valeur == attendu : egal_sans_casse(e.valeur, attendu)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+JugementRetour juger_retour(const RequeteHttp& requete, std::string_view nonce_attendu,
+                            std::string_view origine_service) {
+  // A page of anyone's, open in the player's browser, can send the return it got for its own
+  // account as an image, a script or a fetch: only the browser's own arrival on the address ends
+  // the wait. "Origin: null" (a sandboxed frame, a local file) is no one's.
+  if (!dit_seulement(requete, "Sec-Fetch-Mode", "navigate", true) ||
+      !dit_seulement(requete, "Sec-Fetch-Dest", "document", true) ||
+      !dit_seulement(requete, "Origin", origine_service, false))
+    return retour_sans_objet();
+  return juger_retour(requete.cible, nonce_attendu);
+}
+
 JugementRetour retour_sans_objet() {
   return {JugementRetour::Issue::attendre, {}, page_retour(kRouge, "…", "En attente", "Rien à voir ici.")};
 }

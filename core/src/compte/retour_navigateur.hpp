@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "outils/http_local.hpp"
+
 namespace hd {
 
 // One query key or value: "+" is a blank, "%" and two hexadecimal digits the byte they give
@@ -37,6 +39,12 @@ struct JugementRetour {
 
 // "erreur" first, whatever else is there; then a "code" with exactly the expected nonce.
 JugementRetour juger_retour(std::string_view cible, std::string_view nonce_attendu);
+// The same for a whole request, which must be the browser's own top-level navigation: one that
+// says otherwise (a "Sec-Fetch-Mode" other than "navigate", a "Sec-Fetch-Dest" other than
+// "document", an "Origin" other than the service's) gets the page of a request that means
+// nothing. A browser that sends none of these headers is taken at its word.
+JugementRetour juger_retour(const RequeteHttp& requete, std::string_view nonce_attendu,
+                            std::string_view origine_service);
 // What a request from another user's program gets, whatever it carries: the page of a request
 // that means nothing, and the wait goes on.
 JugementRetour retour_sans_objet();

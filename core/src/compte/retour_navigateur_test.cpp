@@ -72,6 +72,45 @@ TEST(JugerRetour, ErreurDAbordPuisCodeAvecLeBonNonce) {
   }
 }
 
+// The return a page of another account's could have the player's browser request: only the
+// browser's own navigation, as its headers tell when it sends them, may end the sign-in.
+TEST(JugerRetour, SeuleUneNavigationDuNavigateurFinitLaConnexion) {
+  using Issue = JugementRetour::Issue;
+  struct Cas {
+    const char* nom;
+    std::vector<EnTeteHttp> en_tetes;
+    Issue issue;
+  } cas[] = {
+      {"no header (older browser)", {}, Issue::code},
+      {"navigation", {{"Sec-Fetch-Mode", "navigate"}, {"Sec-Fetch-Dest", "document"}, {"Sec-Fetch-Site", "cross-site"}}, Issue::code},
+      {"header names in any case", {{"sec-fetch-mode", "navigate"}, {"SEC-FETCH-DEST", "document"}}, Issue::code},
+      {"from the service's page", {{"Origin", "https://api.hatcheryden.fr"}}, Issue::code},
+      {"service's origin in capitals", {{"Origin", "HTTPS://API.HatcheryDen.fr"}}, Issue::code},
+      {"as an image", {{"Sec-Fetch-Mode", "no-cors"}, {"Sec-Fetch-Dest", "image"}}, Issue::attendre},
+      {"mode alone says no-cors", {{"Sec-Fetch-Mode", "no-cors"}}, Issue::attendre},
+      {"dest alone says image", {{"Sec-Fetch-Dest", "image"}}, Issue::attendre},
+      {"a frame", {{"Sec-Fetch-Mode", "navigate"}, {"Sec-Fetch-Dest", "iframe"}}, Issue::attendre},
+      {"a fetch", {{"Sec-Fetch-Mode", "cors"}, {"Sec-Fetch-Dest", "empty"}}, Issue::attendre},
+      {"navigate in capitals", {{"Sec-Fetch-Mode", "NAVIGATE"}}, Issue::attendre},
+      {"a second mode header", {{"Sec-Fetch-Mode", "navigate"}, {"Sec-Fetch-Mode", "no-cors"}}, Issue::attendre},
+      {"a foreign origin", {{"Origin", "https://attaquant.example"}}, Issue::attendre},
+      {"a look-alike origin", {{"Origin", "https://api.hatcheryden.fr.attaquant.example"}}, Issue::attendre},
+      {"origin null", {{"Origin", "null"}}, Issue::attendre},
+      {"empty origin", {{"Origin", ""}}, Issue::attendre},
+  };
+  for (const std::string cible : {"/?code=c&nonce=N0nce", "/?erreur=refus&nonce=N0nce"}) {
+    for (const auto& c : cas) {
+      RequeteHttp requete{"GET", cible, c.en_tetes};
+      auto j = juger_retour(requete, "N0nce", "https://api.hatcheryden.fr");
+      Issue attendue = c.issue == Issue::code && cible.find("erreur") != std::string::npos ? Issue::refus : c.issue;
+      EXPECT_EQ(j.issue, attendue) << c.nom << " " << cible;
+      if (attendue == Issue::attendre) {
+        EXPECT_NE(j.page.find("<h1>En attente</h1>"), std::string::npos) << c.nom;
+      }
+    }
+  }
+}
+
 TEST(PageRetour, MarquesRempliesEtValeursEchappees) {
   std::string page = page_retour("#1d3b2b", "✓", "Titre <b>", "L'a & \"b\"");
   EXPECT_TRUE(page.starts_with("<!doctype html>"));
