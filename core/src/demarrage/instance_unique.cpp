@@ -101,16 +101,24 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
     return ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
   };
   int fd = ouvrir();
+  // A link planted there (the open refuses to follow it) or a socket would leave every start
+  // without the lock: the entry itself goes, never what a link leads to.
+  if (fd < 0 && (errno == ELOOP || errno == ENXIO)) {
+    struct stat place {};
+    if (::lstat(chemin.c_str(), &place) == 0 && (S_ISLNK(place.st_mode) || S_ISSOCK(place.st_mode)))
+      ::unlink(chemin.c_str());
+    fd = ouvrir();
+  }
   if (fd < 0) {
     depart.avertissement = texte_echec("non ouvert", errno);
     return depart;
   }
   struct stat infos {};
-  bool regulier = ::fstat(fd, &infos) == 0 && S_ISREG(infos.st_mode);
-  if (regulier && infos.st_uid != ::geteuid()) {
+  if (::fstat(fd, &infos) != 0) infos.st_mode = 0;
+  if (!S_ISDIR(infos.st_mode) && (!S_ISREG(infos.st_mode) || infos.st_uid != ::geteuid())) {
     // Left by another user while the folder was open to them, who may hold its lock for ever and
-    // keep every start from opening a window: ours takes its place. Only that very file goes:
-    // another start of ours may have put its own there meanwhile.
+    // keep every start from opening a window, or a FIFO that holds no lock at all: ours takes its
+    // place. Only that very entry goes: another start of ours may have put its own there meanwhile.
     struct stat place {};
     if (::lstat(chemin.c_str(), &place) == 0 && place.st_dev == infos.st_dev && place.st_ino == infos.st_ino)
       ::unlink(chemin.c_str());
@@ -125,9 +133,8 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
       depart.avertissement = texte_echec("non ouvert", EPERM);
       return depart;
     }
-    regulier = S_ISREG(infos.st_mode);
   }
-  if (!regulier) {
+  if (!S_ISREG(infos.st_mode)) {
     ::close(fd);
     depart.avertissement = texte_echec("non ouvert", EINVAL);
     return depart;

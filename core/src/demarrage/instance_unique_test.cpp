@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <future>
 
 #include "minecraft/copie_factice_test.hpp"
@@ -145,7 +148,6 @@ TEST_F(InstanceUnique, UnVerrouInutilisableLaisseOuvrirAvecUnAvertissement) {
     std::function<void(const fs::path&)> planter;
   } cas[] = {
       {"folder", [](const fs::path& f) { fs::create_directories(f); }},
-      {"fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -163,6 +165,56 @@ TEST_F(InstanceUnique, UnVerrouInutilisableLaisseOuvrirAvecUnAvertissement) {
   EXPECT_EQ(depart.issue, Depart::Issue::premier);
   EXPECT_NE(depart.avertissement.find("un fichier se trouve à la place d'un dossier"), std::string::npos)
       << depart.avertissement;
+}
+
+// A link, a FIFO or a socket at the lock's name, planted by another user while the folder was
+// open to them or left by anything else, holds no lock: ours takes its place, and what a link
+// leads to stays as it was.
+TEST_F(InstanceUnique, UnLienUneFifoOuUneSocketALaPlaceDuVerrouSontRemplaces) {
+  const auto chemin = dossier_ / std::string(kFichierVerrouInstance);
+  const auto cible = racine_ / "cible";
+  struct Cas {
+    const char* nom;
+    std::function<void()> planter;
+  } cas[] = {
+      {"link to a file", [&] { fs::create_symlink(cible, chemin); }},
+      {"link to a missing file", [&] { fs::create_symlink(racine_ / "absent", chemin); }},
+      {"link to a folder", [&] { fs::create_directory_symlink(racine_, chemin); }},
+      {"link to itself", [&] { fs::create_symlink(chemin, chemin); }},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(chemin.c_str(), 0600), 0); }},
+      {"socket", [&] {
+         int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         std::strncpy(a.sun_path, chemin.c_str(), sizeof a.sun_path - 1);
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+         ::close(s);
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_);
+    std::ofstream(cible) << "pas à toi";
+    c.planter();
+    // Another user's link, where the harness can make one.
+    if (::geteuid() == 0 && fs::is_symlink(chemin)) {
+      ASSERT_EQ(::lchown(chemin.c_str(), 65534, 65534), 0);
+    }
+    auto depart = depart_unique(dossier_);
+    EXPECT_EQ(depart.issue, Depart::Issue::premier);
+    EXPECT_TRUE(depart.verrou.tenu());
+    EXPECT_EQ(depart.avertissement, "");
+    struct stat info {};
+    ASSERT_EQ(::lstat(chemin.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::ifstream lue(cible);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lue), {}), "pas à toi");
+    // Held: the next start finds it taken and waits for the running copy.
+    EXPECT_EQ(depart_unique(dossier_, attente(kPremierPortPont, 50ms)).issue, Depart::Issue::relais_sans_reponse);
+  }
 }
 
 TEST_F(InstanceUnique, LaFenetreGardeLeVerrouQueLeLanceurLuiTransmet) {
