@@ -247,6 +247,13 @@
     return (deux >= 0 ? texte.slice(deux + 3) : texte).replace(/\.$/, '') || 'refus du disque';
   }
 
+  // What the player can do about it: room helps a full disk, never a folder that cannot be written.
+  function conseilDuDisque(raison) {
+    return /lecture seule|accès refusé/.test(raison)
+      ? 'le dossier où l’application garde tes données ne peut pas être écrit : rends-le accessible en écriture'
+      : 'libère de la place si le disque est plein';
+  }
+
   // Moves with every change made here and every save read or written: what was read of the
   // service before it moved may be out of date.
   function etatDesChangements() {
@@ -462,6 +469,27 @@
     return c.id !== undefined ? `id:${c.id}` : JSON.stringify([c.pokemon, c.dex, c.debut]);
   }
 
+  // A record's text with its keys sorted: the service gives them in another order than the page.
+  const texteCanonique = (valeur) => JSON.stringify(valeur, (_, x) => (estObjet(x)
+    ? Object.fromEntries(Object.keys(x).sort().map((k) => [k, x[k]])) : x));
+
+  // What makes two records of a list one on both sides: a goal's id, a finished hunt's find, a
+  // challenge's day; else their content, whatever the order of their keys.
+  const IDENTITES = {
+    chasses: identiteChasse,
+    chassesFinies: (c) => (typeof c.fin === 'string' ? JSON.stringify([c.pokemon, c.dex, c.debut ?? null, c.fin]) : null),
+    objectifs: (o) => (o.id !== undefined ? `id:${o.id}` : null),
+    defis: (d) => (typeof d.jour === 'string' ? `jour:${d.jour}` : null),
+  };
+  const identiteDans = (liste) => (x) => (estObjet(x) ? IDENTITES[liste]?.(x) ?? texteCanonique(x) : texteCanonique(x));
+
+  // The finished record of an open hunt, its start telling them apart from another hunt of the same Pokémon.
+  const finDeChasse = (c) => (estObjet(c) && typeof c.debut === 'string' && c.debut ? JSON.stringify([c.pokemon, c.dex, c.debut]) : null);
+  function finieDans(finies) {
+    const parDebut = new Map(listeDe(finies).filter(estObjet).map((f) => [finDeChasse(f), f]));
+    return (c) => (finDeChasse(c) === null ? null : parDebut.get(finDeChasse(c)) ?? null);
+  }
+
   const compteurDe = (c) => (estObjet(c) ? Math.max(0, Number(c.compteur) || 0) : 0);
 
   // The Pokémon's name; the question can come before the entries are read: its slug, capitalised.
@@ -501,9 +529,13 @@
     const [chassesIci, chassesLa] = [listeDe(copie?.chasses), listeDe(enLigne?.chasses)];
     const bilan = (coches, chasses) => ({ captures: coches.caught.size, chromatiques: coches.shiny.size,
       chasses: chasses.length, rencontres: chasses.reduce((n, c) => n + compteurDe(c), 0) });
+    // A hunt open on one side and finished on the other is neither's alone: the question names it apart.
+    const [finieLa, finieIci] = [finieDans(enLigne?.chassesFinies), finieDans(copie?.chassesFinies)];
+    const terminees = [...chassesIci.flatMap((c) => (finieLa(c) ? [{ ouverte: c, finie: finieLa(c), ici: false }] : [])),
+      ...chassesLa.flatMap((c) => (finieIci(c) ? [{ ouverte: c, finie: finieIci(c), ici: true }] : []))];
     const seules = (coches, autres, chasses, autresChasses) => {
       const tenues = new Set(autresChasses.map(identiteChasse));
-      const propres = chasses.filter((c) => !tenues.has(identiteChasse(c)));
+      const propres = chasses.filter((c) => !tenues.has(identiteChasse(c)) && !terminees.some((t) => t.ouverte === c));
       return { captures: [...coches.caught].filter((x) => !autres.caught.has(x)).length,
         chromatiques: [...coches.shiny].filter((x) => !autres.shiny.has(x)).length,
         chasses: propres.length, rencontres: propres.reduce((n, c) => n + compteurDe(c), 0) };
@@ -513,7 +545,7 @@
       return autre && compteurDe(autre) !== compteurDe(c) ? [[c, autre]] : [];
     });
     return { ici: bilan(ici, chassesIci), la: bilan(la, chassesLa),
-      seulIci: seules(ici, la, chassesIci, chassesLa), seulLa: seules(la, ici, chassesLa, chassesIci), communes };
+      seulIci: seules(ici, la, chassesIci, chassesLa), seulLa: seules(la, ici, chassesLa, chassesIci), communes, terminees };
   }
 
   // 'locale', 'distante', 'reunion', or null when the question was put aside. The highlighted
@@ -532,6 +564,12 @@
       const nom = nomDeLaChasse(c);
       pertes.push(`Chasse ${appelerSiPresent('deNom', nom) ?? `de ${nom}`} : ${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')} ici, `
         + `${enChiffres(compteurDe(autre))} sur ton compte`);
+    }
+    for (const { ouverte, finie, ici } of ecart.terminees) {
+      const nom = nomDeLaChasse(ouverte);
+      const rencontres = (c) => `${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')}`;
+      pertes.push(`Chasse ${appelerSiPresent('deNom', nom) ?? `de ${nom}`} : terminée ${ici ? 'ici' : 'sur ton compte'} `
+        + `(${rencontres(finie)}), encore ouverte ${ici ? 'sur ton compte' : 'ici'} (${rencontres(ouverte)})`);
     }
     if (pertes.length === 0) pertes.push('Des objectifs, défis, fiches de capture ou souhaits diffèrent');
     const enCompte = ecart.la.captures + ecart.la.chromatiques;
@@ -570,9 +608,10 @@
         ? 'la version de cet ordinateur, non gardée' : 'la version du compte, non gardée', profilOuvert());
     } catch (e) {
       console.error('Copie mise de côté :', e);
+      const raison = raisonDuCoeur(e);
       appelerSiPresent('prevenirErreur', 'La version écartée n’a pas pu être mise de côté',
-        `${titleCase(raisonDuCoeur(e))} : les deux versions restent telles quelles, et la question reviendra. `
-        + 'Libère de la place si le disque est plein.');
+        `${titleCase(raison)} : les deux versions restent telles quelles, et la question reviendra. `
+        + `${titleCase(conseilDuDisque(raison))}.`);
       return false;
     }
     appelerSiPresent('prevenir', {
@@ -608,9 +647,12 @@
       }
     }
     const enLigneLue = estObjet(enLigne) ? enLigne : {};
+    const finie = finieDans(enLigneLue.chassesFinies);
     for (const cle of ['chasses', 'chassesFinies', 'objectifs', 'defis', 'recherches']) {
       const tenus = listeDe(enLigneLue[cle]);
-      if (!listeDe(locale[cle]).every((x) => tenus.some((y) => memeValeur(x, y)))) return false;
+      // An open hunt is held by its finished record.
+      const tenu = (x) => tenus.some((y) => memeValeur(x, y)) || (cle === 'chasses' && finie(x) !== null);
+      if (!listeDe(locale[cle]).every(tenu)) return false;
     }
     const details = estObjet(enLigneLue.detailsCapture) ? enLigneLue.detailsCapture : {};
     for (const [cle, fiches] of Object.entries(estObjet(locale.detailsCapture) ? locale.detailsCapture : {})) {
@@ -629,9 +671,18 @@
     return { national: { caught: listeDe(save.caught), shiny: listeDe(save.shiny) } };
   }
 
+  // One record per identity, this computer's first; a photo only the other side's record holds is kept.
   function reunirListes(locale, enLigne, cle) {
-    const vues = new Set(locale.map(cle));
-    return [...locale, ...enLigne.filter((x) => !vues.has(cle(x)))];
+    const gardes = new Map();
+    for (const x of [...locale, ...enLigne]) {
+      const id = cle(x);
+      const tenu = gardes.get(id);
+      if (tenu === undefined) gardes.set(id, x);
+      else if (estObjet(tenu) && estObjet(x) && !Number.isInteger(tenu.image) && Number.isInteger(x.image)) {
+        gardes.set(id, { ...tenu, image: x.image });
+      }
+    }
+    return [...gardes.values()];
   }
 
   // Both sides kept: every tick of either, this computer's records first, the
@@ -647,17 +698,18 @@
         shiny: [...new Set([...listeDe(cb.shiny), ...listeDe(ca.shiny)])],
       };
     }
-    const parIdentite = (x) => (x && typeof x === 'object' && x.id !== undefined ? `id:${x.id}` : JSON.stringify(x));
     const listes = {};
     for (const cle of ['chassesFinies', 'objectifs', 'defis', 'recherches']) {
-      listes[cle] = reunirListes(listeDe(locale[cle]), listeDe(enLigneLue[cle]), parIdentite);
+      listes[cle] = reunirListes(listeDe(locale[cle]), listeDe(enLigneLue[cle]), identiteDans(cle));
     }
-    // One hunt counted on both computers keeps the further count: encounters only grow.
+    // One hunt counted on both computers keeps the further count: encounters only grow. A hunt
+    // finished on either side leaves the open ones.
     const chassesLa = listeDe(enLigneLue.chasses);
-    listes.chasses = reunirListes(listeDe(locale.chasses), chassesLa, identiteChasse).map((c) => {
+    const finie = finieDans(listes.chassesFinies);
+    listes.chasses = reunirListes(listeDe(locale.chasses), chassesLa, identiteDans('chasses')).map((c) => {
       const autre = chassesLa.find((y) => identiteChasse(y) === identiteChasse(c));
       return autre && compteurDe(autre) > compteurDe(c) ? autre : c;
-    });
+    }).filter((c) => finie(c) === null);
     listes.recherches = listes.recherches.slice(0, 50);
     const details = {};
     for (const source of [enLigneLue.detailsCapture, locale.detailsCapture]) {
@@ -818,7 +870,7 @@
     marque.title = sansCopie
       ? `Cet ordinateur ne peut plus garder la copie de ta progression (${synchro.echecCoeur ?? 'stockage plein ou refusé'}) : `
         + 'tes changements ne sont que dans cette fenêtre jusqu’à leur envoi vers ton compte. Garde-la ouverte ; '
-        + 'libère de la place si le disque est plein, puis clique pour réessayer.'
+        + `${conseilDuDisque(synchro.echecCoeur ?? '')}, puis clique pour réessayer.`
       : horsLigne
         ? 'Serveur injoignable : tes changements restent sur cet ordinateur jusqu’à leur envoi. Clique pour réessayer.'
         : 'Tes derniers changements sont gardés sur cet ordinateur et pas encore sur ton compte. Clique pour réessayer.';

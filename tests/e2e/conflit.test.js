@@ -19,14 +19,18 @@ const EN_LIGNE = { version: 1, player: 'Sacha', exportedAt: '2026-12-01T20:00:00
   chasses: [{ ...CHASSE, compteur: 4321 }], chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [] };
 
 // This computer's changes made offline since it last read the save: a tick, the hunt counted less far.
-function copieDeCetOrdinateur() {
-  return JSON.stringify({ exportedAt: '2026-11-30T20:00:00.000Z', player: 'Sacha',
+function copieDeCetOrdinateur(changements = {}) {
+  return JSON.stringify({ ...copieDeBase(), ...changements });
+}
+
+function copieDeBase() {
+  return ({ exportedAt: '2026-11-30T20:00:00.000Z', player: 'Sacha',
     dex: { national: { caught: ['bulbasaur', 'ivysaur'], shiny: [] } }, caught: ['bulbasaur', 'ivysaur'], shiny: [],
     chasses: [{ ...CHASSE, compteur: 40 }], chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [],
     dresseur: '80351110224678912', profil: 3, enLigne: '2026-11-30T10:00:00.000Z', envoiSansReponse: null, enAttente: true, ecriture: 12 });
 }
 
-async function preparer(t, avant = async () => {}) {
+async function preparer(t, avant = async () => {}, { enLigne = EN_LIGNE, copie = copieDeCetOrdinateur() } = {}) {
   const maison = creerMaison();
   const service = await FauxService.demarrer();
   const etat = { s: null };
@@ -37,13 +41,13 @@ async function preparer(t, avant = async () => {}) {
   });
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
-  await service.sur('GET', '/api/dex', 200, EN_LIGNE);
+  await service.sur('GET', '/api/dex', 200, enLigne);
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 3, shiny: 1 });
   await service.sur('POST', '/api/import', 200, { aventures: 1, creees: 0, gagnees: 1, journalisees: 0 });
   await avant(service);
   poserSession(maison, 'jeton-e2e', 'Sacha');
   // The start finds the core's copy: the storage was full, or the window closed before it wrote.
-  fs.writeFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), copieDeCetOrdinateur(), { mode: 0o600 });
+  fs.writeFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), copie, { mode: 0o600 });
   etat.s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
   await etat.s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'"
     + " && document.getElementById('confirmTitre').textContent === 'Ton Pokédex a changé ailleurs'");
@@ -184,4 +188,35 @@ test('un service lent : la version de cet ordinateur gardée, une rencontre comp
   assert.notEqual(await suivante.executer("return document.getElementById('confirmTitre').textContent;"),
     'Ton Pokédex a changé ailleurs', 'nothing asked again: the service holds this computer\'s own');
   assert.equal(fs.readdirSync(path.join(maison.racine, ...DOSSIER, 'mis-de-cote')).length, 1, 'set aside once');
+});
+
+test('réunir garde une chasse terminée des deux côtés une fois, et ferme celle terminée sur l’autre ordinateur, aussi au départ suivant', async (t) => {
+  const fini = { pokemon: 'abra', dex: 'national', methode: 'rencontres', bonus: [], compteur: 900, taux: 4096,
+    debut: '2026-10-01T10:00:00.000Z', fin: '2026-10-05T10:00:00.000Z' };
+  // The service gives a record's keys sorted, the page writes them in its own order.
+  const trie = (o) => Object.fromEntries(Object.keys(o).sort().map((k) => [k, o[k]]));
+  const finiAilleurs = trie({ ...CHASSE, compteur: 4321, taux: 8192, fin: '2026-11-20T10:00:00.000Z' });
+  const enLigne = { ...EN_LIGNE, chasses: [], chassesFinies: [trie(fini), finiAilleurs] };
+  const { s, service, maison, etat } = await preparer(t, async () => {}, { enLigne,
+    copie: copieDeCetOrdinateur({ chassesFinies: [fini] }) });
+  const lignes = await s.executer("return [...document.querySelectorAll('#confirmCorps li')].map((l) => l.textContent);");
+  assert.deepEqual(lignes, ['Seulement sur cet ordinateur : 1 capture', 'Seulement sur ton compte : 1 capture, 1 chromatique',
+    'Chasse de Ponyta : terminée sur ton compte (4\u202f321 rencontres), encore ouverte ici (40 rencontres)']);
+  touchesX('Return');
+  const [envoi] = await envoisDuDex(service);
+  const tenues = (save) => [save.chasses.length, save.chassesFinies.map((c) => `${c.pokemon}:${c.compteur}`)];
+  assert.deepEqual(tenues(envoi), [0, ['abra:900', 'ponyta:4321']]);
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
+  await s.attendreQue("document.getElementById('marqueLocale').hidden");
+
+  // The next start reads what was sent: the same records, nothing asked.
+  await service.sur('GET', '/api/dex', 200, { ...envoi, chassesFinies: envoi.chassesFinies.map(trie) });
+  await s.fermer();
+  etat.s = null;
+  await maison.attendreFin();
+  etat.s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await etat.s.attendreQue("typeof chassesFinies !== 'undefined' && chassesFinies.length > 0 && allEntries.length > 0");
+  assert.deepEqual(await etat.s.executer("return [chasses.length, chassesFinies.map((c) => `${c.pokemon}:${c.compteur}`)];"),
+    tenues(envoi));
+  assert.notEqual(await etat.s.executer("return document.getElementById('confirmTitre').textContent;"), 'Ton Pokédex a changé ailleurs');
 });

@@ -115,3 +115,49 @@ test('disque plein : la coche non gardée est dite, puis gardée une fois la pla
   }
   await s.attendreQue(`${MARQUE}.hidden`);
 });
+
+test('dossier en lecture seule : la coche non gardée est dite sans parler de place, puis gardée une fois le dossier rendu', async (t) => {
+  const maison = creerMaison();
+  const point = monterDisque(maison);
+  const service = await FauxService.demarrer();
+  let s = null;
+  t.after(async () => {
+    if (s) await s.fermer().catch(() => {});
+    signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
+    await service.arreter();
+    await maison.attendreFin();
+    if (point) execFileSync('umount', ['-l', point], { stdio: 'ignore' });
+    await maison.effacer();
+  });
+  if (!point) {
+    t.skip('no tmpfs mount here (root only)');
+    return;
+  }
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
+  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  s = await ouvrir(maison, service);
+  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+  await s.cliquer('#departPasser');
+  await s.attendreQue("document.getElementById('departOverlay').style.display !== 'flex'");
+  // The core's folder alone made read-only: the web view keeps its own files open for writing.
+  const dossier = maison.env.APPDATA;
+  execFileSync('mount', ['--bind', dossier, dossier]);
+  execFileSync('mount', ['-o', 'remount,bind,ro', dossier]);
+  const coche = await s.executer(`const avant = new Set(caughtSet);
+    document.querySelector('#list .card:not(.is-owned) .chip-check').click();
+    return [...caughtSet].find((slug) => !avant.has(slug));`);
+  await s.attendreQue(`!${MARQUE}.hidden && ${MARQUE}.textContent === 'Copie locale impossible'`);
+  const titre = await s.executer(`return ${MARQUE}.title;`);
+  assert.match(titre, /\(disque en lecture seule\)/);
+  assert.match(titre, /ne peut pas être écrit/);
+  assert.doesNotMatch(titre, /place/);
+
+  execFileSync('umount', [dossier]);
+  await s.cliquer('#marqueLocale');
+  await s.attendreQue(`${MARQUE}.textContent === 'Non envoyé'`);
+  const gardee = copieDuCoeur(maison);
+  assert.ok(gardee && gardee.enAttente && gardee.caught.includes(coche), 'kept by the core');
+});

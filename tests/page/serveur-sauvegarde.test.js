@@ -52,12 +52,12 @@ async function page({ stockage, enLigne = {}, lecture, ecriture, moi, coeur = { 
       moi: () => (moi ? moi() : { dresseur: MOI }),
       lire_copie_locale: () => coeur.texte,
       ecrire_copie_locale: (args) => {
-        if (coeur.panne) throw new Error('Copie locale non gardée : plus de place.');
+        if (coeur.panne) throw new Error(`Copie locale non gardée : ${coeur.raison ?? 'plus de place'}.`);
         coeur.texte = args.texte ?? null;
         return null;
       },
       mettre_copie_de_cote: (args) => {
-        if (coeur.panne) throw new Error('Copie non mise de côté : plus de place.');
+        if (coeur.panne) throw new Error(`Copie non mise de côté : ${coeur.raison ?? 'plus de place'}.`);
         (coeur.misDeCote ??= []).push(args.texte);
         return `/maison/mis-de-cote/pokedex-${coeur.misDeCote.length}.json`;
       },
@@ -533,6 +533,54 @@ test('merging both sides keeps every tick and record of either, this computer\'s
   assert.deepStrictEqual(envoi[0].detailsCapture, { national: { celebi: { lieu: 'ici' }, jirachi: { lieu: 'ailleurs' } } });
 });
 
+test('merging compares records by what they are, not their text, and a hunt finished on one side is not left open on the other', async () => {
+  // The page writes a finished hunt in its own key order; the service gives its keys sorted.
+  const fini = (pokemon, debut, compteur, fin) => ({ pokemon, dex: 'national', methode: 'rencontre', bonus: ['charme'],
+    compteur, taux: 4096, debut, fin });
+  const trie = (o) => Object.fromEntries(Object.keys(o).sort().map((k) => [k, o[k]]));
+  const cas = [
+    // [name, open here, finished here, open there, finished there, open kept, finished kept, what the question says]
+    ['the same finished hunt on both sides', [], [fini('abra', 'D1', 900, 'F1')], [], [trie(fini('abra', 'D1', 900, 'F1'))],
+      [], [['abra', 900, undefined]], []],
+    ['its photo on the other side only', [], [fini('abra', 'D1', 900, 'F1')], [], [trie({ ...fini('abra', 'D1', 900, 'F1'), image: 12 })],
+      [], [['abra', 900, 12]], []],
+    ['finished there, still open here', [{ pokemon: 'ponyta', dex: 'national', methode: 'rencontre', bonus: [], compteur: 650, debut: 'D2' }],
+      [], [], [trie(fini('ponyta', 'D2', 900, 'F2'))], [], [['ponyta', 900, undefined]],
+      ['Chasse de Ponyta : terminée sur ton compte (900 rencontres), encore ouverte ici (650 rencontres)']],
+    ['finished here, still open there', [], [fini('ponyta', 'D2', 700, 'F2')],
+      [trie({ pokemon: 'ponyta', dex: 'national', methode: 'rencontre', bonus: [], compteur: 800, debut: 'D2' })], [], [],
+      [['ponyta', 700, undefined]],
+      ['Chasse de Ponyta : terminée ici (700 rencontres), encore ouverte sur ton compte (800 rencontres)']],
+  ];
+  for (const [nom, ouvertesIci, finiesIci, ouvertesLa, finiesLa, ouvertesGardees, finiesGardees, dit] of cas) {
+    const t = await page({
+      stockage: { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha',
+        dex: { national: { caught: ['celebi'], shiny: [] } }, chasses: ouvertesIci, chassesFinies: finiesIci,
+        objectifs: [{ id: 5, nom: 'Johto', quoi: 'dex', entrees: ['celebi'] }], defis: [{ jour: '2026-01-02', pokemon: 'mew', releve: true }],
+        dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) },
+      enLigne: { 7: { version: 1, exportedAt: 'B', captures: [], dex: { national: { caught: ['jirachi'], shiny: [] } },
+        chasses: ouvertesLa, chassesFinies: finiesLa, objectifs: [trie({ id: 5, nom: 'Johto', quoi: 'dex', entrees: ['celebi'] })],
+        defis: [{ releve: true, pokemon: 'mew', jour: '2026-01-02' }] } },
+    });
+    t.p.evaluer('let chasses = [], chassesFinies = [], objectifs = [], defis = [], recherches = [], detailsCapture = {};');
+    t.p.evaluer('const options = []; demanderChoix = async (o) => { options.push(o); return "action"; };');
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    const [question] = lire(t.p, 'options');
+    const finies = question.pertes.filter((x) => x.includes('terminée'));
+    assert.deepStrictEqual(finies, dit, nom);
+    assert.ok(!question.pertes.some((x) => /Seulement .*chasse/.test(x)), `${nom}: ${question.pertes}`);
+    const [envoi] = t.ecritures.map((e) => e.donnees);
+    const gardees = (s) => [s.chasses.map((c) => [c.pokemon, c.compteur]),
+      s.chassesFinies.map((c) => [c.pokemon, c.compteur, c.image]), s.objectifs.length, s.defis.length];
+    assert.deepStrictEqual(gardees(envoi), [ouvertesGardees, finiesGardees, 1, 1], nom);
+    // What the page shows and keeps for the next start is what was sent.
+    assert.deepStrictEqual(gardees(lire(t.p, '({ chasses, chassesFinies, objectifs, defis })')), gardees(envoi), nom);
+    assert.deepStrictEqual(gardees(t.copie()), gardees(envoi), nom);
+  }
+});
+
 test('a local copy the storage refuses never undoes a tick: the core keeps it, else a lasting mark says so', async () => {
   const refus = {
     'stockage plein': () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
@@ -718,6 +766,40 @@ test('a core copy that fails is said whatever the storage claims, offline or not
     assert.deepStrictEqual([marque.hidden, marque.textContent, marque.classList.contains('sans-copie')],
       [false, horsLigne ? 'Hors ligne' : 'Non envoyé', false], nom);
   }
+});
+
+test('a folder that cannot be written is said as such, never as a disk to free', async () => {
+  const cas = [
+    // [the core's reason, what the player is told to do]
+    ['disque en lecture seule', /ne peut pas être écrit : rends-le accessible en écriture/],
+    ['accès refusé (droits insuffisants)', /ne peut pas être écrit : rends-le accessible en écriture/],
+    ['disque plein', /libère de la place si le disque est plein/i],
+  ];
+  for (const [raison, conseil] of cas) {
+    const t = await page({ coeur: { texte: null, panne: true, raison }, enLigne: { 7: { version: 1, exportedAt: 'A', dex: {} } },
+      stockage: { 'living-dex-progress': JSON.stringify({ player: 'Sacha', dex: {}, dresseur: '4242', profil: 7, enLigne: 'A', enAttente: false }) } });
+    await t.p.evaluer('loadProgress()');
+    connecter(t.p);
+    await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+    await t.horloge.avancer(0);
+    const marque = t.p.document.getElementById('marqueLocale');
+    assert.strictEqual(marque.textContent, 'Copie locale impossible', raison);
+    assert.ok(marque.title.includes(`(${raison})`), marque.title);
+    assert.match(marque.title, conseil, raison);
+    if (raison !== 'disque plein') assert.doesNotMatch(marque.title, /place/, raison);
+  }
+  // Setting a dropped side aside in a folder that cannot be written.
+  const t = await page({ coeur: { texte: null, panne: true, raison: 'disque en lecture seule' },
+    stockage: { 'living-dex-progress': JSON.stringify({ exportedAt: 'L', player: 'Sacha', dex: { national: { caught: ['mew'], shiny: [] } },
+      dresseur: '4242', profil: 7, enLigne: 'A', enAttente: true }) },
+    enLigne: { 7: { version: 1, exportedAt: 'B', dex: { national: { caught: ['celebi'], shiny: [] } } } } });
+  t.p.evaluer('vus.reponse = "autre"; prevenirErreur = (titre, note) => vus.erreurs.push(note);');
+  await t.p.evaluer('loadProgress()');
+  connecter(t.p);
+  await t.p.evaluer('ouvrirProfil({ id: 7, nom: "Principale" })');
+  assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), ['Disque en lecture seule : les deux versions restent telles quelles, et la question '
+    + 'reviendra. Le dossier où l’application garde tes données ne peut pas être écrit : rends-le accessible en écriture.']);
 });
 
 test('the starting copy: by owner, then pending, then write order, never by the clock', async () => {
