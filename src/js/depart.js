@@ -1,8 +1,8 @@
 // First-run questions: which game the player plays now and what they count,
 // asked once per account on this machine, then the chosen game's dex opens.
 // Offre : peutEtrePremierLancement, DEPART_CLE
-// Utilise : GAMES, MODES_DEX (donnees) · creerElement, fenetreModale, focusPerdu, focaliserContenu, playerName,
-//   preferenceLue, preferenceEcrite, appelerCoeur (noyau) · prevenir (confirmer) · scopeEntries (formes) · remplirJaquette, showPage,
+// Utilise : GAMES, MODES_DEX, infoMode (donnees) · creerElement, fenetreModale, focusPerdu, focaliserContenu, playerName,
+//   preferenceLue, preferenceEcrite, appelerCoeur, messageErreur (noyau) · prevenir, demanderConfirmation (confirmer) · scopeEntries (formes) · remplirJaquette, showPage,
 //   updateHome (accueil) · majBoutonProfil, profilCourant, profilsConnus (compte)
 
 // The accounts (pseudos) that finished or skipped the questions here.
@@ -161,17 +161,19 @@ const DEPART_CLE = 'curioledger-depart-fait';
     return typeof scopeEntries !== 'undefined' && Array.isArray(scopeEntries) ? scopeEntries.length : 0;
   }
 
+  // Null once the adventure counts with `mode`; else why it could not be saved.
   async function enregistrerMode(mode) {
     const profil = typeof profilCourant !== 'undefined' ? profilCourant : null;
-    if (!profil) return;
+    if (!profil) return null;
     try {
       await appelerCoeur('modifier_profil', { id: profil.id, mode });
       profil.mode = mode;
       if (typeof majBoutonProfil === 'function') majBoutonProfil();
       if (typeof updateHome === 'function') updateHome();
+      return null;
     } catch (e) {
-      // The mode can be set again from the profile page.
       console.error('mode du premier lancement :', e);
+      return messageErreur(e) || 'le service n’a pas répondu.';
     }
   }
 
@@ -183,22 +185,41 @@ const DEPART_CLE = 'curioledger-depart-fait';
     for (let i = 0; i < ATTENTE_ESSAIS && compteDeLaPortee() === avant; i += 1) await attendre(ATTENTE_PAS);
   }
 
+  const NOTE_DEPART = "Coche ce que tu as déjà. Pour aller vite : le filtre « Manquants » puis le bouton « Tout coché » de la barre grise en remplissent une sélection entière d'un coup. Un mot te manque ? Le bouton 📖 en haut ouvre le lexique.";
+
   async function terminerDepart(mode) {
     // Marked first: what follows may fail, and the questions must not come back for that.
     const jeu = jeuChoisi ? GAMES.find((g) => g.key === jeuChoisi) : null;
     fermerDepart();
-    await enregistrerMode(mode);
+    let refus = await enregistrerMode(mode);
     if (jeu) await ouvrirLeJeu(jeu.key);
+    const titreFin = jeu ? `Voilà ${jeu.title}` : 'Voilà ta collection';
+    // Not saved: the mode said is the one the adventure still counts with, and the choice can be tried again.
+    while (refus !== null && typeof demanderConfirmation === 'function') {
+      const enPlace = infoMode(typeof profilCourant !== 'undefined' && profilCourant ? profilCourant.mode : null).court;
+      const encore = await demanderConfirmation({
+        eyebrow: "C'est parti",
+        titre: titreFin,
+        resume: [{ cle: 'ce que tu comptes', valeur: enPlace }, { cle: 'à cocher', valeur: compteDeLaPortee() }],
+        titrePertes: 'Ton choix n’a pas été enregistré',
+        pertes: [`« ${MODES_DEX[mode].court} » : ${refus}`],
+        note: `Ton aventure compte toujours en « ${enPlace} ». ${NOTE_DEPART}`,
+        libelleAction: 'Réessayer',
+        libelleAnnuler: `Garder « ${enPlace} »`,
+      });
+      if (!encore) return;
+      refus = await enregistrerMode(mode);
+    }
     if (typeof prevenir !== 'function') return;
     prevenir({
       eyebrow: "C'est parti",
       genre: 'succes',
-      titre: jeu ? `Voilà ${jeu.title}` : 'Voilà ta collection',
+      titre: titreFin,
       resume: [
         { cle: 'ce que tu comptes', valeur: MODES_DEX[mode].court },
         { cle: 'à cocher', valeur: compteDeLaPortee() },
       ],
-      note: "Coche ce que tu as déjà. Pour aller vite : le filtre « Manquants » puis le bouton « Tout coché » de la barre grise en remplissent une sélection entière d'un coup. Un mot te manque ? Le bouton 📖 en haut ouvre le lexique.",
+      note: NOTE_DEPART,
       libelleAction: 'Compris',
     });
   }

@@ -154,12 +154,17 @@ test('a game, then a mode: marked first, the mode saved, the dex opened, counted
   assert.strictEqual($('confirmValider').textContent, 'Compris');
 });
 
-test('no game: no dex, the count of the scope already shown; a refused mode is logged and the flow goes on', async () => {
+test('no game: no dex, the count of the scope already shown; a mode not saved is said, the mode in force shown, a retry offered', async () => {
   const journal = [];
-  const { demander, jeux, modes, window, horloge, $, document, evaluer } = page({
-    modifier: () => { throw 'API injoignable. Vérifie ta connexion.'; },
+  let reponses = ['API injoignable. Vérifie ta connexion.', 'Le service est indisponible (503).', null];
+  const { demander, jeux, modes, window, horloge, $, document, evaluer, appels } = page({
+    modifier: () => { const r = reponses.shift(); if (r) throw r; return { mode: 'living' }; },
   });
   window.console.error = (...args) => journal.push(args.map(String).join(' '));
+  const vu = () => ({ eyebrow: $('confirmEyebrow').className, titre: $('confirmTitre').textContent,
+    lignes: [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne, #confirmCorps li')].map((l) => l.textContent),
+    note: document.querySelector('#confirmCorps .confirm-note').textContent,
+    boutons: [$('confirmValider'), $('confirmAnnuler')].filter((b) => !b.hidden).map((b) => b.textContent) });
   await demander();
   jeux().at(-1).click();
   modes()[2].click();
@@ -167,9 +172,44 @@ test('no game: no dex, the count of the scope already shown; a refused mode is l
   assert.deepStrictEqual(journal, ['mode du premier lancement : API injoignable. Vérifie ta connexion.']);
   assert.strictEqual(window.profilCourant.mode, undefined);
   assert.deepStrictEqual([...window.pages], []);
-  assert.strictEqual($('confirmTitre').textContent, 'Voilà ta collection');
-  assert.deepStrictEqual([...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent),
-    [`${evaluer('MODES_DEX').living.court} ce que tu comptes`, '1025 à cocher']);
+  const living = evaluer('MODES_DEX').living.court;
+  const refus = vu();
+  assert.deepStrictEqual({ ...refus, note: refus.note.slice(0, 60) }, {
+    eyebrow: 'modal-eyebrow', titre: 'Voilà ta collection',
+    lignes: ['Pokédex ce que tu comptes', '1025 à cocher', `« ${living} » : API injoignable. Vérifie ta connexion.`],
+    note: 'Ton aventure compte toujours en « Pokédex ». Coche ce que tu'.slice(0, 60),
+    boutons: ['Réessayer', 'Garder « Pokédex »'] });
+  assert.strictEqual(document.querySelector('#confirmCorps .confirm-sous-titre').textContent, 'Ton choix n’a pas été enregistré');
+  // Retried: refused again (a 503), then saved.
+  $('confirmValider').click();
+  await horloge.avancer(0);
+  assert.deepStrictEqual(vu().lignes.at(-1), `« ${living} » : Le service est indisponible (503).`);
+  assert.strictEqual(window.profilCourant.mode, undefined);
+  $('confirmValider').click();
+  await horloge.avancer(0);
+  assert.strictEqual(window.profilCourant.mode, 'living');
+  const fait = vu();
+  assert.deepStrictEqual([fait.eyebrow, fait.lignes, fait.boutons],
+    ['modal-eyebrow succes', [`${living} ce que tu comptes`, '1025 à cocher'], ['Compris']]);
+  assert.strictEqual(appels.filter((a) => a.nom === 'modifier_profil').length, 3);
+
+  // Kept as it is: nothing more is asked or sent, the mode already in force is the one said.
+  reponses = ['API injoignable. Vérifie ta connexion.'];
+  const autre = page({ profils: [{ id: 7, nom: 'Aventure', captures: 0, shiny: 0, mode: 'vu' }],
+    modifier: () => { throw reponses.shift() ?? 'encore'; } });
+  autre.window.console.error = () => {};
+  await autre.demander();
+  autre.jeux()[0].click();
+  autre.modes()[0].click();
+  await autre.horloge.avancer(2000);
+  assert.deepStrictEqual([...autre.document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent)[0],
+    'Vus ce que tu comptes');
+  assert.strictEqual(autre.$('confirmAnnuler').textContent, 'Garder « Vus »');
+  autre.$('confirmAnnuler').click();
+  await autre.horloge.avancer(0);
+  assert.notStrictEqual(autre.$('confirmOverlay').style.display, 'flex');
+  assert.strictEqual(autre.window.profilCourant.mode, 'vu');
+  assert.strictEqual(autre.appels.filter((a) => a.nom === 'modifier_profil').length, 1);
 });
 
 test('lists slower than 2 s: the dialog shows the count of that moment', async () => {
