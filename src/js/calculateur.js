@@ -4,7 +4,7 @@
 // Offre : calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur
 // Utilise : creerElement, enGras, fenetreModale, pluriel (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
 //   bonusVautPour, tauxDeChasse, probabiliteCumulee, pourcentDeChance, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
-//   bonusCoches (chasse) · currentTab (formes) · syncSelects (menus)
+//   bonusCoches, jeuDeLAventure (chasse) · currentTab (formes) · syncSelects (menus)
 
 (() => {
   'use strict';
@@ -34,6 +34,7 @@
     plusBtn, probaEl, fermerBtn].every(Boolean);
   // Taller than a small window: it opens on its first question, the game, not scrolled to its button.
   const fenetreCalc = fenetreModale(complet ? fenetre : null, { boutonFermer: fermerBtn, focus: jeuEl });
+  let jeuDejaChoisi = false;
 
   // ---- calculs ----
 
@@ -153,8 +154,10 @@
 
   function ouvrirCalculateur() {
     if (!complet) return;
+    // The open tab's game, else the player's previous choice; before any, the open adventure's game.
     const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
-    if ([...jeuEl.options].some((o) => o.value === onglet)) jeuEl.value = onglet;
+    const jeu = [...jeuEl.options].some((o) => o.value === onglet) || !jeuDejaChoisi ? jeuDeLAventure() : null;
+    if (jeu) jeuEl.value = jeu;
     majMenus();
     fenetreCalc.ouvrir();
   }
@@ -167,7 +170,10 @@
 
   if (complet) {
     remplirMenuJeux(jeuEl);
-    jeuEl.addEventListener('change', majMenus);
+    jeuEl.addEventListener('change', () => {
+      jeuDejaChoisi = true;
+      majMenus();
+    });
     methodeEl.addEventListener('change', majBonus);
     bonusEl.addEventListener('change', dessinerChiffres);
     champ.addEventListener('input', dessinerProba);

@@ -2,10 +2,10 @@
 //   Modèle des taux — tables et calculs purs, seule source des taux de la page.
 //   Page de chasse — cartes, tableau, création, conclusion, clavier, pas globaux, overlay.
 // Offre : tauxDeBase, estPourCeJeu, bonusVautPour, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour,
-//   jeuxChassables, probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
+//   jeuxChassables, jeuDeLAventure, probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes,
 //   remplirBoitesBonus, bonusCoches · nomDeChasse, deNom, dessinerChasses, dessinerTableauChasse,
 //   compterAuClavier, pousserOverlay
-// Utilise : GAMES (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) · allEntries, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
+// Utilise : GAMES (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) · allEntries, allProgress, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
 //   appelerCoeur, messageErreur, texteDe, annoncer, listeDeSuggestions (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · commenceParVoyelle (fiche) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
@@ -139,6 +139,25 @@ const BONUS = {
     return GAMES.filter((g) => !JEUX_SANS_CHASSE.includes(g.key));
   }
 
+  // The game a new hunt or a rate is most likely about: the open tab's, else the one the open
+  // adventure holds the most ticks of; null when neither says (the menu's first game then).
+  function jeuDeLAventure() {
+    const jeux = jeuxChassables();
+    const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
+    if (jeux.some((g) => g.key === onglet)) return onglet;
+    let meilleur = null;
+    let plus = 0;
+    for (const g of jeux) {
+      const seau = typeof allProgress !== 'undefined' && allProgress && Object.hasOwn(allProgress, g.key) ? allProgress[g.key] : null;
+      const n = seau ? (seau.caught?.size ?? 0) + (seau.shiny?.size ?? 0) : 0;
+      if (n > plus) {
+        meilleur = g.key;
+        plus = n;
+      }
+    }
+    return meilleur;
+  }
+
   function probabiliteCumulee(n, taux) {
     if (!n || !taux) return 0;
     return 1 - (1 - 1 / taux) ** n;
@@ -234,7 +253,7 @@ const BONUS = {
   Object.assign(window, {
     tauxDeBase, estPourCeJeu, bonusVautPour, tiragesDe, tiragesDeChasse, tauxDeChasse, methodesPour, bonusPour, jeuxChassables,
     probabiliteCumulee, pourcentDeChance, migrerChasse, nomDeMethode, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
-    bonusCoches,
+    bonusCoches, jeuDeLAventure,
   });
 })();
 
@@ -684,10 +703,9 @@ const BONUS = {
     suggestions.fermer();
     ecrireErreur('');
     montrerChoix();
-    const onglet = typeof currentTab !== 'undefined' ? currentTab : null;
-    const chassable = jeuxChassables().some((g) => g.key === onglet);
+    const jeu = jeuDeLAventure();
     jeuEl.selectedIndex = 0;
-    if (chassable) jeuEl.value = onglet;
+    if (jeu) jeuEl.value = jeu;
     majMethodes();
     fenetreCreation.ouvrir();
   }

@@ -28,6 +28,12 @@ let majEnCours = false;
     + "installe cette version, avec les autres mises à jour de l'ordinateur (par exemple avec « sudo apt upgrade »).";
   const NOTE_ECHEC = "Le téléchargement ou l'installation s'est interrompu. L'application reste dans sa version "
     + 'actuelle, rien n\'est cassé. Tu peux réessayer, ou télécharger l\'installeur depuis la page des versions sur GitHub.';
+  // The updater's refusal (a signature that does not match, a version rolled back): its reason is
+  // in its text, and trying again would be refused the same way.
+  const REFUS = /^Mise à jour refusée : (.*?)\.?(?: Rien n'a été remplacé\.)?$/s;
+  const noteDeRefus = (raison) => `HatcheryDen a refusé cette version : ${raison}. Rien n’a été changé, l’application `
+    + 'reste dans sa version actuelle. Une nouvelle tentative serait refusée de même : télécharge l’installeur depuis la '
+    + 'page des versions sur GitHub.';
 
   const bouton = document.getElementById('majBtn');
   const accueilSite = document.getElementById('accueilSiteBtn');
@@ -127,11 +133,12 @@ let majEnCours = false;
     note.textContent = NOTE_INSTALLATION;
   }
 
-  function montrerEchec(texte) {
+  function montrerEchec(erreur) {
     if (!overlay) return;
+    const refus = REFUS.exec(String(erreur?.message ?? erreur ?? ''));
     regler(false, 0);
-    etat.textContent = 'La mise à jour n’a pas abouti.';
-    note.textContent = texte;
+    etat.textContent = refus ? 'La mise à jour a été refusée.' : 'La mise à jour n’a pas abouti.';
+    note.textContent = refus ? noteDeRefus(refus[1]) : NOTE_ECHEC;
     actions.hidden = false;
     window.setTimeout(() => fermer.focus(), 10);
   }
@@ -251,7 +258,7 @@ let majEnCours = false;
     } catch (e) {
       majEnCours = false;
       montrerBoutonMaj(fiche.version);
-      montrerEchec(NOTE_ECHEC);
+      montrerEchec(e);
     }
   }
 

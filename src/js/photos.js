@@ -5,7 +5,7 @@
 // Utilise : the element registry, creerElement, enChiffres, fenetreModale, pluriel, messageErreur (noyau) · iconeHtml (icones) ·
 //   demanderConfirmation, prevenirErreur (confirmer) · queueSave (serveur) · nomDeChasse,
 //   dessinerTableauChasse (chasse) · invoke, sessionRefusee, perdreSession, profilCourant,
-//   nomJournal (compte)
+//   nomJournal, jourLisible (compte)
 
 (() => {
   'use strict';
@@ -43,12 +43,13 @@
 
   const megaOctets = (x) => (Number(x) / 1048576).toFixed(1).replace('.', ',');
   const nomEspece = (slug) => (typeof nomJournal === 'function' ? nomJournal(slug) : String(slug ?? ''));
+  const jourDit = (iso) => (typeof jourLisible === 'function' ? jourLisible(iso) : String(iso));
 
   function legendeDe(c) {
     let texte = typeof nomDeChasse === 'function' ? nomDeChasse(c) : nomEspece(c.pokemon);
     const compte = Number(c.compteur);
     if (compte > 0) texte += `  ·  ${enChiffres(compte)} rencontres`;
-    if (c.jour) texte += `  ·  défi du ${c.jour}`;
+    if (c.jour) texte += `  ·  défi du ${jourDit(c.jour)}`;
     return texte;
   }
 
@@ -350,7 +351,7 @@
     photoOuverteApres = null;
     if (photoRetirer) photoRetirer.hidden = true;
     let legende = p.legende;
-    if (!legende) legende = `${nomEspece(p.pokemon)}${p.quand ? `  ·  ${p.quand}` : ''}`;
+    if (!legende) legende = `${nomEspece(p.pokemon)}${p.quand ? `  ·  ${jourDit(p.quand)}` : ''}`;
     sansAttendre(montrerDansLaVisionneuse(p.id, legende));
   }
 

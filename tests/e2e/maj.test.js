@@ -237,7 +237,8 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
     versions.mode = 'falsifie';
     await accepter();
     await s.attendreQue("!document.getElementById('majActions').hidden");
-    assert.equal(await texte(s, 'majEtat'), 'La mise à jour n’a pas abouti.');
+    assert.equal(await texte(s, 'majEtat'), 'La mise à jour a été refusée.');
+    assert.match(await texte(s, 'majNote'), /^HatcheryDen a refusé cette version : la signature de la mise à jour ne correspond pas\. Rien n’a été changé/);
     intact();
     assert.equal(await s.executer("return document.getElementById('majBtn').classList.contains('trouvee');"), true);
     await cliquer(s, 'majFermer');
@@ -295,7 +296,8 @@ test('une version ancienne annoncée plus récente est refusée sans rien télé
   await s.attendreQue("document.getElementById('confirmTitre').textContent === 'HatcheryDen 9.9.9'");
   await cliquer(s, 'confirmValider');
   await s.attendreQue("!document.getElementById('majActions').hidden");
-  assert.equal(await texte(s, 'majEtat'), 'La mise à jour n’a pas abouti.');
+  assert.equal(await texte(s, 'majEtat'), 'La mise à jour a été refusée.');
+  assert.match(await texte(s, 'majNote'), /^HatcheryDen a refusé cette version : sa signature ne dit pas quelle version elle garantit .*Rien n’a été changé/);
   await capturer(s, 'maj-version-ancienne-refusee');
   assert.equal(versions.telechargements, 0, 'nothing downloaded');
   assert.ok(fs.readFileSync(programme).equals(original), 'the program is untouched');

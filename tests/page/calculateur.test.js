@@ -156,3 +156,45 @@ test('the chance after a number of encounters, and the step buttons', () => {
   p.$('calcRencontres').dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
   assert.strictEqual(p.$('calcOverlay').style.display, 'none');
 });
+
+// The hunt dialog and the calculator open on the game the player is about: the open tab's, else
+// the game the open adventure holds the most ticks of, else the menu's first; the calculator keeps
+// a game the player chose since, unless a game's tab is open.
+test('both dialogs preselect the open tab, else the open adventure’s game', async (t) => {
+  const bouton = (p, id) => p.document.getElementById(id).closest('.select-wrap')?.querySelector('.select-btn')?.textContent;
+  for (const [cas, onglet, coches, attendu] of [
+    ['a game tab open', 'swsh', { sv: ['pikachu', 'eevee'] }, 'swsh'],
+    ['home, an adventure of Écarlate / Violet', 'home', { national: ['a', 'b', 'c'], gsc: ['pikachu'], sv: ['pikachu', 'eevee'] }, 'sv'],
+    ['a tab without shinies open', 'rby', { rby: ['a', 'b', 'c'], za: ['pikachu'] }, 'za'],
+    ['an empty adventure', 'home', {}, 'gsc'],
+  ]) {
+    await t.test(cas, () => {
+      const p = calculateur(onglet);
+      p.$('calcFermer').click();
+      p.evaluer(`for (const [cle, slugs] of Object.entries(${JSON.stringify(coches)})) for (const s of slugs) bucketFor(cle).caught.add(s);`);
+      p.$('calcBtn').click();
+      assert.strictEqual(p.$('calcJeu').value, attendu);
+      assert.strictEqual(bouton(p, 'calcJeu'), p.$('calcJeu').selectedOptions[0].textContent);
+      p.$('chasseNouvelle').click();
+      assert.strictEqual(p.$('chasseJeu').value, attendu);
+      assert.strictEqual(bouton(p, 'chasseJeu'), p.$('chasseJeu').selectedOptions[0].textContent);
+      return new Promise((r) => { setTimeout(r, 20); }).then(() => p.fermer());
+    });
+  }
+  await t.test('the calculator keeps the game chosen in it', () => {
+    const p = calculateur('home');
+    p.evaluer("bucketFor('sv').caught.add('pikachu')");
+    p.$('calcFermer').click();
+    p.$('calcBtn').click();
+    assert.strictEqual(p.$('calcJeu').value, 'sv');
+    p.changer(p.$('calcJeu'), 'bdsp');
+    p.$('calcFermer').click();
+    p.$('calcBtn').click();
+    assert.strictEqual(p.$('calcJeu').value, 'bdsp');
+    p.evaluer("currentTab = 'swsh'");
+    p.$('calcFermer').click();
+    p.$('calcBtn').click();
+    assert.strictEqual(p.$('calcJeu').value, 'swsh');
+    return new Promise((r) => { setTimeout(r, 20); }).then(() => p.fermer());
+  });
+});

@@ -307,3 +307,36 @@ test('a failure stays in the window with "Fermer"; the entry is gold and offers 
   assert.strictEqual(p.suivi.verifications, 1, 'no new check is needed');
   p.fermer();
 });
+
+// The updater's refusal is no interruption: it says it refused, why, that nothing changed, and that
+// trying again would not help; anything else keeps the interruption's words.
+test('a refused update says so with its reason; other failures read as an interruption', async (t) => {
+  const INTERROMPU = "Le téléchargement ou l'installation s'est interrompu. L'application reste dans sa version actuelle, "
+    + "rien n'est cassé. Tu peux réessayer, ou télécharger l'installeur depuis la page des versions sur GitHub.";
+  const refus = (raison) => `HatcheryDen a refusé cette version : ${raison}. Rien n’a été changé, l’application reste `
+    + 'dans sa version actuelle. Une nouvelle tentative serait refusée de même : télécharge l’installeur depuis la page '
+    + 'des versions sur GitHub.';
+  for (const [cas, rejet, etat, note] of [
+    ['signature', "Mise à jour refusée : la signature de la mise à jour ne correspond pas. Rien n'a été remplacé.",
+      'La mise à jour a été refusée.', refus('la signature de la mise à jour ne correspond pas')],
+    ['rollback', "Mise à jour refusée : sa signature garantit la version 0.40.0, pas la 9.9.9. Rien n'a été remplacé.",
+      'La mise à jour a été refusée.', refus('sa signature garantit la version 0.40.0, pas la 9.9.9')],
+    ['as an Error', new Error("Mise à jour refusée : signature de la mise à jour illisible. Rien n'a été remplacé."),
+      'La mise à jour a été refusée.', refus('signature de la mise à jour illisible')],
+    ['cut download', "Le téléchargement de la mise à jour s'est interrompu. Rien n'a été remplacé.",
+      'La mise à jour n’a pas abouti.', INTERROMPU],
+    ['refusal quoted mid-text', "Serveur des versions injoignable : Mise à jour refusée : x.", 'La mise à jour n’a pas abouti.', INTERROMPU],
+    ['nothing', undefined, 'La mise à jour n’a pas abouti.', INTERROMPU],
+  ]) {
+    await t.test(cas, async () => {
+      const p = page({ reponses: [OFFRE] });
+      await accepter(p);
+      p.suivi.installation.rejeter(rejet);
+      await p.horloge().avancer(10);
+      assert.deepStrictEqual([p.fenetre().etat, p.fenetre().note, p.fenetre().actions], [etat, note, true]);
+      assert.strictEqual(p.document.activeElement, p.$('majFermer'));
+      assert.ok(p.$('majBtn').classList.contains('trouvee'));
+      p.fermer();
+    });
+  }
+});

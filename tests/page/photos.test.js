@@ -176,6 +176,13 @@ test('the viewer removes a photo only once confirmed, and a slot that cannot rea
   await p.jusqua(() => p.journal.includes('image_supprimer'));
   assert.ok(!('image' in chasse));
   assert.deepStrictEqual(p.journal.filter((n) => n !== 'image_charger'), ['sauvegarde', 'image_supprimer']);
+
+  // A challenge's photo says its day the French way, as a wall's photo does.
+  p.window.defiDuTest = { pokemon: 'pikachu', jour: '2026-03-01', image: 6 };
+  p.evaluer('document.body.append(vignettePhoto(defiDuTest, () => {}))');
+  p.document.querySelectorAll('.chasse-photo')[2].click();
+  await p.jusqua(() => p.$('photoLegende').textContent.includes('défi'));
+  assert.strictEqual(p.$('photoLegende').textContent, 'pikachu  ·  défi du 1 mars 2026');
 });
 
 test('the viewer shows a photo it cannot read, or cannot draw, as the empty state of the slots, never a bare image', async () => {
@@ -249,7 +256,7 @@ test('the wall counts its photos, says when there are none, and shows a pseudo a
     if (c.photos && c.photos.length > 0) {
       p.document.querySelector('.mur-carte').click();
       await p.jusqua(() => p.$('photoOverlay').style.display === 'flex');
-      assert.strictEqual(p.$('photoLegende').textContent, 'pikachu  ·  2026-01-02');
+      assert.strictEqual(p.$('photoLegende').textContent, 'pikachu  ·  2 janvier 2026');
       assert.strictEqual(p.$('photoRetirer').hidden, true);
     }
   }
