@@ -33,6 +33,7 @@ const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon")
 const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
 const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
 const { lireEvenements } = require("./donnees/evenements");
+const { lireEvolutions } = require("./donnees/evolutions");
 
 const enObjet = (carte, garder) => {
   const o = {};
@@ -359,68 +360,6 @@ function lireTalents(table) {
   return talents;
 }
 
-function evolutions(table) {
-  const parEspece = new Map();
-  for (const r of table("pokemon_evolution")) {
-    const k = Number(r.evolved_species_id);
-    if (!parEspece.has(k)) parEspece.set(k, []);
-    parEspece.get(k).push(r);
-  }
-  for (const liste of parEspece.values()) {
-    liste.sort((a, b) => (b.is_default === "1") - (a.is_default === "1") || a.id - b.id);
-  }
-  return parEspece;
-}
-
-// A form with its own step (Galarian Mr. Mime) takes it; others take the
-// species' general step.
-function choisirEvolution(rangees, idEntree) {
-  if (!rangees || !rangees.length) return null;
-  return rangees.find((r) => r.evolved_form_id === String(idEntree))
-    || rangees.find((r) => !r.evolved_form_id)
-    || rangees[0];
-}
-
-// The times of day an evolution may ask for: Dusk Lycanroc's, Ursaluna's full moon.
-const MOMENTS = ["day", "night", "dusk", "full-moon"];
-
-// `deForme`: the one form of the parent that evolves, when the data names
-// another than the species' own (only white-striped Basculin becomes
-// Basculegion); `attaqueDefense`: Tyrogue's 1 (Attack above Defense), -1
-// (below) or 0 (equal).
-function etapeEvolution(espece, rangee) {
-  if (!espece.evolves_from_species_id) return null;
-  const r = rangee || {};
-  const moment = MOMENTS.includes(r.time_of_day) ? r.time_of_day : null;
-  const de = Number(espece.evolves_from_species_id);
-  const deForme = entier(r.base_form_id);
-  return {
-    de,
-    declencheur: entier(r.evolution_trigger_id),
-    niveau: entier(r.minimum_level),
-    objet: entier(r.trigger_item_id),
-    objetTenu: entier(r.held_item_id),
-    lieu: entier(r.location_id),
-    capacite: entier(r.known_move_id),
-    typeCapacite: entier(r.known_move_type_id),
-    bonheur: entier(r.minimum_happiness),
-    affection: entier(r.minimum_affection),
-    genre: entier(r.gender_id),
-    moment,
-    deForme: deForme !== null && deForme !== de ? deForme : null,
-    attaqueDefense: entier(r.relative_physical_stats)
-  };
-}
-
-// `versForme`: set on a form that the data gives a step of its own (Gourgeist
-// Super from Pumpkaboo Super, Midnight Lycanroc at night); the other forms
-// take their species' step.
-function etapeDeLEntree(espece, entree, rangee) {
-  const etape = etapeEvolution(espece, rangee);
-  if (etape && entree.id !== entree.speciesId && rangee && rangee.evolved_form_id === String(entree.id)) etape.versForme = entree.id;
-  return etape;
-}
-
 // One row per version, place, method and level range. A slot listed once per
 // area or per condition (time of day, season) is counted once; the rate is
 // the best area's total.
@@ -457,7 +396,7 @@ function lireRencontres(table) {
   return parPokemon;
 }
 
-function lireFiches(table, entrees) {
+function lireFiches(table, entrees, page) {
   const especes = new Map(table("pokemon_species").map((r) => [Number(r.id), r]));
   const pokemon = new Map(table("pokemon").map((r) => [Number(r.id), r]));
   const stats = new Map();
@@ -481,7 +420,7 @@ function lireFiches(table, entrees) {
     if (!talents.has(k)) talents.set(k, []);
     talents.get(k).push([Number(r.ability_id), r.is_hidden === "1" ? 1 : 0]);
   }
-  const evos = evolutions(table);
+  const evolutions = lireEvolutions(table, page);
   const rencontres = lireRencontres(table);
 
   const fiches = {};
@@ -503,13 +442,13 @@ function lireFiches(table, entrees) {
       eclosion: entier(s.hatch_counter),
       bonheur: entier(s.base_happiness),
       courbe: entier(s.growth_rate_id),
-      evo: FORMES_D_UN_SEUL_JEU.test(e.name) ? null : etapeDeLEntree(s, e, choisirEvolution(evos.get(e.speciesId), e.id)),
+      ...(FORMES_D_UN_SEUL_JEU.test(e.name) ? { evo: null } : evolutions.etapesDeLEntree(s, e)),
       // Rows as one text: the page keeps every record for its life, and sixty thousand
       // small arrays cost it six times the memory (read by rencontresDeFiche).
       obt: (rencontres.get(e.id) || []).map((r) => r.map((x) => (x === null ? "" : x)).join(",")).join(";")
     };
   }
-  return { fiches, evos };
+  return { fiches, evos: evolutions.parEspece };
 }
 
 function lireDico(table, evos) {
@@ -519,6 +458,7 @@ function lireDico(table, evos) {
       if (r.trigger_item_id) utilises.objets.add(r.trigger_item_id);
       if (r.held_item_id) utilises.objets.add(r.held_item_id);
       if (r.known_move_id) utilises.attaques.add(r.known_move_id);
+      if (r.used_move_id) utilises.attaques.add(r.used_move_id);
     }
   }
   // The incense a parent of a line holds for its egg to hatch the line's baby (Marill's Sea Incense).
@@ -542,6 +482,7 @@ function lireDico(table, evos) {
     objets: enObjet(enFrancais(noms(table("item_names"), "item_id", "local_language_id", "name"), OBJETS_FR), (k) => utilises.objets.has(k)),
     attaques: enObjet(noms(table("move_names"), "move_id", "local_language_id", "name"), (k) => utilises.attaques.has(k)),
     encens,
+    regions: enObjet(noms(table("region_names"), "region_id", "local_language_id", "name")),
     oeufs: enObjet(noms(table("egg_group_prose"), "egg_group_id", "local_language_id", "name")),
     courbes: enObjet(noms(table("growth_rate_prose"), "growth_rate_id", "local_language_id", "name"))
   };
@@ -721,7 +662,7 @@ function construireReserve(table, page) {
   const entrees = lireEntrees(table, page);
   const nomsDex = dexDuCatalogue(page.GAMES);
   const dex = lireDex(table, nomsDex);
-  const { fiches, evos } = lireFiches(table, entrees);
+  const { fiches, evos } = lireFiches(table, entrees, page);
   const reserve = {
     genereLe: "",
     entrees,

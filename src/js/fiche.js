@@ -16,8 +16,8 @@
 // Utilise : GAMES, TYPES_FR, STATS_NOMS, STATS_NOMS_LONGS, lireGenre (donnees) ·
 //   cacheLire, cacheEcrire (cache) · iconeTraits (icones) · creerElement, enGras, nomAffiche, allEntries,
 //   langueNoms, preferenceLue, preferenceEcrite, HOTE_FICHIERS_BRUTS, pluriel, texteDe, marquerOnglet,
-//   ongletsAuClavier, occuper (noyau) ·
-//   currentTab, gameByKey, estFormeDeBase, API_DONNEES (formes) · currentPage,
+//   ongletsAuClavier, occuper, enChiffres, listeDe (noyau) ·
+//   currentTab, gameByKey, estFormeDeBase, formAllowedInGame, API_DONNEES (formes) · currentPage,
 //   showPage (accueil) · loadTypes, typesByPokemonId (dex) · previewEntry,
 //   openPreview, closePreview (grille) · descriptionEspece (donnees-descriptions)
 //   and, when defined: calculerStat, TALENTS_COMBAT, ouvrirCoParent,
@@ -1202,8 +1202,9 @@
     const fiches = fichesEmbarquees();
     if (!fiches) return { parParent: new Map(), parForme: new Map() };
     if (enfantsIndex && enfantsIndex.fiches === fiches) return enfantsIndex;
-    // By species, and by form for a form's own walk: a form counts there only
-    // when the data gives it a step of its own.
+    // By species (species only), and by the entry a step leads from: a form
+    // counts there when the data gives it a step of its own (Midnight
+    // Lycanroc, Alolan Raichu), and a step from one form is that form's.
     const parParent = new Map();
     const parForme = new Map();
     const ajouter = (index, cle, id) => {
@@ -1211,11 +1212,12 @@
       index.get(cle).push(id);
     };
     const ids = Object.keys(fiches.especes).map(Number).sort((a, b) => a - b);
+    const fixe = (v) => v !== null && v !== undefined;
     for (const id of ids) {
       const evo = fiches.especes[id] && fiches.especes[id].evo;
-      if (!evo) continue;
-      if (id <= 10000 && evo.de !== null && evo.de !== undefined) ajouter(parParent, evo.de, id);
-      if ((id <= 10000 || evo.versForme === id) && evo.deForme !== null && evo.deForme !== undefined) ajouter(parForme, evo.deForme, id);
+      if (!evo || !fixe(evo.de)) continue;
+      if (id <= 10000) ajouter(parParent, evo.de, id);
+      if (id <= 10000 || evo.versForme === id) ajouter(parForme, fixe(evo.deForme) ? evo.deForme : evo.de, id);
     }
     enfantsIndex = { fiches, parParent, parForme };
     return enfantsIndex;
@@ -1318,10 +1320,24 @@
     if (tenu) parts.push('en tenant ' + tenu);
     const lieu = mot('lieux', det.lieu);
     if (lieu) parts.push('à ' + lieu);
+    if (det.rocher) parts.push('près d’un rocher particulier');
+    const region = mot('regions', det.region);
+    if (region) parts.push('dans la région ' + (/^[aeiou]/i.test(region.normalize('NFD')) ? 'd’' : 'de ') + region);
     const capacite = mot('attaques', det.capacite);
     if (capacite) parts.push('en connaissant ' + capacite);
     if (a(det.typeCapacite) && TYPES_FR[det.typeCapacite]) parts.push('en connaissant une capacité ' + TYPES_FR[det.typeCapacite]);
+    const utilisee = mot('attaques', det.capaciteUtilisee);
+    if (utilisee) parts.push('après avoir utilisé ' + utilisee + (a(det.fois) ? ' ' + det.fois + ' fois' : ''));
+    if (a(det.especeEquipe)) parts.push('avec ' + nomParEspece(det.especeEquipe) + ' dans l’équipe');
+    if (a(det.typeEquipe) && TYPES_FR[det.typeEquipe]) parts.push('avec un Pokémon ' + TYPES_FR[det.typeEquipe] + ' dans l’équipe');
+    if (a(det.especeEchange)) parts.push('contre ' + nomParEspece(det.especeEchange));
+    if (a(det.pas)) parts.push('après ' + enChiffres(det.pas) + ' pas à ses côtés');
+    if (a(det.degats)) parts.push('après avoir perdu au moins ' + enChiffres(det.degats) + ' PV');
+    if (det.pluie) parts.push('sous la pluie');
+    if (det.retournee) parts.push('console tenue à l’envers');
+    if (det.multijoueur) parts.push('en jeu à plusieurs');
     if (a(det.affection)) parts.push('affection ' + det.affection);
+    if (a(det.beaute)) parts.push('beauté ' + det.beaute);
     if (a(det.bonheur)) {
       const seuil = seuilBonheur();
       if (seuil.valeur !== null) {
@@ -1351,42 +1367,55 @@
     return entry ? entry.speciesId : id;
   }
 
-  // The forms that evolve from this one form (Pumpkaboo Super to Gourgeist Super), in id order.
-  function enfantsDeLaForme(formeId) {
-    return indexDesEnfants().parForme.get(formeId) || [];
+  // The entries whose step leads from this one (species or form), in id order.
+  function enfantsDeLaForme(id) {
+    return indexDesEnfants().parForme.get(id) || [];
   }
 
-  // The chain of ancestors, then every descendant breadth first: sibling
-  // branches of an ancestor are left out, and so is a step that only another
-  // form of the sheet's species takes (red-striped Basculin never becomes Basculegion).
-  // A form with a step of its own climbs and descends through its forms; a step's
-  // `forme` is then the form it leads to.
+  // The ways of one step: the open game's own when its record names them (an
+  // empty list: not made in that game), else today's.
+  function voiesDeLEtape(id, cleJeu) {
+    const fiches = fichesEmbarquees();
+    const fiche = fiches && fiches.especes[id];
+    if (!fiche || !fiche.evo) return [];
+    if (cleJeu && fiche.evoJeux && Object.hasOwn(fiche.evoJeux, cleJeu)) return listeDe(fiche.evoJeux[cleJeu]);
+    return [fiche.evo, ...listeDe(fiche.evoAussi)];
+  }
+
+  // The chain of ancestors, then every descendant breadth first, forms
+  // included (Rockruff: Midday, Midnight, and Dusk from its Own Tempo form);
+  // sibling branches of an ancestor are left out. A form with a step of its
+  // own climbs and descends through its forms. A step: {de, vers, det, forme,
+  // id}: `forme` the form it leads to, `id` the record that holds its ways.
   function etapesDeLaLignee(entry) {
     const speciesId = entry.speciesId;
     const fiches = fichesEmbarquees();
     const etapes = [];
     const vus = new Set();
+    const fixe = (v) => v !== null && v !== undefined;
     let courant = aSonEtape(entry.id) ? entry.id : speciesId;
+    vus.add(courant);
     for (;;) {
       const evo = fiches.especes[courant] && fiches.especes[courant].evo;
       const espece = especeDeLEntree(courant);
-      if (!evo || evo.de === null || evo.de === undefined || vus.has(espece)) break;
-      vus.add(espece);
-      etapes.unshift({ de: evo.de, vers: espece, det: evo, forme: courant === espece ? null : courant });
-      courant = evo.deForme !== null && evo.deForme !== undefined && aSonEtape(evo.deForme) ? evo.deForme : evo.de;
+      if (!evo || !fixe(evo.de) || vus.has('espece ' + espece)) break;
+      vus.add('espece ' + espece);
+      etapes.unshift({ de: evo.de, vers: espece, det: evo, forme: courant === espece ? null : courant, id: courant });
+      courant = fixe(evo.deForme) && aSonEtape(evo.deForme) ? evo.deForme : evo.de;
+      vus.add(courant);
     }
-    const depuisLaForme = entry.id !== speciesId ? enfantsDeLaForme(entry.id) : [];
-    const file = [depuisLaForme.length ? entry.id : speciesId];
+    const formesDeLEspece = typeof allEntries !== 'undefined'
+      ? allEntries.filter((e) => e.speciesId === speciesId && e.id !== speciesId).map((e) => e.id) : [];
+    const file = entry.id !== speciesId && enfantsDeLaForme(entry.id).length ? [entry.id]
+      : [speciesId, ...formesDeLEspece.filter((id) => enfantsDeLaForme(id).length)];
+    for (const id of file) vus.add(id);
     while (file.length) {
       const parent = file.shift();
-      const forme = parent !== especeDeLEntree(parent);
-      for (const id of forme ? enfantsDeLaForme(parent) : enfantsDe(parent)) {
+      for (const id of enfantsDeLaForme(parent)) {
+        if (vus.has(id)) continue;
+        vus.add(id);
         const espece = especeDeLEntree(id);
-        if (vus.has(espece)) continue;
-        const det = fiches.especes[id].evo;
-        if (parent === speciesId && det.deForme !== null && det.deForme !== undefined && det.deForme !== entry.id) continue;
-        vus.add(espece);
-        etapes.push({ de: especeDeLEntree(parent), vers: espece, det, forme: id === espece ? null : id });
+        etapes.push({ de: especeDeLEntree(parent), vers: espece, det: fiches.especes[id].evo, forme: id === espece ? null : id, id });
         file.push(id);
       }
     }
@@ -1422,16 +1451,42 @@
     if (ficheBlocNotice) ficheBlocNotice.hidden = false;
   }
 
-  function ligneEtape(etape, speciesId) {
+  function entreeDeId(id) {
+    return id !== null && id !== undefined && typeof allEntries !== 'undefined' ? allEntries.find((e) => e.id === id) || null : null;
+  }
+
+  // One line per way of the step; `det` null: the step is not made in the open game.
+  function ligneEtape(etape, det, speciesId) {
     const ligne = creerElement('div', etape.vers === speciesId ? 'evo evo-etape ici' : 'evo evo-etape');
-    const forme = etape.forme !== null && etape.forme !== undefined && typeof allEntries !== 'undefined'
-      ? allEntries.find((e) => e.id === etape.forme) : null;
+    const forme = entreeDeId(etape.forme);
     const enfant = forme ? nomAffiche(forme) : nomParEspece(etape.vers);
-    ligne.append(nomDuParent(etape.det) + ' ', creerElement('span', 'evo-etape-fleche', '→'), ' ',
+    ligne.append(nomDuParent(det || etape.det) + ' ', creerElement('span', 'evo-etape-fleche', '→'), ' ',
       etape.vers === speciesId ? enGras(enfant) : enfant);
-    const parts = conditionEvolution(etape.det);
+    const parts = det ? conditionEvolution(det) : ['ne se fait pas dans ce jeu'];
     if (parts.length) ligne.append(' ', creerElement('small', 'evo-etape-condition', '· ' + parts.join(', ')));
     return ligne;
+  }
+
+  // The species a game without a survey knows: those of its own Pokédex.
+  function especesDuPokedex(jeu) {
+    const dex = typeof DONNEES_EMBARQUEES !== 'undefined' && DONNEES_EMBARQUEES ? DONNEES_EMBARQUEES.dex : null;
+    if (!dex || !jeu) return null;
+    const ids = new Set();
+    for (const variante of [jeu.regional, jeu.second]) {
+      if (!variante) continue;
+      if (variante.upTo) for (let n = 1; n <= variante.upTo; n += 1) ids.add(n);
+      for (const nom of listeDe(variante.dexes)) for (const paire of listeDe(dex[nom])) ids.add(paire[0]);
+    }
+    return ids.size ? ids : null;
+  }
+
+  // A step stands in the open game when its two species are known there, and
+  // the forms it names are the game's.
+  function etapeDuJeu(etape, connues, jeu) {
+    if (!connues.has(etape.de) || !connues.has(etape.vers)) return false;
+    if (typeof formAllowedInGame !== 'function') return true;
+    return [entreeDeId(etape.forme), entreeDeId(etape.det && etape.det.deForme)]
+      .every((forme) => !forme || formAllowedInGame(forme, jeu));
   }
 
   async function dessinerEvolution(entry, fiche) {
@@ -1451,13 +1506,13 @@
     const jeu = jeuOuvert();
     if (jeu) {
       try {
-        connues = especesDuJeu(await chargerLieux(), jeu.key);
+        connues = especesDuJeu(await chargerLieux(), jeu.key) || especesDuPokedex(jeu);
       } catch {
         connues = null; // better everything than nothing
       }
       if (mien !== tirageEvolution) return;
     }
-    const gardees = connues ? etapes.filter((e) => connues.has(e.de) && connues.has(e.vers)) : etapes;
+    const gardees = connues ? etapes.filter((e) => etapeDuJeu(e, connues, jeu)) : etapes;
     if (!gardees.length) {
       messageVide(ficheEvolution, connues ? 'Aucune de ses évolutions n\'existe dans ce jeu.' : 'Ce Pokémon n\'évolue pas.');
       return;
@@ -1474,12 +1529,15 @@
           pluriel(absents.length, 'Absent de ce jeu : ', 'Absents de ce jeu : ') + absents.map(nomParEspece).join(', ')));
       }
     }
-    for (const e of gardees) ficheEvolution.appendChild(ligneEtape(e, entry.speciesId));
+    for (const e of gardees) {
+      const voies = voiesDeLEtape(e.id, jeu ? jeu.key : null);
+      for (const det of voies.length ? voies : [null]) ficheEvolution.appendChild(ligneEtape(e, det, entry.speciesId));
+    }
   }
 
   Object.assign(window, {
     BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, encensDe, avecArticle, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
-    especesDuJeu, seuilBonheur,
+    especesDuJeu, especesDuPokedex, seuilBonheur, voiesDeLEtape, etapesDeLaLignee,
     conditionEvolution, motDuMoment, dessinerNotice, dessinerEvolution,
   });
 })();

@@ -5,7 +5,7 @@
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
 // Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
-//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, encensDe, avecArticle, motDuMoment, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
+//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
 (() => {
   'use strict';
@@ -130,12 +130,10 @@
 
   function detailEvolution(evo) {
     const parent = nomDuParent(evo);
-    const suite = [];
-    // Tyrogue's stats condition, worded as on the sheet.
-    suite.push(...conditionEvolution({ attaqueDefense: evo.attaqueDefense }));
-    if (evo.objetTenu !== null && evo.objetTenu !== undefined) suite.push('en tenant ' + (motDico('objets', evo.objetTenu) || 'l’objet voulu'));
-    if (evo.moment) suite.push(motDuMoment(evo.moment));
-    if (evo.genre !== null && evo.genre !== undefined) suite.push(evo.genre === 1 ? 'femelle uniquement' : 'mâle uniquement');
+    // Every condition beyond the trigger, its level and its item, worded as on
+    // the sheet (Goodra's rain, Tyrogue's stats).
+    const suite = conditionEvolution({ ...evo, declencheur: null, niveau: null, objet: null, objetTenu: null });
+    if (evo.objetTenu !== null && evo.objetTenu !== undefined) suite.unshift('en tenant ' + (motDico('objets', evo.objetTenu) || 'l’objet voulu'));
     const fin = (debut) => [debut, ...suite].join(', ') + '.';
     if (evo.declencheur === 2) return fin('Fais évoluer ' + parent);
     if (evo.declencheur === 3) {

@@ -6,7 +6,7 @@ const os = require('node:os');
 const path = require('node:path');
 const vm = require('node:vm');
 const { PAGE } = require('./harness');
-const { ecrireModule, enAscii } = require('../../tools/donnees/commun');
+const { ecrireModule, enAscii, ouvrirDossier } = require('../../tools/donnees/commun');
 const { generer, ecrireReserve, ecrireFiches, lireCsv, ErreurDonnees } = require('../../tools/generer-donnees');
 
 // The fixtures folder holds one folder per source, as the shared data folder does.
@@ -466,4 +466,48 @@ test('gifts and shiny locks: one row per card or encounter, and the lock query o
   // Hisuian Poké Ball does not take the name of the first one.
   const balls = lireModule(dossier, 'donnees-cadeaux.js', 'BALLS_POKEAPI').valeur;
   assert.deepStrictEqual(balls, { poke: 'poke-ball', luxe: 'luxury-ball', rapide: 'quick-ball', memoire: 'cherish-ball', speed: 'fast-ball' });
+});
+
+test('an evolution takes, per game, the rows of the newest version group up to its own that hold in its region', () => {
+  const { lireEvolutions } = require('../../tools/donnees/evolutions');
+  const fixtures = ouvrirDossier(CSV);
+  const entete = fixtures('pokemon_evolution').length ? Object.keys(fixtures('pokemon_evolution')[0]) : [];
+  // Real rows: Leafeon by each region's Moss Rock then the Leaf Stone, Milotic
+  // by beauty then a traded Prism Scale then beauty again, Quilava at 17 in
+  // Hisui, and Pikachu into Alolan Raichu in Alola.
+  const rangees = `17,26,3,1,1,83,,,,,,,,,,,,,,,0,0,0,0,,25,,,,,
+517,26,3,17,1,83,,,,,,,,,,,,,,,0,0,0,0,7,25,10100,,,,
+86,156,1,3,1,,14,,,,,,,,,,,,,,0,0,0,0,,,,,,,
+525,156,1,24,0,,17,,,,,,,,,,,,,,0,0,0,0,9,,,,,,
+179,350,1,5,0,,,,,,,,,,170,,,,,,0,0,0,0,,,,,,,
+321,350,2,11,1,,,,,580,,,,,,,,,,,0,0,0,0,,,,,,,
+553,350,1,16,0,,,,,,,,,,170,,,,,,0,0,0,0,,,,,,,
+238,470,1,8,0,,,,8,,,,,,,,,,,,0,0,0,1,,133,,,,,
+324,470,1,11,0,,,,375,,,,,,,,,,,,0,0,0,1,,133,,,,,
+407,470,3,20,1,85,,,,,,,,,,,,,,,0,0,0,0,,133,,,,,`.split('\n').map((l) => Object.fromEntries(l.split(',').map((v, i) => [entete[i], v])));
+  const lieux = [['8', '4'], ['375', '5']].map(([id, region_id]) => ({ id, region_id, identifier: '' }));
+  const table = (nom) => (nom === 'pokemon_evolution' ? rangees : nom === 'locations' ? lieux : fixtures(nom));
+  const page = { GAMES: vm.runInNewContext(fs.readFileSync(path.join(PAGE, 'js', 'donnees.js'), 'utf8') + ';GAMES') };
+  const { etapesDeLEntree, evolueDans } = lireEvolutions(table, page);
+  const espece = (id, de) => ({ id: String(id), evolves_from_species_id: String(de) });
+  const voies = (id, de, entree = id) => {
+    const r = etapesDeLEntree(espece(id, de), { id: entree, speciesId: id });
+    const dire = (e) => [e.declencheur, e.niveau, e.objet, e.objetTenu, e.lieu, e.beaute, e.rocher, e.region].filter((v) => v != null).join('/');
+    return { home: [r.evo, ...(r.evoAussi || [])].map(dire).join(' ; '),
+      ...Object.fromEntries(Object.entries(r.evoJeux || {}).map(([jeu, liste]) => [jeu, liste.map(dire).join(' ; ')])) };
+  };
+  const phyllali = voies(470, 133);
+  assert.deepStrictEqual([phyllali.home, phyllali.dp, phyllali.pt, phyllali.hgss, phyllali.bw, phyllali.b2w2, phyllali.bdsp],
+    ['3/85', '1/8/true', '1/8/true', '', '1/375/true', '1/375/true', undefined], 'Pt keeps the Moss Rock, HeartGold has none, BDSP the stone');
+  assert.strictEqual(phyllali.gsc, undefined, 'a game before the step leaves the line to the cut');
+  const milobellus = voies(350, 349);
+  assert.deepStrictEqual([milobellus.home, milobellus.rse, milobellus.dp, milobellus.xy, milobellus.oras],
+    ['2/580', '1/170', '1/170', undefined, '1/170']);
+  const feurisson = voies(156, 155);
+  assert.deepStrictEqual([feurisson.home, feurisson.pla, feurisson.sv], ['1/14', '1/17/9', undefined]);
+  const raichu = voies(26, 25);
+  const raichuAlola = voies(26, 25, 10100);
+  assert.deepStrictEqual([raichu.home, raichu.sm, raichu.swsh, raichuAlola.home, raichuAlola.sm, raichuAlola.swsh],
+    ['3/83', '', undefined, '3/83/7', undefined, '']);
+  assert.deepStrictEqual(['hgss', 'dp'].map((cle) => evolueDans(espece(470, 133), cle)), [false, true]);
 });

@@ -8,6 +8,7 @@
 
 const { FRANCAIS, noms, nomsDesVersions, dictionnaire, parId } = require("./commun");
 const { nomsDesLieux, nomsDesMethodes } = require("./francais");
+const { lireEvolutions } = require("./evolutions");
 
 const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible"];
 const MENTIONS = ["introuvable", "echange", "evolution", "offert", "oeuf", "fixe", "troupeau", "rare", "raid",
@@ -135,6 +136,7 @@ function construireLieux(table, page, reserve) {
   }
 
   // Evolutions and egg groups, by species.
+  const { evolueDans } = lireEvolutions(table, page);
   const enfants = new Map();
   for (const [id, s] of especes) {
     const de = Number(s.evolves_from_species_id);
@@ -220,7 +222,7 @@ function construireLieux(table, page, reserve) {
       for (const id of ordre) {
         if (lignes.has(id)) continue;
         const de = Number((especes.get(id) || {}).evolves_from_species_id);
-        if (de && connues.has(de) && obtenable(de)) {
+        if (de && connues.has(de) && obtenable(de) && evolueDans(especes.get(id), g.key)) {
           lignes.set(id, { texte: "Faire évoluer " + nomEspece(de), categorie: "evolution", mentions: ["evolution"], extras: [] });
           change = true;
         }
