@@ -130,16 +130,44 @@
     if (typeof retenirQuestions === 'function') retenirQuestions(false);
   }
 
+  // The state the session settled in (null: none known).
   async function ouvrirLaSession(etatDemande) {
     // Without the account module the local copy simply stays displayed.
-    if (typeof ouvrirSession !== 'function') return;
+    if (typeof ouvrirSession !== 'function') return null;
     const etat = await ouvrirSession(etatDemande);
     if (etat === 'connecte') {
       if (typeof demarrerProfils === 'function') await demarrerProfils();
     } else if (etat === 'sans-compte') {
       if (typeof resetAllProgress === 'function') resetAllProgress();
-    } else if (etat === 'hors-ligne') {
-      direHorsLigne();
+      // The local copy may be drawn already: nothing of it stays shown.
+      if (allEntries.length > 0) {
+        if (typeof updateProgress === 'function') updateProgress();
+        if (typeof renderList === 'function') renderList(true);
+      }
+    }
+    return etat;
+  }
+
+  // False when there is nothing to show: that failure's text is the one the readout keeps.
+  async function montrerLaCollection() {
+    const enReserve = cacheLire('entrees');
+    if (Array.isArray(enReserve) && enReserve.length > 0) {
+      allEntries = enReserve;
+      montrerEntrees((scope) => `Pokémon HOME — ${scope.length} entrées · réserve locale`);
+      return true;
+    }
+    try {
+      if (typeof construireEntrees !== 'function') throw new Error('construction des entrées absente');
+      const entrees = await construireEntrees();
+      if (!Array.isArray(entrees) || entrees.length === 0) throw new Error('aucune entrée reçue');
+      allEntries = entrees;
+      cacheEcrire('entrees', entrees);
+      montrerEntrees(() => 'Pokémon HOME — collection complète');
+      return true;
+    } catch (e) {
+      console.error('Construction des entrées :', e);
+      direSansDonnees();
+      return false;
     }
   }
 
@@ -154,30 +182,17 @@
     if (typeof retenirQuestions === 'function') retenirQuestions(true);
     if (etatDemande) etatDemande.catch(() => {});
     if (typeof loadProgress === 'function') await loadProgress(etatDemande);
-    try {
-      await ouvrirLaSession(etatDemande);
-    } catch (e) {
+    // The local copy is shown at once; the session and its adventure, which wait on the service,
+    // replace it when it answers (a silent service gives up only after its delay).
+    const session = ouvrirLaSession(etatDemande).catch((e) => {
       console.error('Ouverture de la session :', e);
-    }
+      return null;
+    });
     if (typeof updatePlayerBadge === 'function') updatePlayerBadge();
-
-    const enReserve = cacheLire('entrees');
-    if (Array.isArray(enReserve) && enReserve.length > 0) {
-      allEntries = enReserve;
-      montrerEntrees((scope) => `Pokémon HOME — ${scope.length} entrées · réserve locale`);
-      return;
-    }
-    try {
-      if (typeof construireEntrees !== 'function') throw new Error('construction des entrées absente');
-      const entrees = await construireEntrees();
-      if (!Array.isArray(entrees) || entrees.length === 0) throw new Error('aucune entrée reçue');
-      allEntries = entrees;
-      cacheEcrire('entrees', entrees);
-      montrerEntrees(() => 'Pokémon HOME — collection complète');
-    } catch (e) {
-      console.error('Construction des entrées :', e);
-      direSansDonnees();
-    }
+    const montree = await montrerLaCollection();
+    const etat = await session;
+    if (typeof updatePlayerBadge === 'function') updatePlayerBadge();
+    if (etat === 'hors-ligne' && montree) direHorsLigne();
   }
 
   // A search or a filter redraws the grid, and its count is told.

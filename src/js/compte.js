@@ -230,6 +230,12 @@ let profilsConnus = [];
       return SESSION_SANS_COMPTE;
     }
     marquerSansCompte();
+    // Without a local copy (a new computer), the session's pseudo names the changes made until
+    // the service answers, however long that takes.
+    if (!playerName && typeof etat.pseudo === 'string') {
+      playerName = texteCoupe(etat.pseudo.trim(), PSEUDO_LONGUEUR_GARDEE);
+      ecrirePseudo(playerName || 'Dresseur');
+    }
     try {
       const reponse = await invoke('moi', {});
       if (!reponse || !reponse.dresseur || typeof reponse.dresseur !== 'object') {

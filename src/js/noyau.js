@@ -287,9 +287,11 @@ const BATCH_SIZE = 55;
 const DEX_KEYS = ['national', ...GAMES.map((g) => g.key)];
 
 let allEntries = [];
-let allProgress = {};
-let caughtSet = new Set();
-let shinySet = new Set();
+// Empty and whole from the first line: a tick made before any save is read (a first start
+// offline) lands in the model that is saved.
+let allProgress = Object.fromEntries(DEX_KEYS.map((key) => [key, { caught: new Set(), shiny: new Set() }]));
+let caughtSet = allProgress.national.caught;
+let shinySet = allProgress.national.shiny;
 
 // ===================== Textes =====================
 (() => {

@@ -169,8 +169,18 @@
   function memeHistoire(a, b) {
     const [da, db] = [a.dresseur ?? null, b.dresseur ?? null];
     if (da !== null && db !== null && da !== db) return false;
+    // A copy made before the service answered (a first start offline) knows its trainer by pseudo.
+    if ((da === null || db === null) && pseudoDe(a) && pseudoDe(b) && pseudoDe(a) !== pseudoDe(b)) return false;
     const [pa, pb] = [a.profil ?? null, b.profil ?? null];
     return pa === null || pb === null || pa === pb;
+  }
+
+  const pseudoDe = (copie) => (typeof copie.player === 'string' ? copie.player : '');
+
+  // Whether a copy is this trainer's: by the key it carries, else by its pseudo.
+  function copieDuDresseur(copie, dresseur) {
+    if (copie.dresseur !== null && copie.dresseur !== undefined) return copie.dresseur === cleDresseur(dresseur);
+    return Boolean(dresseur) && pseudoDe(copie) !== '' && pseudoDe(copie) === dresseur.pseudo;
   }
 
   function ordreDe(copie) {
@@ -456,8 +466,7 @@
   }
 
   function copieDeLAventure(copie, profil) {
-    const { dresseur } = aventureCourante();
-    if (!copie || copie.enAttente !== true || copie.dresseur !== dresseur) return false;
+    if (!copie || copie.enAttente !== true || !copieDuDresseur(copie, dresseurConnu())) return false;
     // A copy written before the service named its adventure went to the default one.
     if (copie.profil === null || copie.profil === undefined) return !profil || profil.par_defaut === true;
     return Boolean(profil) && copie.profil === profil.id;

@@ -35,19 +35,21 @@ function demarrer({ session, entreesEnCache = true, entrees = ENTREES, construir
   return { ...p, $: (id) => p.document.getElementById(id) };
 }
 
-test('the three session states settle the start-up their own way', async () => {
+test('the three session states settle the start-up their own way, after the local copy is drawn', async () => {
+  const reserve = 'Pokémon HOME — 3 entrées · réserve locale';
   const cas = [
-    ['connecte', ['copie locale', 'aventures', 'badge', 'préchauffe'], 1],
-    ['sans-compte', ['copie locale', 'badge', 'préchauffe'], 0],
-    ['hors-ligne', ['copie locale', 'badge', 'préchauffe'], 1],
+    ['connecte', ['copie locale', 'badge', 'préchauffe', 'aventures', 'badge'], 1, reserve],
+    ['sans-compte', ['copie locale', 'badge', 'préchauffe', 'badge'], 0, reserve],
+    ['hors-ligne', ['copie locale', 'badge', 'préchauffe', 'badge'], 1,
+      'Serveur injoignable — ta session est gardée, la synchronisation reprendra seule'],
   ];
-  for (const [etat, trace, gardes] of cas) {
+  for (const [etat, trace, gardes, ligne] of cas) {
     const { window, $, attendre, evaluer } = demarrer({ session: etat });
     await attendre(10);
     assert.deepStrictEqual([...window.trace], trace, etat);
     // Without an account nothing of the local copy stays displayed.
     assert.strictEqual(evaluer("bucketFor('national').caught.size"), gardes, etat);
-    assert.strictEqual($('readout-left').textContent, 'Pokémon HOME — 3 entrées · réserve locale', etat);
+    assert.strictEqual($('readout-left').textContent, ligne, etat);
     assert.strictEqual(evaluer('allEntries.length'), 3);
     assert.strictEqual(evaluer('scopeEntries.length'), 3);
     assert.strictEqual(evaluer('currentPage'), 'home');

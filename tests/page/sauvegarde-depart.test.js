@@ -1,0 +1,219 @@
+'use strict';
+// One computer across starts: the storage, the core's copy and its set-aside files outlive each
+// window; the service answers, fails or stays silent. Nothing ticked is lost between them, and
+// nothing of one trainer reaches another.
+const test = require('node:test');
+const assert = require('node:assert');
+const { chargerPage, scriptsDeLaPage } = require('./harness');
+
+const SCRIPTS = scriptsDeLaPage(['donnees', 'cache', 'noyau', 'icones', 'confirmer', 'serveur', 'formes', 'accueil', 'dex',
+  'grille', 'compte', 'app']);
+const ENTREES = [1, 2, 3, 4].map((i) => ({ id: i, speciesId: i, name: `poke-${i}`, display: `Poké ${i}`, gen: 1 }));
+const CLE = 'living-dex-progress';
+const SACHA = { pseudo: 'Sacha', discordId: '4242' };
+const ONDINE = { pseudo: 'Ondine', discordId: '5151' };
+const PIERRE = { pseudo: 'Pierre', discordId: '6363' };
+
+function aventure(id, nom, parDefaut = true) {
+  return { id, nom, public: false, par_defaut: parDefaut, captures: 0, shiny: 0, mode: 'capture', niveau_formes: 2,
+    notes: '', cree_le: '2026-03-12T14:32:00', maj_le: null };
+}
+
+// What outlives a window: the web storage, the core's copy, the set-aside folder; and the
+// service, which keeps per trainer their adventures and their saves.
+function ordinateur() {
+  return {
+    stockage: { 'living-dex-cache-entrees': JSON.stringify({ t: 1, d: ENTREES }) },
+    coeur: null,
+    misDeCote: new Map(),
+    service: {
+      comptes: new Map(), // pseudo -> {dresseur, profils, saves: id -> save}
+      panne: null, // null, 'refus' (503) or 'silence' (never answers)
+      retenues: null, // an array: the dex reads wait there, each a function that answers it
+      ecritures: [], // {pseudo, profil, donnees}
+    },
+  };
+}
+
+function compte(machine, dresseur, profils) {
+  machine.service.comptes.set(dresseur.pseudo, { dresseur, profils, saves: {} });
+}
+
+const jamais = () => new Promise(() => {});
+const copie = (v) => JSON.parse(JSON.stringify(v));
+
+// One start of the program on `machine`, `session` the pseudo of the session file (null: none).
+async function demarrer(machine, session) {
+  const srv = machine.service;
+  let signe = session;
+  const duCompte = () => srv.comptes.get(signe);
+  const parService = (reponse) => (...args) => {
+    if (srv.panne === 'refus') throw new Error('Service indisponible (503).');
+    if (srv.panne === 'silence') return jamais();
+    return reponse(...args);
+  };
+  const p = chargerPage({
+    html: 'page',
+    scripts: SCRIPTS,
+    stockage: machine.stockage,
+    commandes: {
+      etat: () => ({ connecte: signe !== null, pseudo: signe ?? '', api: 'http://127.0.0.1:1' }),
+      moi: parService(() => ({ dresseur: duCompte().dresseur })),
+      connexion: () => {
+        signe = p.window.__prochainDresseur;
+        return null;
+      },
+      deconnexion: () => {
+        signe = null;
+        return null;
+      },
+      profils: parService(() => ({ profils: copie(duCompte().profils) })),
+      lire_dex: parService(({ profil }) => {
+        const c = duCompte();
+        const lire = () => {
+          const id = profil ?? c.profils.find((a) => a.par_defaut).id;
+          if (!c.saves[id]) throw new Error('Aucun dex pour ce profil.');
+          return copie(c.saves[id]);
+        };
+        if (!srv.retenues) return lire();
+        return new Promise((resolve, reject) => srv.retenues.push(() => {
+          try {
+            resolve(lire());
+          } catch (e) {
+            reject(e);
+          }
+        }));
+      }),
+      ecrire_dex: parService(({ donnees, profil }) => {
+        const c = duCompte();
+        const id = profil ?? c.profils.find((a) => a.par_defaut).id;
+        if (!c.profils.some((a) => a.id === id)) throw new Error('Profil introuvable.');
+        c.saves[id] = copie(donnees);
+        srv.ecritures.push({ pseudo: signe, profil: id, donnees: copie(donnees) });
+        return { profilId: id, captures: donnees.captures.length, shiny: donnees.shiny.length };
+      }),
+      lire_copie_locale: () => machine.coeur,
+      ecrire_copie_locale: ({ texte }) => {
+        machine.coeur = texte ?? null;
+        return null;
+      },
+      mettre_copie_de_cote: ({ texte }) => {
+        const nom = `pokedex-${machine.misDeCote.size + 1}.json`;
+        machine.misDeCote.set(nom, texte);
+        return `/maison/mis-de-cote/${nom}`;
+      },
+      lire_copies_de_cote: () => [...machine.misDeCote].map(([nom, texte]) => ({ nom, texte })),
+      retirer_copie_de_cote: ({ nom }) => {
+        machine.misDeCote.delete(nom);
+        return null;
+      },
+      historique: () => ({ captures: [] }),
+      dresseurs: () => ({ dresseurs: [] }),
+    },
+    avant(w) {
+      w.console.error = () => {};
+      w.fetchDex = () => Promise.resolve(new Map(ENTREES.map((e) => [e.id, e.id])));
+    },
+  });
+  const $ = (id) => p.document.getElementById(id);
+  const attendreQue = async (condition, quoi) => {
+    for (let i = 0; i < 300; i += 1) {
+      if (p.evaluer(condition)) return;
+      await p.attendre(2);
+    }
+    assert.fail(`jamais : ${quoi ?? condition}`);
+  };
+  return {
+    ...p, $, attendreQue,
+    // Ticks the card of this slug as a click does.
+    async cocher(slug) {
+      await attendreQue("document.querySelector('#list .card') !== null");
+      const carte = [...p.document.querySelectorAll('#list .card')].find((c) => c.textContent.includes(`Poké ${slug.slice(5)}`));
+      assert.ok(carte, `la carte de ${slug}`);
+      const coche = carte.querySelector('.chip-check input');
+      assert.strictEqual(coche.checked, false, `${slug} déjà cochée`);
+      coche.click();
+      await p.attendre(450);
+    },
+    coches: () => JSON.parse(p.evaluer("JSON.stringify([...bucketFor('national').caught].sort())")),
+    // The window closed: what it left in the storage stays for the next start.
+    fermer() {
+      machine.stockage = Object.fromEntries(Object.entries(p.window.localStorage).map(([k]) => [k, p.window.localStorage.getItem(k)]));
+      p.fermer();
+    },
+  };
+}
+
+const tenuParLaCopie = (machine, slug) => {
+  const lue = (texte) => (texte ? JSON.parse(texte) : null);
+  const stockee = lue(machine.stockage[CLE]);
+  const gardee = lue(machine.coeur);
+  return [Boolean(stockee && stockee.caught.includes(slug)), Boolean(gardee && gardee.caught.includes(slug))];
+};
+
+test('first start offline on a new computer: each tick kept in both copies, then sent to its trainer once the service answers', async () => {
+  for (const panne of ['refus', 'silence']) {
+    const m = ordinateur();
+    compte(m, SACHA, [aventure(1, 'Principale')]);
+    compte(m, ONDINE, [aventure(9, 'Ondine')]);
+    m.service.panne = panne;
+    let p = await demarrer(m, 'Sacha');
+    await p.attendreQue("allEntries.length > 0 && document.getElementById('list').querySelector('.card')");
+    await p.attendre(20);
+    assert.strictEqual(p.$('playerNameText').textContent, 'Sacha', panne);
+    await p.cocher('poke-2');
+    await p.cocher('poke-3');
+    assert.deepStrictEqual(p.coches(), ['poke-2', 'poke-3'], panne);
+    p.fermer();
+    for (const slug of ['poke-2', 'poke-3']) assert.deepStrictEqual(tenuParLaCopie(m, slug), [true, true], panne);
+
+    // The next start, the service still away: the ticks are shown again, nothing sent.
+    p = await demarrer(m, 'Sacha');
+    await p.attendreQue("allEntries.length > 0 && document.getElementById('list').querySelector('.card')");
+    await p.attendre(20);
+    assert.deepStrictEqual(p.coches(), ['poke-2', 'poke-3'], panne);
+    p.fermer();
+
+    // The one after, the service back: both reach Sacha's adventure, none Ondine's.
+    m.service.panne = null;
+    p = await demarrer(m, 'Sacha');
+    await p.attendreQue('profilCourant && profilCourant.id === 1', 'aventure ouverte');
+    await p.attendreQue(`document.getElementById('marqueLocale').hidden`, 'marque effacée');
+    assert.deepStrictEqual(p.coches(), ['poke-2', 'poke-3'], panne);
+    const envoi = m.service.ecritures.at(-1);
+    assert.deepStrictEqual([envoi.pseudo, envoi.profil, envoi.donnees.captures.sort()], ['Sacha', 1, ['poke-2', 'poke-3']], panne);
+    assert.deepStrictEqual(m.service.ecritures.filter((e) => e.pseudo !== 'Sacha'), [], panne);
+    p.fermer();
+  }
+});
+
+test('a silent dex read: the local copy is drawn and counted meanwhile, a tick made then is kept and sent once it answers', async () => {
+  const m = ordinateur();
+  compte(m, SACHA, [aventure(1, 'Principale')]);
+  let p = await demarrer(m, 'Sacha');
+  await p.attendreQue('profilCourant && profilCourant.id === 1');
+  await p.cocher('poke-1');
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  p.fermer();
+  assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures, ['poke-1']);
+
+  m.service.retenues = [];
+  p = await demarrer(m, 'Sacha');
+  await p.attendreQue('document.querySelector("#list .card")', 'la grille dessinée');
+  await p.attendre(20);
+  assert.strictEqual(m.service.retenues.length, 1, 'the read waits');
+  assert.deepStrictEqual(p.coches(), ['poke-1']);
+  assert.strictEqual(p.$('caughtCount').textContent, '1');
+  assert.strictEqual(p.$('totalCount').textContent, '4');
+  assert.deepStrictEqual([p.$('homeNormalCount').textContent, p.$('homeNormalTotal').textContent], ['1', '4']);
+  assert.doesNotMatch(p.$('homeSummary').textContent, /Chargement/);
+  assert.ok(p.$('list').querySelector('.card .chip-check.checked'), 'the tick drawn');
+  await p.cocher('poke-2');
+  assert.strictEqual(m.service.ecritures.length, 1, 'nothing written before the read');
+  m.service.retenues.shift()();
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  for (let i = 0; i < 50 && m.service.ecritures.length < 2; i += 1) await p.attendre(5);
+  assert.deepStrictEqual(p.coches(), ['poke-1', 'poke-2']);
+  assert.deepStrictEqual(m.service.ecritures.at(-1).donnees.captures.sort(), ['poke-1', 'poke-2']);
+  p.fermer();
+});
