@@ -32,7 +32,7 @@ const { OBJETS_FR, enFrancais, nomsDesLieux, nomsDesMethodes } = require("./donn
 const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon");
 const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
 const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
-const { lireEvenements } = require("./donnees/evenements");
+const { lireEvenements, lireFormesDuSimulateur, idsDuSimulateur } = require("./donnees/evenements");
 const { lireEvolutions } = require("./donnees/evolutions");
 
 const enObjet = (carte, garder) => {
@@ -396,7 +396,37 @@ function lireRencontres(table) {
   return parPokemon;
 }
 
-function lireFiches(table, entrees, page) {
+// The forms no egg gives, and why: a battle form (`combat`, Megas and
+// Gigantamax among them), a form another one takes (`change`: costume
+// Pikachu from Cosplay Pikachu, Rotom's appliances), or one met only at fixed
+// encounters and gifts (`evenement`, with their generations: the caps of
+// Pikachu, Bloodmoon Ursaluna). `de`: the entry that takes the form.
+// `sansAvant`: the form has no step though its species has one. A form met in
+// the wild as such (Oricorio's styles) is a mother's form that her eggs keep.
+function formesSansOeuf(table, entrees, simulateur, rencontres) {
+  const enCombat = new Set(table("pokemon_forms").filter((r) => r.is_battle_only === "1").map((r) => Number(r.pokemon_id)));
+  const parId = new Map();
+  const retenir = (id, entree) => {
+    if (!parId.has(id)) parId.set(id, entree);
+  };
+  for (const r of table("pokemon_species")) retenir(r.identifier.replace(/[^a-z0-9]/g, ""), Number(r.id));
+  // Galarian Darmanitan is "darmanitan-galar-standard" here, "darmanitangalar" there.
+  for (const e of entrees) for (const id of [...idsDuSimulateur(e.name), ...idsDuSimulateur(e.name.replace(/-[a-z]+$/, ""))]) retenir(id, e.id);
+  const resultat = new Map();
+  for (const e of entrees) {
+    if (e.id === e.speciesId) continue;
+    const sd = idsDuSimulateur(e.name).map((id) => simulateur.get(id)).find(Boolean) || null;
+    const de = sd ? parId.get(sd.combat || sd.change) || e.speciesId : e.speciesId;
+    let sansOeuf = null;
+    if (enCombat.has(e.id) || (sd && sd.combat)) sansOeuf = { comment: "combat", de };
+    else if (sd && sd.change && !rencontres.has(e.id)) sansOeuf = { comment: "change", de };
+    else if (sd && sd.evenement) sansOeuf = { comment: "evenement", generations: sd.evenement };
+    resultat.set(e.id, { sansOeuf, sansAvant: Boolean(sd && sd.sansAvant) && !enCombat.has(e.id) && !sd.combat });
+  }
+  return resultat;
+}
+
+function lireFiches(table, entrees, page, simulateur) {
   const especes = new Map(table("pokemon_species").map((r) => [Number(r.id), r]));
   const pokemon = new Map(table("pokemon").map((r) => [Number(r.id), r]));
   const stats = new Map();
@@ -422,6 +452,7 @@ function lireFiches(table, entrees, page) {
   }
   const evolutions = lireEvolutions(table, page);
   const rencontres = lireRencontres(table);
+  const sansOeuf = formesSansOeuf(table, entrees, simulateur, rencontres);
 
   const fiches = {};
   for (const e of entrees) {
@@ -442,11 +473,15 @@ function lireFiches(table, entrees, page) {
       eclosion: entier(s.hatch_counter),
       bonheur: entier(s.base_happiness),
       courbe: entier(s.growth_rate_id),
-      ...(FORMES_D_UN_SEUL_JEU.test(e.name) ? { evo: null } : evolutions.etapesDeLEntree(s, e)),
+      // Bloodmoon Ursaluna is no Ursaring grown up: a form with no step before it takes none.
+      ...(FORMES_D_UN_SEUL_JEU.test(e.name) || (sansOeuf.get(e.id) || {}).sansAvant ? { evo: null }
+        : evolutions.etapesDeLEntree(s, e)),
       // Rows as one text: the page keeps every record for its life, and sixty thousand
       // small arrays cost it six times the memory (read by rencontresDeFiche).
       obt: (rencontres.get(e.id) || []).map((r) => r.map((x) => (x === null ? "" : x)).join(",")).join(";")
     };
+    const sans = (sansOeuf.get(e.id) || {}).sansOeuf;
+    if (sans) fiches[e.id].sansOeuf = sans;
   }
   return { fiches, evos: evolutions.parEspece };
 }
@@ -658,11 +693,11 @@ function lireLignees(entrees, fiches) {
   return lignees;
 }
 
-function construireReserve(table, page) {
+function construireReserve(table, page, simulateur) {
   const entrees = lireEntrees(table, page);
   const nomsDex = dexDuCatalogue(page.GAMES);
   const dex = lireDex(table, nomsDex);
-  const { fiches, evos } = lireFiches(table, entrees, page);
+  const { fiches, evos } = lireFiches(table, entrees, page, simulateur);
   const reserve = {
     genereLe: "",
     entrees,
@@ -805,7 +840,7 @@ async function generer(racine, dossierJs, options = {}) {
   const page = chargerDonneesPage(fichierDonnees);
   const maintenant = options.maintenant || new Date().toISOString();
   // Everything in memory first; only then the files, each through a rename.
-  const { reserve, formesParJeu } = construireReserve(table, page);
+  const { reserve, formesParJeu } = construireReserve(table, page, await lireFormesDuSimulateur());
   const sources = { table, page, dossiers, reserve };
   const ecritures = [
     [path.join(dossierJs, "donnees-embarquees.js"), ecrireReserve(reserve)],

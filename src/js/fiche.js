@@ -1390,6 +1390,10 @@
   function etapesDeLaLignee(entry) {
     const speciesId = entry.speciesId;
     const fiches = fichesEmbarquees();
+    // A form met only as it is, or taken by another (Bloodmoon Ursaluna, costume
+    // Pikachu), neither comes from the line nor evolves.
+    const sans = entry.id !== speciesId && fiches.especes[entry.id] ? fiches.especes[entry.id].sansOeuf : null;
+    if (sans && sans.comment !== 'combat') return [];
     const etapes = [];
     const vus = new Set();
     const fixe = (v) => v !== null && v !== undefined;

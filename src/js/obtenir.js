@@ -33,6 +33,7 @@
   };
   const OBTENIR_CORDON_NOMS = 'Épée/Bouclier, Légendes Arceus, Écarlate/Violet et Légendes Z-A';
   const CANDIDATS_MAX = 12;
+  const GROUPE_INCONNU = 15;
   const JEUX_MONTRES = 4;
 
   // ---- éléments
@@ -148,6 +149,39 @@
     return (commenceParVoyelle(parent) ? 'D’' : 'De ') + parent + (conditions.length ? ' — ' + conditions.join(', ') : '');
   }
 
+  // "6ᵉ génération", "7ᵉ et 8ᵉ générations".
+  function generations(liste) {
+    const noms = liste.map((g) => g + 'ᵉ');
+    const texte = noms.length > 1 ? noms.slice(0, -1).join(', ') + ' et ' + noms.at(-1) : noms[0];
+    return texte + ' ' + pluriel(liste.length, 'génération');
+  }
+
+  function nomDeLEntree(id) {
+    const entry = entrees().find((e) => e.id === id);
+    return entry ? nomAffiche(entry) : nomParEspece(id);
+  }
+
+  // A form no egg gives: a battle form, a form another takes, or one met only as it is.
+  function voieSansOeuf(sans) {
+    if (sans.comment === 'combat') {
+      return { icone: '⚔️', titre: 'En combat seulement',
+        detail: 'Cette forme ne dure que le temps d’un combat : aucun œuf ne la donne. C’est ' + nomDeLEntree(sans.de) + ' qui la prend.' };
+    }
+    if (sans.comment === 'change') {
+      return { icone: '🔄', titre: 'Par changement de forme',
+        detail: 'C’est ' + nomDeLEntree(sans.de) + ' qui prend cette forme : aucun œuf ne la donne.' };
+    }
+    const quand = Array.isArray(sans.generations) && sans.generations.length ? ' (' + generations(sans.generations) + ')' : '';
+    return { icone: '🎁', titre: 'Par une rencontre fixée ou un cadeau',
+      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions' + quand + '.' };
+  }
+
+  // A species of Undiscovered lays no egg: Cosmog is no mother's egg of Solgaleo.
+  function pond(id) {
+    const fiche = ficheEmbarquee(entreeDeBase(id) || { id, speciesId: id });
+    return Boolean(fiche) && Array.isArray(fiche.oeufs) && fiche.oeufs.length > 0 && !fiche.oeufs.includes(GROUPE_INCONNU);
+  }
+
   function boutonReproduction(speciesId) {
     const parent = speciesId === null || speciesId === undefined ? null : entreeDeBase(speciesId);
     return {
@@ -210,11 +244,15 @@
         voie.avertissement = 'Il te faut un autre joueur — sauf dans ' + OBTENIR_CORDON_NOMS + ', où le Cordon de Liaison le remplace.';
       }
       voies.push(voie);
-    } else if (!aPart && descendants.length) {
+    }
+    const sansOeuf = fiche && fiche.sansOeuf;
+    const pondeurs = descendants.filter(pond);
+    if (sansOeuf) voies.push(voieSansOeuf(sansOeuf));
+    else if (!evo && !aPart && pondeurs.length) {
       voies.push({
         icone: '🥚', titre: 'Par reproduction',
-        detail: 'Fais un œuf de ' + descendants.map(nomParEspece).join(' ou ') + ' femelle.',
-        bouton: boutonReproduction(descendants[0]),
+        detail: 'Fais un œuf de ' + pondeurs.map(nomParEspece).join(' ou ') + ' femelle.',
+        bouton: boutonReproduction(pondeurs[0]),
       });
     }
     // A distribution of the species gives its base form, none of its special forms.

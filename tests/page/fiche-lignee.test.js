@@ -124,12 +124,14 @@ test('on the real records: only white-striped Basculin becomes Basculegion, and 
   assert.deepStrictEqual(await ligneDe(106), ['Debugant → Kicklee · Montée de niveau, niveau 20, Attaque > Défense']);
 });
 
-test('costume and cap Pikachu are not told they come from Pichu', async () => {
-  const p = pageDesOutils({ fiches: [25, 172, 10080, 10094] });
-  for (const id of [10080, 10094]) {
+test('costume and cap Pikachu and Bloodmoon Ursaluna are not told they come from their species\' line', async () => {
+  const p = pageDesOutils({ fiches: [25, 26, 172, 10080, 10094, 216, 217, 901, 10272] });
+  for (const id of [10080, 10094, 10272]) {
     p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
     await p.attendre(5);
     assert.doesNotMatch(p.$('ficheObtention').textContent, /Par évolution/, String(id));
+    assert.deepStrictEqual(p.textes('ficheEvolution', '.evo-etape'), [], String(id));
+    assert.strictEqual(p.$('ficheEvolution').textContent, 'Ce Pokémon n\'évolue pas.', String(id));
   }
 });
 

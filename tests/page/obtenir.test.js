@@ -6,11 +6,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { pageDesOutils, moduleGenere } = require('./reserves-reelles');
 
-const PIKACHU = 25, INSECATEUR = 123, EVOLI = 133, MARILL = 183, AZUMARILL = 184, TOGEPI = 175, TOGETIC = 176,
+const PIKACHU = 25, RAICHU = 26, INSECATEUR = 123, EVOLI = 133, MARILL = 183, AZUMARILL = 184, TOGEPI = 175, TOGETIC = 176,
   MENTALI = 196, CIZAYOX = 212, AZURILL = 298, TOGEKISS = 468, PHIONE = 489, MANAPHY = 490, HERBIZARRE = 2,
   FLORIZARRE = 3, MEGA_FLORIZARRE = 10033, PICHU = 172, PIKACHU_ROCKEUR = 10080, PIKACHU_CASQUETTE = 10094,
   DEBUGANT = 236, KICKLEE = 106, TYGNON = 107, KAPOERA = 237, BARGANTUA_BLANC = 10247, PARAGRUEL = 902;
-const FICHES = [PIKACHU, INSECATEUR, EVOLI, MARILL, AZUMARILL, TOGEPI, TOGETIC, MENTALI, CIZAYOX, AZURILL, TOGEKISS,
+const FICHES = [PIKACHU, RAICHU, INSECATEUR, EVOLI, MARILL, AZUMARILL, TOGEPI, TOGETIC, MENTALI, CIZAYOX, AZURILL, TOGEKISS,
   PHIONE, MANAPHY, HERBIZARRE, FLORIZARRE, MEGA_FLORIZARRE, PICHU, PIKACHU_ROCKEUR, PIKACHU_CASQUETTE, DEBUGANT,
   KICKLEE, TYGNON, KAPOERA, BARGANTUA_BLANC, PARAGRUEL];
 
@@ -200,7 +200,48 @@ test('costume and cap Pikachu come from no evolution and from none of the specie
   await p.evaluer('chargerPageObtenir()');
   const titres = (id) => [...p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`).map((v) => v.titre)];
   assert.ok(titres(PIKACHU).includes('Par évolution') && titres(PIKACHU).includes('Par une distribution'));
-  for (const forme of [PIKACHU_ROCKEUR, PIKACHU_CASQUETTE]) assert.deepStrictEqual(titres(forme), [], String(forme));
+  for (const forme of [PIKACHU_ROCKEUR, PIKACHU_CASQUETTE]) {
+    assert.ok(!titres(forme).some((t) => /évolution|reproduction|distribution/.test(t)), String(forme));
+  }
   const femelle = { ...p.evaluer(`allEntries.find((e) => e.id === ${PIKACHU})`), name: 'pikachu-female', spriteOnly: true };
   assert.ok(!p.evaluer(`obtenirVoies(${JSON.stringify(femelle)})`).some((v) => v.titre === 'Par une distribution'));
+});
+
+test('a form no egg gives says how it is got, and a line is bred only through a species that lays', async () => {
+  const tout = Object.keys(moduleGenere('donnees-fiches.js', 'DONNEES_FICHES').especes).map(Number);
+  const p = pageObtenir(tout);
+  await p.evaluer('chargerPageObtenir()');
+  const voies = (id) => p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`)
+    .map((v) => ({ titre: v.titre, detail: v.detail }));
+  const CAS = [
+    [PIKACHU_ROCKEUR, { titre: 'Par changement de forme', detail: 'C’est Pikachu Cosplayeur qui prend cette forme : aucun œuf ne la donne.' }],
+    [10085, { titre: 'Par une rencontre fixée ou un cadeau',
+      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions (6ᵉ génération).' }],
+    [PIKACHU_CASQUETTE, { titre: 'Par une rencontre fixée ou un cadeau',
+      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions (7ᵉ et 8ᵉ générations).' }],
+    [10272, { titre: 'Par une rencontre fixée ou un cadeau',
+      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions (9ᵉ génération).' }],
+    [10199, { titre: 'En combat seulement', detail: 'Cette forme ne dure que le temps d’un combat : aucun œuf ne la donne. C’est Pikachu qui la prend.' }],
+    [10001, { titre: 'Par changement de forme', detail: 'C’est Deoxys Normal qui prend cette forme : aucun œuf ne la donne.' }],
+  ];
+  for (const [id, attendu] of CAS) assert.deepStrictEqual(voies(id).at(-1), attendu, String(id));
+  // Bloodmoon Ursaluna is no Ursaring grown up.
+  assert.ok(!voies(10272).some((v) => /évolution|objet|échange/i.test(v.titre)), 'Bloodmoon');
+  // Oricorio's styles are met in the wild, and eggs keep the mother's.
+  assert.ok(!voies(10123).some((v) => v.titre === 'Par changement de forme'), 'Oricorio');
+
+  // Every form of the data: none that no egg gives is told to breed; no line is bred through a species that lays no egg.
+  const fautes = p.evaluer(`allEntries.filter((e) => {
+    const fiche = ficheEmbarquee(e);
+    const repro = obtenirVoies(e).find((v) => v.titre === 'Par reproduction');
+    if (!repro) return false;
+    if (fiche && fiche.sansOeuf) return true;
+    const noms = repro.detail.replace(/^Fais un œuf de /, '').replace(/ femelle\\.$/, '').split(' ou ');
+    return obtenirDescendantsIds(e.speciesId).some((id) => {
+      const f = ficheEmbarquee(allEntries.find((x) => x.id === id));
+      return noms.includes(nomParEspece(id)) && (!f || !f.oeufs.length || f.oeufs.includes(15));
+    });
+  }).map((e) => e.name)`);
+  assert.deepStrictEqual([...fautes], []);
+  for (const id of [789, 772, 891, 803, 808]) assert.ok(!voies(id).some((v) => v.titre === 'Par reproduction'), String(id));
 });

@@ -5,13 +5,16 @@
 
 const { ErreurDonnees } = require("./commun");
 
-async function lireEvenements() {
-  let Dex;
+function simulateur() {
   try {
-    ({ Dex } = require("@pkmn/dex"));
+    return require("@pkmn/dex").Dex;
   } catch (e) {
     throw new ErreurDonnees("le paquet npm @pkmn/dex est introuvable (npm ci l'installe)");
   }
+}
+
+async function lireEvenements() {
+  const Dex = simulateur();
   const liste = [];
   for (const s of Dex.species.all()) {
     if (s.num <= 0 || s.num > 1025 || s.forme || s.isNonstandard === "CAP") continue;
@@ -26,4 +29,35 @@ async function lireEvenements() {
   return liste.sort((a, b) => a.numero - b.numero);
 }
 
-module.exports = { lireEvenements };
+// The simulator's id of a form of the data: "pikachu-rock-star" is
+// "pikachurockstar", "pikachu-original-cap" "pikachuoriginal",
+// "meowstic-female" "meowsticf".
+function idsDuSimulateur(slug) {
+  const sans = (t) => t.replace(/[^a-z0-9]/g, "");
+  return [sans(slug), sans(slug.replace(/-cap$/, "")), sans(slug.replace(/-female$/, "-f"))];
+}
+
+// Per form of the simulator (its id): the form it changes from in battle
+// (`combat`) or out of it (`change`), whether it is met only at fixed
+// encounters and gifts (`evenement`: the generations of those), and whether
+// it has a form before it in its line (`avant`) while its species has one.
+async function lireFormesDuSimulateur() {
+  const Dex = simulateur();
+  const formes = new Map();
+  for (const s of Dex.species.all()) {
+    if (!s.forme || s.num <= 0 || s.num > 1025 || s.isNonstandard === "CAP") continue;
+    const ls = await Dex.learnsets.get(s.id);
+    const combat = Array.isArray(s.battleOnly) ? s.battleOnly[0] : s.battleOnly;
+    const base = Dex.species.get(s.baseSpecies);
+    formes.set(s.id, {
+      combat: combat ? Dex.species.get(combat).id : null,
+      change: s.changesFrom ? Dex.species.get(s.changesFrom).id : null,
+      evenement: ls && ls.eventOnly
+        ? [...new Set(((ls && ls.eventData) || []).map((e) => e.generation))].sort((a, b) => a - b) : null,
+      sansAvant: !s.prevo && Boolean(base.prevo)
+    });
+  }
+  return formes;
+}
+
+module.exports = { lireEvenements, lireFormesDuSimulateur, idsDuSimulateur };
