@@ -1,34 +1,148 @@
 package fr.ardenvel.hatcherydenbridge.pont;
 
 import java.io.IOException;
+import java.nio.ByteOrder;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
 
 /**
  * Whether another user of the machine could have written a file: the mod reads the program's
- * discovery file and starts the program it names only when none could. Where files have no Unix
- * owner (Windows), nothing is refused.
+ * discovery file and starts the program it names only when none could. The rules are the program's
+ * own for its folders. Where files have no Unix owner (Windows), nothing is refused.
  */
 public class Appartenance {
     private static final int ECRITURE_AUTRES = 0002;
+    private static final int ECRITURE_GROUPE = 0020;
     private static final int COLLANT = 01000;
     private static final int ROOT = 0;
 
-    /** The game's own user. */
-    public static final Appartenance PROCESSUS = new Appartenance(uidDuProcessus());
+    private static final Path TABLES_SYSTEME = Paths.get("/proc/net");
+    // The kernel's socket tables; the program's bridge listens on IPv4, another user's socket may be IPv6.
+    private static final String[] TABLES = {"tcp", "tcp6"};
+    private static final String ECOUTE = "0A";
+    private static final byte[] BOUCLAGE = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (byte) 0xFF, (byte) 0xFF, 127, 0, 0, 1};
+    private static final byte[] TOUTES_IPV4 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (byte) 0xFF, (byte) 0xFF, 0, 0, 0, 0};
+
+    /** The game's own user; after the constants it is built with. */
+    public static final Appartenance PROCESSUS = duProcessus();
 
     // Null where files have no Unix owner; -1 when ours could not be learnt, which no file matches.
     private final Integer uid;
+    // The user's own group: its members may write where the user may.
+    private final int gid;
+    private final Path tables;
 
-    Appartenance(Integer uid) {
+    Appartenance(Integer uid, int gid, Path tables) {
         this.uid = uid;
+        this.gid = gid;
+        this.tables = tables;
+    }
+
+    Appartenance(Integer uid, int gid) {
+        this(uid, gid, TABLES_SYSTEME);
+    }
+
+    /** Another user of the game's group, for tests. */
+    Appartenance(Integer uid) {
+        this(uid, PROCESSUS.gid);
+    }
+
+    /**
+     * Who listens where a connection to 127.0.0.1:{@code port} arrives: the inodes of those sockets,
+     * which must all be this user's. Once the program has ended, another user may listen on its old
+     * port and play the program to a mod that reads its old discovery file. Null where the kernel
+     * shows no socket table (not Linux): nothing is known, nothing refused.
+     */
+    public String ecouteur(int port) throws IOException {
+        if (uid == null) {
+            return null;
+        }
+        StringBuilder inodes = new StringBuilder();
+        boolean lue = false;
+        for (String nom : TABLES) {
+            String table;
+            try {
+                table = new String(Files.readAllBytes(tables.resolve(nom)), StandardCharsets.US_ASCII);
+            } catch (IOException | RuntimeException e) {
+                continue;
+            }
+            lue = true;
+            for (String ligne : table.split("\n")) {
+                String[] champs = ligne.trim().split(" +");
+                byte[] local = champs.length >= 10 && ECOUTE.equals(champs[3]) ? lireBout(champs[1]) : null;
+                if (local == null || !recoitLeBouclage(local, port)) {
+                    continue;
+                }
+                if (!champs[7].equals(Integer.toString(uid))) {
+                    throw new IOException("le port " + port + " est tenu par un autre utilisateur");
+                }
+                inodes.append(champs[9]).append(' ');
+            }
+        }
+        if (!lue) {
+            return null;
+        }
+        if (inodes.length() == 0) {
+            throw new IOException("aucun programme de ce compte n'écoute sur le port " + port);
+        }
+        return inodes.toString();
+    }
+
+    // A socket listening on 127.0.0.1, on every IPv4 address, or on every address (IPv6 open to
+    // IPv4), at that port.
+    private static boolean recoitLeBouclage(byte[] bout, int port) {
+        if (((bout[16] & 0xFF) << 8 | (bout[17] & 0xFF)) != port) {
+            return false;
+        }
+        byte[] adresse = Arrays.copyOf(bout, 16);
+        return Arrays.equals(adresse, BOUCLAGE) || Arrays.equals(adresse, TOUTES_IPV4)
+            || Arrays.equals(adresse, new byte[16]);
+    }
+
+    // "0100007F:1F90" or 32 digits and a port: each 32-bit word as the kernel printed it, its bytes
+    // in the machine's order. An IPv4 address comes out IPv6-mapped; the port in the last two bytes.
+    static byte[] lireBout(String texte) {
+        int deuxPoints = texte.indexOf(':');
+        if (deuxPoints < 0 || texte.length() - deuxPoints - 1 != 4) {
+            return null;
+        }
+        String adresse = texte.substring(0, deuxPoints);
+        if (adresse.length() != 8 && adresse.length() != 32) {
+            return null;
+        }
+        byte[] bout = new byte[18];
+        int debut = 0;
+        if (adresse.length() == 8) {
+            bout[10] = (byte) 0xFF;
+            bout[11] = (byte) 0xFF;
+            debut = 12;
+        }
+        boolean petitBout = ByteOrder.nativeOrder() == ByteOrder.LITTLE_ENDIAN;
+        try {
+            for (int i = 0; i < adresse.length() / 8; i++) {
+                long mot = Long.parseLong(adresse.substring(8 * i, 8 * i + 8), 16);
+                for (int k = 0; k < 4; k++) {
+                    int decalage = petitBout ? 8 * k : 8 * (3 - k);
+                    bout[debut + 4 * i + k] = (byte) (mot >> decalage);
+                }
+            }
+            int port = Integer.parseInt(texte.substring(deuxPoints + 1), 16);
+            bout[16] = (byte) (port >> 8);
+            bout[17] = (byte) port;
+        } catch (NumberFormatException e) {
+            return null;
+        }
+        return bout;
     }
 
     /**
      * Why the discovery file is not to be read, or null: it must be this user's and writable by no
-     * other, and the folders above it, as named and where it really lies, as the program's.
+     * other, in a folder of this user's that no other may write, and the folders above, as named and
+     * where it really lies, this user's or root's and closed to others but with the sticky bit.
      */
     public String refusDecouverte(Path fichier) {
         if (uid == null) {
@@ -36,26 +150,33 @@ public class Appartenance {
         }
         try {
             int proprietaire = (Integer) Files.getAttribute(fichier, "unix:uid");
-            int mode = (Integer) Files.getAttribute(fichier, "unix:mode");
             if (proprietaire != uid) {
                 return "il appartient à un autre utilisateur";
             }
-            if ((mode & ECRITURE_AUTRES) != 0) {
-                return "tous les utilisateurs peuvent le modifier";
+            if (modifiableParDAutres(fichier)) {
+                return "d'autres utilisateurs peuvent le modifier";
             }
             // Whoever may write in a folder above could put a folder of theirs in its place.
-            String dossier = refusDossiers(fichier.toAbsolutePath().normalize());
-            return dossier != null ? dossier : refusDossiers(fichier.toRealPath());
+            String dossier = refusDossiers(fichier.toAbsolutePath().normalize(), true);
+            return dossier != null ? dossier : refusDossiers(fichier.toRealPath(), true);
         } catch (IOException | RuntimeException e) {
             return "ses droits ne se lisent pas";
         }
     }
 
-    private String refusDossiers(Path chemin) throws IOException {
+    // `programme`: the first folder holds the program's own files and must be this user's.
+    private String refusDossiers(Path chemin, boolean programme) throws IOException {
+        boolean premier = programme;
         for (Path dossier = chemin.getParent(); dossier != null; dossier = dossier.getParent()) {
-            if (!sur(dossier, true)) {
-                return "le dossier " + dossier + " appartient à un autre utilisateur ou tous peuvent y écrire";
+            int proprietaire = (Integer) Files.getAttribute(dossier, "unix:uid");
+            if (proprietaire != uid && (premier || proprietaire != ROOT)) {
+                return "le dossier " + dossier + " appartient à un autre utilisateur";
             }
+            boolean collant = !premier && ((Integer) Files.getAttribute(dossier, "unix:mode") & COLLANT) != 0;
+            if (modifiableParDAutres(dossier) && !collant) {
+                return "d'autres utilisateurs peuvent écrire dans le dossier " + dossier;
+            }
+            premier = false;
         }
         return null;
     }
@@ -70,40 +191,46 @@ public class Appartenance {
             return null;
         }
         try {
-            if (!sur(reel, false)) {
-                return "le programme " + reel + " appartient à un autre utilisateur ou tous peuvent le modifier";
+            int proprietaire = (Integer) Files.getAttribute(reel, "unix:uid");
+            if (proprietaire != uid && proprietaire != ROOT) {
+                return "le programme " + reel + " appartient à un autre utilisateur";
             }
-            return refusDossiers(reel);
+            if (modifiableParDAutres(reel)) {
+                return "d'autres utilisateurs peuvent modifier le programme " + reel;
+            }
+            return refusDossiers(reel, false);
         } catch (IOException | RuntimeException e) {
             return "les droits de " + reel + " ne se lisent pas";
         }
     }
 
-    private boolean sur(Path p, boolean dossier) throws IOException {
-        int proprietaire = (Integer) Files.getAttribute(p, "unix:uid");
+    // Others' write right, or the group's when the group is not this user's own.
+    private boolean modifiableParDAutres(Path p) throws IOException {
         int mode = (Integer) Files.getAttribute(p, "unix:mode");
-        boolean ecrivable = (mode & ECRITURE_AUTRES) != 0 && !(dossier && (mode & COLLANT) != 0);
-        return (proprietaire == uid || proprietaire == ROOT) && !ecrivable;
+        int groupe = (Integer) Files.getAttribute(p, "unix:gid");
+        return (mode & ECRITURE_AUTRES) != 0 || ((mode & ECRITURE_GROUPE) != 0 && groupe != gid);
     }
 
-    // The owner of what this process creates is its user: /proc/self on Linux, else a fresh temporary file.
-    private static Integer uidDuProcessus() {
+    // The owner and group of what this process creates: /proc/self on Linux, else a fresh temporary file.
+    private static Appartenance duProcessus() {
         if (!FileSystems.getDefault().supportedFileAttributeViews().contains("unix")) {
-            return null;
+            return new Appartenance(null, -1);
         }
         try {
             Path soi = Paths.get("/proc/self");
             if (Files.isDirectory(soi)) {
-                return (Integer) Files.getAttribute(soi, "unix:uid");
+                return new Appartenance((Integer) Files.getAttribute(soi, "unix:uid"),
+                    (Integer) Files.getAttribute(soi, "unix:gid"));
             }
             Path essai = Files.createTempFile("hatcheryden-", ".uid");
             try {
-                return (Integer) Files.getAttribute(essai, "unix:uid");
+                return new Appartenance((Integer) Files.getAttribute(essai, "unix:uid"),
+                    (Integer) Files.getAttribute(essai, "unix:gid"));
             } finally {
                 Files.deleteIfExists(essai);
             }
         } catch (IOException | RuntimeException e) {
-            return -1;
+            return new Appartenance(-1, -1);
         }
     }
 }

@@ -12,6 +12,7 @@ import java.net.InetSocketAddress;
 import java.net.Proxy;
 import java.net.Socket;
 import java.nio.charset.StandardCharsets;
+import java.util.Objects;
 
 /** Requests to the program's bridge on the loopback, with the token of its discovery file. */
 public final class ClientPont {
@@ -20,6 +21,7 @@ public final class ClientPont {
 
     private final int delaiConnexionMs;
     private final int delaiLectureMs;
+    private final Appartenance appartenance = Appartenance.PROCESSUS;
 
     public ClientPont(int delaiConnexionMs, int delaiLectureMs) {
         this.delaiConnexionMs = delaiConnexionMs;
@@ -78,6 +80,9 @@ public final class ClientPont {
         try (Socket s = new Socket(Proxy.NO_PROXY)) {
             s.connect(new InetSocketAddress(InetAddress.getByAddress(new byte[] {127, 0, 0, 1}), d.port),
                 delaiConnexionMs);
+            // A discovery file outlives a program that crashed: another user listening on its port
+            // now is told nothing, the token included, and believed in nothing.
+            String ecouteur = appartenance.ecouteur(d.port);
             s.setSoTimeout(delai > 0 ? delai : delaiLectureMs);
             s.setTcpNoDelay(true);
             OutputStream out = new BufferedOutputStream(s.getOutputStream());
@@ -87,6 +92,10 @@ public final class ClientPont {
             }
             out.flush();
             LecteurReponse r = LecteurReponse.lire(new BufferedInputStream(s.getInputStream()), REPONSE_MAX);
+            // The same socket still listens: the answer came from it.
+            if (!Objects.equals(ecouteur, appartenance.ecouteur(d.port))) {
+                throw new IOException("le programme du port " + d.port + " a changé pendant la requête");
+            }
             return new Reponse(r.statut, Json.objet(new String(r.corps, StandardCharsets.UTF_8)));
         }
     }

@@ -3,11 +3,20 @@ package fr.ardenvel.hatcherydenbridge.pont;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import fr.ardenvel.hatcherydenbridge.Horloge;
 import fr.ardenvel.hatcherydenbridge.TestHorloge;
+import java.io.BufferedReader;
 import java.io.IOException;
+import java.io.InputStreamReader;
+import java.net.InetAddress;
 import java.net.ServerSocket;
+import java.net.Socket;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Paths;
+import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
 import org.junit.jupiter.api.AfterEach;
@@ -172,6 +181,50 @@ class AccesTest {
         // 90 s after it: one more launch.
         a.assurer(null);
         assertEquals(2, lanceur.lances.size());
+    }
+
+    // Another user listening on the port of a program that crashed: a perfect status answer, which
+    // must be neither believed nor sent the token; the real program is started instead.
+    @Test
+    void unAutreUtilisateurSurLePortDUnFichierPerimeNEstPasPrisPourLeProgramme() throws Exception {
+        assumeTrue("root".equals(System.getProperty("user.name")) && Files.isExecutable(Paths.get("/usr/bin/setpriv")),
+            "écouter en tant qu'un autre utilisateur demande root et setpriv");
+        String corps = "{\"app\":\"hatcheryden\",\"pret\":true,\"protocole\":1}";
+        // It answers every request as the program would, says what it received, and ends at "FIN".
+        String script = "use IO::Socket::INET; $| = 1; $SIG{PIPE} = 'IGNORE';"
+            + "my $s = IO::Socket::INET->new(LocalAddr => '127.0.0.1', LocalPort => 0, Listen => 8) or die;"
+            + "print $s->sockport, qq(\\n);"
+            + "while (my $c = $s->accept) { while (my $l = <$c>) { exit 0 if $l =~ /^FIN/; print qq(recu: $l);"
+            + " last if $l =~ /^\\r?$/ }"
+            + " print $c qq(HTTP/1.1 200 OK\\r\\nContent-Type: application/json\\r\\nContent-Length: "
+            + corps.length() + "\\r\\nConnection: close\\r\\n\\r\\n" + corps.replace("\"", "\\\"") + ");"
+            + " close $c }";
+        Process autre = new ProcessBuilder("/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+            "perl", "-e", script).redirectErrorStream(true).start();
+        try {
+            BufferedReader sortie = new BufferedReader(new InputStreamReader(autre.getInputStream(), StandardCharsets.UTF_8));
+            int port = Integer.parseInt(sortie.readLine().trim());
+            fichier.set(new Decouverte(1, port, "jeton-mort", "/opt/hatcheryden"));
+            TestLanceur lanceur = new TestLanceur("/opt/hatcheryden", false);
+            // The real program, once started, writes its own file.
+            lanceur.auLancement = () -> fichier.set(pont.decouverte());
+            Acces.Resultat r = acces(lanceur).assurer(annonces::incrementAndGet);
+            assertTrue(r.pret());
+            assertEquals(1, lanceur.lances.size());
+            assertEquals(pont.port(), r.decouverte.port);
+            assertEquals(Acces.Sonde.ABSENT, acces(lanceur).sonder(new Decouverte(1, port, "jeton-mort", "")));
+            try (Socket fin = new Socket(InetAddress.getByAddress(new byte[] {127, 0, 0, 1}), port)) {
+                fin.getOutputStream().write("FIN\n".getBytes(StandardCharsets.US_ASCII));
+            }
+            StringBuilder recu = new StringBuilder();
+            for (String l = sortie.readLine(); l != null; l = sortie.readLine()) {
+                recu.append(l).append('\n');
+            }
+            assertTrue(autre.waitFor(10, TimeUnit.SECONDS));
+            assertEquals("", recu.toString(), "the other user's listener was sent a request");
+        } finally {
+            autre.destroyForcibly();
+        }
     }
 
     @ParameterizedTest(name = "exécutable {0}, lancement en échec {1}")

@@ -114,6 +114,14 @@ class DecouverteTest {
         }
     }
 
+    // The group a row asks for: "-" leaves the one the file was made with. Only root gives a file away.
+    static void grouper(Path p, String groupe) throws IOException {
+        if (!groupe.equals("-")) {
+            assumeTrue("root".equals(System.getProperty("user.name")), "donner un fichier à un autre groupe demande root");
+            Files.setAttribute(p, "unix:gid", Integer.parseInt(groupe), LinkOption.NOFOLLOW_LINKS);
+        }
+    }
+
     // "-": the game's own user; "sans": a system without Unix owners.
     static Appartenance joueur(String moi) {
         return moi.equals("-") ? Appartenance.PROCESSUS : moi.equals("sans") ? new Appartenance(null)
@@ -123,36 +131,42 @@ class DecouverteTest {
     // Another user who could write the discovery file could name any program for the mod to start.
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
-        "le mien en 0644|-|-|644|lu",
-        "le mien en 0600|-|-|600|lu",
-        "le mien, que mon groupe peut modifier|-|-|664|lu",
-        "le mien, que tous peuvent modifier|-|-|666|refusé",
-        "celui d'un autre|65534|-|644|refusé",
-        "celui d'un autre en 0600|65534|-|600|refusé",
-        "celui de root, le joueur n'étant pas root|0|12345|644|refusé",
-        "que tous peuvent modifier, sans propriétaires Unix|-|sans|666|lu",
+        "le mien en 0644|-|-|644|-|lu",
+        "le mien en 0600|-|-|600|-|lu",
+        "le mien, que mon groupe peut modifier|-|-|664|-|lu",
+        "le mien, qu'un autre groupe peut modifier|-|-|664|65534|refusé",
+        "le mien, d'un autre groupe qui ne peut que le lire|-|-|644|65534|lu",
+        "le mien, que tous peuvent modifier|-|-|666|-|refusé",
+        "celui d'un autre|65534|-|644|-|refusé",
+        "celui d'un autre en 0600|65534|-|600|-|refusé",
+        "celui de root, le joueur n'étant pas root|0|12345|644|-|refusé",
+        "que tous peuvent modifier, sans propriétaires Unix|-|sans|666|-|lu",
     })
     void seulUnFichierDuJoueurQueLuiSeulModifieEstLu(String cas, String proprietaire, String moi, String mode,
-        String attendu) throws IOException {
+        String groupe, String attendu) throws IOException {
         Path f = dossier.resolve("pont-minecraft.json");
         Files.write(f, "{\"port\":8790,\"jeton\":\"abc\"}".getBytes(StandardCharsets.UTF_8));
         Files.setAttribute(f, "unix:mode", Integer.parseInt(mode, 8));
         donner(f, proprietaire);
+        grouper(f, groupe);
         assertEquals(attendu, Decouverte.lire(f, joueur(moi)) == null ? "refusé" : "lu");
     }
 
     // A link is judged by the file it leads to, whoever made the link.
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
-        "vers le mien|-|644|lu",
-        "vers le mien, que tous peuvent modifier|-|666|refusé",
-        "vers celui d'un autre|65534|644|refusé",
+        "vers le mien|-|644|-|lu",
+        "vers le mien, que tous peuvent modifier|-|666|-|refusé",
+        "vers le mien, qu'un autre groupe peut modifier|-|664|65534|refusé",
+        "vers celui d'un autre|65534|644|-|refusé",
     })
-    void unLienEstJugeSurSaCible(String cas, String proprietaire, String mode, String attendu) throws IOException {
+    void unLienEstJugeSurSaCible(String cas, String proprietaire, String mode, String groupe, String attendu)
+        throws IOException {
         Path cible = dossier.resolve("ailleurs.json");
         Files.write(cible, "{\"port\":8790,\"jeton\":\"abc\"}".getBytes(StandardCharsets.UTF_8));
         Files.setAttribute(cible, "unix:mode", Integer.parseInt(mode, 8));
         donner(cible, proprietaire);
+        grouper(cible, groupe);
         Path lien = Files.createSymbolicLink(dossier.resolve("pont-minecraft.json"), cible);
         assertEquals(attendu, Decouverte.lire(lien) == null ? "refusé" : "lu");
     }
@@ -161,20 +175,29 @@ class DecouverteTest {
     // theirs in its place; the sticky bit, as on /tmp, leaves to each their own.
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
-        "sous un dossier à moi|-|755|lu",
-        "sous un dossier partagé collant|-|1777|lu",
-        "sous un dossier où tous écrivent|-|777|refusé",
-        "sous un dossier d'un autre|65534|755|refusé",
+        "sous un dossier à moi|partage|-|755|-|lu",
+        "sous un dossier partagé collant|partage|-|1777|-|lu",
+        "sous un dossier où tous écrivent|partage|-|777|-|refusé",
+        "sous un dossier où mon groupe écrit|partage|-|775|-|lu",
+        "sous un dossier où un autre groupe écrit|partage|-|775|65534|refusé",
+        "sous un dossier collant où un autre groupe écrit|partage|-|1775|65534|lu",
+        "sous un dossier d'un autre|partage|65534|755|-|refusé",
+        "sous un dossier de root|partage|0|755|-|lu",
+        "dans le dossier du programme où un autre groupe écrit|programme|-|770|65534|refusé",
+        "dans le dossier du programme collant où tous écrivent|programme|-|1777|-|refusé",
+        "dans le dossier du programme d'un autre|programme|65534|700|-|refusé",
     })
-    void unDossierAuDessusOuvertAuxAutresEstRefuse(String cas, String proprietaire, String mode, String attendu)
-        throws IOException {
+    void unDossierAuDessusOuvertAuxAutresEstRefuse(String cas, String lequel, String proprietaire, String mode,
+        String groupe, String attendu) throws IOException {
         Path partage = Files.createDirectory(dossier.resolve("partage"));
         Path programme = Files.createDirectory(partage.resolve(Decouverte.IDENTIFIANT));
         Path f = programme.resolve(Decouverte.FICHIER);
         Files.write(f, "{\"port\":8790,\"jeton\":\"abc\"}".getBytes(StandardCharsets.UTF_8));
         Files.setAttribute(f, "unix:mode", 0600);
-        Files.setAttribute(partage, "unix:mode", Integer.parseInt(mode, 8));
-        donner(partage, proprietaire);
+        Path juge = lequel.equals("partage") ? partage : programme;
+        Files.setAttribute(juge, "unix:mode", Integer.parseInt(mode, 8));
+        donner(juge, proprietaire);
+        grouper(juge, groupe);
         assertEquals(attendu, Decouverte.lire(f) == null ? "refusé" : "lu");
         // The same through a link from a folder of the player's.
         Path lien = Files.createSymbolicLink(dossier.resolve("lien"), programme);

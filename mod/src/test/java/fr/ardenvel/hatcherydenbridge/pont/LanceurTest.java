@@ -104,23 +104,29 @@ class LanceurTest {
     // above it are the player's or root's, and no other may write them, a sticky folder (as /tmp) apart.
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
-        "le mien en 0755|755|-|700|-|-|oui",
-        "le mien, que mon groupe peut modifier|775|-|775|-|-|oui",
-        "le mien, que tous peuvent modifier|757|-|700|-|-|non",
-        "dans un dossier où tous écrivent|755|-|777|-|-|non",
-        "dans un dossier collant où tous écrivent|755|-|1777|-|-|oui",
-        "celui d'un autre|755|65534|755|-|-|non",
-        "le mien, dans le dossier d'un autre|755|-|755|65534|-|non",
-        "celui de root, le joueur n'étant pas root|755|0|755|0|12345|oui",
-        "que tous peuvent modifier, sans propriétaires Unix|777|-|777|-|sans|oui",
+        "le mien en 0755|755|-|-|700|-|-|-|oui",
+        "le mien, que mon groupe peut modifier|775|-|-|775|-|-|-|oui",
+        "le mien, qu'un autre groupe peut modifier|775|-|65534|755|-|-|-|non",
+        "le mien, d'un autre groupe qui ne peut que le lancer|755|-|65534|755|-|-|-|oui",
+        "le mien, que tous peuvent modifier|757|-|-|700|-|-|-|non",
+        "dans un dossier où tous écrivent|755|-|-|777|-|-|-|non",
+        "dans un dossier où un autre groupe écrit|755|-|-|775|-|65534|-|non",
+        "dans un dossier collant où tous écrivent|755|-|-|1777|-|-|-|oui",
+        "celui d'un autre|755|65534|-|755|-|-|-|non",
+        "le mien, dans le dossier d'un autre|755|-|-|755|65534|-|-|non",
+        "celui de root, le joueur n'étant pas root|755|0|-|755|0|-|12345|oui",
+        "que tous peuvent modifier, sans propriétaires Unix|777|-|-|777|-|-|sans|oui",
     })
-    void seulUnProgrammeQueNulAutreNeChangeDemarre(String cas, String mode, String proprietaire, String modeDossier,
-        String proprietaireDossier, String moi, String attendu) throws IOException {
+    void seulUnProgrammeQueNulAutreNeChangeDemarre(String cas, String mode, String proprietaire, String groupe,
+        String modeDossier, String proprietaireDossier, String groupeDossier, String moi, String attendu)
+        throws IOException {
         Path exe = fichier("programme/hatcheryden");
         Files.setAttribute(exe, "unix:mode", Integer.parseInt(mode, 8));
         Files.setAttribute(exe.getParent(), "unix:mode", Integer.parseInt(modeDossier, 8));
         DecouverteTest.donner(exe, proprietaire);
+        DecouverteTest.grouper(exe, groupe);
         DecouverteTest.donner(exe.getParent(), proprietaireDossier);
+        DecouverteTest.grouper(exe.getParent(), groupeDossier);
         Lanceur l = new Lanceur("Linux", SANS_ENV, DecouverteTest.joueur(moi));
         assertEquals(attendu, l.acceptable(exe) ? "oui" : "non");
         assertEquals(attendu, l.chercher(new Decouverte(1, 8790, "j", exe.toString())) != null ? "oui" : "non");
@@ -158,7 +164,7 @@ class LanceurTest {
         DecouverteTest.donner(exe, "65534");
         IOException e = assertThrows(IOException.class, () -> new Lanceur("Linux", SANS_ENV).lancer(exe));
         assertEquals("exécutable refusé : le programme " + exe.toRealPath()
-            + " appartient à un autre utilisateur ou tous peuvent le modifier", e.getMessage());
+            + " appartient à un autre utilisateur", e.getMessage());
     }
 
     @Test
