@@ -82,11 +82,15 @@ const parLaRegle = (suite) => suite.every((m, i) => MOTS_DE_LA_REGLE.has(m) || (
 
 // The data's own names of each form, by form id and language: the full name
 // ("Salarsen Forme Aigüe") and the form's alone ("Forme Aigüe").
+// The data's misspellings of the games' French.
+const CORRECTIONS_FR = [[/\bNoyeau\b/g, "Noyau"]];
+const corrige = (texte) => CORRECTIONS_FR.reduce((t, [faute, juste]) => t.replace(faute, juste), texte);
+
 function libellesDesFormes(table) {
   const libelles = { fr: new Map(), en: new Map() };
   for (const r of table("pokemon_form_names")) {
-    const complet = (r.pokemon_name || "").trim();
-    const forme = (r.form_name || "").trim();
+    const complet = corrige((r.pokemon_name || "").trim());
+    const forme = corrige((r.form_name || "").trim());
     if (!complet && !forme) continue;
     if (r.local_language_id === FRANCAIS) libelles.fr.set(r.pokemon_form_id, { complet, forme });
     else if (r.local_language_id === ANGLAIS) libelles.en.set(r.pokemon_form_id, { complet, forme });
@@ -346,15 +350,18 @@ function lireTalents(table) {
     jeux.set(r.ability_id, j);
   }
   const principaux = new Set(table("abilities").filter((r) => r.is_main_series === "1").map((r) => r.id));
+  // Two abilities of Legends Z-A have no French name, and a few no French text,
+  // in any source: the page must not show their English as the games' French.
+  const nommes = new Set(table("ability_names").filter((r) => r.local_language_id === FRANCAIS).map((r) => r.ability_id));
   const talents = {};
   for (const [id, nom] of nomsTalents) {
     if (!principaux.has(id)) continue;
     const effet = effets.get(id) || {};
     const jeu = jeux.get(id) || {};
     talents[id] = {
-      fr: nom.fr, en: nom.en,
+      fr: nommes.has(id) ? nom.fr : null, en: nom.en,
       effet: effet.fr || effet.en || null,
-      jeu: (jeu.fr && jeu.fr.texte) || (jeu.en && jeu.en.texte) || null
+      jeu: (jeu.fr && jeu.fr.texte) || null
     };
   }
   return talents;

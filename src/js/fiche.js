@@ -72,7 +72,9 @@
     const fiches = fichesEmbarquees();
     const dico = fiches && Object.hasOwn(fiches.dico, famille) ? fiches.dico[famille] : null;
     const mot = dico && id !== null && id !== undefined && Object.hasOwn(dico, id) ? dico[id] : null;
-    return mot ? mot.fr || mot.en || null : null;
+    if (!mot) return null;
+    // A word no source gives in French (two abilities of Legends Z-A) says it is English.
+    return mot.fr || (mot.en ? mot.en + ' (nom anglais)' : null);
   }
 
   function messageVide(cible, texte) {
@@ -1079,7 +1081,7 @@
     const mot = fiches && fiches.dico.talents ? fiches.dico.talents[id] : null;
     const carteT = creerElement('article', cache ? 'talent cache' : 'talent');
     carteT.appendChild(creerElement('div', 'talent-rang', cache ? 'Talent caché' : 'Talent ' + rang + '  ·  ordinaire'));
-    const nomFr = (mot && (mot.fr || mot.en)) || 'Talent ' + id;
+    const nomFr = mot ? mot.fr || (mot.en ? 'Talent sans nom français' : 'Talent ' + id) : 'Talent ' + id;
     const nom = creerElement('div', 'talent-nom', nomFr);
     if (mot && mot.en && mot.en !== nomFr) nom.appendChild(creerElement('small', 'talent-nom-autre', mot.en));
     carteT.appendChild(nom);

@@ -124,7 +124,10 @@ test('forms read as the games name them, every form of a species the same way', 
     'rattata-alola': 'Rattata (Alola)', 'charizard-mega-x': 'Dracaufeu (Méga X)', 'absol-mega-z': 'Absol (Méga Z)',
     'pikachu-gmax': 'Pikachu (Gigamax)', 'pyroar-male': 'Némélios (mâle)', 'pyroar-female': 'Némélios (femelle)',
     'unown-x': 'Zarbi X',
+    // The data writes Minior's cores "Noyeau"; the games write "Noyau".
+    'minior-red': 'Météno Noyau Rouge', 'minior-violet-meteor': 'Météno Forme Météore Noyau Violet',
   };
+  assert.deepStrictEqual([...nom.values()].filter((n) => /Noyeau/.test(n)), []);
   for (const [slug, attendu] of Object.entries(attendus)) assert.strictEqual(nom.get(slug), attendu, slug);
 });
 
@@ -173,6 +176,8 @@ test('every game\'s form list names known entries of the game, with the telling 
   }
 });
 
+const especesEtDico = (p) => JSON.parse(p.evaluer('JSON.stringify(DONNEES_EMBARQUEES.fiches.dico)'));
+
 test('sheet records are read by entry id first, words in French with English fallback', () => {
   const p = chargerPage({ scripts: [...scriptsDeLaPage(['donnees', 'donnees-embarquees', 'fiche']), FICHES] });
   const fiche = (entree) => p.evaluer(`JSON.stringify(ficheEmbarquee(${JSON.stringify(entree)}))`);
@@ -182,6 +187,13 @@ test('sheet records are read by entry id first, words in French with English fal
   assert.strictEqual(fiche({ id: 99999, speciesId: 99999 }), 'null');
   assert.strictEqual(p.evaluer('motDico("oeufs", 15)'), 'Inconnu');
   assert.strictEqual(p.evaluer('motDico("lieux", "1096")'), 'Phénacit', 'the games\' name where the data has only English');
+  // Two abilities of Legends Z-A have no French name anywhere: never shown as if it were French.
+  for (const id of [312, 313]) {
+    const mot = especesEtDico(p).talents[id];
+    assert.ok(mot.fr === null && mot.jeu === null && mot.en, String(id));
+    assert.strictEqual(p.evaluer(`motDico("talents", ${id})`), mot.en + ' (nom anglais)');
+  }
+  assert.strictEqual(p.evaluer('motDico("talents", 9)'), 'Statik');
   for (const [famille, id] of [['oeufs', 99], ['inconnue', 1], ['toString', 1], ['oeufs', 'constructor']]) {
     assert.strictEqual(p.evaluer(`motDico(${JSON.stringify(famille)}, ${JSON.stringify(id)})`), null, `${famille} ${id}`);
   }

@@ -263,6 +263,14 @@ test('abilities show slot, texts and notes; breeding says who lays the egg', asy
   assert.match(talents.querySelector('.talent-jeu').textContent, /^Texte du jeu« .+ »$/);
   assert.deepStrictEqual(p.textes('ficheOeufs', '.genre-chiffres'), ['87,5 % mâle · 12,5 % femelle']);
 
+  // An ability the data names in English only reads so, with no English text as the game's.
+  p.evaluer(`DONNEES_EMBARQUEES.fiches.dico.talents[312] = { fr: null, en: 'Eelevate', effet: null, jeu: null };
+    DONNEES_EMBARQUEES.fiches.especes[${EVOLI}].talents = [[312, 0]]`);
+  await p.ouvrir(PIKACHU);
+  await p.ouvrir(EVOLI);
+  assert.deepStrictEqual(p.textes('ficheTalents', '.talent-nom'), ['Talent sans nom françaisEelevate']);
+  assert.strictEqual(p.$('ficheTalents').querySelector('.talent-jeu'), null);
+
   await p.ouvrir(PIKACHU);
   assert.ok(!p.$('ficheTalents').classList.contains('impair'));
   assert.strictEqual(p.$('ficheTalents').querySelector('.note-pastille.compte').textContent, '● Pris en compte par le calculateur de dégâts');
