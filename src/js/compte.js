@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model,
 //   playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent (noyau) · iconeHtml,
+//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
 //   changementsNonEnvoyes, envoyerAvantDeconnexion, ecrireCopieLocale (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -329,7 +329,8 @@ let profilsConnus = [];
       libelleAction: 'Se déconnecter',
     });
     if (!confirme) return;
-    const gardes = typeof envoyerAvantDeconnexion === 'function' ? await envoyerAvantDeconnexion() : false;
+    const gardes = typeof envoyerAvantDeconnexion === 'function'
+      ? await pendantAttente('Déconnexion : envoi de tes derniers changements…', envoyerAvantDeconnexion()) : false;
     await oublierSessionDuCoeur();
     if (typeof presenceEffacer === 'function') presenceEffacer();
     if (typeof arreterSondages === 'function') arreterSondages();

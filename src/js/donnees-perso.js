@@ -6,7 +6,7 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur, canalDuCoeur (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur, canalDuCoeur, pendantAttente (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · dresseurConnu (serveur) · chargerApparence (apparence)
 
@@ -140,7 +140,7 @@
     occuper(exportBtn);
     ecrire(exportEtat, 'Préparation…');
     try {
-      const valeur = await invoke('exporter', {});
+      const valeur = await pendantAttente('Préparation du fichier de tes données…', invoke('exporter', {}));
       telechargerFichier(nomDuFichierExport(valeur), new Blob([JSON.stringify(valeur, null, 2)], { type: 'application/json' }));
       const n = Array.isArray(valeur && valeur.aventures) ? valeur.aventures.length : 0;
       ecrire(exportEtat, `${n} ${pluriel(n, 'aventure enregistrée', 'aventures enregistrées')} dans le fichier.`);
@@ -236,7 +236,7 @@
     occuper(importBtn);
     ecrire(importEtat, 'Import en cours…');
     try {
-      const rapport = (await invoke('importer', args)) ?? {};
+      const rapport = (await pendantAttente('Import du fichier dans ton compte…', invoke('importer', args))) ?? {};
       const gagnees = nombre(rapport.gagnees);
       const journal = nombre(rapport.journalisees);
       ecrire(importEtat, `${gagnees} ${pluriel(gagnees, 'capture ajoutée', 'captures ajoutées')}, `
@@ -270,7 +270,7 @@
     if (!fichier) return;
     try {
       ecrire(importEtat, 'Lecture…');
-      const lu = await lireLeFichier(fichier);
+      const lu = await pendantAttente('Lecture du fichier…', lireLeFichier(fichier));
       const { format } = lu;
       // The file is not JSON, or too deep for the engine to parse: said before its format.
       if (lu.erreur && format !== FORMAT_EXPORT) {

@@ -25,6 +25,8 @@
 //   sansAttendre(promesse, contexte = 'Page :'): a call nobody awaits reports its failure
 //   appelerSiPresent(nom, ...args): calls window[nom] when a module defines it, else undefined
 //   annoncer(texte): the page's one live region says texte (a screen reader reads it when idle)
+//   suivreAttente(texte, {abandon: {libelle, action}}) → {avancer(part), dire(texte), finir()}: long work shown
+//     once it passes a second, told once · pendantAttente(texte, travail, options): the same around a promise
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   poserTexte(el, texte): el's text, written only when it differs (a rewrite is laid out and painted anew)
@@ -42,7 +44,7 @@
 //   showdownFormCandidates, adressesImage, suivreChaine, imageAbsente, HOTE_FICHIERS_BRUTS, bucketFor,
 //   useDexProgress, listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, estTab, marquerOnglet,
 //   ongletsAuClavier, listeDeSuggestions, occuper, desactiver, estOccupe, fenetreModale, fenetreModaleAffichee,
-//   focusPerdu, focaliserContenu, redessinerSousLeFocus, reprendreApresLaSuite,
+//   focusPerdu, focaliserContenu, redessinerSousLeFocus, reprendreApresLaSuite, suivreAttente, pendantAttente,
 //   sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
@@ -1091,6 +1093,7 @@ let shinySet = allProgress.national.shiny;
         ouvertes.push(fenetre);
         overlay.style.display = 'flex';
         placerAnnonce();
+        dessinerAttente();
         ouverture += 1;
         const numero = ouverture;
         window.setTimeout(() => {
@@ -1112,6 +1115,7 @@ let shinySet = allProgress.national.shiny;
         const etaitAffichee = fenetre.affichee();
         overlay.style.display = 'none';
         placerAnnonce();
+        dessinerAttente();
         const retour = cibleDeRetour(avant);
         avant = null;
         if (!etaitAffichee) return;
@@ -1143,6 +1147,94 @@ let shinySet = allProgress.national.shiny;
     return fenetre;
   }
 
+  // ---- Long work ----
+  // One indicator for every wait past a second: a bar where the share done is known, else a moving
+  // one, with what is being done, told once through the live region. Like the live region it stands
+  // in the dialog on top, where its way out is reached by the keyboard and heard.
+  const ATTENTE_VISIBLE_MS = 1000;
+  const attenteEl = document.getElementById('attente');
+  const attenteTexte = document.getElementById('attenteTexte');
+  const attenteJauge = document.getElementById('attenteJauge');
+  const attenteAbandon = document.getElementById('attenteAbandon');
+  const attentes = []; // the waits past their second, oldest first: the last one is shown
+
+  function dessinerAttente() {
+    if (!attenteEl) return;
+    const montre = attentes.at(-1);
+    const tenait = attenteEl.contains(document.activeElement);
+    if (montre) {
+      const dessus = duDessus();
+      const parent = dessus ? dessus.overlay : document.body;
+      if (attenteEl.parentNode !== parent) parent.append(attenteEl);
+      poserTexte(attenteTexte, montre.texte);
+      const connue = montre.part !== null;
+      attenteJauge.classList.toggle('indeterminee', !connue);
+      attenteJauge.firstElementChild.style.width = connue ? `${Math.round(montre.part * 100)}%` : '';
+      if (connue) attenteJauge.setAttribute('aria-valuenow', String(Math.round(montre.part * 100)));
+      else attenteJauge.removeAttribute('aria-valuenow');
+      attenteAbandon.hidden = !montre.abandon;
+      poserTexte(attenteAbandon, montre.abandon ? montre.abandon.libelle : '');
+    }
+    attenteEl.hidden = !montre;
+    // Its way out gone with it: the window beneath, else the page shown, takes the focus.
+    if (tenait && focusPerdu(document.activeElement)) {
+      const dessous = duDessus();
+      focaliserContenu(dessous ? dessous.overlay : document.querySelector('.page.active') ?? document.body);
+    }
+  }
+
+  function suivreAttente(texte, { abandon = null } = {}) {
+    const attente = { texte: String(texte), part: null, abandon, finie: false };
+    const montree = () => attentes.includes(attente);
+    const minuterie = window.setTimeout(() => {
+      if (attente.finie) return;
+      attentes.push(attente);
+      dessinerAttente();
+      if (typeof annoncer === 'function') annoncer(attente.texte);
+    }, ATTENTE_VISIBLE_MS);
+    const suivi = {
+      // The share done, from 0 to 1; null when it is not known.
+      avancer(part) {
+        attente.part = part === null || !Number.isFinite(part) ? null : Math.min(1, Math.max(0, part));
+        if (montree()) dessinerAttente();
+      },
+      // What is done now: shown, not told again.
+      dire(nouveau) {
+        attente.texte = String(nouveau);
+        if (montree()) dessinerAttente();
+      },
+      finir() {
+        attente.finie = true;
+        window.clearTimeout(minuterie);
+        const rang = attentes.indexOf(attente);
+        if (rang >= 0) {
+          attentes.splice(rang, 1);
+          dessinerAttente();
+        }
+      },
+    };
+    attente.suivi = suivi;
+    return suivi;
+  }
+
+  async function pendantAttente(texte, travail, options) {
+    const suivi = suivreAttente(texte, options);
+    try {
+      return await (typeof travail === 'function' ? travail(suivi) : travail);
+    } finally {
+      suivi.finir();
+    }
+  }
+
+  if (attenteAbandon) {
+    attenteAbandon.addEventListener('click', () => {
+      const montre = attentes.at(-1);
+      if (!montre || !montre.abandon) return;
+      montre.suivi.finir();
+      montre.abandon.action();
+    });
+  }
+
   function fenetreModaleAffichee() {
     for (const o of document.querySelectorAll('.modal-overlay')) if (o.style.display === 'flex') return true;
     return false;
@@ -1150,6 +1242,7 @@ let shinySet = allProgress.national.shiny;
 
   Object.assign(window, {
     fenetreModale, fenetreModaleAffichee, focusPerdu, focaliserContenu, redessinerSousLeFocus, reprendreApresLaSuite,
+    suivreAttente, pendantAttente,
   });
 })();
 

@@ -2,7 +2,7 @@
 // the lazy loading, the viewers, a trainer's wall and the storage figures.
 // Offre : redessinerPhoto, deposerImage, vignettePhoto, chargerPhoto, chargerQuandVisible, ouvrirPhotoSeule,
 //   ouvrirMur, chargerPlacePhotos, dimensionsRedessinees, PHOTO_TAILLE_MAX
-// Utilise : the element registry, creerElement, enChiffres, fenetreModale, pluriel, messageErreur (noyau) · iconeHtml (icones) ·
+// Utilise : the element registry, creerElement, enChiffres, fenetreModale, pluriel, messageErreur, pendantAttente (noyau) · iconeHtml (icones) ·
 //   demanderConfirmation, prevenirErreur (confirmer) · queueSave (serveur) · nomDeChasse,
 //   dessinerTableauChasse (chasse) · invoke, sessionRefusee, perdreSession, profilCourant,
 //   nomJournal, jourLisible (compte)
@@ -114,9 +114,9 @@
 
   // The new photo's id at the service.
   async function envoyerImage(image, genre) {
-    const reponse = await invoke('image_envoyer', {
+    const reponse = await pendantAttente('Envoi de la photo…', invoke('image_envoyer', {
       profil: profilCourant.id, sujet: genre || 'chasse', mime: image.mime, octets: image.octets,
-    });
+    }));
     if (!reponse || !Number.isInteger(reponse.id)) throw new Error('Réponse illisible du service.');
     return reponse.id;
   }

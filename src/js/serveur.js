@@ -7,7 +7,7 @@
 //   envoyerAvantDeconnexion, ecrireCopieLocale
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
-//   pluriel, enChiffres, texteDe, titleCase (noyau) · demanderChoix, prevenir,
+//   pluriel, enChiffres, texteDe, titleCase, sansAttendre, suivreAttente, pendantAttente (noyau) · demanderChoix, prevenir,
 //   prevenirErreur (confirmer) · nomDeChasse, deNom (chasse) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
 //   profilCourant, profilsConnus, majBoutonProfil, fermerProfilModal (compte)
@@ -47,6 +47,7 @@
     questionRetenue: false, // one waits
     nomsLus: new Map(), // adventure id -> its name, as the copies carry it
     quittee: null, // key of the adventure an opening leaves, while it reads the next one
+    attenteOuverture: null, // the indicator of the opening under way, which its question replaces
   };
   const marque = document.getElementById('marqueLocale');
 
@@ -764,6 +765,8 @@
         choix = null;
       } else if (!contenueDans(copie, lecture.save)) {
         const version = synchro.version;
+        // A question is no wait: the opening's indicator gives way to it.
+        if (synchro.attenteOuverture) synchro.attenteOuverture.finir();
         choix = await demanderVersion(copie, lecture.save);
         // Changes made while the question was open (a hunt counted from the game, a catch the
         // bridge reports) went into the model shown, this copy's: its side is the model now.
@@ -1099,9 +1102,46 @@
 
   let ouvertures = 0;
 
+  const entreGuillemets = (p) => `« ${nomDAventure(p) ?? 'cette aventure'} »`;
+
+  // A wait past a second is shown; leaving one adventure for another can be given up while the
+  // save of the one left or the read of the next lasts: nothing is lost either way, the save goes on.
+  function attendreLOuverture(profil, depart, renonce) {
+    const quitte = depart && profil && depart.id !== profil.id;
+    const texte = quitte && (saveTimer || synchro.enAttente)
+      ? `Changement d’aventure : envoi des derniers changements de ${entreGuillemets(depart)}…`
+      : `Ouverture de ${entreGuillemets(profil)} : lecture de son Pokédex…`;
+    const abandon = quitte ? { libelle: `Rester sur ${entreGuillemets(depart)}`, action: () => { renonce.fait = true; renonce.remettre(); } } : null;
+    return appelerSiPresent('suivreAttente', texte, { abandon }) ?? { dire() {}, finir() {} };
+  }
+
   async function ouvrirProfil(profil) {
+    const depart = profilOuvert();
+    const renonce = { fait: false };
+    renonce.remettre = () => {
+      profilCourant = depart;
+      sansAttendre(appliquerNiveauFormes(depart ? depart.niveau_formes : undefined, false));
+      redessinerAventure();
+    };
+    const suivi = attendreLOuverture(profil, depart, renonce);
+    synchro.attenteOuverture = suivi;
+    // Given up: the adventure left stays open, whatever this opening had begun.
+    const abandonnee = () => {
+      if (renonce.fait) renonce.remettre();
+      return renonce.fait;
+    };
+    try {
+      await ouvrirProfilSuivi(profil, suivi, abandonnee);
+    } finally {
+      suivi.finir();
+      if (synchro.attenteOuverture === suivi) synchro.attenteOuverture = null;
+    }
+  }
+
+  async function ouvrirProfilSuivi(profil, suivi, abandonnee) {
     const echecs = synchro.echecs;
     await viderSauvegardeEnAttente();
+    if (abandonnee()) return;
     const precedent = profilOuvert();
     const modeleAvant = synchro.proprietaire;
     const ouverture = ++ouvertures;
@@ -1110,7 +1150,7 @@
     // A save in flight is the leaving adventure's: its answer comes before another model replaces it.
     await synchro.envois;
     // Opened again meanwhile: the latest choice stands, and that opening does the rest.
-    if (ouverture !== ouvertures) return;
+    if (abandonnee() || ouverture !== ouvertures) return;
     let decision = { etat: 'echec', save: null };
     synchro.quittee = modeleAvant.dresseur ? cleAventure(modeleAvant.dresseur, modeleAvant.profil) : null;
     try {
@@ -1118,6 +1158,7 @@
       // made on first, then the read starts again; past a few rounds, what is shown stays.
       for (let tour = 0; tour < 4; tour += 1) {
         const gardee = await changementsRetenus(modeleAvant, synchro.echecs !== echecs);
+        if (abandonnee()) return;
         if (gardee) {
           profilCourant = gardee;
           await appliquerNiveauFormes(gardee.niveau_formes, false);
@@ -1129,13 +1170,22 @@
           }
           return;
         }
+        suivi.dire(`Ouverture de ${entreGuillemets(profil)} : lecture de son Pokédex…`);
         decision = dresseurConnu() ? await rapprocher() : { etat: 'echec', save: null };
+        if (abandonnee()) return;
         if (decision.etat !== 'retenue') break;
         decision = { etat: 'echec', save: null };
       }
     } finally {
       synchro.quittee = null;
     }
+    // Decided: what follows is no longer given up, only shown.
+    suivi.finir();
+    const fin = () => terminerOuverture(decision, precedent, modeleAvant);
+    await (typeof pendantAttente === 'function' ? pendantAttente(`Ouverture de ${entreGuillemets(profil)}…`, fin) : fin());
+  }
+
+  async function terminerOuverture(decision, precedent, modeleAvant) {
     if (decision.etat === 'echec') {
       // What is shown stays; if it belongs to another adventure, that one stays open.
       const cible = aventureCourante();

@@ -590,3 +590,20 @@ test('an adventure name of any length is shown cut in the import question, and g
   p.$('confirmValider').click();
   await fin;
 });
+
+test('an import the service takes long to answer shows what it waits for past a second, then nothing', async () => {
+  let repondre;
+  const p = page({ importer: () => new Promise((r) => { repondre = r; }) });
+  const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify(EXPORT)));
+  await p.jusqua(() => p.dialogue().ouvert);
+  p.$('confirmValider').click();
+  // Its second passes on the real clock: waited for, within a bound.
+  for (let i = 0; i < 200 && p.$('attente').hidden; i += 1) await p.attendre(50);
+  assert.deepStrictEqual([p.$('attenteTexte').textContent, p.$('annonce').textContent],
+    ['Import du fichier dans ton compte…', 'Import du fichier dans ton compte…']);
+  repondre({ aventures: 1, gagnees: 1 });
+  await p.jusqua(() => p.dialogue().titre === "C'est versé");
+  assert.strictEqual(p.$('attente').hidden, true);
+  p.$('confirmValider').click();
+  await fin;
+});

@@ -307,3 +307,59 @@ test('a control at work keeps the focus and ignores clicks, Enter and Space unti
   assert.strictEqual(menu.disabled, true);
   p.fermer();
 });
+
+test('long work: shown past a second only, told once, a bar where the share is known, the latest on top, in the dialog on top', async () => {
+  const { installerHorloge } = require('./horloge');
+  let horloge;
+  const p = page({ avant(window) { horloge = installerHorloge(window); } });
+  const $ = (id) => p.document.getElementById(id);
+  const vu = () => ({ cache: $('attente').hidden, texte: $('attenteTexte').textContent,
+    mouvante: $('attenteJauge').classList.contains('indeterminee'), valeur: $('attenteJauge').getAttribute('aria-valuenow'),
+    largeur: $('attenteJauge').firstElementChild.style.width, dit: $('annonce').textContent });
+
+  // Over before its second: never shown, never told.
+  const breve = p.window.suivreAttente('Bref…');
+  await horloge.avancer(999);
+  breve.finir();
+  await horloge.avancer(5000);
+  assert.deepStrictEqual([vu().cache, vu().dit], [true, '']);
+
+  const lecture = p.window.suivreAttente('Lecture du fichier…');
+  await horloge.avancer(1000);
+  assert.deepStrictEqual(vu(), { cache: false, texte: 'Lecture du fichier…', mouvante: true, valeur: null, largeur: '', dit: 'Lecture du fichier…' });
+  const dite = $('annonce').firstElementChild;
+  lecture.avancer(0.4);
+  lecture.dire('Lecture du fichier : 40 %');
+  assert.deepStrictEqual(vu(), { cache: false, texte: 'Lecture du fichier : 40 %', mouvante: false, valeur: '40', largeur: '40%',
+    dit: 'Lecture du fichier…' });
+  assert.strictEqual($('annonce').firstElementChild, dite, 'told once, not at each step');
+
+  // A second wait shows over the first, then gives it back.
+  let finir;
+  const envoi = p.window.pendantAttente('Envoi…', new Promise((r) => { finir = r; }));
+  await horloge.avancer(1000);
+  assert.deepStrictEqual([vu().texte, vu().dit], ['Envoi…', 'Envoi…']);
+  finir(7);
+  assert.strictEqual(await envoi, 7);
+  assert.deepStrictEqual([vu().cache, vu().texte, vu().largeur], [false, 'Lecture du fichier : 40 %', '40%']);
+  lecture.finir();
+  assert.strictEqual(vu().cache, true);
+
+  // Under a dialog: it stands in the dialog, its way out is a stop of the dialog's Tab cycle, and
+  // pressing it hands the focus back to the dialog.
+  const overlay = $('confirmOverlay');
+  const fenetre = p.window.fenetreModale(overlay, { boutonFermer: $('confirmAnnuler') });
+  fenetre.ouvrir();
+  await horloge.avancer(10);
+  const renonces = [];
+  p.window.suivreAttente('Changement d’aventure…', { abandon: { libelle: 'Rester ici', action: () => renonces.push(1) } });
+  await horloge.avancer(1000);
+  assert.strictEqual($('attente').parentNode, overlay);
+  assert.strictEqual($('attenteAbandon').textContent, 'Rester ici');
+  $('attenteAbandon').focus();
+  $('attenteAbandon').click();
+  assert.deepStrictEqual([renonces, vu().cache], [[1], true]);
+  assert.ok(overlay.contains(p.document.activeElement), 'the focus stays in the dialog');
+  fenetre.fermer();
+  p.fermer();
+});

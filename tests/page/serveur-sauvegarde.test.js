@@ -978,6 +978,61 @@ test('a late answer stays the adventure\'s it was written for: a switch made mea
   }
 });
 
+test('a switch waiting on a silent save or a silent read shows it past a second, once heard, and can be given up, losing nothing', async () => {
+  const aventures = [{ id: 3, nom: 'Principale', par_defaut: true }, { id: 4, nom: 'Chasse' }];
+  for (const silence of ['sauvegarde', 'lecture']) {
+    const enVol = [];
+    const lectures = [];
+    const t = await page({
+      enLigne: { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } },
+        4: { version: 1, exportedAt: 'C', dex: { national: { caught: ['zubat'], shiny: [] } } } },
+      ecriture: (args) => (silence !== 'sauvegarde' ? { profilId: args.profil, captures: 1, shiny: 0 } : new Promise((resoudre) => {
+        enVol.push(() => resoudre({ profilId: args.profil, captures: args.donnees.captures.length, shiny: 0 }));
+      })),
+      lecture: (args) => {
+        const save = JSON.parse(JSON.stringify(t.enLigne[args.profil]));
+        if (silence !== 'lecture' || args.profil !== 4) return save;
+        return new Promise((resoudre) => lectures.push(() => resoudre(save)));
+      },
+    });
+    t.p.evaluer('prevenirErreur = (titre) => vus.erreurs.push(titre);');
+    connecter(t.p);
+    t.p.evaluer(`profilsConnus = ${JSON.stringify(aventures)}`);
+    await t.p.evaluer('ouvrirProfil(profilsConnus[0])');
+    t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
+    if (silence === 'sauvegarde') {
+      await t.horloge.avancer(400);
+      assert.strictEqual(enVol.length, 1);
+    }
+    const $ = (id) => t.p.document.getElementById(id);
+    const changement = t.p.evaluer('ouvrirProfil(profilsConnus[1])');
+    await t.horloge.avancer(999);
+    assert.strictEqual($('attente').hidden, true, `${silence}: nothing under a second`);
+    await t.horloge.avancer(1);
+    const texte = silence === 'sauvegarde' ? 'Changement d’aventure : envoi des derniers changements de « Principale »…'
+      : 'Ouverture de « Chasse » : lecture de son Pokédex…';
+    assert.deepStrictEqual([$('attente').hidden, $('attenteTexte').textContent, $('attenteAbandon').hidden,
+      $('attenteAbandon').textContent, $('attenteJauge').classList.contains('indeterminee'), $('attenteJauge').getAttribute('role')],
+    [false, texte, false, 'Rester sur « Principale »', true, 'progressbar'], silence);
+    assert.strictEqual($('annonce').textContent, texte, `${silence}: told once`);
+    await t.horloge.avancer(5000);
+    assert.strictEqual($('annonce').textContent, texte);
+    $('attenteAbandon').click();
+    assert.strictEqual($('attente').hidden, true);
+    assert.strictEqual(t.p.evaluer('profilCourant.id'), 3, silence);
+    // The silent answer comes at last: nothing switches, nothing is said, the tick is kept and sent.
+    enVol.splice(0).forEach((r) => r());
+    lectures.splice(0).forEach((r) => r());
+    await changement;
+    await t.horloge.avancer(1000);
+    assert.strictEqual(t.p.evaluer('profilCourant.id'), 3, silence);
+    assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['pikachu', 'mew'], silence);
+    assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), [], silence);
+    assert.deepStrictEqual(t.ecritures.filter((e) => e.profil === 3).at(-1).donnees.captures, ['pikachu', 'mew'], silence);
+    assert.strictEqual($('attente').hidden, true);
+  }
+});
+
 test('a switch away from changes the service refused keeps their adventure open until they are sent', async () => {
   let enPanne = true;
   const t = await page({
