@@ -831,7 +831,7 @@ const MODULES = [
   },
   {
     fichier: "donnees-lieux.js", nom: "DONNEES_LIEUX", entete: ENTETE_LIEUX,
-    profondeurs: { categories: 0, mentions: 0, pokedexReleve: 0, jeux: 2 }, construire: (s) => construireLieux(s.table, s.page, s.reserve)
+    profondeurs: { categories: 0, mentions: 0, pokedexReleve: 0, nonReleves: 0, jeux: 2 }, construire: (s) => construireLieux(s.table, s.page, s.reserve)
   },
   {
     fichier: "donnees-cobblemon.js", nom: "DONNEES_COBBLEMON", entete: ENTETE_COBBLEMON,

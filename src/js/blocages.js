@@ -21,6 +21,11 @@ const BLOCAGES = Object.freeze([
     cle: 'unique', icone: 'cadeau', titre: 'Un seul exemplaire',
     texte: 'Le scénario les donne une fois. Sans importance pour un Pokédex ordinaire ; décisif en Living Dex, qui les veut tous en même temps.',
   },
+  // Not a blocker: the survey of some games is incomplete, and its silence says nothing.
+  {
+    cle: 'nonReleve', icone: 'loupe', titre: 'Non relevés',
+    texte: 'Le relevé de ce jeu ne dit pas où les trouver : il est incomplet, et ils s’y attrapent peut-être. Ils ne sont pas comptés.',
+  },
 ]);
 
 (() => {
@@ -45,6 +50,7 @@ const BLOCAGES = Object.freeze([
     const o = obtentionDe(entry);
     if (!o) return null;
     const mentions = listeDe(o.mentions);
+    if (o.categorie === 'non-releve') return 'nonReleve';
     if (o.categorie === 'indisponible' || o.sansLigne === true || mentions.includes('introuvable')) return 'absent';
     // The survey's trades are made with a character of the game, which a player
     // does alone: like a gift, they give one, and need no partner.
@@ -141,7 +147,7 @@ const BLOCAGES = Object.freeze([
     const parFamille = familles(cleJeu);
     const n = parFamille.absent.manquants.length + parFamille.echange.manquants.length;
     blocagesTitre.textContent = n === 0 ? 'Rien ne te bloque' : `${n} Pokémon ${pluriel(n, 'te bloquera', 'te bloqueront')}`;
-    if (n === 0 && parFamille.unique.manquants.length === 0) {
+    if (n === 0 && parFamille.unique.manquants.length === 0 && parFamille.nonReleve.manquants.length === 0) {
       texteSeul('Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
       return;
     }

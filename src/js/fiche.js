@@ -1601,10 +1601,12 @@
   const LIBELLES_CATEGORIE = {
     sauvage: 'Capturable', evolution: 'Ne se capture pas', offert: 'Ne se capture pas',
     echange: 'Ne se capture pas', oeuf: 'Ne se capture pas', indisponible: 'Ne se capture pas',
+    'non-releve': 'Non relevé',
   };
   const NUANCES_CATEGORIE = {
     sauvage: 'Capturable dans ce jeu', evolution: 'S\'obtient par évolution', offert: 'Offert au cours de l\'aventure',
     echange: 'S\'obtient par un échange interne', oeuf: 'S\'obtient par œuf', indisponible: 'Absent de ce jeu — à transférer',
+    'non-releve': 'Le relevé de ce jeu est incomplet : il s’y trouve peut-être',
   };
   const LIBELLES_MENTION = {
     introuvable: 'Introuvable ici', echange: 'Échange interne', evolution: 'Par évolution', offert: 'Pokémon offert',

@@ -47,10 +47,11 @@ let previewSource = (() => {
     echange: ['⇄', "Ne se capture pas — s'obtient par échange"],
     oeuf: ['🥚', "Ne se capture pas — s'obtient par œuf"],
     indisponible: ['✖', "Ne se capture pas — à transférer d'un autre jeu"],
+    'non-releve': ['?', 'Non relevé — le relevé de ce jeu ne dit pas où le trouver'],
   };
   const TEXTE_SANS_LIGNE = 'Ne se capture pas — aucune source ne le donne dans ce jeu';
   const LEGENDE = ['🌿 capturable ici', '⬆ par évolution', '🎁 offert', '⇄ par échange', '🥚 par œuf',
-    '✖ ne se capture pas', '✨ shiny-lock'];
+    '✖ ne se capture pas', '? non relevé', '✨ shiny-lock'];
 
   // What each drawn card needs after it is built: {entry, img, case, label,
   // temoin, fixe, anime, sansAnime}.

@@ -111,3 +111,53 @@ test('on the real surveys, a trade with a character of the game is one given onc
     assert.ok(!attendus.some((nom) => bloquants.includes(nom)), onglet);
   }
 });
+
+const RELEVES = ['rby', 'jaune', 'gsc', 'cristal', 'rse', 'emeraude', 'frlg', 'dp', 'pt', 'hgss', 'bw', 'b2w2', 'xy', 'oras',
+  'sm', 'usum', 'letsgo', 'swsh'];
+
+// The games whose survey gives a source for every species of their own Pokédex but mythicals.
+const COMPLETS = ['rby', 'rse', 'frlg', 'dp', 'hgss', 'bw', 'sm', 'letsgo', 'swsh'];
+
+test('on every surveyed game, no species of its Pokédex is called absent unless a row says another game gives it', async () => {
+  const p = pageDesOutils({ jeux: Object.fromEntries(RELEVES.map((k) => [k, true])), scripts: ['blocages'] });
+  const absents = {};
+  for (const [onglet, variante] of RELEVES.flatMap((k) => [[k, 'regional'], [k, 'second']])) {
+    p.evaluer(`currentTab = ${JSON.stringify(onglet)}; currentVariant = ${JSON.stringify(variante)}`);
+    await p.evaluer('applyScope()');
+    const constat = JSON.parse(p.evaluer(`JSON.stringify((() => {
+      const table = DONNEES_LIEUX.jeux[currentTab];
+      const sansRangee = [];
+      const dits = [];
+      for (const e of scopeEntries) {
+        if (blocageDe(e) !== 'absent') continue;
+        const ligne = table[e.id] || table[e.speciesId];
+        // A derived absence is no row of the survey: it must never reach a species of the dex.
+        if (!ligne || DONNEES_LIEUX.textes[ligne[0]] === 'Aucune source ne le donne dans ce jeu') sansRangee.push(e.name);
+        else dits.push(e.name);
+      }
+      return { sansRangee, dits };
+    })())`));
+    // Beyond its own Pokédex (the National), a game whose survey is whole says by its silence that a species is absent.
+    if (variante === 'regional' || !COMPLETS.includes(onglet)) assert.deepStrictEqual(constat.sansRangee, [], `${onglet} ${variante}`);
+    if (constat.dits.length) absents[onglet] = [...new Set([...(absents[onglet] || []), ...constat.dits])];
+  }
+  // Jirachi and Celebi from a bonus disc, Manaphy from Pokémon Ranger.
+  assert.deepStrictEqual(absents, { rse: ['jirachi'], frlg: ['celebi'], dp: ['manaphy'], pt: ['manaphy'], hgss: ['manaphy'] });
+  const incomplets = RELEVES.filter((k) => !COMPLETS.includes(k));
+  assert.deepStrictEqual(p.evaluer(`JSON.stringify(${JSON.stringify(incomplets)}.filter((k) => Object.keys(DONNEES_LIEUX.jeux[k])
+    .some((id) => DONNEES_LIEUX.categories[DONNEES_LIEUX.jeux[k][id][1]] === 'non-releve' && !FABULEUX.has(Number(id)))).length)`), String(incomplets.length));
+});
+
+test('Omega Ruby / Alpha Sapphire: the species its survey says nothing of are listed apart, and block nothing', async () => {
+  const p = pageDesOutils({ jeux: { oras: true }, scripts: ['blocages'], onglet: 'oras' });
+  await p.evaluer('applyScope()');
+  await p.evaluer('ouvrirBlocages()');
+  const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
+  const titres = blocs.map((b) => b.querySelector('.blocage-titre').textContent);
+  assert.strictEqual(p.$('blocagesTitre').textContent, 'Rien ne te bloque');
+  assert.ok(!titres.some((t) => t.startsWith('Absents')), String(titres));
+  const nonReleves = blocs.find((b) => b.querySelector('.blocage-titre').textContent.startsWith('Non relevés'));
+  const noms = p.textes(nonReleves, '.blocage-entree');
+  for (const nom of ['Magicarpe', 'Abra', 'Tentacool', 'Wailmer', 'Barpau', 'Tarinor']) assert.ok(noms.includes(nom), nom);
+  assert.match(nonReleves.textContent, /il est incomplet, et ils s’y attrapent peut-être/);
+});

@@ -374,7 +374,7 @@ test('locations per game: encounters in French with levels and rates, and the de
     const r = l.jeux[jeu][id];
     return r && { texte: l.textes[r[0]], categorie: l.categories[r[1]], mentions: r[2].map((i) => l.mentions[i]), extras: r[3].map((i) => l.textes[i]) };
   };
-  assert.deepStrictEqual(l.categories, ['sauvage', 'evolution', 'offert', 'echange', 'oeuf', 'indisponible']);
+  assert.deepStrictEqual(l.categories, ['sauvage', 'evolution', 'offert', 'echange', 'oeuf', 'indisponible', 'non-releve']);
   assert.deepStrictEqual(l.pokedexReleve, ['rby', 'bw'], 'only the games the encounters cover');
 
   const bulbizarre = ligne('rby', 1);
@@ -390,12 +390,13 @@ test('locations per game: encounters in French with levels and rates, and the de
     ['Île Liberté (Phare de la Liberté) • Rencontre statique (15)', ['fixe']]);
 
   // No encounter of their own: Ivysaur and Venusaur evolve from the gift;
-  // Mr. Mime, without a row here, is known to the game but given nowhere.
+  // Mr. Mime, of the game's Pokédex without a row, is one the survey says nothing of.
   assert.deepStrictEqual([ligne('rby', 2).texte, ligne('rby', 2).categorie], ['Faire évoluer Bulbizarre', 'evolution']);
   assert.strictEqual(ligne('rby', 3).categorie, 'evolution');
-  assert.strictEqual(ligne('rby', 122).categorie, 'indisponible');
+  assert.deepStrictEqual([ligne('rby', 122).categorie, ligne('rby', 122).texte], ['non-releve', 'Le relevé de ce jeu ne dit pas où le trouver']);
+  assert.deepStrictEqual(l.nonReleves, { rby: 1 });
   assert.strictEqual(ligne('rby', 570), undefined, 'a species the game does not know has no row');
-  assert.strictEqual(ligne('bw', 1).categorie, 'indisponible', 'known through the National Pokédex');
+  assert.strictEqual(ligne('bw', 1).categorie, 'indisponible', 'beyond the Pokédex of a game whose survey is whole');
 });
 
 test('Cobblemon spawn lines: vanilla biomes in French, mod-only families with their mods, whole worlds as a scope', async () => {

@@ -161,8 +161,8 @@ test('the legend button exists only on a game whose survey is loaded', () => {
   assert.strictEqual(texte(p.$('legendeBtn')), '🏷️ Masquer les pastilles');
   assert.strictEqual(p.$('legendeBtn').getAttribute('aria-expanded'), 'true');
   assert.strictEqual(texte(p.$('legendeObtention')),
-    '🌿 capturable ici·⬆ par évolution·🎁 offert·⇄ par échange·🥚 par œuf·✖ ne se capture pas·✨ shiny-lock');
-  assert.strictEqual(p.document.querySelectorAll('#legendeObtention .obtention-legende-sep').length, 6);
+    '🌿 capturable ici·⬆ par évolution·🎁 offert·⇄ par échange·🥚 par œuf·✖ ne se capture pas·? non relevé·✨ shiny-lock');
+  assert.strictEqual(p.document.querySelectorAll('#legendeObtention .obtention-legende-sep').length, 7);
   p.evaluer("currentTab = 'national'; majLegendeObtention()");
   assert.strictEqual(p.$('legendeObtention').hidden, true);
 });

@@ -10,7 +10,10 @@ const { FRANCAIS, noms, nomsDesVersions, dictionnaire, parId } = require("./comm
 const { nomsDesLieux, nomsDesMethodes } = require("./francais");
 const { lireEvolutions } = require("./evolutions");
 
-const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible"];
+// "non-releve": a species of the game the survey says nothing of. The survey
+// of some games is incomplete (Omega Ruby's 302 encounter rows against
+// Ruby's 1,530): its silence is no answer.
+const CATEGORIES = ["sauvage", "evolution", "offert", "echange", "oeuf", "indisponible", "non-releve"];
 const MENTIONS = ["introuvable", "echange", "evolution", "offert", "oeuf", "fixe", "troupeau", "rare", "raid",
   "apparition", "poke-radar", "distorsion", "peche", "surf", "meteo", "jour", "nuit", "saison"];
 
@@ -21,6 +24,7 @@ const ECHANGE_PNJ = 36;
 // Received from another game or a bonus disc.
 const CADEAUX_D_AILLEURS = [45, 46, 47, 48, 49, 50];
 const HORS_NATURE = [CADEAU, OEUF_CADEAU, ECHANGE_PNJ, ...CADEAUX_D_AILLEURS];
+const TEXTE_NON_RELEVE = "Le relevé de ce jeu ne dit pas où le trouver";
 // What a method says of the encounter, as the sheet's chips name it.
 const MENTIONS_DES_METHODES = {
   2: ["peche"], 3: ["peche"], 4: ["peche"], 12: ["peche"], 31: ["peche"], 34: ["peche"],
@@ -78,6 +82,12 @@ function construireLieux(table, page, reserve) {
   const especes = new Map(table("pokemon_species").map((r) => [Number(r.id), r]));
   const nomFr = new Map();
   for (const r of table("pokemon_species_names")) if (r.local_language_id === FRANCAIS) nomFr.set(Number(r.pokemon_species_id), r.name);
+  const formesDeLEspece = new Map();
+  for (const p of pokemon.values()) {
+    const k = Number(p.species_id);
+    if (!formesDeLEspece.has(k)) formesDeLEspece.set(k, []);
+    formesDeLEspece.get(k).push(Number(p.id));
+  }
   const nomEspece = (id) => nomFr.get(id) || (especes.get(id) || {}).identifier || String(id);
 
   // Place text: the place, and its area when the area has a name of its own.
@@ -163,6 +173,8 @@ function construireLieux(table, page, reserve) {
   const textes = dictionnaire();
   const jeux = {};
   const pokedexReleve = [];
+  // Per game, the species of its own Pokédex (regional and extensions) the survey says nothing of.
+  const nonReleves = {};
   for (const g of page.GAMES) {
     if (!releve.has(g.key)) continue;
     pokedexReleve.push(g.key);
@@ -184,9 +196,12 @@ function construireLieux(table, page, reserve) {
     const rangee = (id, p) => {
       const methodesVues = [...p.methodes];
       const sauvage = methodesVues.some((m) => !HORS_NATURE.includes(m));
-      const categorie = sauvage ? "sauvage" : methodesVues.every((m) => m === ECHANGE_PNJ) ? "echange" : "offert";
-      const mentions = new Set();
-      for (const m of p.methodes) for (const x of MENTIONS_DES_METHODES[m] || []) mentions.add(x);
+      // Jirachi from a bonus disc, Manaphy from Pokémon Ranger: another game gives them.
+      const dAilleurs = !sauvage && methodesVues.every((m) => CADEAUX_D_AILLEURS.includes(m));
+      const categorie = sauvage ? "sauvage" : dAilleurs ? "indisponible"
+        : methodesVues.every((m) => m === ECHANGE_PNJ) ? "echange" : "offert";
+      const mentions = new Set(dAilleurs ? ["introuvable"] : []);
+      for (const m of p.methodes) if (!dAilleurs || !CADEAUX_D_AILLEURS.includes(m)) for (const x of MENTIONS_DES_METHODES[m] || []) mentions.add(x);
       for (const c of p.conditions) mentions.add(c);
       if (p.moments.length && p.moments.every((m) => m === "jour")) mentions.add("jour");
       if (p.moments.length && p.moments.every((m) => m === "nuit")) mentions.add("nuit");
@@ -239,6 +254,7 @@ function construireLieux(table, page, reserve) {
       }
       return vus;
     };
+    const sansSource = [];
     for (const id of ordre) {
       if (lignes.has(id)) continue;
       const de = Number((especes.get(id) || {}).evolves_from_species_id);
@@ -249,9 +265,7 @@ function construireLieux(table, page, reserve) {
             + (encensDuBebe(id) ? ", l'un des parents tenant l'" + encensDuBebe(id) : ""),
           categorie: "oeuf", mentions: ["oeuf"], extras: []
         });
-      } else {
-        lignes.set(id, { texte: "Aucune source ne le donne dans ce jeu", categorie: "indisponible", mentions: ["introuvable"], extras: [] });
-      }
+      } else sansSource.push(id);
     }
     // A regional form without encounters of its own evolves from its
     // parent's same form ("rattata-alola" to "raticate-alola").
@@ -268,6 +282,24 @@ function construireLieux(table, page, reserve) {
       lignes.set(id, { texte: "Faire évoluer " + nomEspece(Number(parent.id)), categorie: "evolution", mentions: ["evolution"], extras: [] });
     }
 
+    // No row is an answer only where the survey is whole: every species of the
+    // game's own Pokédex has a source, the mythicals aside (events give them).
+    // Then a species beyond that Pokédex without a source is absent from the game.
+    const siens = new Set();
+    for (const variante of [g.regional, g.second && g.second.kind === "dlc" ? g.second : null]) {
+      for (const nom of (variante && variante.dexes) || []) for (const [espece] of reserve.dex[nom] || []) siens.add(espece);
+    }
+    // A species whose regional form has a row stands in that form (Alolan
+    // Rattata in Sun and Moon): its own form is absent there.
+    const parSaForme = (id) => (formesDeLEspece.get(id) || []).some((f) => f !== id && lignes.has(f));
+    const nonDits = sansSource.filter((id) => siens.has(id) && !parSaForme(id));
+    const complet = nonDits.every((id) => page.FABULEUX.has(id));
+    if (nonDits.length) nonReleves[g.key] = nonDits.length;
+    for (const id of sansSource) {
+      lignes.set(id, (siens.has(id) && !parSaForme(id)) || !complet
+        ? { texte: TEXTE_NON_RELEVE, categorie: "non-releve", mentions: [], extras: [] }
+        : { texte: "Aucune source ne le donne dans ce jeu", categorie: "indisponible", mentions: ["introuvable"], extras: [] });
+    }
     jeux[g.key] = {};
     for (const id of [...lignes.keys()].sort(parId)) {
       const l = lignes.get(id);
@@ -275,7 +307,7 @@ function construireLieux(table, page, reserve) {
         l.mentions.map((m) => MENTIONS.indexOf(m)).sort(parId), l.extras.map((t) => textes.indice(t))];
     }
   }
-  return { genereLe: "", categories: CATEGORIES, mentions: MENTIONS, pokedexReleve, textes: textes.liste, jeux };
+  return { genereLe: "", categories: CATEGORIES, mentions: MENTIONS, pokedexReleve, nonReleves, textes: textes.liste, jeux };
 }
 
 const ENTETE =
