@@ -3,7 +3,7 @@
 // a late answer after a change of adventure, not by a sign-out made before the service had the tick.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession } = require('./webdriver');
+const { Session, creerMaison, poserSession, ouvrirAventure } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 3, shiny: 0, mode: 'capture' };
@@ -175,19 +175,6 @@ async function recue(service, depuis, trouver, quoi) {
     await new Promise((f) => setTimeout(f, 100));
   }
   throw new Error(`${quoi} jamais reçu par le faux service`);
-}
-
-// The adventure opened from the account menu's window, as a click does.
-async function ouvrirAventure(s, nom) {
-  if (!(await s.executer("return document.getElementById('profilOverlay').style.display === 'flex';"))) {
-    await s.cliquer('#playerBadge');
-    await s.cliquer('#menuAventures');
-  }
-  await s.attendreQue(`[...document.querySelectorAll('#profilListe .profil-ouvrir .profil-nom')]
-    .some((n) => n.textContent.startsWith(${JSON.stringify(nom)}))`);
-  const rang = await s.executer(`return [...document.querySelectorAll('#profilListe .profil-ouvrir .profil-nom')]
-    .findIndex((n) => n.textContent.startsWith(${JSON.stringify(nom)})) + 1;`);
-  await s.cliquer(`#profilListe .profil-ligne:nth-child(${rang}) .profil-ouvrir`);
 }
 
 // The adventure read and nothing left on its way: the local copy is its, and acknowledged.

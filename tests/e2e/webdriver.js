@@ -295,7 +295,8 @@ class Session {
       try {
         if (await this.executer(`return !!(${condition});`)) return;
       } catch (e) {
-        // the document may be between two loads
+        // the document may be between two loads; a lost window never comes back
+        if (this.perdue) throw e;
       }
       if (Date.now() > fin) throw new Error('condition jamais remplie : ' + condition);
       await attendre(50);
@@ -350,6 +351,19 @@ async function ouvrirSurLeDex(maison, service) {
   return s;
 }
 
+// The adventure opened from the account menu's window, as a click does.
+async function ouvrirAventure(s, nom) {
+  if (!(await s.executer("return document.getElementById('profilOverlay').style.display === 'flex';"))) {
+    await s.cliquer('#playerBadge');
+    await s.cliquer('#menuAventures');
+  }
+  await s.attendreQue(`[...document.querySelectorAll('#profilListe .profil-ouvrir .profil-nom')]
+    .some((n) => n.textContent.startsWith(${JSON.stringify(nom)}))`);
+  const rang = await s.executer(`return [...document.querySelectorAll('#profilListe .profil-ouvrir .profil-nom')]
+    .findIndex((n) => n.textContent.startsWith(${JSON.stringify(nom)})) + 1;`);
+  await s.cliquer(`#profilListe .profil-ligne:nth-child(${rang}) .profil-ouvrir`);
+}
+
 // With HATCHERYDEN_CAPTURES set (the build folder's captures/ under CTest), a screenshot of
 // the window as it stands once its animations end, kept for a person to look at.
 async function capturer(s, nom) {
@@ -384,5 +398,5 @@ function poserSession(maison, jeton, pseudo) {
 
 module.exports = {
   Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, ouvrirSurLaGrille, ouvrirSurLeDex, PROGRAMME, FENETRE,
-  copierProgramme, poserSession, capturer, processusDeLaMaison, signaler, refusAuDepart,
+  copierProgramme, poserSession, ouvrirAventure, capturer, processusDeLaMaison, signaler, refusAuDepart,
 };

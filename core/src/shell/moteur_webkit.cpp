@@ -177,6 +177,15 @@ class Signal {
   gulong id_;
 };
 
+// The context in which the replies' values are made, on the loop's thread, for the whole run. A
+// message's own context belongs to the engine, which drops it once idle for a few seconds and
+// makes another: one kept for a late reply was then torn down inside that reply, and
+// JavaScriptCore crashed in the teardown. This one is never torn down.
+JSCContext* contexte_des_reponses() {
+  static JSCContext* const contexte = jsc_context_new();
+  return contexte;
+}
+
 // Hands a script's result (owned, or null on failure) to the callback `d` (owned) as JSON.
 void rendre_resultat(JSCValue* valeur, gpointer d) {
   std::unique_ptr<std::function<void(std::optional<Json>)>> rappel(
@@ -324,13 +333,11 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   const ContexteApplication& contexte() const override { return contexte_; }
 
  private:
+  // Only the reply itself is kept, never the message's context: see contexte_des_reponses.
   struct ReponseEnAttente {
-    Objet<JSCContext> contexte_js;
     WebKitScriptMessageReply* reponse = nullptr;
-    ReponseEnAttente(JSCContext* c, WebKitScriptMessageReply* r)
-        : contexte_js(Objet<JSCContext>::partager(c)), reponse(webkit_script_message_reply_ref(r)) {}
-    ReponseEnAttente(ReponseEnAttente&& o) noexcept
-        : contexte_js(std::move(o.contexte_js)), reponse(std::exchange(o.reponse, nullptr)) {}
+    explicit ReponseEnAttente(WebKitScriptMessageReply* r) : reponse(webkit_script_message_reply_ref(r)) {}
+    ReponseEnAttente(ReponseEnAttente&& o) noexcept : reponse(std::exchange(o.reponse, nullptr)) {}
     ~ReponseEnAttente() {
       if (reponse) webkit_script_message_reply_unref(reponse);
     }
@@ -613,7 +620,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   // One command of the page. Only the page served from inside the program may call.
   void message(JSCValue* valeur, WebKitScriptMessageReply* reponse) {
     std::uint64_t id = prochaine_reponse_++;
-    reponses_.emplace(id, ReponseEnAttente(jsc_value_get_context(valeur), reponse));
+    reponses_.emplace(id, ReponseEnAttente(reponse));
     bool local = vue_ && sur_l_origine(webkit_web_view_get_uri(vue_));
     std::string texte;
     if (jsc_value_is_string(valeur)) {
@@ -637,7 +644,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   void repondre(std::uint64_t id, const std::string& texte) {
     auto it = reponses_.find(id);
     if (it == reponses_.end()) return;
-    Objet<JSCValue> valeur(jsc_value_new_string(it->second.contexte_js.get(), texte.c_str()));
+    Objet<JSCValue> valeur(jsc_value_new_string(contexte_des_reponses(), texte.c_str()));
     webkit_script_message_reply_return_value(it->second.reponse, valeur.get());
     reponses_.erase(it);
   }
