@@ -1836,7 +1836,14 @@
     return bouton;
   }
 
+  // The survey writes a line's levels bare at its end: "Bourg Palette • Reçu en cadeau (5)".
+  function niveauxEnToutesLettres(texte) {
+    return String(texte).replace(/\((\d+)(?:\s*[-–]\s*(\d+))?(?=(?:,[^()\n]*)?\)$)/gm,
+      (_, min, max) => (max ? `(niveaux ${min} à ${max}` : `(niveau ${min}`));
+  }
+
   function poserTexteObtention(el, texte, exclure) {
+    texte = niveauxEnToutesLettres(texte);
     const { especes, pieges } = motifs();
     if (!especes) {
       el.append(texte);
@@ -2172,9 +2179,11 @@
     return (c && (c[0] || c[1])) || 'n°' + id;
   }
 
+  // The sheet's own name of a game, as on its availability line; the data's otherwise.
   function nomGroupeJeu(reserve, groupe) {
     const g = reserve && reserve.groupes ? reserve.groupes[groupe] : null;
-    return (g && (g[1] || g[2])) || 'jeu ' + groupe;
+    const propre = g ? VG_FR.find(([slug]) => slug === g[0]) : null;
+    return (propre && propre[1]) || (g && (g[1] || g[2])) || 'jeu ' + groupe;
   }
 
   // A game without data falls back on every group: another game's moves are

@@ -37,6 +37,9 @@ test('a game tab offers its own group alone; home offers every game but the Japa
   assert.strictEqual(actif.getAttribute('aria-selected'), 'true');
   assert.strictEqual(actif.textContent, 'Écarlate / Violet', 'the newest group that teaches by level');
   assert.strictEqual(noms.at(-1), 'Champions', 'a later game without level-up moves is offered, not opened');
+  // A game has one name, the sheet's own, on its tab too.
+  assert.ok(noms.includes('Let\'s Go Pikachu / Évoli') && noms.includes('Légendes Arceus'), noms.join(' | '));
+  assert.ok(!noms.some((n) => /Let’s Go,|\*| : /.test(n)), noms.join(' | '));
 
   onglets(p)[0].click();
   assert.ok(onglets(p)[0].classList.contains('active'));

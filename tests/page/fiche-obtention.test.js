@@ -68,13 +68,15 @@ test('the survey follows the recorded rows, game by game at home and alone on a 
   assert.strictEqual(cat.textContent, 'Ne se capture pas');
   assert.strictEqual(cat.title, 'Offert au cours de l\'aventure');
   assert.deepStrictEqual(p.textes(releve, '.obt-mention.mention-offert'), ['Pokémon offert']);
+  // A bare level in brackets says what it is.
+  assert.match(releve.querySelector('.obt-lieu').textContent, /\(niveaux? \d+( à \d+)?\)$/m);
 
   p.evaluer('currentTab = "rby"');
   await p.ouvrir(123); // Scyther: exclusive to Red
   const seul = p.$('ficheObtention').querySelector('.obt-releve');
   assert.strictEqual(seul.querySelector('.obt-jeu-titre').textContent, 'Où le croiser1');
   assert.deepStrictEqual(p.textes(seul, '.obt-precision'), ['Exclusif à Pokémon Rouge']);
-  assert.strictEqual(seul.querySelector('.obt-lieu').textContent, 'Zone Safari • Hautes herbes (23-26, 4 %)');
+  assert.strictEqual(seul.querySelector('.obt-lieu').textContent, 'Zone Safari • Hautes herbes (niveaux 23 à 26, 4 %)');
 });
 
 test('a species with nothing recorded and no surveyed line gets the survey\'s answer in place of the waiting text', async () => {
