@@ -76,6 +76,14 @@ int main(int argc, char** argv) {
     hd::prevenir_ouverture_impossible(*refus);
     return 101;
   }
+  // What another user may have left there while it was open is never used.
+  auto ecart = hd::ecarter_stockage_douteux(reglages.dossier_donnees);
+  for (const auto& ligne : ecart.lignes) std::cerr << "stockage de la page : " << ligne << "\n";
+  if (ecart.echec) {
+    std::fprintf(stderr, "erreur au lancement de HatcheryDen: %s\n", ecart.echec->c_str());
+    hd::prevenir_ouverture_impossible(*ecart.echec);
+    return 101;
+  }
   // Before the web view opens its data: a database it finds damaged it replaces with an empty one,
   // which the page then finds filled again with what the kept copy holds.
   auto garde = hd::garder_stockage_precedent(reglages.dossier_donnees);

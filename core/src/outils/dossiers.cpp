@@ -253,6 +253,130 @@ std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, s
 
 }  // namespace
 
+namespace {
+
+// A name for what is set aside: its path below the judged folder, every "/" a "%", and a number
+// when that name is taken.
+std::filesystem::path place_a_l_ecart(const std::filesystem::path& a_l_ecart, const std::filesystem::path& relatif) {
+  std::string nom = relatif.string();
+  for (char& c : nom) {
+    if (c == '/') c = '%';
+  }
+  auto chemin = a_l_ecart / nom;
+  for (int n = 2; ::access(chemin.c_str(), F_OK) == 0 || errno != ENOENT; ++n) chemin = a_l_ecart / (nom + "." + std::to_string(n));
+  return chemin;
+}
+
+// A new file of this user's, 0600 but for its owner's rights, in the place of one that has other
+// names elsewhere: whoever holds one of them keeps the old file, never what the program writes next.
+std::optional<std::string> copie_a_soi(const std::filesystem::path& fichier, mode_t mode) {
+  std::filesystem::path temporaire = fichier;
+  temporaire += ".copie";
+  ::unlink(temporaire.c_str());
+  int source = ::open(fichier.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (source < 0) return texte_errno(errno);
+  int cible = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (cible < 0) {
+    int code = errno;
+    ::close(source);
+    return texte_errno(code);
+  }
+  int code = ::fchmod(cible, mode & 0700) == 0 ? 0 : errno;
+  char bloc[65536];
+  while (code == 0) {
+    ssize_t n = ::read(source, bloc, sizeof bloc);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = errno;
+    if (n <= 0) break;
+    for (ssize_t ecrits = 0; code == 0 && ecrits < n;) {
+      ssize_t m = ::write(cible, bloc + ecrits, std::size_t(n - ecrits));
+      if (m < 0 && errno == EINTR) continue;
+      if (m < 0) code = errno;
+      else ecrits += m;
+    }
+  }
+  ::close(source);
+  if (code == 0 && ::fsync(cible) != 0) code = errno;
+  if (::close(cible) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temporaire.c_str(), fichier.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temporaire.c_str());
+    return texte_errno(code);
+  }
+  return std::nullopt;
+}
+
+// Deep enough for every folder the web view makes under its data.
+constexpr int kProfondeurJugee = 8;
+
+struct Ecart {
+  std::filesystem::path racine, a_l_ecart;
+  EntreesEcartees bilan;
+};
+
+void juger_entrees(Ecart& ecart, const std::filesystem::path& dossier, int profondeur) {
+  std::error_code erreur;
+  std::vector<std::filesystem::path> entrees;
+  for (std::filesystem::directory_iterator it(dossier, erreur), fin; !erreur && it != fin; it.increment(erreur))
+    entrees.push_back(it->path());
+  for (const auto& entree : entrees) {
+    if (ecart.bilan.echec) return;
+    struct stat lien {};
+    if (::lstat(entree.c_str(), &lien) != 0) continue;
+    std::optional<std::string> raison;
+    if (lien.st_uid != ::geteuid()) {
+      raison = "il appartient à un autre utilisateur";
+    } else if (S_ISDIR(lien.st_mode)) {
+      // Closed first, so nothing more can come in while what it holds is judged.
+      if ((lien.st_mode & 022) && ::chmod(entree.c_str(), lien.st_mode & 0700) != 0) {
+        raison = "d'autres utilisateurs peuvent y écrire";
+      } else if (profondeur > 0) {
+        juger_entrees(ecart, entree, profondeur - 1);
+        continue;
+      } else {
+        continue;
+      }
+    } else if (S_ISLNK(lien.st_mode)) {
+      struct stat cible {};
+      if (::stat(entree.c_str(), &cible) == 0 &&
+          (cible.st_uid != ::geteuid() || modifiable_par_d_autres(cible) || (S_ISREG(cible.st_mode) && cible.st_nlink > 1)))
+        raison = "il mène à un fichier que d'autres utilisateurs peuvent lire ou modifier";
+    } else if (!S_ISREG(lien.st_mode)) {
+      raison = "ce n'est pas un fichier ordinaire";
+    } else if (modifiable_par_d_autres(lien)) {
+      raison = "d'autres utilisateurs peuvent le modifier";
+    } else if (lien.st_nlink > 1) {
+      // This user's own content, which someone may read through another name: kept, under a new file.
+      if (auto echec = copie_a_soi(entree, lien.st_mode)) {
+        ecart.bilan.echec = entree.string() + " : " + *echec;
+        return;
+      }
+      ecart.bilan.lignes.push_back(entree.string() + " portait d'autres noms ailleurs : il est remplacé par une copie à toi seul");
+      continue;
+    }
+    if (!raison) continue;
+    if (auto echec = creer_dossier_prive(ecart.a_l_ecart)) {
+      ecart.bilan.echec = ecart.a_l_ecart.string() + " : " + *echec;
+      return;
+    }
+    auto place = place_a_l_ecart(ecart.a_l_ecart, entree.lexically_relative(ecart.racine));
+    if (::rename(entree.c_str(), place.c_str()) != 0) {
+      ecart.bilan.echec = entree.string() + " : " + texte_errno(errno);
+      return;
+    }
+    ecart.bilan.lignes.push_back(entree.string() + " mis de côté dans " + place.string() + ", car " + *raison);
+  }
+}
+
+}  // namespace
+
+EntreesEcartees ecarter_entrees_douteuses(const std::filesystem::path& dossier, const std::filesystem::path& a_l_ecart) {
+  Ecart ecart{dossier, a_l_ecart, {}};
+  juger_entrees(ecart, dossier, kProfondeurJugee);
+  return std::move(ecart.bilan);
+}
+
+
 std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,
                                                    mode_t mode) {
   std::filesystem::path temporaire = fichier;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hd {
 
@@ -61,6 +62,20 @@ std::optional<std::filesystem::path> fichier_en_travers(const std::filesystem::p
 // on failure. A secret that others may write in is left for its reader to refuse.
 std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& dossier,
                                                    std::initializer_list<std::string_view> secrets);
+
+// What ecarter_entrees_douteuses did: one French line per entry set aside or copied, and the
+// failure that stopped it (nothing after it was judged).
+struct EntreesEcartees {
+  std::vector<std::string> lignes;
+  std::optional<std::string> echec;
+};
+// What lies in one of the program's private folders, its sub-folders included: each entry must be
+// this user's, a folder closed to others (one of this user's open to them is closed first), a
+// file that no other user may change and that has no other name elsewhere. Another user's entry,
+// one that others may change, a link to such a file, or anything but a file, folder or link is
+// moved into `a_l_ecart` (created 0700): never used, never deleted. A file of this user's with
+// other names, through which someone may read it, is replaced by a private copy of itself.
+EntreesEcartees ecarter_entrees_douteuses(const std::filesystem::path& dossier, const std::filesystem::path& a_l_ecart);
 
 // The whole content of a regular file of at most `limite` bytes; nullopt for anything else (a
 // folder, a FIFO, a device, a file too large, a read error), without ever waiting on it.

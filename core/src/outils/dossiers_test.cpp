@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "outils/environnement_test.hpp"
 
@@ -260,6 +262,104 @@ TEST(Dossiers, UnDossierSousUnDossierOuvertAuxAutresEstDouteux) {
     ASSERT_EQ(::stat(parent.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, c.mode) << c.nom;
   }
+}
+
+// What another user may have left in a private folder while it was open to them: set aside,
+// never used nor deleted; the player's own files stay, one with another name elsewhere (through
+// which someone may read it) becomes a copy of its own.
+TEST(Dossiers, LesEntreesQueDAutresOntPuToucherSontMisesDeCote) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  test::DossierTemporaire racine;
+  const auto dossier = racine.chemin() / "donnees", ecart = racine.chemin() / "mis-de-cote";
+  const auto ailleurs = racine.chemin() / "ailleurs";
+  fs::create_directories(dossier / "localstorage");
+  fs::create_directories(ailleurs);
+  auto ecrire = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
+    std::ofstream(p) << p.filename().string();
+    EXPECT_EQ(::chown(p.c_str(), uid, gid), 0);
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+  };
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> planter;
+    bool ecarte;
+  } cas[] = {
+      {"mien-0600", [&](const fs::path& p) { ecrire(p, 0, 0, 0600); }, false},
+      {"mien-0644", [&](const fs::path& p) { ecrire(p, 0, 0, 0644); }, false},
+      {"mien-mon-groupe-0660", [&](const fs::path& p) { ecrire(p, 0, 0, 0660); }, false},
+      {"mien-0666", [&](const fs::path& p) { ecrire(p, 0, 0, 0666); }, true},
+      {"mien-autre-groupe-0664", [&](const fs::path& p) { ecrire(p, 0, 65534, 0664); }, true},
+      {"sien-0666", [&](const fs::path& p) { ecrire(p, 65534, 65534, 0666); }, true},
+      {"sien-0600", [&](const fs::path& p) { ecrire(p, 65534, 65534, 0600); }, true},
+      {"sien-avec-un-second-nom", [&](const fs::path& p) {
+         ecrire(p, 65534, 65534, 0644);
+         fs::create_hard_link(p, ailleurs / "second-nom");
+       }, true},
+      {"tube", [&](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, true},
+      {"lien-sien", [&](const fs::path& p) {
+         fs::create_symlink(dossier / "mien-0600", p);
+         ::lchown(p.c_str(), 65534, 65534);
+       }, true},
+      {"lien-vers-le-sien", [&](const fs::path& p) {
+         ecrire(ailleurs / "sien", 65534, 65534, 0666);
+         fs::create_symlink(ailleurs / "sien", p);
+       }, true},
+      {"lien-vers-le-mien", [&](const fs::path& p) {
+         ecrire(ailleurs / "mien", 0, 0, 0600);
+         fs::create_symlink(ailleurs / "mien", p);
+       }, false},
+      {"dossier-sien", [&](const fs::path& p) {
+         fs::create_directory(p);
+         ::chown(p.c_str(), 65534, 65534);
+       }, true},
+  };
+  for (const auto& c : cas) c.planter(dossier / "localstorage" / c.nom);
+  // A folder of the player's left open: closed, then what it holds judged too.
+  fs::create_directory(dossier / "ouvert");
+  ::chmod((dossier / "ouvert").c_str(), 0777);
+  ecrire(dossier / "ouvert" / "sien", 65534, 65534, 0644);
+  // The player's own file, with a second name someone else holds.
+  ecrire(dossier / "localstorage" / "mien-lie", 0, 0, 0644);
+  fs::create_hard_link(dossier / "localstorage" / "mien-lie", ailleurs / "lien-du-mien");
+
+  auto bilan = ecarter_entrees_douteuses(dossier, ecart);
+  EXPECT_EQ(bilan.echec, std::nullopt);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto place = ecart / (std::string("localstorage%") + c.nom);
+    EXPECT_EQ(fs::exists(fs::symlink_status(dossier / "localstorage" / c.nom)), !c.ecarte);
+    EXPECT_EQ(fs::exists(fs::symlink_status(place)), c.ecarte);
+    if (c.ecarte) {
+      auto dit = std::find_if(bilan.lignes.begin(), bilan.lignes.end(),
+                              [&](const std::string& l) { return l.find(place.string()) != std::string::npos; });
+      EXPECT_NE(dit, bilan.lignes.end());
+    }
+  }
+  EXPECT_FALSE(fs::exists(dossier / "ouvert" / "sien"));
+  EXPECT_TRUE(fs::exists(ecart / "ouvert%sien"));
+  EXPECT_EQ(fs::status(dossier / "ouvert").permissions(), fs::perms::owner_all);
+  // Nothing set aside is changed: what another user left is still theirs, word for word.
+  std::ifstream garde(ecart / "localstorage%sien-0666");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(garde), {}), "sien-0666");
+  EXPECT_TRUE(fs::equivalent(ecart / "localstorage%sien-avec-un-second-nom", ailleurs / "second-nom"));
+  // The player's own file: the same words, in a file no other name leads to.
+  struct stat lie {};
+  ASSERT_EQ(::stat((dossier / "localstorage" / "mien-lie").c_str(), &lie), 0);
+  EXPECT_EQ(lie.st_nlink, 1u);
+  EXPECT_EQ(lie.st_mode & 07777, 0600u);
+  EXPECT_FALSE(fs::equivalent(dossier / "localstorage" / "mien-lie", ailleurs / "lien-du-mien"));
+  std::ifstream copie(dossier / "localstorage" / "mien-lie");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copie), {}), "mien-lie");
+  EXPECT_EQ(fs::status(ecart).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(bilan.lignes.size(), 11u);
+
+  // Judged again, nothing more moves; a second plant of the same name gets a name of its own.
+  EXPECT_TRUE(ecarter_entrees_douteuses(dossier, ecart).lignes.empty());
+  ecrire(dossier / "localstorage" / "sien-0666", 65534, 65534, 0666);
+  auto encore = ecarter_entrees_douteuses(dossier, ecart);
+  ASSERT_EQ(encore.lignes.size(), 1u);
+  EXPECT_TRUE(fs::exists(ecart / "localstorage%sien-0666.2"));
+  EXPECT_TRUE(ecarter_entrees_douteuses(racine.chemin() / "absent", ecart).lignes.empty());
 }
 
 TEST(Dossiers, LeFichierEnTraversDUnDossierANommer) {

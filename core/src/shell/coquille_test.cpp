@@ -1,19 +1,25 @@
 // Window tests: run alone under a virtual display (HATCHERYDEN_TESTS_FENETRE=1), skipped otherwise.
 #include "shell/coquille.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <glib.h>
 
 #include "commandes/aiguillage.hpp"
+#include "demarrage/copie_stockage.hpp"
 
 namespace hd {
 namespace {
@@ -100,6 +106,56 @@ class Fenetre : public ::testing::Test {
   std::condition_variable fini_;
   bool termine_ = false;
 };
+
+// The data folder was once open to all; meanwhile another user made the page's storage file
+// (and its log, and a kept copy) for themselves, with a second name of theirs to read it through.
+// The next start closes the folder and sets those files aside: the web view never opens them.
+TEST(DossierDonnees, UnStockagePlanteParUnAutreUtilisateurNEstJamaisUtilise) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+  char modele[] = "/tmp/hatcheryden-donnees-XXXXXX";
+  const std::filesystem::path racine = ::mkdtemp(modele), dossier = racine / "webview";
+  const auto base = dossier / std::string(kBaseStockage);
+  const auto copie = dossier / std::string(kDossierCopies) / "1" / base.filename();
+  const auto chez_lui = racine / "chez-lui";
+  for (const auto& d : {base.parent_path(), copie.parent_path(), chez_lui}) std::filesystem::create_directories(d);
+  for (auto d = base.parent_path(); d != racine; d = d.parent_path()) ::chmod(d.c_str(), 0777);
+  for (auto d = copie.parent_path(); d != dossier; d = d.parent_path()) ::chmod(d.c_str(), 0777);
+  ASSERT_EQ(::chown(chez_lui.c_str(), 65534, 65534), 0);
+  ::chmod(racine.c_str(), 0755);  // as a home folder
+  pid_t enfant = ::fork();
+  if (enfant == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+      ::_exit(2);
+    ::umask(0);
+    int n = 0;
+    for (const auto& f : {base, std::filesystem::path(base.string() + "-wal"), copie}) {
+      std::ofstream(f) << "planté";
+      if (::link(f.c_str(), (chez_lui / std::to_string(++n)).c_str()) != 0) ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int etat = 0;
+  ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+  ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+
+  EXPECT_EQ(refus_dossier_donnees(dossier), std::nullopt);
+  auto bilan = ecarter_stockage_douteux(dossier);
+  EXPECT_EQ(bilan.echec, std::nullopt);
+  EXPECT_EQ(bilan.lignes.size(), 3u);
+  for (const auto& f : {base, std::filesystem::path(base.string() + "-wal"), copie}) {
+    EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  }
+  const auto mis_de_cote = dossier / "mis-de-cote";
+  EXPECT_EQ(std::filesystem::status(mis_de_cote).permissions(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mis_de_cote), {}), 3);
+  // Never deleted: their links still lead to what they wrote.
+  std::ifstream lu(chez_lui / "1");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lu), {}), "planté");
+  // Nothing of theirs is kept as the previous run's storage either.
+  EXPECT_EQ(garder_stockage_precedent(dossier).echec, std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(dossier / std::string(kDossierCopies) / "1" / base.filename()));
+  std::filesystem::remove_all(racine);
+}
 
 TEST_F(Fenetre, CommandesEtEvenementsDepuisDAutresFils) {
   std::atomic<bool> mise_en_place{false}, avant_mise_en_place{false};
