@@ -396,10 +396,12 @@ let profilsConnus = [];
       return;
     }
     const save = typeof readServerSave === 'function' ? await readServerSave() : null;
-    if (!save) return;
-    progressFromJSON(save);
-    // Through the save module: changes another trainer left pending are set aside, not written over.
-    await ecrireCopieLocale();
+    if (save) {
+      progressFromJSON(save);
+      // Through the save module: changes another trainer left pending are set aside, not written over.
+      await ecrireCopieLocale();
+    }
+    await appelerSiPresent('rendreMisesDeCote');
   }
 
   async function connecterAvecDiscord() {
@@ -615,6 +617,7 @@ let profilsConnus = [];
     const liste = await readServerProfiles();
     if (liste.length === 0) return;
     await ouvrirProfil(aventureAOuvrir(liste));
+    await appelerSiPresent('rendreMisesDeCote');
     if (typeof peutEtrePremierLancement === 'function') peutEtrePremierLancement();
   }
 

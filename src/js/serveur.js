@@ -4,7 +4,7 @@
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes,
-//   envoyerAvantDeconnexion, ecrireCopieLocale
+//   envoyerAvantDeconnexion, ecrireCopieLocale, rendreMisesDeCote
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase, sansAttendre, suivreAttente, pendantAttente (noyau) · demanderChoix, prevenir,
@@ -218,6 +218,11 @@
 
   const nomDAventure = (p) => (p && typeof p.nom === 'string' && p.nom !== '' ? p.nom : null);
 
+  // The reason of the files whose changes go back to their trainer at sign-in; the others wait
+  // for the import of the Settings page.
+  const RAISON_EN_ATTENTE = 'changements d’un autre dresseur ou d’une autre aventure, pas encore envoyés';
+  const RAISON_SANS_AVENTURE = 'changements d’une aventure supprimée depuis, pas encore envoyés';
+
   // Sets a copy aside in the core's folder; its path, or a rejection with the core's words.
   function mettreDeCote(copie, raison, aventure) {
     return appelerCoeur('mettre_copie_de_cote', { texte: fichierMisDeCote(copie, raison, aventure) });
@@ -238,7 +243,7 @@
     synchro.misesDeCote = synchro.misesDeCote.then(async () => {
       while (synchro.aMettreDeCote.length > 0) {
         try {
-          await mettreDeCote(synchro.aMettreDeCote[0], 'changements d’un autre dresseur ou d’une autre aventure, pas encore envoyés');
+          await mettreDeCote(synchro.aMettreDeCote[0], RAISON_EN_ATTENTE);
         } catch (e) {
           console.error('Copie mise de côté :', e);
           synchro.echecCoeur = raisonDuCoeur(e);
@@ -921,6 +926,7 @@
     const profil = aventureAOuvrir(liste);
     if (profil) await ouvrirProfil(profil);
     else await window.writeServerSave();
+    await rendreMisesDeCote();
     if (typeof updateHome === 'function') updateHome();
   }
 
@@ -1083,6 +1089,159 @@
     return [];
   }
 
+  // The pending copy a set-aside file holds for its trainer to get back, or null.
+  function copieARendre(texte) {
+    const fichier = lireCopie(texte);
+    if (!fichier || fichier.miseDeCote !== RAISON_EN_ATTENTE || !Array.isArray(fichier.aventures)) return null;
+    const copie = estObjet(fichier.aventures[0]) ? fichier.aventures[0].dex : null;
+    return estObjet(copie) && copie.enAttente === true && tientUneCollection(copie) ? copie : null;
+  }
+
+  // The adventure a set-aside copy was made on: its own, or the default one for a copy made before
+  // the service named it; null when it is gone.
+  function aventureDeLaCopie(copie, liste) {
+    if (copie.profil === null || copie.profil === undefined) return liste.find((p) => p.par_defaut === true) ?? liste[0] ?? null;
+    return liste.find((p) => p.id === copie.profil) ?? null;
+  }
+
+  const fusionDe = (base, copies) => copies.reduce((acc, c) => reunirSauvegardes(acc, c), base);
+
+  // What a merge adds to what was there, in words ('' for nothing).
+  const ajoutDe = (fusion, base) => motsDe(ecartEntre(fusion, base).seulIci, false).join(', ');
+
+  // One adventure's set-aside copies merged into it and sent: {tenus} once the service holds them,
+  // with what they added. The open adventure's go into the model shown; another's into its
+  // online save, read first.
+  async function rendreA(profil, copies) {
+    const cle = cleAventure(cleDresseur(dresseurConnu()), profil.id);
+    const ouverte = cleCourante() === cle && synchro.luPour === cle;
+    if (ouverte) {
+      const modele = buildSavePayload();
+      if (copies.every((c) => contenueDans(c, modele))) return { tenus: true, ajout: '' };
+      const fusion = fusionDe(modele, copies);
+      progressFromJSON(fusion);
+      const base = synchro.base;
+      garderLeChangement();
+      await window.writeServerSave();
+      redessinerAventure();
+      return { tenus: synchro.base !== base && synchro.luPour === cle, ajout: ajoutDe(fusion, modele) };
+    }
+    // After the open adventure's write in flight, if any: one write at a time.
+    await synchro.envois;
+    const lecture = await lireEnLigne(profil.id);
+    if (lecture.etat === 'echec') return { tenus: false };
+    if (lecture.save && copies.every((c) => contenueDans(c, lecture.save))) return { tenus: true, ajout: '' };
+    const fusion = fusionDe(lecture.save ?? {}, copies);
+    const national = estObjet(fusion.dex.national) ? fusion.dex.national : {};
+    const donnees = versEnvoi({ ...fusion, exportedAt: new Date().toISOString(), player: playerName,
+      caught: listeDe(national.caught), shiny: listeDe(national.shiny) });
+    try {
+      await appelerCoeur('ecrire_dex', { donnees, profil: profil.id });
+      return { tenus: true, ajout: ajoutDe(fusion, lecture.save ?? {}) };
+    } catch (e) {
+      console.error('Changements mis de côté :', e);
+      if (messageErreur(e) === 'SESSION_INVALIDE' && typeof perdreSession === 'function') perdreSession();
+      return { tenus: false };
+    }
+  }
+
+  // Changes this computer set aside for the trainer now signed in (another trainer signed in
+  // before they were sent) come back to their adventure and are sent, as the sign-out promised.
+  // A file goes only once the service holds what it kept; one whose adventure was deleted since is
+  // set aside again under a reason the sign-in leaves alone, for the import to bring it elsewhere.
+  let rendus = Promise.resolve();
+
+  function rendreMisesDeCote() {
+    rendus = rendus.then(rendreMaintenant).catch((e) => console.error('Changements mis de côté :', e));
+    return rendus;
+  }
+
+  async function rendreMaintenant() {
+    const dresseur = dresseurConnu();
+    if (!dresseur) return;
+    let fichiers;
+    try {
+      fichiers = listeDe(await appelerCoeur('lire_copies_de_cote', {}));
+    } catch (e) {
+      console.error('Changements mis de côté :', e);
+      return;
+    }
+    const siens = fichiers.map((f) => ({ nom: f && f.nom, copie: copieARendre(f && f.texte) }))
+      .filter((f) => typeof f.nom === 'string' && f.copie && copieDuDresseur(f.copie, dresseur));
+    if (siens.length === 0 || dresseurConnu() !== dresseur) return;
+    // Brought back here, in one way, and said: not by an opening that would find them among the
+    // copies set aside in this run.
+    const memeCopie = (a, b) => a.exportedAt === b.exportedAt && ordreDe(a) === ordreDe(b);
+    synchro.autres = synchro.autres.filter((c) => !siens.some((f) => memeCopie(f.copie, c)));
+    let liste = typeof profilsConnus !== 'undefined' ? listeDe(profilsConnus) : [];
+    if (liste.length === 0 && typeof window.readServerProfiles === 'function') liste = await window.readServerProfiles();
+    if (liste.length === 0 || dresseurConnu() !== dresseur) return;
+    // A sign-in reads the default adventure's save without opening it: opened now, so that the
+    // model shown holds what comes back to it, and no later save sends it without.
+    if (!profilOuvert()) {
+      await ouvrirProfil(aventureAOuvrir(liste));
+      if (!profilOuvert() || dresseurConnu() !== dresseur) return;
+    }
+    const parAventure = new Map();
+    const orphelins = [];
+    for (const f of siens) {
+      const profil = aventureDeLaCopie(f.copie, liste);
+      if (!profil) orphelins.push(f);
+      else parAventure.set(profil, [...(parAventure.get(profil) ?? []), f]);
+    }
+    const revenues = [];
+    for (const [profil, lot] of parAventure) {
+      const copies = lot.map((f) => f.copie).sort((a, b) => ordreDe(a) - ordreDe(b));
+      const { tenus, ajout } = await rendreA(profil, copies);
+      if (dresseurConnu() !== dresseur) return;
+      if (!tenus) continue;
+      for (const f of lot) await retirer(f.nom);
+      // Already all there (sent before, or brought back by an import): nothing to say.
+      if (ajout) revenues.push({ profil, ajout });
+    }
+    for (const f of orphelins) {
+      try {
+        await mettreDeCoteAvecRaison(f.copie, RAISON_SANS_AVENTURE);
+        await retirer(f.nom);
+      } catch (e) {
+        console.error('Changements mis de côté :', e);
+      }
+    }
+    direLesRetours(revenues, orphelins);
+  }
+
+  function mettreDeCoteAvecRaison(copie, raison) {
+    return appelerCoeur('mettre_copie_de_cote', { texte: fichierMisDeCote(copie, raison) });
+  }
+
+  async function retirer(nom) {
+    try {
+      await appelerCoeur('retirer_copie_de_cote', { nom });
+    } catch (e) {
+      // Left there, it comes back at the next sign-in, where it changes nothing.
+      console.error('Changements mis de côté :', e);
+    }
+  }
+
+  function direLesRetours(revenues, orphelins) {
+    const lignes = revenues.map(({ profil, ajout }) => `« ${nomDAventure(profil) ?? 'Aventure'} » : ${ajout}`);
+    if (orphelins.length > 0) {
+      lignes.push(`${pluriel(orphelins.length, 'Une copie', `${enChiffres(orphelins.length)} copies`)} d’une aventure supprimée `
+        + 'depuis : elle reste dans le dossier « mis-de-cote » de HatcheryDen, et « Importer une sauvegarde » (Paramètres) '
+        + 'peut la verser dans une autre aventure');
+    }
+    if (lignes.length === 0) return;
+    appelerSiPresent('prevenir', {
+      eyebrow: 'Synchronisation',
+      titre: 'Tes changements gardés sur cet ordinateur sont revenus',
+      pertes: lignes,
+      titrePertes: 'Ce qui est revenu',
+      note: 'Ils avaient été mis de côté quand un autre dresseur s’est connecté ici, avant leur envoi. '
+        + 'Rien n’a été décoché : ce qui était déjà sur ton compte reste.',
+      libelleAction: 'Compris',
+    });
+  }
+
   // The adventure to keep open when the model still holds changes of it (`modele`, whose model the
   // opening would replace) that the service has not acknowledged, else null: the save in flight
   // answered, they are sent once more first, unless that save has just failed (`echoue`). A deleted
@@ -1211,7 +1370,7 @@
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
     majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes, envoyerAvantDeconnexion,
-    ecrireCopieLocale,
+    ecrireCopieLocale, rendreMisesDeCote,
   });
   brancherMarque();
 })();

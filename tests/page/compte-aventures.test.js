@@ -78,7 +78,7 @@ async function page({ profils = [aventure(1, 'Principale', { par_defaut: true, c
   p.evaluer('extraFormEntries = []');
   await p.evaluer('ouvrirSession()');
   const $ = (id) => p.document.getElementById(id);
-  const sorties = () => p.appels.filter((a) => !['lire_dex', 'profils', 'etat', 'moi', 'dresseurs', 'historique'].includes(a.nom)).map((a) => ({ nom: a.nom, args: nu(a.args) }));
+  const sorties = () => p.appels.filter((a) => !['lire_dex', 'profils', 'etat', 'moi', 'dresseurs', 'historique', 'lire_copies_de_cote'].includes(a.nom)).map((a) => ({ nom: a.nom, args: nu(a.args) }));
   const dialogue = () => ($('confirmOverlay').style.display === 'flex' ? $('confirmTitre').textContent : null);
   // Types the word the dialog asks for, then confirms.
   const confirmer = async (mot) => {

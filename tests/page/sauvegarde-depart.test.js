@@ -98,7 +98,7 @@ async function demarrer(machine, session) {
         return null;
       },
       mettre_copie_de_cote: ({ texte }) => {
-        const nom = `pokedex-${machine.misDeCote.size + 1}.json`;
+        const nom = `pokedex-${Math.max(0, ...[...machine.misDeCote.keys()].map((n) => Number(n.match(/\d+/)[0]))) + 1}.json`;
         machine.misDeCote.set(nom, texte);
         return `/maison/mis-de-cote/${nom}`;
       },
@@ -215,5 +215,156 @@ test('a silent dex read: the local copy is drawn and counted meanwhile, a tick m
   for (let i = 0; i < 50 && m.service.ecritures.length < 2; i += 1) await p.attendre(5);
   assert.deepStrictEqual(p.coches(), ['poke-1', 'poke-2']);
   assert.deepStrictEqual(m.service.ecritures.at(-1).donnees.captures.sort(), ['poke-1', 'poke-2']);
+  p.fermer();
+});
+
+// The trainer signs in from the sign-in window, as the browser's return does.
+async function seConnecter(p, pseudo) {
+  p.window.__prochainDresseur = pseudo;
+  await p.attendreQue("document.getElementById('authOverlay').style.display === 'flex' && allEntries.length > 0");
+  p.$('authConnexion').click();
+  await p.attendreQue(`dresseurCourant && dresseurCourant.pseudo === ${JSON.stringify(pseudo)}`);
+  await p.attendre(40);
+}
+
+async function seDeconnecter(p) {
+  const sortie = p.evaluer('seDeconnecter()');
+  await p.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'");
+  p.$('confirmValider').click();
+  await sortie;
+  await p.attendre(20);
+}
+
+const titreOuvert = (p) => (p.$('confirmOverlay').style.display === 'flex' ? p.$('confirmTitre').textContent : null);
+
+// Sacha's tick of poke-2 made while the service refused, then a sign-out that could not send it.
+async function sachaPartSansEnvoyer(m) {
+  const p = await demarrer(m, 'Sacha');
+  await p.attendreQue('profilCourant && profilCourant.id === 1');
+  await p.cocher('poke-1');
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  m.service.panne = 'refus';
+  await p.cocher('poke-2');
+  await seDeconnecter(p);
+  assert.match(p.$('authErreur').textContent, /ils partiront à ta prochaine connexion/);
+  m.service.panne = null;
+  return p;
+}
+
+test('changes kept at a sign-out come back to their trainer at his next sign-in, past other trainers and restarts', async () => {
+  // [case, what happens between Sacha's sign-out and his sign-in]
+  const cas = [
+    ['Ondine then Sacha in one run', async (m, p) => {
+      await seConnecter(p, 'Ondine');
+      await seDeconnecter(p);
+      return p;
+    }],
+    ['a restart between each step', async (m, p) => {
+      p.fermer();
+      let q = await demarrer(m, null);
+      await seConnecter(q, 'Ondine');
+      q.fermer();
+      q = await demarrer(m, 'Ondine');
+      await q.attendreQue('profilCourant && profilCourant.id === 9');
+      await seDeconnecter(q);
+      q.fermer();
+      return demarrer(m, null);
+    }],
+    ['Ondine, then Pierre, whose own offline changes are set aside too', async (m, p) => {
+      await seConnecter(p, 'Ondine');
+      await seDeconnecter(p);
+      await seConnecter(p, 'Pierre');
+      m.service.panne = 'refus';
+      await p.cocher('poke-4');
+      await seDeconnecter(p);
+      m.service.panne = null;
+      return p;
+    }],
+  ];
+  for (const [nom, entre] of cas) {
+    const m = ordinateur();
+    compte(m, SACHA, [aventure(1, 'Principale')]);
+    compte(m, ONDINE, [aventure(9, 'Ondine')]);
+    compte(m, PIERRE, [aventure(12, 'Pierre')]);
+    let p = await sachaPartSansEnvoyer(m);
+    p = await entre(m, p);
+    // Pierre's copy is set aside only once Sacha's sign-in replaces it.
+    assert.strictEqual(m.misDeCote.size, 1, nom);
+    for (const e of m.service.ecritures.filter((x) => x.pseudo !== 'Sacha')) {
+      assert.ok(!e.donnees.captures.includes('poke-2'), `${nom} : rien de Sacha chez ${e.pseudo}`);
+    }
+    const avant = m.service.ecritures.length;
+    await seConnecter(p, 'Sacha');
+    for (let i = 0; i < 100 && [...m.misDeCote.values()].some((t) => t.includes('"Sacha"')); i += 1) await p.attendre(5);
+    assert.deepStrictEqual(p.coches(), ['poke-1', 'poke-2'], nom);
+    assert.strictEqual(p.evaluer('profilCourant.id'), 1, nom);
+    const envoi = m.service.ecritures.slice(avant).at(-1);
+    assert.deepStrictEqual([envoi.pseudo, envoi.profil, envoi.donnees.captures.sort()], ['Sacha', 1, ['poke-1', 'poke-2']], nom);
+    assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures.sort(), ['poke-1', 'poke-2'], nom);
+    assert.strictEqual(titreOuvert(p), 'Tes changements gardés sur cet ordinateur sont revenus', nom);
+    assert.deepStrictEqual([...p.document.querySelectorAll('#confirmOverlay li')].map((li) => li.textContent),
+      ['« Principale » : 1 capture'], nom);
+    // Pierre's wait for him; Sacha's are gone, being on his account.
+    assert.deepStrictEqual([...m.misDeCote.values()].map((t) => JSON.parse(t).aventures[0].dex.player),
+      nom.includes('Pierre') ? ['Pierre'] : [], nom);
+    p.$('confirmValider').click();
+    // Signed in again later, nothing comes back twice.
+    await seDeconnecter(p);
+    const ensuite = m.service.ecritures.length;
+    await seConnecter(p, 'Sacha');
+    assert.strictEqual(titreOuvert(p), null, nom);
+    assert.ok(m.service.ecritures.slice(ensuite).every((e) => e.pseudo === 'Sacha'), nom);
+    p.fermer();
+  }
+});
+
+// A file as the page sets one aside: a trainer's pending copy of one adventure.
+function fichierMisDeCote(dresseur, profil, slugs, ecriture, chasses = []) {
+  return JSON.stringify({
+    format: 'curioledger-1', exporteLe: '2026-03-01T10:00:00.000Z',
+    miseDeCote: 'changements d’un autre dresseur ou d’une autre aventure, pas encore envoyés',
+    aventures: [{ nom: 'Aventure', dex: {
+      exportedAt: `2026-03-01T10:00:0${ecriture}.000Z`, player: dresseur.pseudo, dex: { national: { caught: slugs, shiny: [] } },
+      caught: slugs, shiny: [], chasses, chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [],
+      dresseur: dresseur.discordId, profil, enLigne: null, envoiSansReponse: null, enAttente: true, ecriture,
+    } }],
+  });
+}
+
+test('at sign-in each set-aside copy goes to its own adventure, two of one are both merged, one of a deleted adventure is kept aside', async () => {
+  const m = ordinateur();
+  compte(m, SACHA, [aventure(1, 'Principale'), aventure(2, 'Chasse', false)]);
+  compte(m, ONDINE, [aventure(9, 'Ondine')]);
+  m.service.comptes.get('Sacha').saves[2] = { version: 1, exportedAt: 'x', dex: { national: { caught: ['poke-1'], shiny: [] } },
+    captures: ['poke-1'], shiny: [], chasses: [] };
+  const chasse = { id: 'c1', pokemon: 'poke-4', dex: 'national', compteur: 30, debut: '2026-03-01' };
+  m.misDeCote.set('pokedex-1.json', fichierMisDeCote(SACHA, 1, ['poke-2'], 1));
+  m.misDeCote.set('pokedex-2.json', fichierMisDeCote(SACHA, 1, ['poke-3'], 2, [chasse]));
+  m.misDeCote.set('pokedex-3.json', fichierMisDeCote(SACHA, 2, ['poke-4'], 3));
+  m.misDeCote.set('pokedex-4.json', fichierMisDeCote(SACHA, 5, ['poke-1'], 4));
+  m.misDeCote.set('pokedex-5.json', fichierMisDeCote(ONDINE, 9, ['poke-4'], 5));
+  // Not pending changes but a conflict's side the player dropped: the import's to bring back.
+  const ecartee = JSON.parse(fichierMisDeCote(SACHA, 1, ['poke-4'], 6));
+  ecartee.miseDeCote = 'la version du compte, non gardée';
+  m.misDeCote.set('pokedex-6.json', JSON.stringify(ecartee));
+
+  const p = await demarrer(m, null);
+  await seConnecter(p, 'Sacha');
+  await p.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'", 'le retour dit');
+  assert.strictEqual(p.evaluer('profilCourant.id'), 1);
+  assert.deepStrictEqual(p.coches(), ['poke-2', 'poke-3']);
+  const saves = m.service.comptes.get('Sacha').saves;
+  assert.deepStrictEqual(saves[1].captures.sort(), ['poke-2', 'poke-3']);
+  assert.deepStrictEqual(saves[2].dex.national.caught.sort(), ['poke-1', 'poke-4']);
+  assert.deepStrictEqual(m.service.ecritures.map((e) => [e.pseudo, e.profil]).filter(([, id]) => id > 2), []);
+  const restes = [...m.misDeCote].map(([nom, t]) => [nom, JSON.parse(t).miseDeCote, JSON.parse(t).aventures[0].dex.profil]);
+  assert.deepStrictEqual(restes, [
+    ['pokedex-5.json', 'changements d’un autre dresseur ou d’une autre aventure, pas encore envoyés', 9],
+    ['pokedex-6.json', 'la version du compte, non gardée', 1],
+    ['pokedex-7.json', 'changements d’une aventure supprimée depuis, pas encore envoyés', 5],
+  ]);
+  const dit = [...p.document.querySelectorAll('#confirmOverlay li')].map((li) => li.textContent);
+  assert.deepStrictEqual(dit.slice(0, 2), ['« Principale » : 2 captures, 1 chasse (30 rencontres)', '« Chasse » : 1 capture']);
+  assert.match(dit[2], /^Une copie d’une aventure supprimée depuis/);
   p.fermer();
 });

@@ -90,8 +90,9 @@ TEST(TableCommandes, NomsUniquesEtClesDArgumentsDeLaPage) {
       EXPECT_TRUE(cle_de_la_page(a.cle)) << l.nom << " : " << a.cle;
     }
   }
-  // With lire_copie_locale, ecrire_copie_locale and mettre_copie_de_cote, the core's copies of the page's save.
-  EXPECT_EQ(noms.size(), 78u);
+  // With lire_copie_locale, ecrire_copie_locale, mettre_copie_de_cote, lire_copies_de_cote and
+  // retirer_copie_de_cote, the core's copies of the page's save.
+  EXPECT_EQ(noms.size(), 80u);
   // Answered on the event-loop thread; every other command is a task.
   const std::set<std::string_view> synchrones = {
       "etat", "deconnexion", "presence_maj", "presence_effacer", "overlay_demarrer", "overlay_arreter",

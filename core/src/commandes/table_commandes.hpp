@@ -15,7 +15,8 @@ std::vector<LigneCommande> lignes_service();
 std::vector<LigneCommande> lignes_compte();
 // pont_minecraft_mod (minecraft_installation/commande_mod.cpp).
 std::vector<LigneCommande> lignes_installation_mod();
-// lire_copie_locale, ecrire_copie_locale, mettre_copie_de_cote (demarrage/commandes_demarrage.cpp).
+// lire_copie_locale, ecrire_copie_locale, mettre_copie_de_cote, lire_copies_de_cote,
+// retirer_copie_de_cote (demarrage/commandes_demarrage.cpp).
 std::vector<LigneCommande> lignes_demarrage();
 // pont_minecraft_pret, pont_minecraft_reponse (minecraft/commandes_pont.cpp).
 std::vector<LigneCommande> lignes_pont();

@@ -9,6 +9,8 @@ namespace hd {
 namespace {
 
 constexpr std::string_view kSansDossier = "Copie locale impossible : aucun dossier de données connu.";
+// Under the channel's bound on a reply, with room for its escaping.
+constexpr std::size_t kLimiteDeCote = 8 << 20;
 
 // One queue: two copies made one after the other are written in that order, the newer last.
 std::string file_copie_locale(const Json&) { return {}; }
@@ -35,6 +37,23 @@ std::vector<LigneCommande> lignes_demarrage() {
     auto copie = mettre_copie_de_cote(*dossier, appel.arguments().texte("texte"), std::time(nullptr));
     return copie.echec ? Reponse::echec(*copie.echec) : Reponse::succes(Json(copie.chemin.string()));
   };
+  // The copies set aside, for the page to give each trainer's back at their sign-in: [{nom, texte}].
+  CorpsCommande lire_de_cote = [](const AppelLu&) {
+    auto dossier = dossier_programme();
+    Json liste = Json::array();
+    if (dossier) {
+      for (CopieDeCote& c : copies_mises_de_cote(*dossier, kLimiteDeCote)) {
+        liste.push_back(Json{{"nom", std::move(c.nom)}, {"texte", std::move(c.texte)}});
+      }
+    }
+    return Reponse::succes(std::move(liste));
+  };
+  CorpsCommande retirer = [](const AppelLu& appel) {
+    auto dossier = dossier_programme();
+    if (!dossier) return Reponse::echec(std::string(kSansDossier));
+    auto echec = retirer_copie_de_cote(*dossier, appel.arguments().texte("nom"));
+    return echec ? Reponse::echec(*echec) : Reponse::succes(nullptr);
+  };
   std::vector<LigneCommande> lignes;
   lignes.push_back({"lire_copie_locale", Route::tache, {}, {}, std::move(lire)});
   lignes.push_back({"ecrire_copie_locale", Route::tache, {}, {optionnel("texte", TypeArgument::texte)},
@@ -42,6 +61,9 @@ std::vector<LigneCommande> lignes_demarrage() {
   // In the same queue: a copy is set aside before the write that replaces it.
   lignes.push_back({"mettre_copie_de_cote", Route::tache, {}, {requis("texte", TypeArgument::texte)},
                     std::move(mettre_de_cote), file_copie_locale});
+  lignes.push_back({"lire_copies_de_cote", Route::tache, {}, {}, std::move(lire_de_cote), file_copie_locale});
+  lignes.push_back({"retirer_copie_de_cote", Route::tache, {}, {requis("nom", TypeArgument::texte)},
+                    std::move(retirer), file_copie_locale});
   return lignes;
 }
 

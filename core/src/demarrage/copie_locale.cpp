@@ -1,5 +1,6 @@
 #include "demarrage/copie_locale.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "outils/dossiers.hpp"
@@ -13,6 +14,14 @@ namespace fs = std::filesystem;
 constexpr std::size_t kTailleMax = 64 << 20;
 
 fs::path fichier(const fs::path& dossier) { return dossier / std::string(kFichierCopieLocale); }
+
+// "pokedex-" then digits and dashes, then ".json": the names mettre_copie_de_cote gives, and no path.
+bool nom_mis_de_cote(std::string_view nom) {
+  constexpr std::string_view debut = "pokedex-", fin = ".json";
+  if (nom.size() <= debut.size() + fin.size() || !nom.starts_with(debut) || !nom.ends_with(fin)) return false;
+  std::string_view milieu = nom.substr(debut.size(), nom.size() - debut.size() - fin.size());
+  return std::all_of(milieu.begin(), milieu.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
 
 }  // namespace
 
@@ -55,6 +64,37 @@ CopieMiseDeCote mettre_copie_de_cote(const fs::path& dossier, const std::string&
     return {chemin, std::nullopt};
   }
   return {{}, std::string("Copie non mise de côté : trop de copies dans la même seconde.")};
+}
+
+std::vector<CopieDeCote> copies_mises_de_cote(const fs::path& dossier, std::size_t limite) {
+  std::vector<CopieDeCote> copies;
+  if (dossier_douteux(dossier, std::string(kDossierMisDeCote))) return copies;
+  std::vector<std::string> noms;
+  std::error_code ec;
+  for (fs::directory_iterator it(dossier / std::string(kDossierMisDeCote), ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::string nom = it->path().filename().string();
+    std::error_code ec_type;
+    if (nom_mis_de_cote(nom) && it->symlink_status(ec_type).type() == fs::file_type::regular) noms.push_back(std::move(nom));
+  }
+  std::sort(noms.begin(), noms.end());
+  std::size_t total = 0;
+  for (std::string& nom : noms) {
+    auto texte = lire_fichier_a_moi(dossier / std::string(kDossierMisDeCote) / nom, kTailleMax);
+    if (!texte) continue;
+    if (texte->size() > limite - std::min(limite, total)) break;
+    total += texte->size();
+    copies.push_back({std::move(nom), std::move(*texte)});
+  }
+  return copies;
+}
+
+std::optional<std::string> retirer_copie_de_cote(const fs::path& dossier, std::string_view nom) {
+  if (!nom_mis_de_cote(nom)) return std::string("Copie mise de côté inconnue.");
+  if (auto refus = dossier_douteux(dossier, std::string(kDossierMisDeCote))) return "Copie mise de côté non retirée : " + *refus + ".";
+  std::error_code ec;
+  fs::remove(dossier / std::string(kDossierMisDeCote) / std::string(nom), ec);
+  if (ec) return "Copie mise de côté non retirée : " + texte_errno(ec.value());
+  return std::nullopt;
 }
 
 }  // namespace hd

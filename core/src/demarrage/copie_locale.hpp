@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hd {
 
@@ -34,5 +35,17 @@ struct CopieMiseDeCote {
 // Writes the text whole under a new name "pokedex-<local date and time>[-n].json", 0600, through
 // a temporary name; `quand` names it (seconds since the epoch).
 CopieMiseDeCote mettre_copie_de_cote(const std::filesystem::path& dossier, const std::string& texte, std::time_t quand);
+
+struct CopieDeCote {
+  std::string nom;    // the file's name, as retirer_copie_de_cote takes it
+  std::string texte;
+};
+
+// The copies set aside, by name; anything but this user's regular files of that name is left out,
+// and what would take the whole lot past `limite` bytes stays for a later read.
+std::vector<CopieDeCote> copies_mises_de_cote(const std::filesystem::path& dossier, std::size_t limite);
+
+// Removes one, named as copies_mises_de_cote named it (never a path); the failure in French.
+std::optional<std::string> retirer_copie_de_cote(const std::filesystem::path& dossier, std::string_view nom);
 
 }  // namespace hd

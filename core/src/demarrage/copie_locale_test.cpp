@@ -82,5 +82,42 @@ TEST(CopieLocale, MiseDeCoteSousUnNomNeufSansRienRemplacer) {
   EXPECT_TRUE(echec.echec->starts_with("Copie non mise de côté : ")) << *echec.echec;
 }
 
+TEST(CopieLocale, CopiesMisesDeCoteRelues) {
+  test::DossierTemporaire racine;
+  fs::path dossier = racine.chemin() / "fr.ardenvel.curioledger";
+  EXPECT_TRUE(copies_mises_de_cote(dossier, 1000).empty()) << "no folder yet";
+  const std::time_t quand = 1781000000;
+  auto premiere = mettre_copie_de_cote(dossier, "{\"a\":1}", quand);
+  auto seconde = mettre_copie_de_cote(dossier, "{\"a\":22}", quand + 60);
+  ASSERT_EQ(premiere.echec, std::nullopt);
+  ASSERT_EQ(seconde.echec, std::nullopt);
+  fs::path sous = dossier / std::string(kDossierMisDeCote);
+  // Neither another name, a folder, a link nor a temporary file is one.
+  std::ofstream(sous / "notes.txt") << "x";
+  fs::create_directory(sous / "pokedex-1.json");
+  fs::create_symlink(premiere.chemin, sous / "pokedex-2.json");
+  std::ofstream(sous / "pokedex-3.json.tmp") << "{}";
+
+  auto copies = copies_mises_de_cote(dossier, 1000);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].nom, premiere.chemin.filename().string());
+  EXPECT_EQ(copies[0].texte, "{\"a\":1}");
+  EXPECT_EQ(copies[1].texte, "{\"a\":22}");
+  // Past the bound, the rest waits for a later read.
+  ASSERT_EQ(copies_mises_de_cote(dossier, 12).size(), 1u);
+
+  // Only a name it gave is removed: never a path, never another file.
+  for (std::string_view nom : {"../copie-locale.json", "notes.txt", "pokedex-2026/../../x.json", "", "pokedex-.json"}) {
+    auto refus = retirer_copie_de_cote(dossier, nom);
+    ASSERT_NE(refus, std::nullopt) << nom;
+    EXPECT_EQ(*refus, "Copie mise de côté inconnue.") << nom;
+  }
+  EXPECT_TRUE(fs::exists(sous / "notes.txt"));
+  EXPECT_EQ(retirer_copie_de_cote(dossier, copies[0].nom), std::nullopt);
+  copies = copies_mises_de_cote(dossier, 1000);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].texte, "{\"a\":22}");
+}
+
 }  // namespace
 }  // namespace hd
