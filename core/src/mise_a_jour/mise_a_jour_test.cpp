@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "faux_service.hpp"
 #include "outils/base64.hpp"
@@ -480,6 +484,70 @@ TEST_F(MiseAJourInstallee, RienDePlusRecentOuServeurInjoignable) {
   auto echec = injoignable.verifier();
   ASSERT_FALSE(echec);
   EXPECT_THAT(echec.erreur().texte, testing::StartsWith("La vérification des mises à jour a échoué : serveur des versions injoignable"));
+  rien_n_a_change();
+}
+
+// A server of versions that reads every request and closes its connection unanswered.
+class ServeurQuiFerme {
+ public:
+  ServeurQuiFerme() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t t = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), t) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &t) != 0)
+      throw std::runtime_error("écoute impossible");
+    port_ = ntohs(a.sin_port);
+    fil_ = std::thread([this] {
+      for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+        // Closed before the request is read, the connection would be reset instead.
+        std::string lu;
+        char bloc[4096];
+        for (ssize_t n; lu.find("\r\n\r\n") == std::string::npos && (n = ::recv(c, bloc, sizeof bloc, 0)) > 0;)
+          lu.append(bloc, std::size_t(n));
+        ::close(c);
+      }
+    });
+  }
+  ~ServeurQuiFerme() {
+    ::shutdown(fd_, SHUT_RDWR);
+    fil_.join();
+    ::close(fd_);
+  }
+  std::string origine() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread fil_;
+};
+
+// The transfer's failures are said in the program's words, at the check and at the download.
+TEST_F(MiseAJourInstallee, LesEchecsDuTransfertSontDitsEnFrancais) {
+  ServeurQuiFerme ferme;
+  const std::pair<std::string, const char*> verifications[] = {
+      {"http://127.0.0.1:9/latest.json", "connexion impossible"},
+      {"ftp://127.0.0.1/latest.json", "adresse d'un protocole non pris en charge"},
+      {ferme.origine() + "/latest.json", "le serveur n'a rien répondu"},
+      // Plain HTTP where TLS was asked.
+      {"https" + serveur_.origine().substr(4) + "/latest.json", "connexion sécurisée impossible"},
+  };
+  for (const auto& [adresse, attendu] : verifications) {
+    SCOPED_TRACE(adresse);
+    auto echec = MiseAJour(reglages(adresse)).verifier();
+    ASSERT_FALSE(echec);
+    EXPECT_EQ(echec.erreur().texte, std::string("La vérification des mises à jour a échoué : serveur des versions "
+                                                "injoignable : ") + attendu + ".");
+  }
+  Json entree{{"url", ferme.origine() + "/telechargement/hatcheryden"}, {"signature", cle_.signature_base64(nouveau_)}};
+  serveur_.sur("GET", "/latest.json", ReponseScriptee::json(200, manifeste("0.48.0", entree)));
+  MiseAJour maj(reglages());
+  ASSERT_TRUE(maj.verifier());
+  std::vector<Json> etapes;
+  EXPECT_EQ(installer(maj, etapes),
+            "Serveur des versions injoignable : le serveur n'a rien répondu. Rien n'a été remplacé.");
   rien_n_a_change();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace hd {
@@ -72,6 +73,31 @@ size_t recevoir_en_tete(char* donnees, size_t taille, size_t nombre, void* cible
     r.type_contenu = std::string(sans_blancs(ligne.substr(13)));
   }
   return taille * nombre;
+}
+
+// The transfer library's failure in the program's own words: its texts are English.
+std::string texte_echec(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL: return "adresse d'un protocole non pris en charge";
+    case CURLE_URL_MALFORMAT: return "adresse mal formée";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST: return "nom du serveur introuvable";
+    case CURLE_COULDNT_CONNECT: return "connexion impossible";
+    case CURLE_OPERATION_TIMEDOUT: return "pas de réponse dans le temps imparti";
+    case CURLE_GOT_NOTHING: return "le serveur n'a rien répondu";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return "connexion coupée";
+    case CURLE_PARTIAL_FILE: return "réponse incomplète";
+    case CURLE_WEIRD_SERVER_REPLY: return "réponse du serveur illisible";
+    case CURLE_TOO_MANY_REDIRECTS: return "trop de redirections";
+    case CURLE_WRITE_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK: return "réception interrompue";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: return "connexion sécurisée impossible";
+    case CURLE_OUT_OF_MEMORY: return "mémoire insuffisante";
+    default: return "échec du transfert (code " + std::to_string(int(code)) + ")";
+  }
 }
 
 void initialiser_curl() {
@@ -145,7 +171,7 @@ RetourHttp echanger_http(const EnvoiHttp& envoi) {
     retour.issue = RetourHttp::Issue::complet;
     return retour;
   }
-  retour.erreur = curl_easy_strerror(code);
+  retour.erreur = texte_echec(code);
   retour.issue = reception.tete_complete ? RetourHttp::Issue::corps_interrompu : RetourHttp::Issue::non_envoye;
   return retour;
 }

@@ -36,7 +36,7 @@ struct RetourHttp {
   long statut = 0;
   std::string corps;                         // what arrived of it
   std::optional<std::string> type_contenu;   // the final answer's Content-Type, as sent
-  std::string erreur;                        // the client's own text
+  std::string erreur;                        // what failed, in French
 };
 
 // Redirects are followed to https only, so the credentials never travel in clear. A "." or ".."
