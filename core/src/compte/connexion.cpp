@@ -1,5 +1,8 @@
 #include "compte/connexion.hpp"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -127,8 +130,13 @@ std::string texte_aucun_port_libre(std::uint16_t premier, std::uint16_t dernier)
 
 Resultat<std::unique_ptr<EcouteurLoopback>> ouvrir_ecoute(const ReglagesConnexion& reglages) {
   auto ecouteur = EcouteurLoopback::lier_premier_libre(reglages.premier_port, reglages.dernier_port, reglages.limites);
-  if (!ecouteur) return Echec{texte_aucun_port_libre(reglages.premier_port, reglages.dernier_port)};
-  return ecouteur;
+  if (ecouteur) return ecouteur;
+  std::string texte = texte_aucun_port_libre(reglages.premier_port, reglages.dernier_port);
+  // No instance of ours can free a port another account holds: the question alone would mislead.
+  auto detenteurs = detenteurs_des_ports(reglages.premier_port, reglages.dernier_port);
+  if (std::any_of(detenteurs.begin(), detenteurs.end(), [](uid_t uid) { return uid != ::geteuid(); }))
+    texte += std::string(" ") + std::string(kTextePortsTenusAilleurs);
+  return Echec{std::move(texte)};
 }
 
 std::string defi_de(std::string_view verifieur) { return encoder_base64url(sha256(verifieur)); }

@@ -25,6 +25,9 @@ inline constexpr std::string_view kTexteEchangeInjoignable = "API injoignable pe
 inline constexpr std::string_view kTexteEchangeRefuse = "échange refusé";
 inline constexpr std::string_view kTexteJetonAbsent = "L'API n'a pas renvoyé de jeton.";
 inline constexpr std::string_view kTexteConnexionRemplacee = "Connexion remplacée par une plus récente.";
+// Added to the sentence on no free port when another account of the computer holds some of them.
+inline constexpr std::string_view kTextePortsTenusAilleurs =
+    "Ces ports sont tenus par un autre utilisateur de cet ordinateur : réessaie une fois qu'il les aura libérés.";
 
 struct ReglagesConnexion {
   std::uint16_t premier_port = 8730;
@@ -38,7 +41,8 @@ struct ReglagesConnexion {
   std::size_t connexions_max = 16;
 };
 
-// "Aucun port libre entre 8730 et 8749. Une autre instance tourne-t-elle ?"
+// "Aucun port libre entre 8730 et 8749. Une autre instance tourne-t-elle ?" (ouvrir_ecoute adds
+// kTextePortsTenusAilleurs when another user holds some).
 std::string texte_aucun_port_libre(std::uint16_t premier, std::uint16_t dernier);
 
 // The listener on the first free port of the range.

@@ -1,6 +1,8 @@
 #include "compte/connexion.hpp"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +163,41 @@ TEST_F(Connexion, LePortAvanceEtAucunPortLibreNOuvrePasLeNavigateur) {
   ASSERT_FALSE(plein);
   EXPECT_EQ(plein.erreur().texte, texte_aucun_port_libre(reglages.premier_port, reglages.dernier_port));
   EXPECT_EQ(test::lignes_journal(journal, 2, 200ms).size(), 1u);
+}
+
+// The same range held by another account of the computer: the sentence says that they hold it.
+TEST_F(Connexion, AucunPortLibreCarUnAutreUtilisateurLesTient) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can listen as another user";
+  liberer_plage();
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  const std::uint16_t premier = reglages.premier_port, dernier = reglages.dernier_port;
+  pid_t enfant = ::fork();
+  if (enfant == 0) {
+    // Only system calls here: the test's other threads may hold the allocator's lock.
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(1);
+    for (std::uint16_t p = premier; p <= dernier; ++p) {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(p);
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 1) != 0) ::_exit(1);
+    }
+    char pret = 1;
+    if (::write(tube[1], &pret, 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  ::close(tube[1]);
+  char pret = 0;
+  bool tient = ::read(tube[0], &pret, 1) == 1;
+  ::close(tube[0]);
+  auto r = tient ? connecter(etat, reglages) : Resultat<Json>(Echec{"l'autre utilisateur n'a pas pu écouter"});
+  ::kill(enfant, SIGKILL);
+  ::waitpid(enfant, nullptr, 0);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.erreur().texte, texte_aucun_port_libre(premier, dernier) + " " + std::string(kTextePortsTenusAilleurs));
+  EXPECT_TRUE(test::lignes_journal(journal, 1, 200ms).empty());
 }
 
 TEST_F(Connexion, MauvaisNonceAttendPuisLeBonRetourAboutit) {

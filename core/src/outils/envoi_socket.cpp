@@ -170,7 +170,11 @@ std::string lire_table(const char* chemin) {
 
 }  // namespace
 
-std::optional<uid_t> uid_dans_table_tcp(std::string_view table, const BoutTcp& local, const BoutTcp& distant) {
+namespace {
+
+// Each row of a /proc TCP table that reads whole, given its local and remote ends and its uid, until `f` says it is done.
+template <class F>
+void pour_chaque_ligne(std::string_view table, F&& f) {
   while (!table.empty()) {
     auto fin = table.find('\n');
     std::string_view ligne = table.substr(0, fin);
@@ -187,12 +191,35 @@ std::optional<uid_t> uid_dans_table_tcp(std::string_view table, const BoutTcp& l
     }
     BoutTcp l{}, d{};
     std::uint32_t uid;
-    if (n == 8 && lire_bout(champs[1], l) && lire_bout(champs[2], d) && memes(l, local) && memes(d, distant)) {
-      auto [f, err] = std::from_chars(champs[7].data(), champs[7].data() + champs[7].size(), uid);
-      if (err == std::errc() && f == champs[7].data() + champs[7].size()) return uid_t(uid);
+    if (n == 8 && lire_bout(champs[1], l) && lire_bout(champs[2], d)) {
+      auto [fin_uid, err] = std::from_chars(champs[7].data(), champs[7].data() + champs[7].size(), uid);
+      if (err == std::errc() && fin_uid == champs[7].data() + champs[7].size() && f(l, d, uid_t(uid))) return;
     }
   }
-  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<uid_t> uid_dans_table_tcp(std::string_view table, const BoutTcp& local, const BoutTcp& distant) {
+  std::optional<uid_t> trouve;
+  pour_chaque_ligne(table, [&](const BoutTcp& l, const BoutTcp& d, uid_t uid) {
+    if (memes(l, local) && memes(d, distant)) trouve = uid;
+    return trouve.has_value();
+  });
+  return trouve;
+}
+
+std::set<uid_t> uids_sur_les_ports(std::string_view table, std::uint16_t premier, std::uint16_t dernier) {
+  std::set<uid_t> uids;
+  pour_chaque_ligne(table, [&](const BoutTcp& l, const BoutTcp&, uid_t uid) {
+    if (l.port >= premier && l.port <= dernier) uids.insert(uid);
+    return false;
+  });
+  return uids;
+}
+
+std::set<uid_t> detenteurs_des_ports(std::uint16_t premier, std::uint16_t dernier) {
+  return uids_sur_les_ports(lire_table("/proc/net/tcp") + lire_table("/proc/net/tcp6"), premier, dernier);
 }
 
 std::optional<uid_t> proprietaire_pair_tcp(int fd) {

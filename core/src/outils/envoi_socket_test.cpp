@@ -51,6 +51,11 @@ TEST(TableTcp, LaLigneDontLesDeuxBoutsSontLesNotresDonneSonUid) {
       {&tcp6, bout("::1", 0xD433), nous, std::nullopt},
   };
   for (const auto& c : cas) EXPECT_EQ(uid_dans_table_tcp(*c.table, c.pair, c.nous), c.uid) << c.pair.port;
+  // Who holds a range of ports: every socket bound to one, whatever its peer.
+  EXPECT_EQ(uids_sur_les_ports(tcp, 0x2222, 0x2222), (std::set<uid_t>{0, 1000}));
+  EXPECT_EQ(uids_sur_les_ports(tcp, 0xD431, 0xD433), (std::set<uid_t>{65534}));
+  EXPECT_EQ(uids_sur_les_ports(tcp6, 0xD432, 0xD433), (std::set<uid_t>{1001, 1002}));
+  EXPECT_EQ(uids_sur_les_ports(tcp6, 0x2221, 0x2223), (std::set<uid_t>{}));
   for (std::string abime : {"", "\n\n", "   1: 0100007F:D431 0100007F:2222 01", "   1: 0100007F:D431 0100007F:2222 01 0 0 0 x",
                             "   1: 0100007G:D431 0100007F:2222 01 0 0 0 5", "   1: 0100007F:D4311 0100007F:2222 01 0 0 0 5"}) {
     EXPECT_EQ(uid_dans_table_tcp(abime, bout("::ffff:127.0.0.1", 0xD431), nous), std::nullopt) << abime;
