@@ -1261,7 +1261,7 @@
 
   let ouvertures = 0;
 
-  const entreGuillemets = (p) => `« ${nomDAventure(p) ?? 'cette aventure'} »`;
+  const entreGuillemets = (p) => `«\u00a0${nomDAventure(p) ?? 'cette aventure'}\u00a0»`;
 
   // A wait past a second is shown; leaving one adventure for another can be given up while the
   // save of the one left or the read of the next lasts: nothing is lost either way, the save goes on.

@@ -41,8 +41,8 @@ test('un changement d’aventure retenu par une sauvegarde muette se voit, et se
   assert.deepEqual(await s.executer(`const a = document.getElementById('attente');
     return [a.parentNode.id, document.getElementById('attenteTexte').textContent, document.getElementById('attenteAbandon').textContent,
       document.getElementById('annonce').textContent];`),
-  ['profilOverlay', 'Changement d’aventure : envoi des derniers changements de « Principale »…', 'Rester sur « Principale »',
-    'Changement d’aventure : envoi des derniers changements de « Principale »…']);
+  ['profilOverlay', 'Changement d’aventure : envoi des derniers changements de «\u00a0Principale\u00a0»…', 'Rester sur «\u00a0Principale\u00a0»',
+    'Changement d’aventure : envoi des derniers changements de «\u00a0Principale\u00a0»…']);
   // Drawn inside the window, above the dialog (its bar moves: no still capture waits for it here).
   const [boite, fenetre] = await s.executer(`const r = document.getElementById('attente').getBoundingClientRect();
     return [[r.left, r.top, r.right, r.bottom], [innerWidth, innerHeight]];`);

@@ -1009,11 +1009,11 @@ test('a switch waiting on a silent save or a silent read shows it past a second,
     await t.horloge.avancer(999);
     assert.strictEqual($('attente').hidden, true, `${silence}: nothing under a second`);
     await t.horloge.avancer(1);
-    const texte = silence === 'sauvegarde' ? 'Changement d’aventure : envoi des derniers changements de « Principale »…'
-      : 'Ouverture de « Chasse » : lecture de son Pokédex…';
+    const texte = silence === 'sauvegarde' ? 'Changement d’aventure : envoi des derniers changements de «\u00a0Principale\u00a0»…'
+      : 'Ouverture de «\u00a0Chasse\u00a0» : lecture de son Pokédex…';
     assert.deepStrictEqual([$('attente').hidden, $('attenteTexte').textContent, $('attenteAbandon').hidden,
       $('attenteAbandon').textContent, $('attenteJauge').classList.contains('indeterminee'), $('attenteJauge').getAttribute('role')],
-    [false, texte, false, 'Rester sur « Principale »', true, 'progressbar'], silence);
+    [false, texte, false, 'Rester sur «\u00a0Principale\u00a0»', true, 'progressbar'], silence);
     assert.strictEqual($('annonce').textContent, texte, `${silence}: told once`);
     await t.horloge.avancer(5000);
     assert.strictEqual($('annonce').textContent, texte);
