@@ -54,13 +54,15 @@ function copieDuCoeur(maison) {
   }
 }
 
-test('disque plein : la coche non gardée est dite, puis gardée une fois la place faite, et survit à un kill', async (t) => {
+// A new account's window on a disk of its own, the first-run questions passed as a player does;
+// null where no disk can be mounted. `etat.s` is the window, which a test may replace.
+async function ouvrirSurLeDisque(t) {
   const maison = creerMaison();
   const point = monterDisque(maison);
   const service = await FauxService.demarrer();
-  let s = null;
+  const etat = { maison, point, service, s: null };
   t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
+    if (etat.s) await etat.s.fermer().catch(() => {});
     signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
     await service.arreter();
     await maison.attendreFin();
@@ -69,23 +71,31 @@ test('disque plein : la coche non gardée est dite, puis gardée une fois la pla
   });
   if (!point) {
     t.skip('no tmpfs mount here (root only)');
-    return;
+    return null;
   }
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
+  etat.s = await ouvrir(maison, service);
+  await etat.s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+  await etat.s.cliquer('#departPasser');
+  await etat.s.attendreQue("document.getElementById('departOverlay').style.display !== 'flex'");
+  return etat;
+}
 
-  s = await ouvrir(maison, service);
-  // The first-run questions of a new account, passed as a player does.
-  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
-  await s.cliquer('#departPasser');
-  await s.attendreQue("document.getElementById('departOverlay').style.display !== 'flex'");
+const COCHER = `const avant = new Set(caughtSet);
+  document.querySelector('#list .card:not(.is-owned) .chip-check').click();
+  return [...caughtSet].find((slug) => !avant.has(slug));`;
+
+test('disque plein : la coche non gardée est dite, puis gardée une fois la place faite, et survit à un kill', async (t) => {
+  const etat = await ouvrirSurLeDisque(t);
+  if (!etat) return;
+  const { maison, point, service } = etat;
+  let { s } = etat;
   const remplissage = remplir(point);
-  const coche = await s.executer(`const avant = new Set(caughtSet);
-    document.querySelector('#list .card:not(.is-owned) .chip-check').click();
-    return [...caughtSet].find((slug) => !avant.has(slug));`);
+  const coche = await s.executer(COCHER);
   await s.attendreQue(`!${MARQUE}.hidden && ${MARQUE}.textContent === 'Copie locale impossible'`);
   assert.match(await s.executer(`return ${MARQUE}.title;`), /\(disque plein\)/);
   const perdue = copieDuCoeur(maison);
@@ -101,11 +111,12 @@ test('disque plein : la coche non gardée est dite, puis gardée une fois la pla
   // Killed, then started with the service back: the tick is there and sent.
   signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
   await s.fermer().catch(() => {});
-  s = null;
+  etat.s = null;
   await maison.attendreFin();
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
   const depuis = (await service.requetes()).length;
   s = await ouvrir(maison, service);
+  etat.s = s;
   assert.ok(await s.executer(`return caughtSet.has(${JSON.stringify(coche)});`));
   for (let i = 0; ; i += 1) {
     const envois = (await service.requetes()).slice(depuis).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
@@ -117,38 +128,14 @@ test('disque plein : la coche non gardée est dite, puis gardée une fois la pla
 });
 
 test('dossier en lecture seule : la coche non gardée est dite sans parler de place, puis gardée une fois le dossier rendu', async (t) => {
-  const maison = creerMaison();
-  const point = monterDisque(maison);
-  const service = await FauxService.demarrer();
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
-    await service.arreter();
-    await maison.attendreFin();
-    if (point) execFileSync('umount', ['-l', point], { stdio: 'ignore' });
-    await maison.effacer();
-  });
-  if (!point) {
-    t.skip('no tmpfs mount here (root only)');
-    return;
-  }
-  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
-  await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
-  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
-  await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
-  poserSession(maison, 'jeton-e2e', 'Sacha');
-  s = await ouvrir(maison, service);
-  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
-  await s.cliquer('#departPasser');
-  await s.attendreQue("document.getElementById('departOverlay').style.display !== 'flex'");
+  const etat = await ouvrirSurLeDisque(t);
+  if (!etat) return;
+  const { maison, s } = etat;
   // The core's folder alone made read-only: the web view keeps its own files open for writing.
   const dossier = maison.env.APPDATA;
   execFileSync('mount', ['--bind', dossier, dossier]);
   execFileSync('mount', ['-o', 'remount,bind,ro', dossier]);
-  const coche = await s.executer(`const avant = new Set(caughtSet);
-    document.querySelector('#list .card:not(.is-owned) .chip-check').click();
-    return [...caughtSet].find((slug) => !avant.has(slug));`);
+  const coche = await s.executer(COCHER);
   await s.attendreQue(`!${MARQUE}.hidden && ${MARQUE}.textContent === 'Copie locale impossible'`);
   const titre = await s.executer(`return ${MARQUE}.title;`);
   assert.match(titre, /\(disque en lecture seule\)/);
