@@ -173,7 +173,10 @@ const DEPART_CLE = 'curioledger-depart-fait';
       return null;
     } catch (e) {
       console.error('mode du premier lancement :', e);
-      return messageErreur(e) || 'le service n’a pas répondu.';
+      const texte = messageErreur(e);
+      // The session refused: the sign-in window opens, and the choice can be tried again once signed in.
+      if (texte === 'SESSION_INVALIDE') return 'ta session n’est plus ouverte. Reconnecte-toi, puis réessaie.';
+      return texte || 'le service n’a pas répondu.';
     }
   }
 

@@ -3,7 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { Session, creerMaison } = require('./webdriver');
+const { Session, creerMaison, poserSession } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 // A click of the driver on the element, as the player's pointer would.
@@ -66,4 +66,37 @@ test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async
   assert.deepEqual(JSON.parse(modification.corps), { mode: 'vu' });
   await s.cliquer('#confirmValider');
   assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
+});
+
+test('un mode que le service refuse : l’accueil dit qu’il n’est pas enregistré et le mode en place, puis le réessai l’enregistre', async (t) => {
+  const maison = creerMaison();
+  const service = await FauxService.demarrer();
+  t.after(async () => {
+    if (s) await s.fermer();
+    await service.arreter();
+    await maison.effacer();
+  });
+  await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
+  await service.sur('GET', '/api/profils', 200, { profils: [{ id: 3, nom: 'Mon aventure', par_defaut: true, captures: 0, shiny: 0, mode: 'capture' }] });
+  await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
+  await service.sur('PATCH', '/api/profils/3', 503, { erreur: 'Service en maintenance.' });
+  poserSession(maison, 'jeton-e2e', 'Sacha');
+  let s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+  await s.cliquer('.depart-aucun');
+  await s.cliquer('.depart-mode[data-mode="vu"]');
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'");
+  const lu = () => s.executer(`return [document.getElementById('confirmEyebrow').className,
+    ...[...document.querySelectorAll('#confirmCorps .confirm-resume-ligne, #confirmCorps li')].map((l) => l.textContent),
+    document.getElementById('confirmValider').textContent, profilCourant.mode];`);
+  const refus = await lu();
+  assert.equal(refus[0], 'modal-eyebrow');
+  assert.equal(refus[1], 'Pokédex ce que tu comptes');
+  assert.match(refus[3], /^« Vus » : /);
+  assert.deepEqual(refus.slice(4), ['Réessayer', 'capture']);
+  await service.sur('PATCH', '/api/profils/3', 200, { mode: 'vu' });
+  await s.cliquer('#confirmValider');
+  await s.attendreQue("document.getElementById('confirmValider').textContent === 'Compris'");
+  const fait = await lu();
+  assert.deepEqual([fait[0], fait[1], fait.at(-1)], ['modal-eyebrow succes', 'Vus ce que tu comptes', 'vu']);
 });

@@ -156,7 +156,7 @@ test('a game, then a mode: marked first, the mode saved, the dex opened, counted
 
 test('no game: no dex, the count of the scope already shown; a mode not saved is said, the mode in force shown, a retry offered', async () => {
   const journal = [];
-  let reponses = ['API injoignable. Vérifie ta connexion.', 'Le service est indisponible (503).', null];
+  let reponses = ['API injoignable. Vérifie ta connexion.', 'SESSION_INVALIDE', null];
   const { demander, jeux, modes, window, horloge, $, document, evaluer, appels } = page({
     modifier: () => { const r = reponses.shift(); if (r) throw r; return { mode: 'living' }; },
   });
@@ -180,10 +180,10 @@ test('no game: no dex, the count of the scope already shown; a mode not saved is
     note: 'Ton aventure compte toujours en « Pokédex ». Coche ce que tu'.slice(0, 60),
     boutons: ['Réessayer', 'Garder « Pokédex »'] });
   assert.strictEqual(document.querySelector('#confirmCorps .confirm-sous-titre').textContent, 'Ton choix n’a pas été enregistré');
-  // Retried: refused again (a 503), then saved.
+  // Retried: the session refused, then saved.
   $('confirmValider').click();
   await horloge.avancer(0);
-  assert.deepStrictEqual(vu().lignes.at(-1), `« ${living} » : Le service est indisponible (503).`);
+  assert.deepStrictEqual(vu().lignes.at(-1), `« ${living} » : ta session n’est plus ouverte. Reconnecte-toi, puis réessaie.`);
   assert.strictEqual(window.profilCourant.mode, undefined);
   $('confirmValider').click();
   await horloge.avancer(0);
