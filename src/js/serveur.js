@@ -492,7 +492,8 @@
   // challenge's day; else their content, whatever the order of their keys.
   const IDENTITES = {
     chasses: identiteChasse,
-    chassesFinies: (c) => (typeof c.fin === 'string' ? JSON.stringify([c.pokemon, c.dex, c.debut ?? null, c.fin]) : null),
+    // One hunt is finished once, whichever computer found it: by its start, else by its find.
+    chassesFinies: (c) => finDeChasse(c) ?? (typeof c.fin === 'string' ? JSON.stringify([c.pokemon, c.dex, null, c.fin]) : null),
     objectifs: (o) => (o.id !== undefined ? `id:${o.id}` : null),
     defis: (d) => (typeof d.jour === 'string' ? `jour:${d.jour}` : null),
   };
@@ -548,6 +549,11 @@
     const [finieLa, finieIci] = [finieDans(enLigne?.chassesFinies), finieDans(copie?.chassesFinies)];
     const terminees = [...chassesIci.flatMap((c) => (finieLa(c) ? [{ ouverte: c, finie: finieLa(c), ici: false }] : [])),
       ...chassesLa.flatMap((c) => (finieIci(c) ? [{ ouverte: c, finie: finieIci(c), ici: true }] : []))];
+    // The same hunt finished on both computers, at other counts.
+    const deuxFois = listeDe(copie?.chassesFinies).flatMap((f) => {
+      const autre = finieLa(f);
+      return autre && compteurDe(autre) !== compteurDe(f) ? [[f, autre]] : [];
+    });
     const seules = (coches, autres, chasses, autresChasses) => {
       const tenues = new Set(autresChasses.map(identiteChasse));
       const propres = chasses.filter((c) => !tenues.has(identiteChasse(c)) && !terminees.some((t) => t.ouverte === c));
@@ -560,7 +566,7 @@
       return autre && compteurDe(autre) !== compteurDe(c) ? [[c, autre]] : [];
     });
     return { ici: bilan(ici, chassesIci), la: bilan(la, chassesLa),
-      seulIci: seules(ici, la, chassesIci, chassesLa), seulLa: seules(la, ici, chassesLa, chassesIci), communes, terminees };
+      seulIci: seules(ici, la, chassesIci, chassesLa), seulLa: seules(la, ici, chassesLa, chassesIci), communes, terminees, deuxFois };
   }
 
   // 'locale', 'distante', 'reunion', or null when the question was put aside. The highlighted
@@ -585,6 +591,11 @@
       const rencontres = (c) => `${enChiffres(compteurDe(c))} ${pluriel(compteurDe(c), 'rencontre')}`;
       pertes.push(`Chasse ${appelerSiPresent('deNom', nom) ?? `de ${nom}`} : terminée ${ici ? 'ici' : 'sur ton compte'} `
         + `(${rencontres(finie)}), encore ouverte ${ici ? 'sur ton compte' : 'ici'} (${rencontres(ouverte)})`);
+    }
+    for (const [ici, la] of ecart.deuxFois) {
+      const nom = nomDeLaChasse(ici);
+      pertes.push(`Chasse ${appelerSiPresent('deNom', nom) ?? `de ${nom}`} : terminée ici (${enChiffres(compteurDe(ici))} `
+        + `${pluriel(compteurDe(ici), 'rencontre')}) et sur ton compte (${enChiffres(compteurDe(la))} ${pluriel(compteurDe(la), 'rencontre')})`);
     }
     if (pertes.length === 0) pertes.push('Des objectifs, défis, fiches de capture ou souhaits diffèrent');
     const enCompte = ecart.la.captures + ecart.la.chromatiques;
@@ -720,6 +731,13 @@
     // One hunt counted on both computers keeps the further count: encounters only grow. A hunt
     // finished on either side leaves the open ones.
     const chassesLa = listeDe(enLigneLue.chasses);
+    // A hunt finished on both keeps the further count, as one still open does.
+    const finieLa = finieDans(enLigneLue.chassesFinies);
+    listes.chassesFinies = listes.chassesFinies.map((f) => {
+      const autre = finieLa(f);
+      if (!autre || compteurDe(autre) <= compteurDe(f)) return f;
+      return Number.isInteger(f.image) && !Number.isInteger(autre.image) ? { ...autre, image: f.image } : autre;
+    });
     const finie = finieDans(listes.chassesFinies);
     listes.chasses = reunirListes(listeDe(locale.chasses), chassesLa, identiteDans('chasses')).map((c) => {
       const autre = chassesLa.find((y) => identiteChasse(y) === identiteChasse(c));

@@ -547,6 +547,8 @@ test('merging compares records by what they are, not their text, and a hunt fini
     ['finished there, still open here', [{ pokemon: 'ponyta', dex: 'national', methode: 'rencontre', bonus: [], compteur: 650, debut: 'D2' }],
       [], [], [trie(fini('ponyta', 'D2', 900, 'F2'))], [], [['ponyta', 900, undefined]],
       ['Chasse de Ponyta : terminée sur ton compte (900 rencontres), encore ouverte ici (650 rencontres)']],
+    ['finished on both, at other counts and times', [], [{ ...fini('abra', 'D1', 650, 'F0'), image: 4 }], [], [trie(fini('abra', 'D1', 900, 'F1'))],
+      [], [['abra', 900, 4]], ['Chasse de Abra : terminée ici (650 rencontres) et sur ton compte (900 rencontres)']],
     ['finished here, still open there', [], [fini('ponyta', 'D2', 700, 'F2')],
       [trie({ pokemon: 'ponyta', dex: 'national', methode: 'rencontre', bonus: [], compteur: 800, debut: 'D2' })], [], [],
       [['ponyta', 700, undefined]],
