@@ -12,7 +12,7 @@
 //   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
 //   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
 //   updateHome (accueil) · renderList, annoncerResultats (grille) · majFiltresActifs (filtres) ·
-//   syncSelects (menus) · rangRarete, chargerRarete (rarete) · verrouillePour (donnees-verrous) · majBarreComparaison (partage) · pwRafraichir
+//   syncSelects (menus) · rangRarete, chargerRarete (rarete) · majBoutonBlocages (blocages) · verrouillePour (donnees-verrous) · majBarreComparaison (partage) · pwRafraichir
 //   (pixelmonworld)
 // Entry id → its type ids in slot order (a Map), null until loaded.
 let typesByPokemonId = null;
@@ -347,6 +347,8 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
     chargerLieux().then(() => {
       obtention = { onglet: undefined, source: undefined, table: null };
       redessinerGrille();
+      // The blockers' button waits for the survey it reads.
+      if (typeof majBoutonBlocages === 'function') majBoutonBlocages();
     }, (e) => console.error('Relevé des lieux indisponible :', e));
   }
 

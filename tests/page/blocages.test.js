@@ -57,6 +57,18 @@ test('the button shows for a surveyed game only, once the survey is loaded', asy
   assert.strictEqual(sans.$('blocagesBtn').hidden, true);
 });
 
+test('a game opened before its survey has loaded shows the button once the survey arrives', async () => {
+  const p = await pageSur('gsc', { modules: ['descriptions', 'attaques', 'cobblemon'] });
+  assert.strictEqual(p.$('blocagesBtn').hidden, true, 'no survey yet');
+  const script = p.injectes().find((s) => /donnees-lieux\.js$/.test(s.src));
+  assert.ok(script, 'the dex asked for the survey');
+  p.fournir('lieux');
+  script.dispatchEvent(new p.window.Event('load'));
+  // The survey's promise, then the grid's redraw: the outcome, however long they take.
+  for (let tour = 0; tour < 500 && p.$('blocagesBtn').hidden; tour += 1) await p.attendre(1);
+  assert.strictEqual(p.$('blocagesBtn').hidden, false);
+});
+
 test('Gold and Silver: what is missing per family, what one wishes for, and the sheet a click opens', async () => {
   const p = await pageSur('gsc');
   p.evaluer("bucketFor('gsc').caught.add('abra'); recherches = ['scizor']");
