@@ -1,5 +1,5 @@
-// A message of the page on the command channel: its envelope, the permission tables' verdict,
-// then each argument read as every type a command may declare, required and optional, one key
+// A message of the page on the command channel (its name, a line feed, its arguments): its reading,
+// the permission tables' verdict, then each argument read as every type a command may declare, required and optional, one key
 // at a time and all keys in one reading. What a reading accepts reads back with its own type.
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +46,13 @@ void relire(const hd::ArgumentsLus& lus, std::string_view cle, hd::TypeArgument 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   static const hd::TablesPermissions permissions = hd::construire_permissions();
-  auto lu = hd::lire_enveloppe(std::string_view(reinterpret_cast<const char*>(octets), taille));
+  // The name up to the first line feed, the arguments after it.
+  std::string_view entree(reinterpret_cast<const char*>(octets), taille);
+  std::size_t saut = entree.find('\n');
+  hd::MessageCanal message;
+  message.commande = std::string(entree.substr(0, saut));
+  message.arguments = saut == std::string_view::npos ? std::string() : std::string(entree.substr(saut + 1));
+  auto lu = hd::lire_enveloppe(message);
   auto* enveloppe = std::get_if<hd::Enveloppe>(&lu);
   if (!enveloppe) {
     if (std::get<std::string>(lu).empty()) __builtin_trap();

@@ -6,7 +6,7 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, messageErreur, canalDuCoeur, pendantAttente (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, enChiffres, messageErreur, canalDuCoeur, pendantAttente (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · dresseurConnu (serveur) · chargerApparence (apparence)
 
@@ -16,6 +16,16 @@
   const NOMS_MONTRES = 6;
   // Deeper than this, the page's own copies of the content would run out of stack.
   const PROFONDEUR_MAX = 512;
+  // The core's command channel takes no message longer than 24 MiB: a larger file is refused
+  // before the question, whose "yes" could not be carried out. The arguments' own few bytes aside.
+  const OCTETS_PAR_MO = 1024 * 1024;
+  const LIMITE_MO = 24;
+  const TAILLE_MAX = LIMITE_MO * OCTETS_PAR_MO - 64;
+  // What an adventure of an export holds, and its save as the service keeps it (what the page sends
+  // it): a copy set aside by this computer carries its own bookkeeping besides, never sent.
+  const CLES_D_AVENTURE = ['nom', 'dex', 'historique'];
+  const CLES_DE_SAUVEGARDE = ['version', 'player', 'exportedAt', 'dex', 'captures', 'caught', 'shiny', 'chasses',
+    'chassesFinies', 'objectifs', 'detailsCapture', 'defis', 'recherches'];
   // Releasing the object address at once would cancel the download.
 
   function slugs(valeur, dans) {
@@ -62,8 +72,33 @@
     return false;
   }
 
-  // What the page needs of an imported file, read from its text: the content, or why it cannot be
-  // imported ("illisible", "imbrique"), its format, its export date and what it holds.
+  const estObjetSimple = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
+  function seulement(objet, cles) {
+    const garde = {};
+    for (const cle of cles) if (Object.hasOwn(objet, cle)) garde[cle] = objet[cle];
+    return garde;
+  }
+
+  // A file this computer set aside (its "miseDeCote" says why) goes to the service in the export's
+  // format only: the local copy it holds also says whose it was and how far it was sent.
+  function auFormatDExport(contenu) {
+    if (!Object.hasOwn(contenu, 'miseDeCote')) return null;
+    return {
+      format: contenu.format,
+      ...(typeof contenu.exporteLe === 'string' ? { exporteLe: contenu.exporteLe } : {}),
+      aventures: (Array.isArray(contenu.aventures) ? contenu.aventures : []).map((a) => {
+        if (!estObjetSimple(a)) return a;
+        const aventure = seulement(a, CLES_D_AVENTURE);
+        if (estObjetSimple(aventure.dex)) aventure.dex = seulement(aventure.dex, CLES_DE_SAUVEGARDE);
+        return aventure;
+      }),
+    };
+  }
+
+  // What the page needs of an imported file, read from its text: the content (in the export's
+  // format, "reecrit" when it had to be), or why it cannot be imported ("illisible", "imbrique"),
+  // its format, its export date and what it holds.
   function lireUnExport(texte) {
     let contenu;
     try {
@@ -71,7 +106,7 @@
     } catch (e) {
       return { erreur: e instanceof RangeError ? 'imbrique' : 'illisible' };
     }
-    const objet = contenu && typeof contenu === 'object' && !Array.isArray(contenu);
+    const objet = estObjetSimple(contenu);
     const lu = {
       contenu,
       format: objet && typeof contenu.format === 'string' ? contenu.format : undefined,
@@ -79,16 +114,24 @@
     };
     if (lu.format !== FORMAT_EXPORT) return lu;
     if (tropImbrique(contenu)) return { ...lu, erreur: 'imbrique' };
-    return { ...lu, resume: resumeDuFichier(contenu) };
+    const reduit = auFormatDExport(contenu);
+    if (reduit) Object.assign(lu, { contenu: reduit, reecrit: true });
+    return { ...lu, resume: resumeDuFichier(lu.contenu) };
   }
 
   // In a Worker, this file only reads imported files, so that tens of megabytes are parsed, walked
-  // and counted away from the page's thread; the text goes back, the parsed content stays here.
+  // and counted away from the page's thread. What goes back is the import's arguments, written here
+  // whole, which the page hands to the core as they are; the parsed content stays here.
   if (typeof document === 'undefined') {
     self.onmessage = (e) => {
       const texte = new FileReaderSync().readAsText(e.data);
-      const { contenu, ...lu } = lireUnExport(texte);
-      self.postMessage({ ...lu, texte: lu.erreur ? undefined : texte });
+      const { contenu, reecrit, ...lu } = lireUnExport(texte);
+      if (lu.erreur || !lu.resume) {
+        self.postMessage(lu);
+        return;
+      }
+      const ecrits = `{"contenu":${reecrit ? JSON.stringify(contenu) : texte}}`;
+      self.postMessage({ ...lu, arguments: ecrits, taille: new Blob([ecrits]).size });
     };
     return;
   }
@@ -223,13 +266,23 @@
     return { cle: pluriel(n, un, plusieurs), valeur: n };
   }
 
-  // The text a Worker checked goes as it stands where the channel takes written arguments: parsing
+  // The arguments a Worker wrote go as they stand where the channel takes written arguments: parsing
   // tens of megabytes again and writing them back would hold the page's thread.
   function argumentsDImport(lu) {
     if (lu.contenu !== undefined) return { contenu: lu.contenu };
     const coeur = canalDuCoeur();
-    if (coeur && typeof coeur.ecrits === 'function') return coeur.ecrits(`{"contenu":${lu.texte}}`);
-    return { contenu: JSON.parse(lu.texte) };
+    if (coeur && typeof coeur.ecrits === 'function') return coeur.ecrits(lu.arguments);
+    return JSON.parse(lu.arguments);
+  }
+
+  // Said before anything is read or asked, from the file's size, and again from what would be sent.
+  async function refuserSiTropGros(octets) {
+    if (!(octets > TAILLE_MAX)) return false;
+    ecrire(importEtat, '');
+    await prevenirErreur('Fichier trop volumineux',
+      `Ce fichier pèse ${enChiffres(Number((octets / OCTETS_PAR_MO).toFixed(1)))} Mo : HatcheryDen n'en verse pas `
+      + `plus de ${LIMITE_MO} Mo d'un coup dans ton compte. Rien n'a été envoyé.`);
+    return true;
   }
 
   async function verserLeFichier(args) {
@@ -269,6 +322,7 @@
   async function importerUnFichier(fichier) {
     if (!fichier) return;
     try {
+      if (await refuserSiTropGros(fichier.size)) return;
       ecrire(importEtat, 'Lecture…');
       const lu = await pendantAttente('Lecture du fichier…', lireLeFichier(fichier));
       const { format } = lu;
@@ -304,6 +358,7 @@
         await prevenirErreur('Fichier trop imbriqué', texteTropImbrique());
         return;
       }
+      if (await refuserSiTropGros(lu.taille)) return;
       const { resume } = lu;
       if (resume.aventures === 0) {
         ecrire(importEtat, '');

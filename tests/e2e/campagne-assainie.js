@@ -96,15 +96,16 @@ async function campagnePont(d) {
 const CANAL = `const [total, fin] = [arguments[0], arguments[arguments.length - 1]];
   // Raw texts, as no page script would send them, through the carrier to the core's handler.
   let brut = 0;
-  const poste = { postMessage: (texte) => new Promise((resoudre, rejeter) => {
+  const poste = { postMessage: (nom, corps) => new Promise((resoudre, rejeter) => {
     const id = 'campagne-' + (++brut);
     const ecoute = (e) => {
-      if (typeof e.detail !== 'string' || !e.detail.startsWith(id + '\\n')) return;
+      if (e.lastEventId !== id + '\\n1' && e.lastEventId !== id + '\\n0') return;
       document.removeEventListener('hatcheryden-reponse', ecoute);
-      resoudre(e.detail);
+      resoudre(e.data);
     };
     document.addEventListener('hatcheryden-reponse', ecoute);
-    if (document.dispatchEvent(new CustomEvent('hatcheryden-appel', { detail: id + '\\n' + texte, cancelable: true }))) rejeter('non pris');
+    const appel = new MessageEvent('hatcheryden-appel', { data: corps, lastEventId: id + '\\n' + nom, cancelable: true });
+    if (document.dispatchEvent(appel)) rejeter('non pris');
   }) };
   // The page's own, past the stand-in that keeps the burst's answers from the bridge.
   const invoke = window.__campagneInvoke || window.invoke;
@@ -125,12 +126,14 @@ const CANAL = `const [total, fin] = [arguments[0], arguments[arguments.length - 
     () => invoke('plugin:window|nimporte', {}),
     () => invoke('plugin:event|emit', { event: 'campagne', payload: { n: [1, 'é', null] } }),
     () => invoke('plugin:updater|nimporte', {}),
-    () => poste.postMessage('{"commande":'),
-    () => poste.postMessage('[]'),
-    () => poste.postMessage('{"commande":7}'),
-    () => poste.postMessage('{"commande":"etat","arguments":' + '['.repeat(600) + ']'.repeat(600) + '}'),
-    () => poste.postMessage('{"commande":"etat","arguments":{"x":"\\\\ud800"}}'),
-    () => poste.postMessage(''),
+    () => poste.postMessage('etat', '{"x":'),
+    () => poste.postMessage('etat', '[]'),
+    () => poste.postMessage('etat', 7),
+    () => poste.postMessage('etat', '['.repeat(600) + ']'.repeat(600)),
+    () => poste.postMessage('etat', '{"x":"\\\\ud800"}'),
+    () => poste.postMessage('etat', ''),
+    () => poste.postMessage('etat', '{},"commande":"plugin:app|version"'),
+    () => poste.postMessage('etat', new ArrayBuffer(8)),
   ];
   // What has not settled within a few seconds is named by its rank in the list.
   const enSuspens = new Set();

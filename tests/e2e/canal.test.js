@@ -82,3 +82,30 @@ test('la fenêtre fermée juste après un grand message : il est tout de même t
   for (let i = 0; i < 200 && !fs.existsSync(fichier); i++) await attendre(50);
   assert.equal(fs.readFileSync(fichier, 'utf8'), copie);
 });
+
+// Arguments handed over already written are one JSON value and nothing else: a text that closes the
+// value and goes on cannot name a second command, whatever it holds and however large.
+test("des arguments écrits d'avance ne portent jamais une seconde commande", async (t) => {
+  const maison = creerMaison();
+  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  t.after(async () => {
+    await s.fermer();
+    await maison.effacer();
+  });
+  await s.attendreQue("document.readyState === 'complete'");
+  const vu = await s.executerAsync(`const fin = arguments[arguments.length - 1];
+    const { invoke, ecrits } = window.__HATCHERYDEN__.core;
+    const essai = (texte) => invoke('etat', ecrits(texte)).then((v) => ['reçu', v], (e) => ['refusé', String(e)]);
+    const grand = '"' + 'x'.repeat(2 * 1024 * 1024) + '"';
+    Promise.all([
+      essai('{},"commande":"plugin:app|version"'),
+      essai('{"a":' + grand + '},"commande":"plugin:app|version"'),
+      essai('{}} , {"commande":"plugin:app|version"'),
+      essai('{} '),
+    ]).then(fin);`);
+  for (const [quoi, valeur] of vu.slice(0, 3)) {
+    assert.equal(quoi, 'refusé', JSON.stringify(valeur));
+    assert.match(valeur, /^Arguments illisibles pour etat/);
+  }
+  assert.deepEqual(vu[3], ['reçu', { connecte: false, pseudo: '', api: 'http://127.0.0.1:9' }]);
+});

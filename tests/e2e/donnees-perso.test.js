@@ -106,6 +106,8 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     ['page.json', '<!DOCTYPE html><html></html>', 'Fichier illisible'],
     ['profond.json', `{"format":"curioledger-1","aventures":[${'['.repeat(600)}${']'.repeat(600)}]}`, 'Fichier trop imbriqué'],
     ['autre.json', JSON.stringify({ format: 'autre-2', aventures: [] }), "Ce n'est pas une sauvegarde HatcheryDen"],
+    // Past what the channel carries: said before the question, whose "yes" could not be carried out.
+    ['trop-gros.json', `{"format":"curioledger-1","aventures":[{"nom":"${'n'.repeat(25 * 1024 * 1024)}"}]}`, 'Fichier trop volumineux'],
     ['gros.json', gros, 'Verser ce fichier dans ton compte ?',
       ['20 aventures', '20000 captures', '0 chromatique', '340000 lignes de journal']],
   ];

@@ -288,6 +288,47 @@ test('import: read, summarise, confirm, send, report and reload', async (t) => {
     assert.strictEqual(p.$('importBtn').hasAttribute('aria-disabled'), false);
   });
 
+  await t.test('a file larger than the channel carries is refused before it is read or asked about', async () => {
+    const p = page({ importer: () => ({}) });
+    const gros = p.fichier(JSON.stringify(FICHIER));
+    Object.defineProperty(gros, 'size', { value: 49 * 1024 * 1024 + 300 * 1024 });
+    const fin = p.evaluer('importerUnFichier')(gros);
+    await p.jusqua(() => p.dialogue().ouvert);
+    assert.strictEqual(p.dialogue().titre, 'Fichier trop volumineux');
+    assert.strictEqual(p.dialogue().corps, "Ce fichier pèse 49,3 Mo : HatcheryDen n'en verse pas plus de 24 Mo d'un coup "
+      + "dans ton compte. Rien n'a été envoyé.");
+    assert.strictEqual(p.$('importEtat').textContent, '');
+    p.$('confirmValider').click();
+    await fin;
+    assert.deepStrictEqual(p.noms(), []);
+    assert.strictEqual(p.$('importBtn').hasAttribute('aria-disabled'), false);
+  });
+
+  // A file this computer set aside holds a local copy: whose it was and how far it was sent stay here.
+  await t.test('a set-aside file goes to the service in the export format only', async () => {
+    const copie = {
+      exportedAt: '2026-12-01T10:00:00.000Z', player: 'Sacha', dex: { national: { caught: ['pikachu'], shiny: [] } },
+      caught: ['pikachu'], shiny: [], chasses: [{ id: 'c1' }], chassesFinies: [], objectifs: [], detailsCapture: {},
+      defis: [], recherches: ['mew'],
+      dresseur: 'Sacha', profil: 4, nomProfil: 'Kanto', enLigne: '2026-11-30T10:00:00.000Z', envoiSansReponse: null,
+      enAttente: true, ecriture: 7,
+    };
+    const fichier = { format: 'curioledger-1', exporteLe: '2026-12-01T10:00:01.000Z', miseDeCote: 'changements d’un autre dresseur',
+      aventures: [{ nom: 'Kanto', dex: copie }] };
+    const p = page({ importer: () => ({ aventures: 1, creees: 0, gagnees: 1, journalisees: 0 }) });
+    const fin = p.evaluer('importerUnFichier')(p.fichier(JSON.stringify(fichier)));
+    await p.jusqua(() => p.dialogue().ouvert);
+    const lignes = [...p.document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);
+    assert.deepStrictEqual(lignes, ['1 aventure', '1 capture', '0 chromatique', '0 ligne de journal']);
+    p.$('confirmValider').click();
+    await p.jusqua(() => p.dialogue().titre === "C'est versé");
+    const { dresseur, profil, nomProfil, enLigne, envoiSansReponse, enAttente, ecriture, ...sauvegarde } = copie;
+    assert.deepStrictEqual(nu(p.appels), [{ nom: 'importer', args: { contenu: {
+      format: 'curioledger-1', exporteLe: '2026-12-01T10:00:01.000Z', aventures: [{ nom: 'Kanto', dex: sauvegarde }] } } }]);
+    p.$('confirmValider').click();
+    await fin;
+  });
+
   await t.test('the hidden file field starts it and is emptied after, so the same file imports again', async () => {
     const p = page({ importer: () => ({ gagnees: 0 }) });
     let ouvert = 0;

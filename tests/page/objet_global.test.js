@@ -20,8 +20,9 @@ function ouvrir(repondre, { canal = true, enPlus = [] } = {}) {
     window.webkit = {
       messageHandlers: {
         hatcheryden: {
-          postMessage(texte) {
-            const { commande, arguments: args } = JSON.parse(texte);
+          // [name, arguments' JSON]
+          postMessage([commande, corps]) {
+            const args = JSON.parse(corps);
             envois.push({ commande, args });
             const r = repondre(commande, args);
             return Promise.resolve(typeof r === 'string' ? r : JSON.stringify(r));

@@ -18,7 +18,7 @@ constexpr std::size_t kTailleVolumineuse = 1024 * 1024;
 }  // namespace
 
 struct CanalCommandes::EnAttente {
-  std::string message;  // until read; a message read apart never keeps it here
+  MessageCanal message;  // until read; a message read apart never keeps it here
   std::string fenetre;
   bool contenu_local = false;
   std::shared_ptr<PoigneeReponse> reponse;
@@ -45,11 +45,11 @@ CanalCommandes::CanalCommandes(const ContexteApplication& contexte, Aiguilleur a
 
 CanalCommandes::~CanalCommandes() = default;
 
-void CanalCommandes::recevoir(std::string message, std::string_view fenetre, bool contenu_local,
+void CanalCommandes::recevoir(MessageCanal message, std::string_view fenetre, bool contenu_local,
                               std::function<void(std::string)> repondre) {
   auto reponse = std::make_shared<PoigneeReponse>(
       [repondre = std::move(repondre)](const Reponse& r) { repondre(texte_reponse(r)); });
-  bool volumineux = message.size() > kTailleVolumineuse;
+  bool volumineux = message.arguments.size() > kTailleVolumineuse;
   bool a_part = volumineux && lecture_.ailleurs && lecture_.sur_la_boucle;
   if (!a_part && file_.empty()) {
     return traiter(lire(message), fenetre, contenu_local, std::move(reponse), volumineux);
@@ -85,7 +85,7 @@ void CanalCommandes::recevoir(std::string message, std::string_view fenetre, boo
 }
 
 // A reading that fails leaves nothing behind it waiting.
-std::variant<Enveloppe, std::string> CanalCommandes::lire(const std::string& message) {
+std::variant<Enveloppe, std::string> CanalCommandes::lire(const MessageCanal& message) {
   try {
     return lire_enveloppe(message);
   } catch (const std::exception& e) {

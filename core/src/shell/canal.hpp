@@ -42,8 +42,16 @@ struct Enveloppe {
 // restart (shell/commandes_coquille.cpp). Each row reads and checks its own arguments.
 std::vector<LigneCommande> lignes_coquille(const Configuration& configuration, const ServicesCoquille& services);
 
-// The page's message: {"commande": text, "arguments": value}. A text on failure.
-std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets);
+// One message of the page: the command's name, and its arguments as one JSON value written apart
+// from it (the page never joins them, so a large text crosses as it stands).
+struct MessageCanal {
+  std::string commande;
+  std::string arguments;
+  bool lisible = true;  // false: the page's message had not this shape
+};
+
+// The message read: its name and its parsed arguments. A text on failure.
+std::variant<Enveloppe, std::string> lire_enveloppe(const MessageCanal& message);
 
 // The answer as the page's script reads it: {"ok": bool, "valeur": value}.
 std::string texte_reponse(const Reponse& reponse);
@@ -64,7 +72,7 @@ class CanalCommandes {
   // On the event-loop thread. `repondre` gets the answer's text once, from any thread.
   // Messages are dispatched in the order they came: one that is read apart holds those behind it
   // on the loop until it is dispatched, so an older save never lands after a newer one.
-  void recevoir(std::string message, std::string_view fenetre, bool contenu_local,
+  void recevoir(MessageCanal message, std::string_view fenetre, bool contenu_local,
                 std::function<void(std::string)> repondre);
 
   // Messages received and not yet dispatched, being read apart or behind one that is.
@@ -73,7 +81,7 @@ class CanalCommandes {
  private:
   struct EnAttente;
 
-  static std::variant<Enveloppe, std::string> lire(const std::string& message);
+  static std::variant<Enveloppe, std::string> lire(const MessageCanal& message);
   void traiter(std::variant<Enveloppe, std::string> lu, std::string_view fenetre, bool contenu_local,
                std::shared_ptr<PoigneeReponse> reponse, bool volumineux);
   void avancer();

@@ -11,6 +11,9 @@
 namespace hd {
 namespace {
 
+// A message as the carrier posts it: the name, and the arguments' JSON apart.
+MessageCanal m(std::string commande, std::string arguments = "{}") { return {std::move(commande), std::move(arguments)}; }
+
 struct Banc {
   ContexteApplication contexte = construire_contexte(MagasinPage(TablesPage{}));
   std::vector<AppelCommande> appels;  // kept by the fake dispatcher
@@ -49,15 +52,16 @@ struct Banc {
   }
 
   // The answer as the page gets it; empty when none came.
-  std::vector<Json> envoyer(std::string_view message, bool local = true, std::string fenetre = "main") {
+  std::vector<Json> envoyer(MessageCanal message, bool local = true, std::string fenetre = "main") {
     auto recues = std::make_shared<std::vector<Json>>();
-    canal->recevoir(std::string(message), fenetre, local, [recues](std::string t) { recues->push_back(Json::parse(t)); });
+    canal->recevoir(std::move(message), fenetre, local, [recues](std::string t) { recues->push_back(Json::parse(t)); });
     return *recues;
   }
 
-  Json un(std::string_view message, bool local = true, std::string fenetre = "main") {
-    auto r = envoyer(message, local, fenetre);
-    EXPECT_EQ(r.size(), 1u) << message;
+  Json un(MessageCanal message, bool local = true, std::string fenetre = "main") {
+    std::string nom = message.commande;
+    auto r = envoyer(std::move(message), local, fenetre);
+    EXPECT_EQ(r.size(), 1u) << nom;
     return r.empty() ? Json() : r[0];
   }
 };
@@ -68,7 +72,7 @@ Json ko(std::string t) { return Json{{"ok", false}, {"valeur", std::move(t)}}; }
 TEST(Canal, CommandesDuProgrammeVersLAiguilleur) {
   Banc b;
   auto recues = std::make_shared<std::vector<std::string>>();
-  b.canal->recevoir(R"({"commande":"lire_dex","arguments":{"profil":2}})", "main", true,
+  b.canal->recevoir(m("lire_dex", R"({"profil":2})"), "main", true,
                     [recues](std::string t) { recues->push_back(t); });
   ASSERT_EQ(b.appels.size(), 1u);
   EXPECT_EQ(b.appels[0].nom, "lire_dex");
@@ -83,7 +87,7 @@ TEST(Canal, CommandesDuProgrammeVersLAiguilleur) {
   EXPECT_EQ(Json::parse((*recues)[0]), ok({1, 2}));
 
   // A call dropped unanswered still reaches the page.
-  auto perdues = b.envoyer(R"({"commande":"etat"})");
+  auto perdues = b.envoyer(m("etat"));
   EXPECT_TRUE(perdues.empty());
   b.appels.clear();
 }
@@ -92,39 +96,44 @@ TEST(Canal, RefusEtMessagesIllisibles) {
   Banc b;
   struct Cas {
     const char* nom;
-    std::string message;
+    MessageCanal message;
     bool local;
     Json attendu;
   };
   const Cas cas[] = {
-      {"nom inconnu", R"({"commande":"Etat"})", true, ko(texte_commande_inconnue("Etat"))},
-      {"nom vide", R"({"commande":""})", true, ko(texte_commande_inconnue(""))},
-      {"sortie refusée", R"({"commande":"plugin:process|exit","arguments":{"code":0}})", true,
+      {"nom inconnu", m("Etat"), true, ko(texte_commande_inconnue("Etat"))},
+      {"nom vide", m(""), true, ko(texte_commande_inconnue(""))},
+      {"sortie refusée", m("plugin:process|exit", R"({"code":0})"), true,
        ko("Command plugin:process|exit not allowed by ACL")},
-      {"raccourci refusé", R"({"commande":"plugin:global-shortcut|register"})", true,
+      {"raccourci refusé", m("plugin:global-shortcut|register"), true,
        ko("Command plugin:global-shortcut|register not allowed by ACL")},
-      {"service absent", R"({"commande":"plugin:opener|open_url"})", true,
+      {"service absent", m("plugin:opener|open_url"), true,
        ko("Command plugin:opener|open_url not allowed by ACL")},
-      {"contenu distant", R"({"commande":"etat"})", false, ko("Command etat not allowed by ACL")},
-      {"pas du JSON", "{commande", true, ko("Message illisible du canal de commandes.")},
-      {"pas un objet", "[1]", true, ko("Message du canal de commandes sans objet.")},
-      {"nom absent", R"({"arguments":{}})", true, ko("Message du canal de commandes sans nom de commande.")},
-      {"nom non texte", R"({"commande":3})", true, ko("Message du canal de commandes sans nom de commande.")},
-      {"trop long", R"({"commande":"etat","arguments":{"x":")" + std::string(24 * 1024 * 1024, 'a') + R"("}})", true,
+      {"contenu distant", m("etat"), false, ko("Command etat not allowed by ACL")},
+      {"pas du JSON", m("etat", "{commande"), true, ko("Arguments illisibles pour etat.")},
+      {"arguments vides", m("etat", ""), true, ko("Arguments illisibles pour etat.")},
+      // A value, then more: never a second name, whatever follows.
+      {"une valeur puis une autre", m("etat", R"({},"commande":"plugin:app|version")"), true,
+       ko("Arguments illisibles pour etat.")},
+      {"deux objets", m("etat", R"({} {"commande":"plugin:app|version"})"), true, ko("Arguments illisibles pour etat.")},
+      {"pas de cette forme", MessageCanal{"etat", "{}", false}, true, ko("Message illisible du canal de commandes.")},
+      {"trop long", m("etat", R"({"x":")" + std::string(24 * 1024 * 1024, 'a') + R"("})"), true,
        ko("Message trop long pour le canal de commandes.")},
-      {"100 000 niveaux", R"({"commande":"importer","arguments":{"contenu":)" + std::string(100000, '[') +
-                              std::string(100000, ']') + "}}",
+      {"100 000 niveaux", m("importer", R"({"contenu":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
        true, ko("Message du canal de commandes trop imbriqué (plus de 512 niveaux).")},
   };
   for (const auto& c : cas) EXPECT_EQ(b.un(c.message, c.local), c.attendu) << c.nom;
   EXPECT_TRUE(b.appels.empty());
   // Deep, but within the limit: read and passed on.
   std::string profond = std::string(500, '[') + std::string(500, ']');
-  EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"e","payload":)" + profond + "}}"), ok(nullptr));
+  EXPECT_EQ(b.un(m("plugin:event|emit", R"({"event":"e","payload":)" + profond + "}")), ok(nullptr));
+  // One value with blanks around it, and null for no arguments.
+  EXPECT_EQ(b.un(m("plugin:app|version", " {} \n")), ok("0.47.0"));
+  EXPECT_EQ(b.un(m("plugin:app|version", "null")), ok("0.47.0"));
   // Half an emoji, as JSON.stringify writes it, is read as U+FFFD rather than refusing the message.
-  EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"e","payload":"x\ud83d"}})"), ok(nullptr));
+  EXPECT_EQ(b.un(m("plugin:event|emit", R"({"event":"e","payload":"x\ud83d"})")), ok(nullptr));
   EXPECT_EQ(b.redemarrages, 0);
-  EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})", true, "second"),
+  EXPECT_EQ(b.un(m("plugin:app|version"), true, "second"),
             ko("Command plugin:app|version not allowed by ACL"));
 }
 
@@ -152,7 +161,7 @@ struct BancAPart : Banc {
     appels.clear();
   }
 
-  void envoyer_note(std::string message, std::string nom) {
+  void envoyer_note(MessageCanal message, std::string nom) {
     canal->recevoir(std::move(message), "main", true, [this, nom](std::string t) {
       journal.push_back(nom + " " + Json::parse(t).at("valeur").get<std::string>());
     });
@@ -162,9 +171,9 @@ struct BancAPart : Banc {
     for (const auto& a : appels) noms.push_back(a.nom + (a.arguments.contains("n") ? a.arguments["n"].dump() : ""));
     return noms;
   }
-  static std::string gros(int n, std::string_view fin = "}}") {
-    return R"({"commande":"lire_dex","arguments":{"n":)" + std::to_string(n) + R"(,"x":")" +
-           std::string(1024 * 1024 + 1, 'a') + '"' + std::string(fin);
+  static MessageCanal gros(int n, std::string_view fin = "}") {
+    return m("lire_dex", R"({"n":)" + std::to_string(n) + R"(,"x":")" + std::string(1024 * 1024 + 1, 'a') + '"' +
+                             std::string(fin));
   }
   static void jouer(std::vector<std::function<void()>>& taches, std::size_t i) {
     auto t = std::move(taches.at(i));
@@ -178,7 +187,7 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     // A large save, then a small one: the small one waits for the large one, read apart.
     BancAPart b;
     b.envoyer_note(BancAPart::gros(1), "gros");
-    b.envoyer_note(R"({"commande":"lire_dex","arguments":{"n":2}})", "petit");
+    b.envoyer_note(m("lire_dex", R"({"n":2})"), "petit");
     EXPECT_TRUE(b.appels.empty());
     ASSERT_EQ(b.lectures.size(), 1u);
     BancAPart::jouer(b.lectures, 0);
@@ -189,7 +198,7 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     EXPECT_TRUE(b.appels[0].volumineux);
     EXPECT_FALSE(b.appels[1].volumineux);
     // The queue is empty again: a small message goes at once.
-    b.envoyer_note(R"({"commande":"etat"})", "etat");
+    b.envoyer_note(m("etat"), "etat");
     EXPECT_EQ(b.appels.size(), 3u);
   }
   {
@@ -197,8 +206,8 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     // refused one between them: answered and dispatched as they came.
     BancAPart b;
     b.envoyer_note(BancAPart::gros(1), "a");
-    b.envoyer_note(BancAPart::gros(9, "}"), "coupe");
-    b.envoyer_note(R"({"commande":"plugin:process|exit"})", "sortie");
+    b.envoyer_note(BancAPart::gros(9, ""), "coupe");
+    b.envoyer_note(m("plugin:process|exit"), "sortie");
     b.envoyer_note(BancAPart::gros(3), "c");
     ASSERT_EQ(b.lectures.size(), 3u);
     for (std::size_t i : {2u, 1u, 0u}) BancAPart::jouer(b.lectures, i);
@@ -208,7 +217,7 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     EXPECT_TRUE(b.journal.empty());
     BancAPart::jouer(b.retours, 2);  // a's: all four go
     EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex3"}));
-    EXPECT_EQ(b.journal, (V{"coupe Message illisible du canal de commandes.",
+    EXPECT_EQ(b.journal, (V{"coupe Arguments illisibles pour lire_dex.",
                             "sortie Command plugin:process|exit not allowed by ACL"}));
   }
   {
@@ -217,7 +226,7 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     b.envoyer_note(BancAPart::gros(1), "a");
     b.sans_fil = true;
     b.envoyer_note(BancAPart::gros(2), "b");
-    b.envoyer_note(R"({"commande":"lire_dex","arguments":{"n":3}})", "c");
+    b.envoyer_note(m("lire_dex", R"({"n":3})"), "c");
     EXPECT_TRUE(b.appels.empty());
     BancAPart::jouer(b.lectures, 0);
     BancAPart::jouer(b.retours, 0);
@@ -229,7 +238,7 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     BancAPart b;
     b.queue_puis_echoue = true;
     b.envoyer_note(BancAPart::gros(1), "a");
-    b.envoyer_note(R"({"commande":"lire_dex","arguments":{"n":2}})", "b");
+    b.envoyer_note(m("lire_dex", R"({"n":2})"), "b");
     EXPECT_EQ(b.distribuees(), (V{"lire_dex1", "lire_dex2"}));
     BancAPart::jouer(b.lectures, 0);
     EXPECT_TRUE(b.retours.empty());
@@ -240,7 +249,7 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
     // answered rather than left hanging.
     BancAPart b;
     b.envoyer_note(BancAPart::gros(1), "a");
-    b.envoyer_note(R"({"commande":"etat"})", "etat");
+    b.envoyer_note(m("etat"), "etat");
     BancAPart::jouer(b.lectures, 0);
     b.canal.reset();
     EXPECT_EQ(b.journal, (V{"etat commande terminée sans réponse"}));
@@ -252,34 +261,34 @@ TEST(Canal, UnGrosMessageLuAPartGardeLOrdre) {
 
 TEST(Canal, ServicesDeLaCoquille) {
   Banc b;
-  EXPECT_EQ(b.un(R"({"commande":"plugin:app|version"})"), ok("0.47.0"));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:window|title"})"), ok("HatcheryDen"));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:window|is_enabled"})"),
+  EXPECT_EQ(b.un(m("plugin:app|version")), ok("0.47.0"));
+  EXPECT_EQ(b.un(m("plugin:window|title")), ok("HatcheryDen"));
+  EXPECT_EQ(b.un(m("plugin:window|is_enabled")),
             ko("Commande non prise en charge par HatcheryDen : plugin:window|is_enabled"));
 
-  EXPECT_EQ(b.un(R"({"commande":"plugin:event|listen","arguments":{"event":"chasse-pas"}})"), ok(1));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:event|listen","arguments":{"event":"chasse-pas"}})"), ok(2));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:event|listen","arguments":{}})"),
+  EXPECT_EQ(b.un(m("plugin:event|listen", R"({"event":"chasse-pas"})")), ok(1));
+  EXPECT_EQ(b.un(m("plugin:event|listen", R"({"event":"chasse-pas"})")), ok(2));
+  EXPECT_EQ(b.un(m("plugin:event|listen", R"({})")),
             ko("Arguments invalides pour plugin:event|listen : « event » doit être un texte."));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:event|emit","arguments":{"event":"essai","payload":{"a":1}}})"), ok(nullptr));
+  EXPECT_EQ(b.un(m("plugin:event|emit", R"({"event":"essai","payload":{"a":1}})")), ok(nullptr));
   EXPECT_EQ(b.evenements, (std::vector<std::pair<std::string, Json>>{{"essai", Json{{"a", 1}}}}));
 
-  EXPECT_EQ(b.un(R"({"commande":"plugin:notification|request_permission"})"), ok("granted"));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:notification|notify","arguments":{"options":{"title":"Ami","body":"salut"}}})"),
+  EXPECT_EQ(b.un(m("plugin:notification|request_permission")), ok("granted"));
+  EXPECT_EQ(b.un(m("plugin:notification|notify", R"({"options":{"title":"Ami","body":"salut"}})")),
             ok(nullptr));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:notification|notify","arguments":{"options":{"body":"x"}}})"),
+  EXPECT_EQ(b.un(m("plugin:notification|notify", R"({"options":{"body":"x"}})")),
             ko("Arguments invalides pour plugin:notification|notify : « options.title » doit être un texte."));
   EXPECT_EQ(b.notifications, std::vector<std::string>{"Ami|salut"});
 
-  EXPECT_EQ(b.un(R"({"commande":"plugin:process|restart"})"), ko("Impossible de redémarrer HatcheryDen : exec refusé"));
+  EXPECT_EQ(b.un(m("plugin:process|restart")), ko("Impossible de redémarrer HatcheryDen : exec refusé"));
   EXPECT_EQ(b.redemarrages, 1);
-  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ko("Le service de mise à jour n'est pas disponible."));
+  EXPECT_EQ(b.un(m("plugin:updater|check")), ko("Le service de mise à jour n'est pas disponible."));
 
   b.services.updater = {{"plugin:updater|check", Route::synchrone, {}, {},
                          [](const AppelLu& a) { return Reponse::succes(a.nom()); }}};
   b.construire();
-  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|check"})"), ok("plugin:updater|check"));
-  EXPECT_EQ(b.un(R"({"commande":"plugin:updater|install"})"),
+  EXPECT_EQ(b.un(m("plugin:updater|check")), ok("plugin:updater|check"));
+  EXPECT_EQ(b.un(m("plugin:updater|install")),
             ko("Commande non prise en charge par HatcheryDen : plugin:updater|install"));
 }
 

@@ -12,24 +12,23 @@ constexpr std::size_t kTailleMaxMessage = 24 * 1024 * 1024;
 
 }  // namespace
 
-std::variant<Enveloppe, std::string> lire_enveloppe(std::string_view octets) {
-  if (octets.size() > kTailleMaxMessage) return std::string("Message trop long pour le canal de commandes.");
+std::variant<Enveloppe, std::string> lire_enveloppe(const MessageCanal& message) {
+  if (!message.lisible) return std::string("Message illisible du canal de commandes.");
+  const std::string_view octets = message.arguments;
+  if (octets.size() + message.commande.size() > kTailleMaxMessage) {
+    return std::string("Message trop long pour le canal de commandes.");
+  }
   if (json_trop_imbrique(octets)) {
     return std::string("Message du canal de commandes trop imbriqué (plus de 512 niveaux).");
   }
   // Half an emoji in an imported file must not refuse the whole message.
   auto repare = sans_surrogats_isoles(octets);
-  Json message = Json::parse(repare ? std::string_view(*repare) : octets, nullptr, false);
-  if (message.is_discarded()) return std::string("Message illisible du canal de commandes.");
-  if (!message.is_object()) return std::string("Message du canal de commandes sans objet.");
-  auto nom = message.find("commande");
-  if (nom == message.end() || !nom->is_string()) {
-    return std::string("Message du canal de commandes sans nom de commande.");
-  }
-  Enveloppe enveloppe{nom->get<std::string>()};
-  if (auto args = message.find("arguments"); args != message.end() && !args->is_null()) {
-    enveloppe.arguments = std::move(*args);
-  }
+  // One value and nothing after it: arguments written ahead by the page can never carry a second
+  // name, the name travels apart.
+  Json arguments = Json::parse(repare ? std::string_view(*repare) : octets, nullptr, false);
+  if (arguments.is_discarded()) return "Arguments illisibles pour " + message.commande + ".";
+  Enveloppe enveloppe{message.commande};
+  if (!arguments.is_null()) enveloppe.arguments = std::move(arguments);
   return enveloppe;
 }
 

@@ -203,6 +203,25 @@ void rendre_resultat(JSCValue* valeur, gpointer d) {
   (*rappel)(std::move(json));
 }
 
+// The carrier posts [name, arguments' JSON]: two texts, the second never joined to the first, so
+// that a large one crosses as the page holds it.
+MessageCanal message_du_canal(JSCValue* valeur) {
+  auto texte = [](JSCValue* v, std::string& dans) {
+    if (!jsc_value_is_string(v)) return false;
+    char* brut = jsc_value_to_string(v);
+    dans = brut;
+    g_free(brut);
+    return true;
+  };
+  MessageCanal message;
+  message.lisible = false;
+  if (!jsc_value_is_array(valeur)) return message;
+  Objet<JSCValue> nom(jsc_value_object_get_property_at_index(valeur, 0));
+  Objet<JSCValue> arguments(jsc_value_object_get_property_at_index(valeur, 1));
+  message.lisible = texte(nom.get(), message.commande) && texte(arguments.get(), message.arguments);
+  return message;
+}
+
 class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this<MoteurGtk> {
  public:
   MoteurGtk(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)
@@ -622,14 +641,8 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
     std::uint64_t id = prochaine_reponse_++;
     reponses_.emplace(id, ReponseEnAttente(reponse));
     bool local = vue_ && sur_l_origine(webkit_web_view_get_uri(vue_));
-    std::string texte;
-    if (jsc_value_is_string(valeur)) {
-      char* brut = jsc_value_to_string(valeur);
-      texte = brut;
-      g_free(brut);
-    }
     std::weak_ptr<MoteurGtk> faible = shared_from_this();
-    canal_->recevoir(std::move(texte), label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
+    canal_->recevoir(message_du_canal(valeur), label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
       // A command answered on the loop's thread (the synchronous ones) is answered at once.
       if (std::this_thread::get_id() == boucle) {
         if (auto moteur = faible.lock()) moteur->repondre(id, reponse);

@@ -4,24 +4,25 @@
   if (window.__HATCHERYDEN__) return;
 
   // The core's handler is reachable only from a script world of the top frame (canal-isole.js),
-  // through this document: a message of any other frame never gets there.
+  // through this document: a message of any other frame never gets there. A call crosses to the other world as primitives, which pass as they stand: its number and name
+  // in one short text, its arguments' text apart, never joined to them.
   const enAttente = new Map();
   let dernier = 0;
   document.addEventListener('hatcheryden-reponse', (e) => {
-    const detail = typeof e.detail === 'string' ? e.detail : '';
-    const saut = detail.indexOf('\n');
-    const attente = saut < 0 ? undefined : enAttente.get(detail.slice(0, saut));
+    const tete = typeof e.lastEventId === 'string' ? e.lastEventId : '';
+    const saut = tete.indexOf('\n');
+    const attente = saut < 0 ? undefined : enAttente.get(tete.slice(0, saut));
     if (!attente) return;
-    enAttente.delete(detail.slice(0, saut));
-    if (detail[saut + 1] === '1') attente.resoudre(detail.slice(saut + 2));
-    else attente.rejeter(detail.slice(saut + 2));
+    enAttente.delete(tete.slice(0, saut));
+    if (tete.slice(saut + 1) === '1') attente.resoudre(e.data);
+    else attente.rejeter(e.data);
   });
 
-  function poster(texte) {
+  function poster(commande, corps) {
     return new Promise((resoudre, rejeter) => {
       const id = String(++dernier);
       enAttente.set(id, { resoudre, rejeter });
-      const appel = new CustomEvent('hatcheryden-appel', { detail: id + '\n' + texte, cancelable: true });
+      const appel = new MessageEvent('hatcheryden-appel', { data: corps, lastEventId: id + '\n' + commande, cancelable: true });
       // Taken only when the other world heard it.
       if (document.dispatchEvent(appel)) {
         enAttente.delete(id);
@@ -30,8 +31,9 @@
     });
   }
 
-  // Arguments the caller holds already written, as one JSON value it has checked (an imported file,
-  // parsed in a Worker): sent as they stand, rather than parsed and written again on the page's thread.
+  // Arguments the caller holds already written, as one JSON value (an imported file, parsed in a
+  // Worker): sent as they stand rather than parsed and written again on the page's thread. The core
+  // reads them as one value and nothing more.
   const ECRITS = Symbol('arguments écrits');
   function ecrits(texte) {
     return Object.freeze({ [ECRITS]: String(texte) });
@@ -39,15 +41,15 @@
 
   // Rejects with the core's bare failure text, as the page compares it ("SESSION_INVALIDE").
   function invoke(commande, args) {
-    let enveloppe;
+    let corps;
     try {
-      enveloppe = args !== null && typeof args === 'object' && Object.hasOwn(args, ECRITS)
-        ? '{"commande":' + JSON.stringify(String(commande)) + ',"arguments":' + args[ECRITS] + '}'
-        : JSON.stringify({ commande: String(commande), arguments: args === undefined ? {} : args });
+      corps = args !== null && typeof args === 'object' && Object.hasOwn(args, ECRITS)
+        ? args[ECRITS]
+        : JSON.stringify(args === undefined ? {} : args) ?? '{}';
     } catch (e) {
       return Promise.reject('Arguments invalides pour ' + commande + ' : ' + e.message);
     }
-    return poster(enveloppe).then(
+    return poster(String(commande), corps).then(
       (texte) => {
         let reponse;
         try {

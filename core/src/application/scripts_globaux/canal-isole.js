@@ -6,22 +6,24 @@
   const gestionnaires = window.webkit && window.webkit.messageHandlers;
   const poste = gestionnaires && gestionnaires.hatcheryden;
   if (!poste) return;
-  // detail: "<id>\n<message>"; the answer: "<id>\n" then "1" and the text, or "0" and the failure.
+  // lastEventId: "<id>\n<command>", data: its arguments; the answer: lastEventId "<id>\n1" and the
+  // text, or "<id>\n0" and the failure. The arguments go on untouched, however large.
   document.addEventListener('hatcheryden-appel', (e) => {
-    const detail = e.detail;
-    const saut = typeof detail === 'string' ? detail.indexOf('\n') : -1;
-    if (saut < 0) return;
+    const tete = e.lastEventId;
+    const corps = e.data;
+    const saut = typeof tete === 'string' ? tete.indexOf('\n') : -1;
+    if (saut < 0 || typeof corps !== 'string') return;
     e.preventDefault();
-    const id = detail.slice(0, saut);
-    const repondre = (reponse) => document.dispatchEvent(new CustomEvent('hatcheryden-reponse', { detail: id + '\n' + reponse }));
+    const id = tete.slice(0, saut);
+    const repondre = (issue, texte) => document.dispatchEvent(new MessageEvent('hatcheryden-reponse', { data: texte, lastEventId: id + '\n' + issue }));
     let envoi;
     try {
-      envoi = Promise.resolve(poste.postMessage(detail.slice(saut + 1)));
+      envoi = Promise.resolve(poste.postMessage([tete.slice(saut + 1), corps]));
     } catch (erreur) {
       envoi = Promise.reject(erreur);
     }
     envoi.then(
-      (texte) => repondre('1' + String(texte)),
-      (erreur) => repondre('0' + (erreur && erreur.message ? erreur.message : String(erreur))));
+      (texte) => repondre('1', String(texte)),
+      (erreur) => repondre('0', erreur && erreur.message ? erreur.message : String(erreur)));
   });
 })();
