@@ -61,13 +61,24 @@
   }
 
   // Walked with a stack of its own: a recursive walk would fail just as the copies do.
+  // Two stacks side by side, and arrays walked by index: a file of 20 MB holds hundreds of thousands
+  // of objects, and a pair allocated for each doubled the time of the whole reading.
   function tropImbrique(valeur) {
-    const aVoir = [[valeur, 1]];
+    const aVoir = [valeur];
+    const profondeurs = [1];
     while (aVoir.length > 0) {
-      const [v, profondeur] = aVoir.pop();
+      const v = aVoir.pop();
+      const profondeur = profondeurs.pop();
       if (!v || typeof v !== 'object') continue;
       if (profondeur > PROFONDEUR_MAX) return true;
-      for (const enfant of Object.values(v)) if (enfant && typeof enfant === 'object') aVoir.push([enfant, profondeur + 1]);
+      const enfants = Array.isArray(v) ? v : Object.values(v);
+      for (let i = 0; i < enfants.length; i++) {
+        const enfant = enfants[i];
+        if (enfant && typeof enfant === 'object') {
+          aVoir.push(enfant);
+          profondeurs.push(profondeur + 1);
+        }
+      }
     }
     return false;
   }
@@ -119,19 +130,42 @@
     return { ...lu, resume: resumeDuFichier(lu.contenu) };
   }
 
-  // In a Worker, this file only reads imported files, so that tens of megabytes are parsed, walked
-  // and counted away from the page's thread. What goes back is the import's arguments, written here
-  // whole, which the page hands to the core as they are; the parsed content stays here.
+  // The file's text as the page's own reading decodes it (File API): UTF-8, or UTF-16 by its byte
+  // order mark, the mark left out.
+  function texteDuFichier(fichier) {
+    const octets = new Uint8Array(new FileReaderSync().readAsArrayBuffer(fichier));
+    const [a, b] = octets;
+    const codage = a === 0xff && b === 0xfe ? 'utf-16le' : a === 0xfe && b === 0xff ? 'utf-16be' : 'utf-8';
+    return new TextDecoder(codage).decode(octets);
+  }
+
+  // What the text weighs in UTF-8, as the core counts it. A file of a third of the bound needs no
+  // count: no decoding can triple its size.
+  function tailleEcrite(texte, fichier) {
+    if (fichier.size <= TAILLE_MAX / 3) return fichier.size;
+    let n = texte.length;
+    for (let i = 0; i < texte.length; i++) {
+      const c = texte.charCodeAt(i);
+      if (c >= 0x80) n += c < 0x800 || (c >= 0xd800 && c < 0xe000) ? 1 : 2;
+    }
+    return n;
+  }
+
+  // In a Worker, this file only reads imported files, so that tens of megabytes are decoded, parsed,
+  // walked and counted away from the page's thread. What it says of the file goes back first, for
+  // the question; then the import's arguments, written here whole, which the page hands to the
+  // core as they are. The parsed content stays here.
   if (typeof document === 'undefined') {
     self.onmessage = (e) => {
-      const texte = new FileReaderSync().readAsText(e.data);
+      const texte = texteDuFichier(e.data);
       const { contenu, reecrit, ...lu } = lireUnExport(texte);
       if (lu.erreur || !lu.resume) {
         self.postMessage(lu);
         return;
       }
-      const ecrits = `{"contenu":${reecrit ? JSON.stringify(contenu) : texte}}`;
-      self.postMessage({ ...lu, arguments: ecrits, taille: new Blob([ecrits]).size });
+      const ecrits = reecrit ? JSON.stringify(contenu) : texte;
+      self.postMessage({ ...lu, taille: tailleEcrite(ecrits, e.data) + '{"contenu":}'.length });
+      self.postMessage({ arguments: `{"contenu":${ecrits}}` });
     };
     return;
   }
@@ -209,7 +243,8 @@
   }
 
   // Read by a Worker where the engine has them, else here: what lireUnExport says of the file, with
-  // its text to send (from a Worker) or its content.
+  // its content (read here) or, from a Worker, the promise of the import's written arguments, which
+  // come after it, and `liberer` to let the Worker go.
   function lireLeFichier(fichier) {
     const ici = () => lireTexte(fichier).then(lireUnExport, () => ({ erreur: 'illisible' }));
     if (typeof Worker !== 'function') return ici();
@@ -221,15 +256,30 @@
         resoudre(ici());
         return;
       }
+      let lu = null;
+      let recevoirLesArguments;
+      let perdreLesArguments;
+      const ecrits = new Promise((r, e) => {
+        recevoirLesArguments = r;
+        perdreLesArguments = e;
+      });
+      ecrits.catch(() => {});
       lecteur.onmessage = (e) => {
+        if (lu === null) {
+          lu = e.data;
+          if (lu.erreur || !lu.resume) lecteur.terminate();
+          resoudre({ ...lu, arguments: ecrits, liberer: () => lecteur.terminate() });
+          return;
+        }
         lecteur.terminate();
-        resoudre(e.data);
+        recevoirLesArguments(e.data.arguments);
       };
       // A Worker that cannot start or read the file: read here, where a failure has its own text.
       lecteur.onerror = (e) => {
         e.preventDefault();
         lecteur.terminate();
-        resoudre(ici());
+        if (lu === null) resoudre(ici());
+        else perdreLesArguments('Le fichier n’a pas pu être préparé pour l’envoi. Réessaie, ou ferme d’autres programmes pour libérer de la mémoire.');
       };
       lecteur.postMessage(fichier);
     });
@@ -268,11 +318,12 @@
 
   // The arguments a Worker wrote go as they stand where the channel takes written arguments: parsing
   // tens of megabytes again and writing them back would hold the page's thread.
-  function argumentsDImport(lu) {
+  async function argumentsDImport(lu) {
     if (lu.contenu !== undefined) return { contenu: lu.contenu };
+    const texte = await lu.arguments;
     const coeur = canalDuCoeur();
-    if (coeur && typeof coeur.ecrits === 'function') return coeur.ecrits(lu.arguments);
-    return JSON.parse(lu.arguments);
+    if (coeur && typeof coeur.ecrits === 'function') return coeur.ecrits(texte);
+    return JSON.parse(texte);
   }
 
   // Said before anything is read or asked, from the file's size, and again from what would be sent.
@@ -285,11 +336,13 @@
     return true;
   }
 
+  // `args` may still be on its way from the Worker.
   async function verserLeFichier(args) {
     occuper(importBtn);
     ecrire(importEtat, 'Import en cours…');
     try {
-      const rapport = (await pendantAttente('Import du fichier dans ton compte…', invoke('importer', args))) ?? {};
+      const rapport = (await pendantAttente('Import du fichier dans ton compte…',
+        Promise.resolve(args).then((a) => invoke('importer', a)))) ?? {};
       const gagnees = nombre(rapport.gagnees);
       const journal = nombre(rapport.journalisees);
       ecrire(importEtat, `${gagnees} ${pluriel(gagnees, 'capture ajoutée', 'captures ajoutées')}, `
@@ -321,10 +374,11 @@
 
   async function importerUnFichier(fichier) {
     if (!fichier) return;
+    let lu = null;
     try {
       if (await refuserSiTropGros(fichier.size)) return;
       ecrire(importEtat, 'Lecture…');
-      const lu = await pendantAttente('Lecture du fichier…', lireLeFichier(fichier));
+      lu = await pendantAttente('Lecture du fichier…', lireLeFichier(fichier));
       const { format } = lu;
       // The file is not JSON, or too deep for the engine to parse: said before its format.
       if (lu.erreur && format !== FORMAT_EXPORT) {
@@ -383,6 +437,7 @@
       }
       await verserLeFichier(argumentsDImport(lu));
     } finally {
+      if (lu && typeof lu.liberer === 'function') lu.liberer();
       // Choosing the same file again must start a new import.
       occuper(importBtn, false);
       if (importFichier) importFichier.value = '';

@@ -142,4 +142,20 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     }
     await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
   }
+  // A byte order mark, UTF-8 or UTF-16, reads as the page's own reading of the file always did.
+  const petit = JSON.stringify({ format: 'curioledger-1', aventures: [{ nom: 'Kanto é', dex: { caught: ['pikachu'] } }] });
+  const marques = [['bom-utf8.json', Buffer.from('\ufeff' + petit, 'utf8')],
+    ['utf16le.json', Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(petit, 'utf16le')])],
+    ['utf16be.json', Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(petit, 'utf16le').swap16()])]];
+  for (const [nom, octets] of marques) {
+    const chemin = path.join(maison.racine, nom);
+    fs.writeFileSync(chemin, octets);
+    await s.executer("document.getElementById('importFichier').value = ''; return null;");
+    await s.envoyerTouches(await s.element('#importFichier'), chemin);
+    await s.attendreQue(`document.getElementById('confirmOverlay').style.display === 'flex'
+      && document.getElementById('confirmTitre').textContent === 'Verser ce fichier dans ton compte ?'`);
+    assert.match(await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;"), /Aventures : Kanto é\.$/, nom);
+    await s.executer("document.getElementById('confirmAnnuler').click(); return null;");
+    await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
+  }
 });
