@@ -1,7 +1,7 @@
 'use strict';
-// The Pokémon sheet, the Strategy page and the Locations page in the window users get, signed
-// in: each opened with a real key (Return on a card of the HOME grid, on the nav's "Outils" and
-// "Lieux" tabs), timed from the X event to the first frame drawn in the window that starts with
+// The Pokémon sheet, the Strategy page, the Locations page and the Shiny-lock page in the window
+// users get, signed in: each opened with a real key (Return on a card of the HOME grid, on the
+// nav's "Outils" and "Lieux" tabs, on the hunt page's "Shiny-lock" button), timed from the X event to the first frame drawn in the window that starts with
 // every block the gesture started settled (the data modules it loads included, not what the page
 // leaves to an idle slot) and the page's own pictures it shows (the type logos) in, beside a
 // no-op frame sent the same way just before. "first" is the first time in a window, "warm" the
@@ -36,11 +36,13 @@ async function unTour(ecran, programme) {
     const onglet = (page) => `showPage('home'); document.querySelector('.page-tab[data-page="${page}"]').focus();`;
     const strategie = [];
     const lieux = [];
+    const verrous = [];
     for (let i = 0; i < RETOURS; i++) {
       strategie.push(await mesurer(onglet('outils'), 'click'));
       lieux.push(await mesurer(onglet('lieux'), 'click'));
+      verrous.push(await mesurer("showPage('chasse'); document.getElementById('verrousBtn').focus();", 'click'));
     }
-    return { vides, fiches, strategie, lieux, deja };
+    return { vides, fiches, strategie, lieux, verrous, deja };
   } finally {
     await fermer();
   }
@@ -54,7 +56,7 @@ async function unTour(ecran, programme) {
     for (const b of i % 2 === 0 ? builds : [...builds].reverse()) b.tours.push(await unTour(ecran, b.programme));
   }
   ecran.fermer();
-  console.log(`sheet, Strategy and Locations, ${TOURS} windows${builds.length > 1 ? ' of each build (A B B A)' : ''}, load ${B.charge()}`);
+  console.log(`sheet, Strategy, Locations and Shiny-lock, ${TOURS} windows${builds.length > 1 ? ' of each build (A B B A)' : ''}, load ${B.charge()}`);
   for (const { nom, tours } of builds) {
     const vides = tours.flatMap((t) => t.vides);
     const ref = B.mediane(vides.map((m) => m.ecran));
@@ -78,6 +80,8 @@ async function unTour(ecran, programme) {
     ligne('warm Strategy page', suivants('strategie'), 100);
     ligne('first Locations page', premiers('lieux'), 100);
     ligne('warm Locations page', suivants('lieux'), 100);
+    ligne('first Shiny-lock page', premiers('verrous'), 100);
+    ligne('warm Shiny-lock page', suivants('verrous'), 100);
   }
 })().catch((e) => {
   console.error(e);
