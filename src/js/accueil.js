@@ -1,5 +1,5 @@
 // Navigation between the page sections, the home page and the games list.
-// Offre : showPage, currentPage, majLibellesMode, resetFilters, markActiveFilters, vueShiny, activeSet, otherSet,
+// Offre : showPage, currentPage, apresLImage, majLibellesMode, resetFilters, markActiveFilters, vueShiny, activeSet, otherSet,
 //   gotoDex, hachage, semeur, jourCourant, avancementDuJeu, etiquetteAvancement, remplirJaquette, renderJeux,
 //   compterLignees, majBlocMode, updateHome, renderHomeGens, renderAPortee, entreeParIdentifiant, ciblesDuJeu,
 //   jeuDuSoir, renderProgramme, EST_UN_OUTIL, EST_UN_SERVEUR, A_PORTEE_MAX, PROGRAMME_MAX,
@@ -812,7 +812,7 @@ let currentPage = 'home';
 
   Object.assign(window, {
     EST_UN_OUTIL, EST_UN_SERVEUR, A_PORTEE_MAX, PROGRAMME_MAX, PROGRAMME_LIEUX_MONTRES, MENTIONS_UTILES,
-    showPage, majLibellesMode, resetFilters, markActiveFilters, vueShiny, activeSet, otherSet, gotoDex,
+    showPage, apresLImage, majLibellesMode, resetFilters, markActiveFilters, vueShiny, activeSet, otherSet, gotoDex,
     hachage, semeur, jourCourant, avancementDuJeu, etiquetteAvancement, remplirJaquette, renderJeux,
     compterLignees, majBlocMode, updateHome, renderHomeGens, renderAPortee, entreeParIdentifiant, ciblesDuJeu,
     jeuDuSoir, renderProgramme,

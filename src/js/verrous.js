@@ -5,7 +5,7 @@
 // Utilise : GAMES (donnees) · VERROUS, REGLES_VERROU, VERROUS_A_VERIFIER (donnees-verrous) · creerElement,
 //   allEntries, nomAffiche, pokeosHomeUrl, officialArtworkUrl, spriteEpoqueUrl, showdownSpriteUrl,
 //   toShowdownSlug, suivreChaine, useDexProgress, fenetreModaleAffichee, pluriel (noyau) · currentTab (formes) ·
-//   showPage, currentPage (accueil) · sansAccents (dex) · openPreview (grille)
+//   showPage, currentPage, apresLImage (accueil) · sansAccents (dex) · openPreview (grille)
 
 (() => {
   'use strict';
@@ -36,6 +36,13 @@
   // The game shown ("" for all), kept while one leaves and comes back: the
   // page stays open beside a hunt being prepared.
   let verrouJeuActif = '';
+  // The list's draw: rows still to come for an older draw are dropped.
+  let tirage = 0;
+
+  // What a screen shows is drawn in the click's frame; the rest of the 200-odd rows, a slice a frame
+  // after it, so that the page shows at once and keys are heard between slices.
+  const LIGNES_D_ABORD = 30;
+  const LIGNES_PAR_TRANCHE = 40;
 
   // ---- calculs
 
@@ -171,13 +178,13 @@
     return b;
   }
 
+  // A group's head; its rows follow.
   function section(g) {
     const s = creerElement('section', 'verrou-section');
     s.appendChild(creerElement('h3', 'verrou-section-titre', g.titre));
     if (g.note) s.appendChild(creerElement('p', 'verrou-section-note', g.note));
     // Rules first: they condemn whole hunts and must be read before the decision.
     for (const r of g.regles) s.appendChild(creerElement('div', 'verrou-regle', r.texte));
-    for (const v of g.lignes) s.appendChild(ligne(v, g.jeu));
     return s;
   }
 
@@ -198,9 +205,31 @@
     const n = montrees.reduce((t, g) => t + g.lignes.length, 0);
     compte.textContent = n === 0 ? 'Aucune rencontre ne correspond.'
       : `${n} ${pluriel(n, 'rencontre verrouillée', 'rencontres verrouillées')}`;
-    const blocs = montrees.map(section);
-    if (!q && !verrouJeuActif) blocs.unshift(incomplet());
-    liste.replaceChildren(...blocs.filter(Boolean));
+    liste.replaceChildren(...(!q && !verrouJeuActif ? [incomplet()] : []).filter(Boolean));
+    // Each group's head, then its rows, in order, as many rows at a time as asked.
+    const etapes = montrees.flatMap((g) => [{ g }, ...g.lignes.map((v) => ({ g, v }))]);
+    const numero = (tirage += 1);
+    let rang = 0;
+    let ouverte = null;
+    const dessinerJusqua = (lignes) => {
+      for (let faites = 0; rang < etapes.length && faites < lignes; rang += 1) {
+        const { g, v } = etapes[rang];
+        if (!v) {
+          ouverte = section(g);
+          liste.appendChild(ouverte);
+        } else {
+          ouverte.appendChild(ligne(v, g.jeu));
+          faites += 1;
+        }
+      }
+    };
+    const suite = () => {
+      if (numero !== tirage) return;
+      dessinerJusqua(LIGNES_PAR_TRANCHE);
+      if (rang < etapes.length) apresLImage().then(suite);
+    };
+    dessinerJusqua(LIGNES_D_ABORD);
+    if (rang < etapes.length) apresLImage().then(suite);
   }
 
   function dessinerVerrousPage() {

@@ -178,3 +178,31 @@ test('the real table names every encounter whole: no dash left without a place',
   assert.deepStrictEqual(coupees, []);
   assert.ok(verrous.some((v) => v.espece === 801 && v.rencontre === 'Magearna'));
 });
+
+// What a screen shows comes in the click's frame; the other rows follow a slice at a time after it,
+// in order, and a new draw drops what an older one had still to draw.
+test('a long list: the first rows at once, the rest after the frame, an older draw dropped', async () => {
+  const lignes = Array.from({ length: 75 }, (_, i) => ({ jeux: ['bw'], espece: 494, rencontre: `Rencontre ${i}`, portee: 'jeu', source: 'pkhex' }));
+  const p = pageDeFiche({ modules: [], scripts: ['js/verrous.js'] });
+  p.evaluer(ecrireVerrous({ SOURCES_VERROUS: { pkhex: { nom: 'PKHeX', url: null, releve: null } }, VERROUS: lignes,
+    REGLES_VERROU: [], VERROUS_A_VERIFIER: [] }, ecrireValeur));
+  p.evaluer(`allEntries = ${JSON.stringify(ENTREES)}; scopeEntries = allEntries.slice();`);
+  const montrees = () => [...p.$('verrousListe').querySelectorAll('.verrou-quoi')].map((x) => x.textContent);
+  // A slice a frame: as many frames after, every slice of a draw has run.
+  const apresLesTranches = async () => {
+    for (let i = 0; i < 4; i++) await p.evaluer('apresLImage()');
+  };
+  p.evaluer("showPage('verrous')");
+  assert.strictEqual(p.$('verrousCompte').textContent, '75 rencontres verrouillées');
+  assert.strictEqual(montrees().length, 30);
+  await apresLesTranches();
+  assert.deepStrictEqual(montrees(), lignes.map((v) => v.rencontre));
+  assert.strictEqual(p.$('verrousListe').querySelectorAll('.verrou-section').length, 1);
+
+  // A search while the rows still come: only the search's rows, once.
+  p.evaluer("showPage('chasse'); showPage('verrous')");
+  p.$('verrousQ').value = 'rencontre 7';
+  p.$('verrousQ').dispatchEvent(new p.window.Event('input'));
+  await apresLesTranches();
+  assert.deepStrictEqual(montrees(), ['Rencontre 7', 'Rencontre 70', 'Rencontre 71', 'Rencontre 72', 'Rencontre 73', 'Rencontre 74']);
+});
