@@ -82,17 +82,23 @@ const SOUS_SONDE = (geste) => `
     (e) => { actif = false; fin({ erreur: String(e) }); });
 `;
 
+// As a user imports: the button first, which opens the file chooser (here a stand-in), a second
+// in the chooser, then the file; the times run from the file chosen.
 const IMPORTER = SOUS_SONDE(`
   const [texte] = arguments;
   const affiche = (id) => document.getElementById(id).style.display === 'flex';
   const attendreQue = async (c) => { while (!c()) await new Promise((r) => setTimeout(r, 2)); };
+  document.getElementById('importFichier').click = () => {};
+  document.getElementById('importBtn').click();
+  await new Promise((r) => setTimeout(r, 1000));
+  const choisi = performance.now();
   const fait = importerUnFichier(new File([texte], 'export.json', { type: 'application/json' }));
   await attendreQue(() => affiche('confirmOverlay'));
-  temps.confirmation = performance.now() - t0;
+  temps.confirmation = performance.now() - choisi;
   temps.pireLecture = pire;
   document.getElementById('confirmValider').click();
   await attendreQue(() => affiche('confirmOverlay') && document.getElementById('confirmTitre').textContent !== 'Verser ce fichier dans ton compte ?');
-  temps.versement = performance.now() - t0 - temps.confirmation;
+  temps.versement = performance.now() - choisi - temps.confirmation;
   document.getElementById('confirmValider').click();
   await fait;
 `);

@@ -242,6 +242,25 @@
     });
   }
 
+  // A Worker started as the button opens the file chooser has its script read and compiled (the
+  // better part of its first start) by the time a file is chosen.
+  let lecteurPret = null;
+  function preparerLecteur() {
+    if (lecteurPret || typeof Worker !== 'function') return;
+    try {
+      lecteurPret = new Worker('js/donnees-perso.js');
+      // One that fails before it is used is not kept: the reading starts its own.
+      const pret = lecteurPret;
+      pret.onerror = (e) => {
+        e.preventDefault();
+        pret.terminate();
+        if (lecteurPret === pret) lecteurPret = null;
+      };
+    } catch (e) {
+      lecteurPret = null;
+    }
+  }
+
   // Read by a Worker where the engine has them, else here: what lireUnExport says of the file, with
   // its content (read here) or, from a Worker, the promise of the import's written arguments, which
   // come after it, and `liberer` to let the Worker go.
@@ -251,7 +270,8 @@
     return new Promise((resoudre) => {
       let lecteur;
       try {
-        lecteur = new Worker('js/donnees-perso.js');
+        lecteur = lecteurPret ?? new Worker('js/donnees-perso.js');
+        lecteurPret = null;
       } catch (e) {
         resoudre(ici());
         return;
@@ -702,7 +722,12 @@
   // ---- Wiring ----
 
   if (exportBtn) exportBtn.addEventListener('click', () => exporterMesDonnees());
-  if (importBtn && importFichier) importBtn.addEventListener('click', () => importFichier.click());
+  if (importBtn && importFichier) {
+    importBtn.addEventListener('click', () => {
+      preparerLecteur();
+      importFichier.click();
+    });
+  }
   if (importFichier) {
     importFichier.addEventListener('change', () => importerUnFichier(importFichier.files && importFichier.files[0]));
   }
