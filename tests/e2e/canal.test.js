@@ -74,8 +74,9 @@ test('la fenêtre fermée juste après un grand message : il est tout de même t
   await s.attendreQue("document.readyState === 'complete'");
   const copie = JSON.stringify({ caught: Array.from({ length: 150000 }, (_, i) => `pokemon-${i}`), enAttente: true });
   assert.ok(copie.length > 2 * 1024 * 1024);
+  // Closed once the script has answered its driver, which a window gone before could not hear.
   await s.executer(`window.__HATCHERYDEN__.core.invoke('ecrire_copie_locale', { texte: arguments[0] });
-    window.close();
+    setTimeout(() => window.close(), 0);
     return null;`, copie);
   // The program ends by itself; its driver, which would end it at once, is let go only after.
   const fichier = path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
