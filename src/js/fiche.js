@@ -1543,7 +1543,7 @@
 
   Object.assign(window, {
     BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, encensDe, avecArticle, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
-    especesDuJeu, especesDuPokedex, seuilBonheur, voiesDeLEtape, etapesDeLaLignee,
+    especesDuJeu, especesDuPokedex, seuilBonheur, voiesDeLEtape, etapesDeLaLignee, enfantsDeLaForme,
     conditionEvolution, motDuMoment, dessinerNotice, dessinerEvolution,
   });
 })();

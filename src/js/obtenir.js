@@ -5,7 +5,7 @@
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
 // Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
-//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
+//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, enfantsDeLaForme, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
 (() => {
   'use strict';
@@ -82,12 +82,15 @@
     return parCategorie;
   }
 
+  // From a species or from a form with a line of its own (Alolan Rattata's is
+  // Alolan Raticate, and a Perrserker's egg is a Galarian Meowth, not Meowth).
   function obtenirDescendantsIds(speciesId) {
     const vus = new Set([speciesId]);
     const file = [speciesId];
     const descendants = [];
+    const enfants = typeof enfantsDeLaForme === 'function' ? enfantsDeLaForme : enfantsDe;
     while (file.length) {
-      for (const enfant of enfantsDe(file.shift())) {
+      for (const enfant of enfants(file.shift())) {
         if (vus.has(enfant)) continue;
         vus.add(enfant);
         descendants.push(enfant);
@@ -213,7 +216,7 @@
     if (!encens || !descendants.length) return null;
     return {
       titre: INCENS,
-      detail: 'Fais pondre ' + descendants.map(nomParEspece).join(' ou ') + ' en faisant tenir '
+      detail: 'Fais pondre ' + descendants.map(nomDeLEntree).join(' ou ') + ' en faisant tenir '
         + avecArticle(encens.objet) + ' à l’un des parents.',
     };
   }
@@ -221,7 +224,8 @@
   function obtenirVoies(entry) {
     const voies = [];
     const routes = obtenirRoutes(entry);
-    const descendants = obtenirDescendantsIds(entry.speciesId);
+    const propre = entry.id !== entry.speciesId && typeof enfantsDeLaForme === 'function' && enfantsDeLaForme(entry.id).length;
+    const descendants = obtenirDescendantsIds(propre ? entry.id : entry.speciesId);
     const aPart = casAPart(entry.speciesId, descendants);
     if (aPart) {
       voies.push({
@@ -251,7 +255,8 @@
     else if (!evo && !aPart && pondeurs.length) {
       voies.push({
         icone: '🥚', titre: 'Par reproduction',
-        detail: 'Fais un œuf de ' + pondeurs.map(nomParEspece).join(' ou ') + ' femelle.',
+        detail: 'Fais un œuf ' + (commenceParVoyelle(nomDeLEntree(pondeurs[0])) ? 'd’' : 'de ')
+          + pondeurs.map(nomDeLEntree).join(' ou ') + ' femelle.',
         bouton: boutonReproduction(pondeurs[0]),
       });
     }

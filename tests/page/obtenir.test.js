@@ -88,14 +88,14 @@ const BEBES_A_ENCENS = [
   [406, 'Rosélia ou Roserade', 'l’Encens Fleur', 'Rosélia'],
   [433, 'Éoko', 'l’Encens Pur', 'Éoko'],
   [438, 'Simularbre', 'l’Encens Roc', 'Simularbre'],
-  [439, 'M. Mime ou M. Glaquette', 'l’Encens Bizarre', 'M. Mime'],
+  [439, 'M. Mime ou M. Mime (Galar) ou M. Glaquette', 'l’Encens Bizarre', 'M. Mime'],
   [440, 'Leveinard ou Leuphorie', 'l’Encens Veine', 'Leveinard'],
   [446, 'Ronflex', 'l’Encens Plein', 'Ronflex'],
   [458, 'Démanta', 'l’Encens Vague', 'Démanta'],
 ];
 
 test('every incense baby names its own incense, on the how-to-get card and in the sheet\'s breeding block', async () => {
-  const ids = [183, 184, 202, 315, 407, 358, 185, 122, 866, 113, 242, 143, 226, PICHU, PIKACHU];
+  const ids = [183, 184, 202, 315, 407, 358, 185, 122, 10168, 866, 113, 242, 143, 226, PICHU, PIKACHU];
   const p = pageObtenir([...BEBES_A_ENCENS.map(([id]) => id), ...ids]);
   await p.evaluer('chargerPageObtenir()');
   for (const [id, parents, encens, suite] of BEBES_A_ENCENS) {
@@ -244,4 +244,12 @@ test('a form no egg gives says how it is got, and a line is bred only through a 
   }).map((e) => e.name)`);
   assert.deepStrictEqual([...fautes], []);
   for (const id of [789, 772, 891, 803, 808]) assert.ok(!voies(id).some((v) => v.titre === 'Par reproduction'), String(id));
+
+  // A regional form's egg comes from its own line's mother: Alolan Raticate, not Kanto's.
+  const repro = (id) => voies(id).find((v) => v.titre === 'Par reproduction')?.detail;
+  assert.strictEqual(repro(10091), 'Fais un œuf de Rattatac (Alola) femelle.');
+  assert.strictEqual(repro(10161), 'Fais un œuf de Berserkatt femelle.');
+  assert.strictEqual(repro(52), 'Fais un œuf de Persian femelle.', 'a Perrserker\'s egg is a Galarian Meowth');
+  assert.strictEqual(repro(10027), 'Fais un œuf de Banshitrouye Mini femelle.');
+  assert.strictEqual(repro(10229), 'Fais un œuf d’Arcanin (Hisui) femelle.');
 });
