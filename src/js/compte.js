@@ -232,9 +232,12 @@ let profilsConnus = [];
     marquerSansCompte();
     // Without a local copy (a new computer), the session's pseudo names the changes made until
     // the service answers, however long that takes.
-    if (!playerName && typeof etat.pseudo === 'string') {
-      playerName = texteCoupe(etat.pseudo.trim(), PSEUDO_LONGUEUR_GARDEE);
-      ecrirePseudo(playerName || 'Dresseur');
+    // A local copy of another trainer's is not shown under this session.
+    const pseudo = typeof etat.pseudo === 'string' ? texteCoupe(etat.pseudo.trim(), PSEUDO_LONGUEUR_GARDEE) : '';
+    if (pseudo && playerName && pseudo !== playerName) appelerSiPresent('laisserLaCopieDUnAutre');
+    if (!playerName && pseudo) {
+      playerName = pseudo;
+      ecrirePseudo(playerName);
     }
     try {
       const reponse = await invoke('moi', {});

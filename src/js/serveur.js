@@ -4,7 +4,7 @@
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes,
-//   envoyerAvantDeconnexion, ecrireCopieLocale, rendreMisesDeCote
+//   envoyerAvantDeconnexion, ecrireCopieLocale, rendreMisesDeCote, laisserLaCopieDUnAutre
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase, sansAttendre, suivreAttente, pendantAttente (noyau) · demanderChoix, prevenir,
@@ -39,7 +39,7 @@
     echecCoeur: null, // why the core could not keep a copy it had to keep (a full disk): the storage's word is no proof
     gardeePrevue: false, // a keeping of the latest change is queued for the end of this task
     ecriture: 0, // write order of the local copies, carried by each: the clock can be set back or ahead
-    ecrite: null, // {dresseur, profil, enAttente, texte} of the copy in place, which the next one replaces
+    ecrite: null, // {dresseur, profil, player, enAttente, texte} of the copy in place, which the next one replaces
     aMettreDeCote: [], // texts of other owners' pending copies to set aside before anything replaces them
     misesDeCote: Promise.resolve(true), // one setting aside at a time, in order
     autres: [], // those copies, for their owner to find should they open their adventure in this run
@@ -144,7 +144,7 @@
       majMarqueLocale();
       return;
     }
-    synchro.ecrite = { dresseur: copie.dresseur, profil: copie.profil, enAttente: copie.enAttente, texte };
+    synchro.ecrite = { dresseur: copie.dresseur, profil: copie.profil, player: copie.player, enAttente: copie.enAttente, texte };
     const stockee = await storageSet(STORAGE_KEY, texte);
     synchro.nonGardee = stockee ? null : texte;
     const aGarder = synchro.enAttente || !stockee;
@@ -357,7 +357,9 @@
     const pseudo = deuxEnAttente ? await pseudoDeLaSession(etatDemande) : '';
     const duCoeur = copieRetenue(locale, gardee, pseudo) === 'coeur';
     const [prise, textePris, laissee] = duCoeur ? [gardee, texte, locale] : [locale, stockee, gardee];
-    if (prise) synchro.ecrite = { dresseur: prise.dresseur, profil: prise.profil, enAttente: prise.enAttente, texte: textePris };
+    if (prise) {
+      synchro.ecrite = { dresseur: prise.dresseur, profil: prise.profil, player: prise.player, enAttente: prise.enAttente, texte: textePris };
+    }
     let ecartee = false;
     if (prise && laissee && laissee.enAttente === true && !memeHistoire(laissee, prise)) {
       synchro.aMettreDeCote.push(laissee);
@@ -405,6 +407,19 @@
     // Whatever the start finds (the service away, or back later), changes
     // this computer still holds are sent without waiting for a new tick.
     if (synchro.enAttente) planifierReprise();
+  }
+
+  // The session is another trainer's than the local copy: the model is emptied, and the copy's
+  // changes not sent yet are set aside at this trainer's first change, before anything replaces them.
+  function laisserLaCopieDUnAutre() {
+    resetAllProgress();
+    playerName = '';
+    synchro.proprietaire = { dresseur: null, profil: null };
+    Object.assign(synchro, { enAttente: false, base: null, enVol: null, luPour: null });
+    if (synchro.reprise) window.clearTimeout(synchro.reprise);
+    synchro.reprise = null;
+    synchro.essais = 0;
+    majMarqueLocale();
   }
 
   function queueSave() {
@@ -1388,7 +1403,7 @@
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
     majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes, envoyerAvantDeconnexion,
-    ecrireCopieLocale, rendreMisesDeCote,
+    ecrireCopieLocale, rendreMisesDeCote, laisserLaCopieDUnAutre,
   });
   brancherMarque();
 })();

@@ -368,3 +368,40 @@ test('at sign-in each set-aside copy goes to its own adventure, two of one are b
   assert.match(dit[2], /^Une copie d’une aventure supprimée depuis/);
   p.fermer();
 });
+
+test('an offline start under another trainer\'s session shows nothing of the local copy, and keeps both trainers\' ticks apart', async () => {
+  const m = ordinateur();
+  compte(m, SACHA, [aventure(1, 'Principale')]);
+  compte(m, ONDINE, [aventure(9, 'Azuria')]);
+  // Ondine's session on the computer, Sacha's copy pending.
+  let p = await demarrer(m, null);
+  await seConnecter(p, 'Ondine');
+  p.fermer();
+  m.misDeCote.clear();
+  // Sacha's copy pending in both places again, as a crash before Ondine's first read leaves it.
+  const sienne = JSON.parse(fichierMisDeCote(SACHA, 1, ['poke-1', 'poke-2'], 40)).aventures[0].dex;
+  m.stockage[CLE] = JSON.stringify(sienne);
+  m.coeur = JSON.stringify(sienne);
+
+  m.service.panne = 'refus';
+  p = await demarrer(m, 'Ondine');
+  await p.attendreQue("document.getElementById('marqueLocale').textContent === 'Hors ligne'");
+  assert.strictEqual(p.$('playerNameText').textContent, 'Ondine');
+  assert.deepStrictEqual(p.coches(), []);
+  await p.cocher('poke-3');
+  p.fermer();
+  // Sacha's changes went aside before Ondine's copy took their place.
+  assert.deepStrictEqual([...m.misDeCote.values()].map((t) => JSON.parse(t).aventures[0].dex.caught), [['poke-1', 'poke-2']]);
+  assert.deepStrictEqual(JSON.parse(m.coeur).caught, ['poke-3']);
+
+  m.service.panne = null;
+  p = await demarrer(m, 'Ondine');
+  await p.attendreQue('profilCourant && profilCourant.id === 9');
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  assert.deepStrictEqual(m.service.comptes.get('Ondine').saves[9].captures, ['poke-3']);
+  await seDeconnecter(p);
+  await seConnecter(p, 'Sacha');
+  await p.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'");
+  assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures.sort(), ['poke-1', 'poke-2']);
+  p.fermer();
+});
