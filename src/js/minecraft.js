@@ -3,7 +3,7 @@
 // retire le mod, et la mise à jour discrète du mod après le démarrage.
 // Offre : mcCatalogue, mcOuvrir, mcAttendreEntrees, mcPokedexServeur, mcRequeteFiltres, mcFermerFiche,
 //   chargerMinecraftParametres, mcDessinerEtat, mcPhrase, mcNoms, mcGeste, mcMettreAJourLeMod, mcInvoke
-// Utilise : allEntries, nomAffiche, listeDe, previewOverlay (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
+// Utilise : allEntries, nomAffiche, listeDe, previewOverlay, pendantAttente (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
 //   (donnees) · TYPES_PAR_NOM, sansAccents (dex) · openPreview, closePreview (grille) · showPage (accueil) ·
 //   pontNotif, bullePermise, envoyerBulle (amis) · pwDroitsDe, pwChargerDroits, pwDroits, pwMajOngletAdmin,
 //   pwChargerReserve, pwPreparer, pwCatalogue, pwLieux, pwParEspece, pwSlug, pwCleType, pwOuvrirSur
@@ -360,7 +360,8 @@
     const presse = document.activeElement;
     activerBoutons(false);
     try {
-      const rapport = await mcInvoke('pont_minecraft_mod', { action: geste });
+      const rapport = await pendantAttente(geste === 'installer' ? 'Installation du mod dans tes instances de Minecraft…'
+        : 'Retrait du mod de tes instances de Minecraft…', mcInvoke('pont_minecraft_mod', { action: geste }));
       const phrase = mcPhrase(rapport, geste);
       const etat = await mcInvoke('pont_minecraft_mod', { action: 'etat' });
       if (tirage === tirageParametres) mcDessinerEtat(etat, phrase);
