@@ -1880,7 +1880,8 @@
     return /^[aeiouyh]/i.test(String(nom).normalize('NFD'));
   }
 
-  function ligneParEvolution(evo) {
+  // `horsJeu`: the open game has no way for this step.
+  function ligneParEvolution(evo, horsJeu = false) {
     const parent = entreeDuParent(evo);
     const nomParent = parent ? nomAffiche(parent) : nomParEspece(evo.de);
     const tete = creerElement('div', 'obt-jeu', 'Par évolution ' + (commenceParVoyelle(nomParent) ? 'd\'' : 'de '));
@@ -1889,7 +1890,7 @@
       jeuOuvert() ? 'Ne se capture pas dans ce jeu' : 'Ne se capture pas à l\'état sauvage'));
     const ligne = creerElement('div', 'obt-ligne par-evolution');
     ligne.appendChild(tete);
-    const parts = conditionEvolution(evo);
+    const parts = horsJeu ? ['ne se fait pas dans ce jeu'] : conditionEvolution(evo);
     if (parts.length) ligne.appendChild(creerElement('div', 'obt-detail', parts.join(', ')));
     return ligne;
   }
@@ -1930,7 +1931,9 @@
     });
     if (!lignes.length) {
       if (fiche.evo && fiche.evo.de !== null && fiche.evo.de !== undefined) {
-        ficheObtention.appendChild(ligneParEvolution(fiche.evo));
+        // The open game's own ways, as the evolution line gives them.
+        const voies = voiesDeLEtape(entry.id, jeu ? jeu.key : null);
+        for (const det of voies.length ? voies : [null]) ficheObtention.appendChild(ligneParEvolution(det || fiche.evo, !det));
         return;
       }
       messageVide(ficheObtention, jeu

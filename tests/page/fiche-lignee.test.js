@@ -208,6 +208,13 @@ test('on the real records, each tab shows the way of its own game, and every con
     await p.attendre(5);
     assert.deepStrictEqual(p.textes('ficheEvolution', '.evo-etape'), attendu, `${onglet} ${id}`);
   }
+  // "Où l'obtenir" says the same way as the line.
+  for (const [onglet, detail] of [['dp', 'Montée de niveau, à Forêt Vestigion, près d’un rocher particulier'],
+    ['hgss', 'ne se fait pas dans ce jeu']]) {
+    p.evaluer(`currentTab = ${JSON.stringify(onglet)}; openPreview(allEntries.find((e) => e.id === 470), null)`);
+    await p.attendre(5);
+    assert.strictEqual(p.$('ficheObtention').querySelector('.par-evolution .obt-detail').textContent, detail, onglet);
+  }
 });
 
 test('a game without a survey cuts the line by its own Pokédex', async () => {
