@@ -5,17 +5,11 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, attendre } = require('./webdriver');
+const { Session, creerMaison, attendre, ouvrirSurLaReserve } = require('./webdriver');
 const { ouvrirConnecte } = require('./parcours');
 
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
-  await s.attendreQue("document.readyState === 'complete'");
+  const s = await ouvrirSurLaReserve(t);
   const vu = await s.executerAsync(`const fin = arguments[arguments.length - 1];
     const message = '{"commande":"etat","arguments":{}}';
     const gestionnaire = (w) => (w.webkit && w.webkit.messageHandlers && w.webkit.messageHandlers.hatcheryden) || null;
@@ -87,13 +81,7 @@ test('la fenêtre fermée juste après un grand message : il est tout de même t
 // Arguments handed over already written are one JSON value and nothing else: a text that closes the
 // value and goes on cannot name a second command, whatever it holds and however large.
 test("des arguments écrits d'avance ne portent jamais une seconde commande", async (t) => {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
-  await s.attendreQue("document.readyState === 'complete'");
+  const s = await ouvrirSurLaReserve(t);
   const vu = await s.executerAsync(`const fin = arguments[arguments.length - 1];
     const { invoke, ecrits } = window.__HATCHERYDEN__.core;
     const essai = (texte) => invoke('etat', ecrits(texte)).then((v) => ['reçu', v], (e) => ['refusé', String(e)]);
