@@ -1,13 +1,17 @@
 package fr.ardenvel.hatcherydenbridge.pont;
 
+import java.io.BufferedReader;
 import java.io.IOException;
+import java.io.InputStreamReader;
 import java.nio.ByteOrder;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.List;
 
 /**
  * Whether another user of the machine could have written a file: the mod reads the program's
@@ -24,6 +28,7 @@ public class Appartenance {
     // The kernel's socket tables; the program's bridge listens on IPv4, another user's socket may be IPv6.
     private static final String[] TABLES = {"tcp", "tcp6"};
     private static final String ECOUTE = "0A";
+    private static final String OUVERTURE = "03";
     private static final byte[] BOUCLAGE = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (byte) 0xFF, (byte) 0xFF, 127, 0, 0, 1};
     private static final byte[] TOUTES_IPV4 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (byte) 0xFF, (byte) 0xFF, 0, 0, 0, 0};
 
@@ -64,16 +69,15 @@ public class Appartenance {
         StringBuilder inodes = new StringBuilder();
         boolean lue = false;
         for (String nom : TABLES) {
-            String table;
+            List<String[]> ecoutes;
             try {
-                table = new String(Files.readAllBytes(tables.resolve(nom)), StandardCharsets.US_ASCII);
+                ecoutes = lireEcoutes(tables.resolve(nom));
             } catch (IOException | RuntimeException e) {
                 continue;
             }
             lue = true;
-            for (String ligne : table.split("\n")) {
-                String[] champs = ligne.trim().split(" +");
-                byte[] local = champs.length >= 10 && ECOUTE.equals(champs[3]) ? lireBout(champs[1]) : null;
+            for (String[] champs : ecoutes) {
+                byte[] local = ECOUTE.equals(champs[3]) ? lireBout(champs[1]) : null;
                 if (local == null || !recoitLeBouclage(local, port)) {
                     continue;
                 }
@@ -90,6 +94,29 @@ public class Appartenance {
             throw new IOException("aucun programme de ce compte n'écoute sur le port " + port);
         }
         return inodes.toString();
+    }
+
+    // The table's lines up to the end of its listening sockets, which the kernel prints before all
+    // the others: the rest (every connection and every closing one, thousands on a busy machine) is
+    // never asked for, so the kernel never writes it. Past the header, a line of another state than
+    // listening (or, on old kernels, a connection still being opened under its listener) ends them.
+    private static List<String[]> lireEcoutes(Path table) throws IOException {
+        List<String[]> lignes = new ArrayList<>();
+        try (BufferedReader lecteur = new BufferedReader(
+                 new InputStreamReader(Files.newInputStream(table), StandardCharsets.US_ASCII))) {
+            lecteur.readLine();
+            for (String ligne; (ligne = lecteur.readLine()) != null; ) {
+                String[] champs = ligne.trim().split(" +");
+                if (champs.length < 10) {
+                    continue;
+                }
+                if (!ECOUTE.equals(champs[3]) && !OUVERTURE.equals(champs[3])) {
+                    break;
+                }
+                lignes.add(champs);
+            }
+        }
+        return lignes;
     }
 
     // A socket listening on 127.0.0.1, on every IPv4 address, or on every address (IPv6 open to

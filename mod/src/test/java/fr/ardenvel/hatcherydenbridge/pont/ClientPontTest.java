@@ -156,14 +156,15 @@ class ClientPontTest {
     void seulUnEcouteurDuJoueurEstCru(String cas, String famille, String adresse, String uid, String attendu)
         throws IOException {
         StringBuilder v4 = new StringBuilder(ENTETE), v6 = new StringBuilder(ENTETE);
-        // Another user's connection to the port, and their socket on another port: neither listens there.
-        v4.append(ligne(bout(V4, 8790), bout(V4, 40001), "01", "65534"));
+        // Another user's socket on another port, and their connection to the port: neither listens
+        // there. The kernel prints every listening socket before any connection.
         v4.append(ligne(bout(V4, 8791), bout("00000000", 0), "0A", "65534"));
         if (famille.equals("4")) {
             v4.append(ligne(bout(adresse, 8790), bout("00000000", 0), "0A", uid));
         } else if (famille.equals("6")) {
             v6.append(ligne(bout(adresse, 8790), bout(V6ZERO, 0), "0A", uid));
         }
+        v4.append(ligne(bout(V4, 8790), bout(V4, 40001), "01", "65534"));
         Files.write(tables.resolve("tcp"), v4.toString().getBytes(StandardCharsets.US_ASCII));
         Files.write(tables.resolve("tcp6"), v6.toString().getBytes(StandardCharsets.US_ASCII));
         Appartenance moi = new Appartenance(1000, 1000, tables);
