@@ -410,6 +410,8 @@ function lireRencontres(table) {
 // Pikachu, Bloodmoon Ursaluna). `de`: the entry that takes the form.
 // `sansAvant`: the form has no step though its species has one. A form met in
 // the wild as such (Oricorio's styles) is a mother's form that her eggs keep.
+const OEUF_INCONNU = 15;
+
 function formesSansOeuf(table, entrees, simulateur, rencontres) {
   const enCombat = new Set(table("pokemon_forms").filter((r) => r.is_battle_only === "1").map((r) => Number(r.pokemon_id)));
   const parId = new Map();
@@ -428,7 +430,10 @@ function formesSansOeuf(table, entrees, simulateur, rencontres) {
     if (enCombat.has(e.id) || (sd && sd.combat)) sansOeuf = { comment: "combat", de };
     else if (sd && sd.change && !rencontres.has(e.id)) sansOeuf = { comment: "change", de };
     else if (sd && sd.evenement) sansOeuf = { comment: "evenement", generations: sd.evenement };
-    resultat.set(e.id, { sansOeuf, sansAvant: Boolean(sd && sd.sansAvant) && !enCombat.has(e.id) && !sd.combat });
+    resultat.set(e.id, {
+      sansOeuf, sansAvant: Boolean(sd && sd.sansAvant) && !enCombat.has(e.id) && !sd.combat,
+      nePondPas: Boolean(sd && sd.nePondPas)
+    });
   }
   return resultat;
 }
@@ -470,7 +475,8 @@ function lireFiches(table, entrees, page, simulateur) {
     fiches[e.id] = {
       stats: st ? st.base : null,
       effort,
-      oeufs: oeufs.get(e.speciesId) || [],
+      // The data's groups are the species'; a costume Pikachu lays no egg.
+      oeufs: (sansOeuf.get(e.id) || {}).nePondPas ? [OEUF_INCONNU] : oeufs.get(e.speciesId) || [],
       genre: entier(s.gender_rate),
       lignee: entier(s.evolution_chain_id),
       talents: talents.get(e.id) || [],

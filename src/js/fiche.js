@@ -1143,7 +1143,8 @@
       barre.append(male, femelle);
       ligne.append(barre, creerElement('span', 'genre-chiffres', genre.texte));
     }
-    const bebe = especeBebe(entry.speciesId, groupes);
+    // A form no egg gives is nobody's baby (costume Pikachu from Raichu's egg).
+    const bebe = fiche.sansOeuf ? null : especeBebe(entry.speciesId, groupes);
     let note;
     const encens = bebe !== null ? encensDe(entry.speciesId) : null;
     if (encens) {

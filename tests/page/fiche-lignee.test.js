@@ -133,6 +133,15 @@ test('costume and cap Pikachu and Bloodmoon Ursaluna are not told they come from
     assert.deepStrictEqual(p.textes('ficheEvolution', '.evo-etape'), [], String(id));
     assert.strictEqual(p.$('ficheEvolution').textContent, 'Ce Pokémon n\'évolue pas.', String(id));
   }
+  // A costume or a cap lays no egg, and no egg of Raichu's gives it.
+  for (const id of [10080, 10094]) {
+    p.evaluer(`openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(5);
+    assert.strictEqual(p.$('ficheOeufs').querySelector('.genre-note').textContent, 'Groupe Inconnu : ce Pokémon ne se reproduit avec personne.', String(id));
+  }
+  p.evaluer('openPreview(allEntries.find((e) => e.id === 901), null)');
+  await p.attendre(5);
+  assert.doesNotMatch(p.$('ficheOeufs').textContent, /Inconnu/, 'Ursaluna breeds');
 });
 
 test('on the real records, a form with a step of its own shows that step, its condition and its own names', async () => {

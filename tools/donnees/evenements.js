@@ -40,7 +40,8 @@ function idsDuSimulateur(slug) {
 // Per form of the simulator (its id): the form it changes from in battle
 // (`combat`) or out of it (`change`), whether it is met only at fixed
 // encounters and gifts (`evenement`: the generations of those), and whether
-// it has a form before it in its line (`avant`) while its species has one.
+// it has a form before it in its line (`sansAvant`) while its species has one,
+// and whether it lays no egg (`nePondPas`: costume and cap Pikachu).
 async function lireFormesDuSimulateur() {
   const Dex = simulateur();
   const formes = new Map();
@@ -54,7 +55,8 @@ async function lireFormesDuSimulateur() {
       change: s.changesFrom ? Dex.species.get(s.changesFrom).id : null,
       evenement: ls && ls.eventOnly
         ? [...new Set(((ls && ls.eventData) || []).map((e) => e.generation))].sort((a, b) => a - b) : null,
-      sansAvant: !s.prevo && Boolean(base.prevo)
+      sansAvant: !s.prevo && Boolean(base.prevo),
+      nePondPas: s.eggGroups.includes("Undiscovered")
     });
   }
   return formes;
