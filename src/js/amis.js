@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
+// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite, direEtat (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)
@@ -316,9 +316,9 @@ let amisNonLus = 0;
     return ligne;
   }
 
-  function ecrireErreur(texte) {
+  function direResultat(texte, genre = 'erreur') {
     if (!amisErreur) return;
-    amisErreur.textContent = texte;
+    direEtat(amisErreur, texte, genre);
     amisErreur.classList.toggle('visible', Boolean(texte));
   }
 
@@ -419,14 +419,14 @@ let amisNonLus = 0;
     const pseudo = amisQ.value.trim();
     if (!pseudo) return;
     occuper(amisSuivre);
-    ecrireErreur('');
+    direResultat('');
     try {
       const reponse = await invoke('suivre', { pseudo });
       amisQ.value = '';
-      ecrireErreur(`Tu suis désormais ${reponse && reponse.pseudo ? reponse.pseudo : pseudo}.`);
+      direResultat(`Tu suis désormais ${reponse && reponse.pseudo ? reponse.pseudo : pseudo}.`, 'succes');
       await rechargerPage();
     } catch (e) {
-      if (!refusee(e)) ecrireErreur(messageErreur(e));
+      if (!refusee(e)) direResultat(messageErreur(e));
     } finally {
       occuper(amisSuivre, false);
     }
@@ -470,7 +470,7 @@ let amisNonLus = 0;
     b.addEventListener('click', () => {
       amisQ.value = pseudo;
       fermerPropositions();
-      if (deja) ecrireErreur(`Tu suis déjà ${pseudo}.`);
+      if (deja) direResultat(`Tu suis déjà ${pseudo}.`, 'info');
       else sansAttendre(suivreQuelquun(), 'Amis :');
     });
     return b;

@@ -2,7 +2,7 @@
 // picture from what the page already holds, in the current theme's colours,
 // and downloaded. Nothing is fetched, so it comes out offline too.
 // Offre : enregistrerCarte, chiffresDeLaCarte, couleursDeLaCarte, dessinerCarte, nomDuFichierCarte
-// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier, messageErreur (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
+// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier, messageErreur, direEtat (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
 //           profilCourant (compte) · prevenirErreur (confirmer)
 (() => {
   'use strict';
@@ -159,7 +159,7 @@
 
   async function enregistrerCarte() {
     occuper(carteBtn);
-    if (carteEtat) carteEtat.textContent = 'Dessin…';
+    direEtat(carteEtat, 'Dessin…');
     try {
       await policesPretes();
       const toile = document.createElement('canvas');
@@ -170,9 +170,9 @@
       const chiffres = chiffresDeLaCarte();
       dessinerCarte(ctx, chiffres, couleursDeLaCarte());
       telechargerFichier(nomDuFichierCarte(playerName || 'dresseur', aujourdhuiUtc()), await enPng(toile));
-      if (carteEtat) carteEtat.textContent = 'Image enregistrée — 1200 × 630.';
+      direEtat(carteEtat, 'Image enregistrée — 1200 × 630.', 'succes');
     } catch (e) {
-      if (carteEtat) carteEtat.textContent = '';
+      direEtat(carteEtat, '');
       sansAttendre(appelerSiPresent('prevenirErreur', "L'image n'a pas pu être créée", messageErreur(e)), 'Image :');
     } finally {
       occuper(carteBtn, false);

@@ -7,7 +7,7 @@
 //   compterAuClavier, pousserOverlay
 // Utilise : GAMES (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) · allEntries, allProgress, bucketFor, nomAffiche, depuisQuand, creerElement, enChiffres,
 //   pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, pluriel, canalDuCoeur,
-//   appelerCoeur, messageErreur, texteDe, annoncer, listeDeSuggestions (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
+//   appelerCoeur, messageErreur, texteDe, annoncer, direEtat, listeDeSuggestions (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · queueSave (serveur) · gameByKey, currentTab (formes) ·
 //   renderList (grille) · commenceParVoyelle (fiche) · updateProgress (dex) · syncSelects (menus) · currentPage (accueil) ·
 //   invoke, exigeCompte (compte) · vignettePhoto (photos)
 
@@ -622,7 +622,7 @@ const BONUS = {
   // ---- the creation dialog ----
 
   function ecrireErreur(texte) {
-    erreurEl.textContent = texte;
+    direEtat(erreurEl, texte, 'erreur');
     erreurEl.hidden = texte === '';
   }
 

@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model,
 //   playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente (noyau) · iconeHtml,
+//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente, direEtat (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
 //   changementsNonEnvoyes, envoyerAvantDeconnexion, ecrireCopieLocale (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -144,10 +144,10 @@ let profilsConnus = [];
     return `${jourLisible(iso)} à ${deux(date.getHours())}:${deux(date.getMinutes())}`;
   }
 
-  // A status or error line: shown only while it holds a text.
-  function ecrireLigne(el, texte) {
+  // A status or error line: shown only while it holds a text, drawn as its kind and said once.
+  function ecrireLigne(el, texte, genre = 'erreur') {
     if (!el) return;
-    el.textContent = texte ?? '';
+    direEtat(el, texte ?? '', genre);
     el.classList.toggle('visible', Boolean(texte));
   }
 
@@ -224,7 +224,7 @@ let profilsConnus = [];
     }
     sessionOuverte = Boolean(etat && etat.connecte === true);
     if (!sessionOuverte) {
-      ouvrirAuthModal(texteSessionAbandonnee(etat));
+      ouvrirAuthModal(texteSessionAbandonnee(etat), 'avertissement');
       marquerSansCompte();
       afficherEtatCompte(false);
       return SESSION_SANS_COMPTE;
@@ -306,7 +306,7 @@ let profilsConnus = [];
         oublierCompte();
         afficherEtatCompte(false);
         fermerCompteMenu();
-        ouvrirAuthModal(TEXTE_SESSION_EXPIREE);
+        ouvrirAuthModal(TEXTE_SESSION_EXPIREE, 'avertissement');
       } finally {
         perteEnCours = null;
       }
@@ -344,7 +344,7 @@ let profilsConnus = [];
     if (typeof updateHome === 'function') updateHome();
     afficherEtatCompte(false);
     fermerCompteMenu();
-    ouvrirAuthModal(gardes ? TEXTE_CHANGEMENTS_GARDES : undefined);
+    ouvrirAuthModal(gardes ? TEXTE_CHANGEMENTS_GARDES : undefined, 'avertissement');
   }
 
   // ---- Fenêtre de connexion ----
@@ -369,11 +369,12 @@ let profilsConnus = [];
   });
 
   // Always from a clean state: an attempt still running becomes stale.
-  function ouvrirAuthModal(message) {
+  // Opened before its line is written: the live region goes into the window first, so the line is heard.
+  function ouvrirAuthModal(message, genre = 'info') {
     authTentative += 1;
-    ecrireLigne(authErreur, message || '');
     remettreBoutonConnexion(LIBELLE_CONNEXION);
     fenetreConnexion.ouvrir();
+    ecrireLigne(authErreur, message || '', genre);
   }
 
   function fermerAuthModal() {
@@ -414,7 +415,7 @@ let profilsConnus = [];
     const perimee = () => tentative !== authTentative;
     occuper(authConnexion);
     if (authLibelle) authLibelle.textContent = 'Validation dans ton navigateur…';
-    ecrireLigne(authErreur, TEXTE_ATTENTE_NAVIGATEUR);
+    ecrireLigne(authErreur, TEXTE_ATTENTE_NAVIGATEUR, 'info');
     if (authErreur) authErreur.classList.add('patiente');
     try {
       try {
@@ -954,17 +955,17 @@ let profilsConnus = [];
     champ.addEventListener('blur', async () => {
       const texte = champ.value;
       if (texte === texteDe(p.notes)) return;
-      etat.textContent = 'Enregistrement…';
+      direEtat(etat, 'Enregistrement…');
       try {
         await invoke('modifier_profil', { id: p.id, notes: texte });
       } catch (e) {
-        etat.textContent = sessionRefusee(e) ? '' : messageErreur(e);
+        direEtat(etat, sessionRefusee(e) ? '' : messageErreur(e), 'erreur');
         return;
       }
       const gardees = texte.trim() === '' ? '' : texte;
       p.notes = gardees;
       if (profilCourant && profilCourant.id === p.id) profilCourant.notes = gardees;
-      etat.textContent = gardees === '' ? 'Carnet vidé.' : 'Enregistré.';
+      direEtat(etat, gardees === '' ? 'Carnet vidé.' : 'Enregistré.', 'succes');
       resume.textContent = gardees === '' ? '📓 Ouvrir un carnet' : '📓 Carnet de bord';
     });
     bloc.append(resume, champ, etat);
@@ -1620,7 +1621,7 @@ let profilsConnus = [];
     if (!aUneSauvegarde(reponse)) {
       ecrireLigne(choixErreur, nom !== null
         ? `${pseudo} n'a encore rien enregistré dans « ${nom} ».`
-        : `${pseudo} n'a aucune aventure publique.`);
+        : `${pseudo} n'a aucune aventure publique.`, 'info');
       return;
     }
     fermerChoix();

@@ -2,7 +2,7 @@
 // in place of the system's boxes: those show only text, look like nothing
 // else here and give way to a reflex press of Enter.
 // Offre : demanderConfirmation, demanderChoix, demanderSaisie, prevenir, prevenirErreur
-// Utilise : creerElement, fenetreModale (noyau)
+// Utilise : creerElement, fenetreModale, annoncer (noyau)
 
 (() => {
   'use strict';
@@ -69,7 +69,10 @@
             ? 'Le champ est vide.'
             : null;
         const apercu = !probleme && attente.apercu ? attente.apercu(texte) || null : null;
-        message.textContent = probleme && texte !== '' ? probleme : apercu ?? '';
+        const dit = probleme && texte !== '' ? probleme : apercu ?? '';
+        // A problem is said when it appears or changes, never again at each key.
+        if (probleme && dit !== '' && dit !== message.textContent && typeof annoncer === 'function') annoncer(dit);
+        message.textContent = dit;
         message.className = probleme ? 'confirm-saisie-erreur' : 'confirm-saisie-erreur apercu';
         valider.disabled = Boolean(probleme);
       } else if (attente.mot) {

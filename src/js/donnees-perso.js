@@ -6,7 +6,7 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, enChiffres, messageErreur, canalDuCoeur, pendantAttente (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, enChiffres, messageErreur, canalDuCoeur, pendantAttente, direEtat (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
 //   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · dresseurConnu (serveur) · chargerApparence (apparence)
 
@@ -199,9 +199,7 @@
     return Number.isFinite(valeur) ? valeur : 0;
   }
 
-  function ecrire(el, texte) {
-    if (el) el.textContent = texte;
-  }
+  const ecrire = (el, texte, genre = '') => direEtat(el, texte, genre);
 
   // ---- Export ----
 
@@ -220,7 +218,7 @@
       const valeur = await pendantAttente('Préparation du fichier de tes données…', invoke('exporter', {}));
       telechargerFichier(nomDuFichierExport(valeur), new Blob([JSON.stringify(valeur, null, 2)], { type: 'application/json' }));
       const n = Array.isArray(valeur && valeur.aventures) ? valeur.aventures.length : 0;
-      ecrire(exportEtat, `${n} ${pluriel(n, 'aventure enregistrée', 'aventures enregistrées')} dans le fichier.`);
+      ecrire(exportEtat, `${enChiffres(n)} ${pluriel(n, 'aventure enregistrée', 'aventures enregistrées')} dans le fichier.`, 'succes');
     } catch (e) {
       ecrire(exportEtat, '');
       if (sessionRefusee(e)) perdreSession();
@@ -333,7 +331,7 @@
 
   // A row of a summary: its words follow its count.
   function ligneCompte(n, un, plusieurs) {
-    return { cle: pluriel(n, un, plusieurs), valeur: n };
+    return { cle: pluriel(n, un, plusieurs), valeur: enChiffres(n) };
   }
 
   // The arguments a Worker wrote go as they stand where the channel takes written arguments: parsing
@@ -365,8 +363,8 @@
         Promise.resolve(args).then((a) => invoke('importer', a)))) ?? {};
       const gagnees = nombre(rapport.gagnees);
       const journal = nombre(rapport.journalisees);
-      ecrire(importEtat, `${gagnees} ${pluriel(gagnees, 'capture ajoutée', 'captures ajoutées')}, `
-        + `${journal} ${pluriel(journal, 'ligne')} de journal.`);
+      ecrire(importEtat, `${enChiffres(gagnees)} ${pluriel(gagnees, 'capture ajoutée', 'captures ajoutées')}, `
+        + `${enChiffres(journal)} ${pluriel(journal, 'ligne')} de journal.`, 'succes');
       await prevenir({
         eyebrow: 'Import terminé',
         titre: 'C\'est versé',
@@ -490,12 +488,12 @@
       boite.checked = valeur;
       const d = dresseurConnu();
       if (d) d[champ] = valeur;
-      ecrire(etat, valeur ? textes[0] : textes[1]);
+      ecrire(etat, valeur ? textes[0] : textes[1], 'succes');
       return valeur;
     } catch (e) {
       boite.checked = !voulu;
       if (sessionRefusee(e)) perdreSession();
-      else ecrire(etat, messageErreur(e));
+      else ecrire(etat, messageErreur(e), 'erreur');
       return null;
     } finally {
       occuper(boite, false);
@@ -543,11 +541,11 @@
       messagesDe.value = valeur;
       const courant = dresseurConnu();
       if (courant) courant.messagesDe = valeur;
-      ecrire(messagesDeEtat, QUI_PEUT_ECRIRE[valeur] ?? '');
+      ecrire(messagesDeEtat, QUI_PEUT_ECRIRE[valeur] ?? '', 'succes');
     } catch (e) {
       messagesDe.value = avant;
       if (sessionRefusee(e)) perdreSession();
-      else ecrire(messagesDeEtat, messageErreur(e));
+      else ecrire(messagesDeEtat, messageErreur(e), 'erreur');
     } finally {
       occuper(messagesDe, false);
     }
@@ -677,7 +675,7 @@
     const pseudo = adminPseudo ? adminPseudo.value.trim() : '';
     const nouveau = adminNouveau ? adminNouveau.value.trim() : '';
     if (!pseudo || !nouveau) {
-      ecrire(adminEtat, 'Les deux pseudos sont nécessaires.');
+      ecrire(adminEtat, 'Les deux pseudos sont nécessaires.', 'erreur');
       return;
     }
     const accepte = await demanderConfirmation({
@@ -693,12 +691,12 @@
     try {
       const reponse = await invoke('renommer_dresseur', { pseudo, nouveau });
       const nom = reponse && typeof reponse.pseudo === 'string' ? reponse.pseudo : nouveau;
-      ecrire(adminEtat, `Renommé en « ${nom} ».`);
+      ecrire(adminEtat, `Renommé en « ${nom} ».`, 'succes');
       if (adminPseudo) adminPseudo.value = '';
       if (adminNouveau) adminNouveau.value = '';
     } catch (e) {
       if (sessionRefusee(e)) perdreSession();
-      else ecrire(adminEtat, messageErreur(e));
+      else ecrire(adminEtat, messageErreur(e), 'erreur');
     } finally {
       occuper(adminRenommer, false);
     }

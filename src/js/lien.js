@@ -3,7 +3,7 @@
 // is why it can be revoked.
 // Offre : ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
 //   LIEN_SITE, lienCourant
-// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel, messageErreur (noyau) · demanderConfirmation (confirmer) · invoke,
+// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel, messageErreur, direEtat (noyau) · demanderConfirmation (confirmer) · invoke,
 //   sessionRefusee, perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
 
 // The web site's origin: the only place where the page names it.
@@ -35,9 +35,7 @@ let lienCourant = null;
   let ouverture = 0;
   let tirageListe = 0;
 
-  function ecrireEtat(texte) {
-    if (etat) etat.textContent = texte;
-  }
+  const ecrireEtat = (texte, genre = '') => direEtat(etat, texte, genre);
 
   function nomDuDex(cle) {
     if (cle === 'national') return 'la collection Pokémon HOME';
@@ -107,7 +105,7 @@ let lienCourant = null;
   async function lienCreer(jeu) {
     const aventure = aventureOuverte();
     if (!aventure) {
-      ecrireEtat('Ouvre une aventure avant de partager son Pokédex.');
+      ecrireEtat('Ouvre une aventure avant de partager son Pokédex.', 'erreur');
       return;
     }
     const numero = ouverture;
@@ -122,7 +120,7 @@ let lienCourant = null;
       const code = String(reponse.code);
       lienCourant = { code, lisible: reponse.lisible ? String(reponse.lisible) : code, jeu };
       montrerLien(lienCourant);
-      ecrireEtat('Le lien est prêt : copie-le et envoie-le.');
+      ecrireEtat('Le lien est prêt : copie-le et envoie-le.', 'succes');
       await lienDessinerListe();
     } catch (e) {
       if (numero !== ouverture) return;
@@ -132,7 +130,7 @@ let lienCourant = null;
         perdreSession();
         return;
       }
-      ecrireEtat(messageErreur(e) || 'Le lien n’a pas pu être créé.');
+      ecrireEtat(messageErreur(e) || 'Le lien n’a pas pu être créé.', 'erreur');
       if (reessayerBtn) reessayerBtn.hidden = false;
     }
   }
@@ -199,12 +197,12 @@ let lienCourant = null;
       await invoke('partage_revoquer', { code: String(code) });
     } catch (e) {
       if (sessionRefusee(e)) perdreSession();
-      else ecrireEtat(messageErreur(e) || 'Impossible de révoquer ce lien.');
+      else ecrireEtat(messageErreur(e) || 'Impossible de révoquer ce lien.', 'erreur');
       return;
     }
     if (lienCourant && lienCourant.code === String(code)) {
       oublierLien();
-      ecrireEtat('Lien révoqué. Rouvre la fenêtre pour en créer un autre.');
+      ecrireEtat('Lien révoqué. Rouvre la fenêtre pour en créer un autre.', 'succes');
     }
     await lienDessinerListe();
   }
@@ -215,9 +213,9 @@ let lienCourant = null;
     try {
       if (!navigator.clipboard || typeof navigator.clipboard.writeText !== 'function') throw new Error('absent');
       await navigator.clipboard.writeText(texte);
-      ecrireEtat(`${quoi === 'lien' ? 'Lien' : 'Code'} copié.`);
+      ecrireEtat(`${quoi === 'lien' ? 'Lien' : 'Code'} copié.`, 'succes');
     } catch {
-      ecrireEtat(`Copie refusée par le navigateur — le ${quoi} est affiché au-dessus, il se sélectionne à la main.`);
+      ecrireEtat(`Copie refusée par le navigateur — le ${quoi} est affiché au-dessus, il se sélectionne à la main.`, 'avertissement');
     }
   }
 
@@ -233,7 +231,7 @@ let lienCourant = null;
       sure = false;
     }
     if (!sure) {
-      ecrireEtat('Ouverture refusée.');
+      ecrireEtat('Ouverture refusée.', 'erreur');
       return;
     }
     const ouvreur = window.__HATCHERYDEN__ && window.__HATCHERYDEN__.opener;
@@ -241,7 +239,7 @@ let lienCourant = null;
       try {
         await ouvreur.open(adresse);
       } catch {
-        ecrireEtat('Ouverture refusée.');
+        ecrireEtat('Ouverture refusée.', 'erreur');
       }
       return;
     }

@@ -4,7 +4,7 @@
 // player's yes: an installation closes the program.
 // Offre : verifierMaj, auClicMaj, proposerMaj, notesDeVersion, montrerBoutonMaj, reposerBoutonMaj,
 //   MAJ_ATTENTE_AU_LANCEMENT, majTrouvee, majEnCours
-// Utilise : fenetreModale, appelerSiPresent (noyau) · fermerCompteMenu (compte) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
+// Utilise : fenetreModale, appelerSiPresent, direEtat, annoncer (noyau) · fermerCompteMenu (compte) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
 //   updater, process and app services
 
 const MAJ_ATTENTE_AU_LANCEMENT = 4000;
@@ -108,10 +108,10 @@ let majEnCours = false;
     if (!overlay) return;
     titreFenetre.textContent = `HatcheryDen ${version}`;
     regler(false, 0);
-    etat.textContent = 'Préparation…';
+    fenetre.ouvrir();
+    direEtat(etat, 'Préparation…');
     note.textContent = NOTE_OUVERTURE;
     actions.hidden = true;
-    fenetre.ouvrir();
   }
 
   // Without a known size the gauge moves without a figure: no invented percentage.
@@ -129,7 +129,7 @@ let majEnCours = false;
   function montrerInstallation() {
     if (!overlay) return;
     regler(true, 0);
-    etat.textContent = 'Installation…';
+    direEtat(etat, 'Installation…');
     note.textContent = NOTE_INSTALLATION;
   }
 
@@ -137,8 +137,10 @@ let majEnCours = false;
     if (!overlay) return;
     const refus = REFUS.exec(String(erreur?.message ?? erreur ?? ''));
     regler(false, 0);
-    etat.textContent = refus ? 'La mise à jour a été refusée.' : 'La mise à jour n’a pas abouti.';
+    direEtat(etat, refus ? 'La mise à jour a été refusée.' : 'La mise à jour n’a pas abouti.', 'erreur');
     note.textContent = refus ? noteDeRefus(refus[1]) : NOTE_ECHEC;
+    // Heard with its reason: the later announcement of a frame is the one said.
+    annoncer(`${etat.textContent} ${note.textContent}`);
     actions.hidden = false;
     window.setTimeout(() => fermer.focus(), 10);
   }

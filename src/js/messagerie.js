@@ -3,7 +3,7 @@
 // Offre : messagerieDisponible, ouvrirMessagerie, fermerMessagerie, majPastilleMessages, envoyerEspeceAQuelquun
 // Utilise : GEN_RANGES (donnees) · the element registry, allEntries, nomAffiche, creerElement, pokeosHomeUrl,
 //   officialArtworkUrl, suivreChaine, fenetreModaleAffichee, sansAttendre, appelerSiPresent, messageErreur, pluriel,
-//   enChiffres (noyau) ·
+//   enChiffres, direEtat (noyau) ·
 //   iconeHtml (icones) · showPage, currentPage (accueil) · openPreview (grille) · syncSelects (menus) · invoke,
 //   exigeCompte, sessionRefusee, avatarDiscord, dateLisible, dresseurCourant, profilCourant,
 //   comparerAvec, fermerCompteMenu (compte) · trocPhrase (troc) · ouvrirEchanges (entraide) · chassesFinies,
@@ -116,9 +116,7 @@
   // The command call has already signed out on a refused session; the gesture just ends.
   const sessionPerdue = (e) => sessionRefusee(e);
 
-  function ecrireEtat(texte) {
-    if (msgEtat) msgEtat.textContent = texte;
-  }
+  const ecrireEtat = (texte, genre = '') => direEtat(msgEtat, texte, genre);
 
   // dessin
   function imageEspece(img, entree) {
@@ -708,7 +706,7 @@
   async function deposerFichier(fichier) {
     if (!fichier || msgAvec === null) return;
     if (!enTexte(fichier.type).startsWith('image/')) {
-      ecrireEtat('Ce fichier n’est pas une image.');
+      ecrireEtat('Ce fichier n’est pas une image.', 'erreur');
       return;
     }
     const pseudo = msgAvec;
@@ -717,7 +715,7 @@
     try {
       id = await deposerImage(fichier, 'message');
     } catch (e) {
-      if (!sessionPerdue(e) && msgAvec === pseudo) ecrireEtat(messageErreur(e));
+      if (!sessionPerdue(e) && msgAvec === pseudo) ecrireEtat(messageErreur(e), 'erreur');
       return;
     }
     if (msgAvec !== pseudo || !Number.isInteger(id)) return;
@@ -745,7 +743,7 @@
       if (msgAvec === pseudo) await msgDessinerFil(false);
     } catch (e) {
       // The service's content filter refuses some messages: the text stays to be mended.
-      if (!sessionPerdue(e)) ecrireEtat(messageErreur(e));
+      if (!sessionPerdue(e)) ecrireEtat(messageErreur(e), 'erreur');
     } finally {
       occuper(msgEnvoyer, false);
       msgTexte.focus();
@@ -761,12 +759,12 @@
       const r = await invoke('profils_de', { pseudo });
       profils = r && Array.isArray(r.profils) ? r.profils : [];
     } catch (e) {
-      if (!sessionPerdue(e)) ecrireEtat(messageErreur(e));
+      if (!sessionPerdue(e)) ecrireEtat(messageErreur(e), 'erreur');
       return;
     }
     const profil = profils.find((p) => p && p.par_defaut) || profils[0];
     if (!profil) {
-      ecrireEtat(`${pseudo} n’a aucune aventure publique à comparer.`);
+      ecrireEtat(`${pseudo} n’a aucune aventure publique à comparer.`, 'info');
       return;
     }
     fermerMessagerie();

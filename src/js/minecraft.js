@@ -3,7 +3,7 @@
 // retire le mod, et la mise à jour discrète du mod après le démarrage.
 // Offre : mcCatalogue, mcOuvrir, mcAttendreEntrees, mcPokedexServeur, mcRequeteFiltres, mcFermerFiche,
 //   chargerMinecraftParametres, mcDessinerEtat, mcPhrase, mcNoms, mcGeste, mcMettreAJourLeMod, mcInvoke
-// Utilise : allEntries, nomAffiche, listeDe, previewOverlay, pendantAttente (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
+// Utilise : allEntries, nomAffiche, listeDe, previewOverlay, pendantAttente, direEtat (noyau) · sessionOuverte, invoke (compte) · TYPES_FR
 //   (donnees) · TYPES_PAR_NOM, sansAccents (dex) · openPreview, closePreview (grille) · showPage (accueil) ·
 //   pontNotif, bullePermise, envoyerBulle (amis) · pwDroitsDe, pwChargerDroits, pwDroits, pwMajOngletAdmin,
 //   pwChargerReserve, pwPreparer, pwCatalogue, pwLieux, pwParEspece, pwSlug, pwCleType, pwOuvrirSur
@@ -274,6 +274,7 @@
   const estPose = (i) => i.action === 'different'
     || (typeof i.versionInstallee === 'string' && i.versionInstallee !== '' && i.action !== 'desactive');
 
+  // With a gesture's phrase the line is its result, of the phrase's kind, and is said.
   function mcDessinerEtat(rapport, message) {
     const instances = listeDe(rapport && rapport.instances);
     const poses = instances.filter(estPose);
@@ -296,7 +297,11 @@
     }
     // Told last, as it holds whatever the instances say.
     if (rapport && typeof rapport.pont === 'string' && rapport.pont) texte += ` ${rapport.pont}`;
-    if (etatEl) etatEl.textContent = message ? `${message} ${texte}` : texte;
+    if (!message) {
+      if (etatEl) etatEl.textContent = texte;
+    } else {
+      direEtat(etatEl, `${message} ${texte}`, message === 'C’est fait.' || message === 'Retiré.' ? 'succes' : 'avertissement');
+    }
     if (installerEl) {
       installerEl.hidden = absents.length === 0 && anciens.length === 0;
       installerEl.textContent = anciens.length > 0 && absents.length === 0
@@ -337,7 +342,7 @@
       const rapport = await mcInvoke('pont_minecraft_mod', { action: 'etat' });
       if (tirage === tirageParametres) mcDessinerEtat(rapport);
     } catch {
-      if (tirage === tirageParametres && etatEl) etatEl.textContent = 'Impossible de lire les instances de Minecraft.';
+      if (tirage === tirageParametres) direEtat(etatEl, 'Impossible de lire les instances de Minecraft.', 'erreur');
     }
   }
 
@@ -366,7 +371,7 @@
       const etat = await mcInvoke('pont_minecraft_mod', { action: 'etat' });
       if (tirage === tirageParametres) mcDessinerEtat(etat, phrase);
     } catch (e) {
-      if (tirage === tirageParametres && etatEl) etatEl.textContent = `Échec : ${texteEchec(e)}`;
+      if (tirage === tirageParametres) direEtat(etatEl, `Échec : ${texteEchec(e)}`, 'erreur');
     } finally {
       activerBoutons(true);
       garderLeFocus(presse);

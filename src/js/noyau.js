@@ -27,6 +27,7 @@
 //   annoncer(texte): the page's one live region says texte (a screen reader reads it when idle)
 //   suivreAttente(texte, {abandon: {libelle, action}}) → {avancer(part), dire(texte), finir()}: long work shown
 //     once it passes a second, told once · pendantAttente(texte, travail, options): the same around a promise
+//   direEtat(el, texte, genre = ''): a result in its line, drawn as its kind (succes, avertissement, erreur, info), said once
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   poserTexte(el, texte): el's text, written only when it differs (a rewrite is laid out and painted anew)
@@ -45,7 +46,7 @@
 //   useDexProgress, listeDe, estObjet, resetAllProgress, progressToJSON, progressFromJSON, estTab, marquerOnglet,
 //   ongletsAuClavier, listeDeSuggestions, occuper, desactiver, estOccupe, fenetreModale, fenetreModaleAffichee,
 //   focusPerdu, focaliserContenu, redessinerSousLeFocus, reprendreApresLaSuite, suivreAttente, pendantAttente,
-//   sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer
+//   sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer, direEtat
 // Utilise : GAMES, GEN_RANGES, SHOWDOWN_COMPRESSIONS (donnees) · currentTab (formes) · currentPage (accueil) ·
 //   dessinerGalerie (tableaux) · the adventure lists of the modules that hold them, each only where it is loaded
 
@@ -1304,5 +1305,17 @@ let shinySet = allProgress.national.shiny;
     region.replaceChildren(ligne);
   }
 
-  Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer });
+  // A result written in the line that shows it: drawn as its kind ('succes', 'avertissement',
+  // 'erreur', 'info', or none: the line's own look) and said once through the live region, since
+  // the bus hears nothing of a text rewritten in place.
+  const TONS = { succes: 'ton-succes', avertissement: 'ton-avertissement', erreur: 'ton-erreur', info: 'ton-info' };
+  function direEtat(el, texte, genre = '') {
+    if (!el) return;
+    const dit = String(texte ?? '');
+    el.textContent = dit;
+    for (const [g, classe] of Object.entries(TONS)) el.classList.toggle(classe, dit !== '' && g === genre);
+    if (dit !== '') annoncer(dit);
+  }
+
+  Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer, direEtat });
 })();

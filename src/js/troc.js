@@ -1,7 +1,7 @@
 // Trades: agreements recorded between two trainers, carried out in the game. The bar of the
 // mutual-help window composes one; the friends page lists, answers, withdraws and concludes them.
 // Offre : trocNom, trocJeuNom, trocPhrase, trocPreparer, trocChoisir, chargerTroc, TROC_ETATS
-// Utilise : the element registry, nomAffiche, creerElement, enGras, sansAttendre, pluriel, messageErreur (noyau) · iconeHtml
+// Utilise : the element registry, nomAffiche, creerElement, enGras, sansAttendre, pluriel, messageErreur, direEtat (noyau) · iconeHtml
 //   (icones) · demanderConfirmation, prevenirErreur (confirmer) · currentTab (formes) · invoke, exigeCompte,
 //   sessionRefusee, avatarDiscord, dateLisible, nomJournal, libelleDex (compte) ·
 //   amiProgression (entraide) · ouvrirMessagerie (messagerie)
@@ -81,7 +81,7 @@ const TROC_ETATS = {
     if (!trocBarre) return;
     trocBarre.hidden = comparePseudo() === '';
     trocMot.value = '';
-    trocEtat.textContent = '';
+    direEtat(trocEtat, '');
     const onglet = typeof currentTab !== 'undefined' ? currentTab : '';
     trocJeu.textContent = onglet ? `sur ${trocJeuNom(onglet === 'home' ? 'national' : onglet)}` : '';
     majBarre();
@@ -102,7 +102,7 @@ const TROC_ETATS = {
     const pseudo = comparePseudo();
     if ((!trocSel.veux && !trocSel.donne) || !pseudo) return;
     occuper(trocEnvoyer);
-    trocEtat.textContent = 'Envoi…';
+    direEtat(trocEtat, 'Envoi…');
     const onglet = typeof currentTab !== 'undefined' && currentTab && currentTab !== 'home' ? currentTab : 'national';
     const mot = trocMot.value.trim();
     const offert = trocSel.donne ? trocSel.donne.name : '';
@@ -110,11 +110,11 @@ const TROC_ETATS = {
     try {
       await invoke('echange_proposer', { pseudo, dex: onglet, offert, demande, mot: mot || null });
     } catch (e) {
-      if (!sessionRefusee(e)) trocEtat.textContent = messageErreur(e);
+      if (!sessionRefusee(e)) direEtat(trocEtat, messageErreur(e), 'erreur');
       occuper(trocEnvoyer, false);
       return;
     }
-    trocEtat.textContent = !demande ? 'Don envoyé.' : !offert ? 'Demande envoyée.' : 'Proposition envoyée.';
+    direEtat(trocEtat, !demande ? 'Don envoyé.' : !offert ? 'Demande envoyée.' : 'Proposition envoyée.', 'succes');
     trocSel.veux = null;
     trocSel.donne = null;
     trocMot.value = '';

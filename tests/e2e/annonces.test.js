@@ -108,3 +108,61 @@ test('chaque annonce arrive sur le bus d’accessibilité : recherche, coche, pa
   await s.executer("annoncer('Premier.'); annoncer('Second.'); return null;");
   await bus.entendre(/^Second\.$/);
 });
+
+// A result written in the line that shows it is heard once, through the same region, in the page
+// and in a dialog: a follow, an export, a trade proposed, and the other lines of the page.
+test('chaque résultat écrit dans sa ligne est entendu : suivre, exporter, proposer un échange, et les autres lignes', async (t) => {
+  const { s } = await ouvrirConnecte(t, async (serv) => {
+    await serv.sur('POST', '/api/amis', 200, { pseudo: 'Ondine' });
+    await serv.sur('GET', '/api/amis', 200, { amis: [] });
+    await serv.sur('GET', '/api/amis/fil', 200, { lignes: [], encore: false });
+    await serv.sur('GET', '/api/export', 200, { format: 'curioledger-1', exporteLe: '2026-03-12T14:32:00Z',
+      aventures: [{ nom: 'Principale', dex: { caught: [], shiny: [] }, historique: [] }], dresseur: { pseudo: 'Sacha' } });
+    await serv.sur('POST', '/api/echanges', 200, { id: 12 });
+    await serv.sur('POST', '/api/visibilite', 200, { visible: false });
+    await serv.sur('POST', '/api/messages-de', 503, { erreur: 'Le service est en maintenance.' });
+    await serv.sur('POST', '/api/partages', 200, { code: 'abc123' });
+  });
+  await s.attendreQue(affichee('departOverlay'));
+  await s.executer("document.getElementById('departPasser').click(); return null;");
+  await s.attendreQue(`!(${affichee('departOverlay')})`);
+  const bus = ecouterLeBus(t);
+  await bus.pret();
+  await brancherX(s);
+
+  // The three results of the friends page, the settings page and the trade dialog.
+  await s.executer("showPage('amis'); return null;");
+  await s.attendreQue("currentPage === 'amis'");
+  await s.executer("document.getElementById('amisQ').focus(); return null;");
+  taperX('ondine');
+  touchesX('Return');
+  assert.equal(await bus.entendre(/suis désormais/), 'Tu suis désormais Ondine.');
+  await s.executer("showPage('parametres'); document.getElementById('exportBtn').focus(); return null;");
+  touchesX('Return');
+  assert.equal(await bus.entendre(/enregistrée/), '1 aventure enregistrée dans le fichier.');
+  await s.executer(`demarrerComparaison('Ondine · Kanto', { dex: { national: { caught: ['bulbasaur', 'eevee'], shiny: [] } } },
+    'capture', 3, 'Ondine', null); showPage('national'); return null;`);
+  await s.attendreQue("document.querySelector('#list .card') && document.getElementById('echangeBtn').getClientRects().length > 0");
+  await s.executer("document.getElementById('echangeBtn').click(); return null;");
+  await s.attendreQue(`${affichee('echangeOverlay')} && document.querySelector('#echangeLui .echange-ligne')`);
+  await s.executer("document.querySelector('#echangeLui .echange-ligne').click(); document.getElementById('trocEnvoyer').click(); return null;");
+  assert.equal(await bus.entendre(/envoyée/), 'Demande envoyée.');
+  touchesX('Escape');
+  await s.attendreQue(`!(${affichee('echangeOverlay')})`);
+  await s.executer("document.getElementById('compareQuit').click(); return null;");
+
+  // Every other line, each from its own gesture: a switch of the settings, a refusal, the share
+  // link's dialog, the hunt dialog's error, a new adventure without a name.
+  for (const [geste, attendu] of [
+    ["showPage('parametres'); document.getElementById('visibleDresseurs').click();", /^Tu n’apparais plus/],
+    ["const m = document.getElementById('messagesDe'); m.value = 'amis'; m.dispatchEvent(new Event('change'));", /^Le service est en maintenance\.$/],
+    ["showPage('national'); document.getElementById('partageBtn').click();", /^Le lien est prêt : copie-le et envoie-le\.$/],
+    ["document.getElementById('lienFermer').click(); showPage('chasse'); document.getElementById('chasseNouvelle').click(); document.getElementById('chasseValider').click();",
+      /^Choisis d'abord un Pokémon\.$/],
+    ["document.getElementById('chasseAnnuler').click(); showPage('profil'); document.getElementById('profilPageCreer').click();",
+      /^Donne un nom à ton aventure\.$/],
+  ]) {
+    await s.executer(`${geste} return null;`);
+    await bus.entendre(attendu);
+  }
+});

@@ -109,7 +109,7 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     // Past what the channel carries: said before the question, whose "yes" could not be carried out.
     ['trop-gros.json', `{"format":"curioledger-1","aventures":[{"nom":"${'n'.repeat(25 * 1024 * 1024)}"}]}`, 'Fichier trop volumineux'],
     ['gros.json', gros, 'Verser ce fichier dans ton compte ?',
-      ['20 aventures', '20000 captures', '0 chromatique', '340000 lignes de journal']],
+      ['20 aventures', '20\u202f000 captures', '0 chromatique', '340\u202f000 lignes de journal']],
   ];
   await s.executer(`const parse = JSON.parse;
     window.__grandsTextesLus = 0;

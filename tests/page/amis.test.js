@@ -227,6 +227,9 @@ test('follow by name, refused follow, and unfollow after confirmation, each relo
   await p.attendre(5);
   assert.deepStrictEqual(nu(p.appelsDe('suivre')[0].args), { pseudo: 'ondine' });
   assert.strictEqual(p.$('amisErreur').textContent, 'Tu suis désormais ONDINE.');
+  // Good news, heard and drawn as such; a refusal below reads as an error.
+  assert.ok(p.$('amisErreur').classList.contains('ton-succes'));
+  assert.strictEqual(p.$('annonce').textContent, 'Tu suis désormais ONDINE.');
   assert.strictEqual(p.$('amisQ').value, '');
   assert.strictEqual(p.$('amisSuivre').hasAttribute('aria-disabled'), false);
   assert.deepStrictEqual(p.journal.slice(-3), ['suivre', 'amis', 'amis_fil']);
@@ -236,6 +239,8 @@ test('follow by name, refused follow, and unfollow after confirmation, each relo
   p.$('amisQ').dispatchEvent(new p.window.KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
   await p.attendre(5);
   assert.strictEqual(p.$('amisErreur').textContent, 'Dresseur introuvable.');
+  assert.deepStrictEqual([...p.$('amisErreur').classList].filter((c) => c.startsWith('ton-')), ['ton-erreur']);
+  assert.strictEqual(p.$('annonce').textContent, 'Dresseur introuvable.');
   assert.strictEqual(p.$('amisQ').value, 'Zzz');
   assert.strictEqual(p.$('amisSuivre').hasAttribute('aria-disabled'), false);
 

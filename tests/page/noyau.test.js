@@ -47,6 +47,27 @@ test('annoncer adds a new block to the one live region each time, the same text 
   p.fermer();
 });
 
+test('direEtat writes a result in its line, of one kind at a time, and says it once through the region', () => {
+  const p = page();
+  const region = p.document.getElementById('annonce');
+  const ligne = p.document.getElementById('trocEtat');
+  const tons = () => [...ligne.classList].filter((c) => c.startsWith('ton-'));
+  for (const [texte, genre, attendu, dit] of [
+    ['Envoi…', '', [], 'Envoi…'],
+    ['Demande envoyée.', 'succes', ['ton-succes'], 'Demande envoyée.'],
+    ['Tes derniers changements n’ont pas pu partir.', 'avertissement', ['ton-avertissement'], 'Tes derniers changements n’ont pas pu partir.'],
+    ['API injoignable. Vérifie ta connexion.', 'erreur', ['ton-erreur'], 'API injoignable. Vérifie ta connexion.'],
+    ['Tu suis déjà Ondine.', 'info', ['ton-info'], 'Tu suis déjà Ondine.'],
+    // Emptied: no kind left, nothing said (the region keeps what it last said).
+    ['', 'succes', [], 'Tu suis déjà Ondine.'],
+  ]) {
+    p.window.direEtat(ligne, texte, genre);
+    assert.deepStrictEqual([ligne.textContent, tons(), region.textContent, region.children.length], [texte, attendu, dit, 1], texte);
+  }
+  p.window.direEtat(null, 'rien');
+  p.fermer();
+});
+
 test('depuisQuand counts whole days, then months of thirty days', () => {
   const p = page();
   const il = (jours) => new Date(Date.now() - jours * JOUR - 60000).toISOString();
