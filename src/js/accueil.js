@@ -7,7 +7,7 @@
 // Utilise : GAMES, MODES_DEX, infoMode, modeCourant (donnees) · DONNEES_EMBARQUEES (donnees-embarquees) ·
 //   the element registry, the collection model, estObjet,
 //   nomAffiche, the image addresses, suivreChaine, creerElement, enGras, sansAttendre, focusPerdu,
-//   focaliserContenu, fenetreModaleAffichee, appelerSiPresent, pluriel, marquerOnglet, ongletsAuClavier (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
+//   focaliserContenu, fenetreModaleAffichee, appelerSiPresent, pluriel, marquerOnglet, ongletsAuClavier, enChiffres (noyau) · queueSave (serveur) · applyScope, currentTab, currentVariant, fetchDex,
 //   poolEntries, poolHome, formAllowedInGame (formes) · fichesEmbarquees, fichesPretes, assurerFiches (fiche) · renderList, genHeaderLabel,
 //   majLegendeObtention, openPreview (grille) · syncSelects (menus) · profilCourant, majAccueilAventure,
 //   chargerProfil, chargerDresseurs, chargerDernieresCaptures (compte) · chargerParametres (donnees-perso) ·
@@ -116,9 +116,9 @@ let currentPage = 'home';
   // No clause about zero: an empty collection is told what it lacks, a full one that it is full.
   function resumeHome(manquants, enAttente, shinyManquants) {
     if (manquants > 0) {
-      const debut = `il te manque ${manquants} Pokémon en forme normale`;
+      const debut = `il te manque ${enChiffres(manquants)} Pokémon en forme normale`;
       if (enAttente === 0) return `${debut}.`;
-      return `${debut}, et ${enAttente} que tu possèdes en normal ${pluriel(enAttente, 'attend', 'attendent')} encore ${pluriel(enAttente, 'sa', 'leur')} version shiny.`;
+      return `${debut}, et ${enChiffres(enAttente)} que tu possèdes en normal ${pluriel(enAttente, 'attend', 'attendent')} encore ${pluriel(enAttente, 'sa', 'leur')} version shiny.`;
     }
     if (shinyManquants === 0) return 'complète, en forme normale comme en shiny.';
     return `complète en forme normale ; il reste ${shinyManquants} ${pluriel(shinyManquants, 'forme shiny', 'formes shiny')} à chasser.`;
@@ -395,7 +395,7 @@ let currentPage = 'home';
     carte.title = titre;
     const cadre = element('div', 'jeu-jaquette');
     const figures = element('div', `jeu-avancee ${etiquetteAvancement(avancement).classe}`);
-    if (avancement.total > 0) figures.append(gras(`${avancement.normal} / ${avancement.total}`));
+    if (avancement.total > 0) figures.append(gras(`${enChiffres(avancement.normal)} / ${enChiffres(avancement.total)}`));
     else figures.append(gras('—'));
     if (avancement.shiny) figures.append(` ✨ ${avancement.shiny}`);
     carte.append(cadre, barre('jeu-jauge', avancement.normal, avancement.total), figures);
@@ -516,10 +516,10 @@ let currentPage = 'home';
     homePlayerEl.textContent = playerName || 'Dresseur';
     const normal = pool.filter((e) => home.caught.has(e.name)).length;
     const shiny = pool.filter((e) => home.shiny.has(e.name)).length;
-    homeNormalCount.textContent = String(normal);
-    homeShinyCount.textContent = String(shiny);
-    homeNormalTotal.textContent = String(total);
-    homeShinyTotal.textContent = String(total);
+    homeNormalCount.textContent = enChiffres(normal);
+    homeShinyCount.textContent = enChiffres(shiny);
+    homeNormalTotal.textContent = enChiffres(total);
+    homeShinyTotal.textContent = enChiffres(total);
     poserJauge(homeGaugeNormal, homeGaugeNormalValue, pourcent(normal, total));
     poserJauge(homeGaugeShiny, homeGaugeShinyValue, pourcent(shiny, total));
     if (total === 0) {
@@ -558,7 +558,7 @@ let currentPage = 'home';
         : (gen === 0 ? 'Formes spéciales' : `Génération ${gen}`);
       const ligne = (tag, classe, n) => {
         const row = element('div', 'home-gen-row');
-        row.append(element('span', '', tag), barre(classe, n, c.total), element('span', 'home-gen-num', `${n} / ${c.total}`));
+        row.append(element('span', '', tag), barre(classe, n, c.total), element('span', 'home-gen-num', `${enChiffres(n)} / ${enChiffres(c.total)}`));
         return row;
       };
       bouton.append(element('span', 'home-gen-name', nom), ligne('⬤', 'home-bar', c.normal),
@@ -589,7 +589,7 @@ let currentPage = 'home';
       const resteEl = element('span', 'portee-reste');
       resteEl.append('il te manque ', gras(reste), ' Pokémon');
       haut.append(element('span', 'portee-nom', game.tab), resteEl);
-      let bas = `${a.normal} / ${a.total}  ·  ${pourcent(a.normal, a.total)} %`;
+      let bas = `${enChiffres(a.normal)} / ${enChiffres(a.total)}  ·  ${pourcent(a.normal, a.total)} %`;
       if (a.shiny) bas += `  ·  ✨ ${a.shiny}`;
       carte.append(haut, barre('portee-barre', a.normal, a.total), element('div', 'portee-bas', bas));
       carte.addEventListener('click', () => window.showPage(game.key));
@@ -712,7 +712,7 @@ let currentPage = 'home';
       return;
     }
     const { game, cibles } = choix;
-    quoi.textContent = `Ce soir, dans ${game.tab}  ·  il te reste ${cibles.length} Pokémon à y capturer  ·  la liste change demain.`;
+    quoi.textContent = `Ce soir, dans ${game.tab}  ·  il te reste ${enChiffres(cibles.length)} Pokémon à y capturer  ·  la liste change demain.`;
     bloc.replaceChildren(...tirageDuSoir(game, cibles).map((c) => carteProgramme(game, c)));
   }
 

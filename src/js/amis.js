@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite, direEtat (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
+// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite, direEtat, enChiffres (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)
@@ -54,7 +54,7 @@ let amisNonLus = 0;
       return { titre: `✨ ${pseudo} a capturé ${noms[0] ?? 'un Pokémon'} chromatique`, detail: jeu };
     }
     if (combien <= 1) return { titre: `${pseudo} a capturé ${noms[0] ?? 'un Pokémon'}`, detail: jeu };
-    const titre = `${pseudo} a capturé ${combien} Pokémon`;
+    const titre = `${pseudo} a capturé ${enChiffres(combien)} Pokémon`;
     if (noms.length === 0) return { titre, detail: jeu };
     const reste = combien - noms.length;
     const liste = reste > 0

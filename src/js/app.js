@@ -3,7 +3,7 @@
 // Offre : applyTheme, initTheme, appliquerLangue, initLangue, changerLangue, setShinyView, filteredSignature,
 //   direHorsLigne, prechauffer, init, THEME_KEY
 // Utilise : cacheLire, cacheEcrire (cache) · the element registry, the grid's shared state, LANGUE_KEY,
-//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress, appelerCoeur (noyau) · loadProgress,
+//   nomAffiche, preferenceLue, preferenceEcrite, resetAllProgress, appelerCoeur, enChiffres (noyau) · loadProgress,
 //   retenirQuestions (serveur) · poolHome,
 //   scopeEntries (formes) · resetFilters, markActiveFilters (accueil) · construireEntrees, updateProgress (dex) ·
 //   prechaufferReserves (fiche) · renderList, updatePlayerBadge, previewEntry, annoncerResultats (grille) ·
@@ -153,7 +153,7 @@
     const enReserve = cacheLire('entrees');
     if (Array.isArray(enReserve) && enReserve.length > 0) {
       allEntries = enReserve;
-      montrerEntrees((scope) => `Pokémon HOME — ${scope.length} entrées · réserve locale`);
+      montrerEntrees((scope) => `Pokémon HOME — ${enChiffres(scope.length)} entrées · réserve locale`);
       return true;
     }
     try {

@@ -4,7 +4,7 @@
 // Offre : BLOCAGES, blocageDe, majBoutonBlocages, ouvrirBlocages
 // Utilise : creerElement, nomAffiche, pokeosHomeUrl, officialArtworkUrl, suivreChaine, fenetreModale, sansAttendre, bucketFor,
 //   listeDe,
-//   blocagesBtn, blocagesOverlay, blocagesEyebrow, blocagesTitre, blocagesListe, blocagesFermer, pluriel (noyau) ·
+//   blocagesBtn, blocagesOverlay, blocagesEyebrow, blocagesTitre, blocagesListe, blocagesFermer, pluriel, enChiffres (noyau) ·
 //   iconeHtml (icones) · currentTab, gameByKey, scopeEntries (formes) · obtentionDe (dex) · openPreview (grille) ·
 //   chargerLieux (fiche) · chercheDeja (recherches) · DONNEES_LIEUX (donnees-lieux, loaded on demand)
 
@@ -105,8 +105,8 @@ const BLOCAGES = Object.freeze([
     const bloc = creerElement('div', 'blocage');
     const titre = creerElement('h3', 'blocage-titre');
     titre.innerHTML = iconeHtml(famille.icone, 16);
-    const sur = tous.length > manquants.length ? ` sur ${tous.length}` : '';
-    titre.append(`${famille.titre}  ·  ${manquants.length}${sur}`);
+    const sur = tous.length > manquants.length ? ` sur ${enChiffres(tous.length)}` : '';
+    titre.append(`${famille.titre}  ·  ${enChiffres(manquants.length)}${sur}`);
     const entrees = creerElement('div', 'blocage-entrees');
     entrees.append(...manquants.map(boutonEntree));
     bloc.append(titre, creerElement('p', 'blocage-quoi', famille.texte), entrees);
@@ -146,7 +146,7 @@ const BLOCAGES = Object.freeze([
     }
     const parFamille = familles(cleJeu);
     const n = parFamille.absent.manquants.length + parFamille.echange.manquants.length;
-    blocagesTitre.textContent = n === 0 ? 'Rien ne te bloque' : `${n} Pokémon ${pluriel(n, 'te bloquera', 'te bloqueront')}`;
+    blocagesTitre.textContent = n === 0 ? 'Rien ne te bloque' : `${enChiffres(n)} Pokémon ${pluriel(n, 'te bloquera', 'te bloqueront')}`;
     if (n === 0 && parFamille.unique.manquants.length === 0 && parFamille.nonReleve.manquants.length === 0) {
       texteSeul('Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
       return;

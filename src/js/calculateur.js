@@ -2,7 +2,7 @@
 // pour 50, 90 ou 99 % de chances, et la chance après un nombre de rencontres. Aucun taux à lui : tout vient
 // du modèle de la chasse.
 // Offre : calcRencontresPour, calcNombre, calcDecomposition, calcPas, ouvrirCalculateur, fermerCalculateur
-// Utilise : creerElement, enGras, fenetreModale, pluriel (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
+// Utilise : creerElement, enGras, enChiffres, fenetreModale, pluriel (noyau) · METHODES, BONUS, tauxDeBase, tiragesDe,
 //   bonusVautPour, tauxDeChasse, probabiliteCumulee, pourcentDeChance, remplirMenuJeux, remplirMenuMethodes, remplirBoitesBonus,
 //   bonusCoches, jeuDeLAventure (chasse) · currentTab (formes) · syncSelects (menus)
 
@@ -11,7 +11,6 @@
 
   // 100 % is never announced: each encounter is independent of the others.
   const CALC_PALIERS = [0.5, 0.9, 0.99];
-  const ESPACE_FINE = '\u202f';
   const ESPACE_INSECABLE = '\u00a0';
 
   // ---- éléments ----
@@ -44,7 +43,7 @@
   }
 
   function calcNombre(n) {
-    return String(Math.trunc(n)).replace(/\B(?=(\d{3})+(?!\d))/g, ESPACE_FINE);
+    return enChiffres(Math.trunc(n));
   }
 
   function calcDecomposition(methode, jeu, bonus) {

@@ -2,7 +2,7 @@
 // picture from what the page already holds, in the current theme's colours,
 // and downloaded. Nothing is fetched, so it comes out offline too.
 // Offre : enregistrerCarte, chiffresDeLaCarte, couleursDeLaCarte, dessinerCarte, nomDuFichierCarte
-// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier, messageErreur, direEtat (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
+// Utilise : poolHome (formes) · bucketFor, playerName, telechargerFichier, messageErreur, direEtat, enChiffres (noyau) · retroDonnees (retrospective) · MODES_DEX (donnees) ·
 //           profilCourant (compte) · prevenirErreur (confirmer)
 (() => {
   'use strict';
@@ -118,7 +118,7 @@
     texte(ctx, `${f.aventure ? `${f.aventure}  ·  ` : ''}${mode}`, 92, 212, `400 22px ${OUTFIT}`, c['--ink-soft']);
 
     const part = (n) => (f.total > 0 ? n / f.total : 0);
-    bloc(ctx, c, 190, part(f.captures), c['--caught'], `${f.captures} / ${f.total}`, '⬤ forme normale');
+    bloc(ctx, c, 190, part(f.captures), c['--caught'], `${enChiffres(f.captures)} / ${enChiffres(f.total)}`, '⬤ forme normale');
     bloc(ctx, c, 400, part(f.chromatiques), c['--gold'], String(f.chromatiques), '✨ chromatiques');
 
     texte(ctx, 'PAR GÉNÉRATION', 560, 268, `500 15px ${MONO}`, c['--ink-soft']);
@@ -138,7 +138,7 @@
 
     const pied = [];
     if (f.depuis) pied.push(`collection ouverte le ${f.depuis}`);
-    if (f.journal > 0) pied.push(`${f.journal} captures au journal`);
+    if (f.journal > 0) pied.push(`${enChiffres(f.journal)} captures au journal`);
     pied.push(aujourdhuiUtc());
     texte(ctx, pied.join('  ·  '), 92, 552, `400 18px ${OUTFIT}`, c['--ink-soft']);
   }

@@ -401,7 +401,7 @@ const BONUS = {
     remplissage.style.width = `${Math.min(100, p * 100)}%`;
     barre.append(remplissage);
     const cote = element('div', 'chasse-cote', `${pourcentDeChance(p)} % des dresseurs l'auraient déjà trouvé`);
-    cote.title = `Probabilité d'avoir eu au moins un chromatique en ${compte} ${pluriel(compte, 'rencontre')}. `
+    cote.title = `Probabilité d'avoir eu au moins un chromatique en ${enChiffres(compte)} ${pluriel(compte, 'rencontre')}. `
       + 'Chaque rencontre reste indépendante : le compteur ne te rapproche de rien.';
     infos.append(element('div', 'chasse-nom', nom), element('div', 'chasse-meta', meta), barre, cote);
 
@@ -465,7 +465,7 @@ const BONUS = {
     if (resumeEl) {
       resumeEl.textContent = liste.length === 0 ? ''
         : `${liste.length} ${pluriel(liste.length, 'chasse en cours', 'chasses en cours')}  ·  `
-          + `${total} ${pluriel(total, 'rencontre')} au total`;
+          + `${enChiffres(total)} ${pluriel(total, 'rencontre')} au total`;
     }
     const garde = focusDesCartes();
     carteDe = new WeakMap();
@@ -531,7 +531,7 @@ const BONUS = {
         chanceux ? 'de la moyenne — chanceux' : 'de la moyenne',
         'La somme de tes rencontres, divisée par la somme des taux. Une chasse demande en moyenne autant de '
           + 'rencontres que son taux : sous 1, tu as mis moins que la moyenne. '
-          + `Calculé sur ${chance.nombre} chasses.`,
+          + `Calculé sur ${enChiffres(chance.nombre)} chasses.`,
         chanceux ? 'chanceux' : 'malchanceux'));
     }
     const lignes = element('div', 'tableau-liste');

@@ -20,7 +20,7 @@
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model,
 //   playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente, direEtat (noyau) · iconeHtml,
+//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente, direEtat, enChiffres (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
 //   changementsNonEnvoyes, envoyerAvantDeconnexion, ecrireCopieLocale (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -1284,11 +1284,11 @@ let profilsConnus = [];
       const captures = nombre(l.captures);
       const shiny = nombre(l.shiny);
       const normal = noeud('span', 'dr-score');
-      normal.title = `${captures} espèces distinctes, tous Pokédex confondus`;
-      normal.append(noeud('b', '', String(captures)), ' ⬤');
+      normal.title = `${enChiffres(captures)} espèces distinctes, tous Pokédex confondus`;
+      normal.append(noeud('b', '', enChiffres(captures)), ' ⬤');
       const chroma = noeud('span', 'dr-score chroma');
-      chroma.title = `${shiny} espèces en chromatique`;
-      chroma.append(noeud('b', '', String(shiny)), ' ✨');
+      chroma.title = `${enChiffres(shiny)} espèces en chromatique`;
+      chroma.append(noeud('b', '', enChiffres(shiny)), ' ✨');
       scores.append(normal, chroma);
     }
     carte.append(rangEl, avatar, infos, scores, noeud('span', 'dr-fleche', '›'));
@@ -1508,7 +1508,7 @@ let profilsConnus = [];
     jauge.append(plein);
     const classe = typeof etiquetteAvancement === 'function' ? etiquetteAvancement(a).classe : '';
     const figures = noeud('div', `jeu-avancee ${classe}`.trim());
-    figures.append(noeud('b', '', a.total > 0 ? `${a.normal} / ${a.total}` : '—'));
+    figures.append(noeud('b', '', a.total > 0 ? `${enChiffres(a.normal)} / ${enChiffres(a.total)}` : '—'));
     if (a.shiny) figures.append(' ', noeud('em', '', `✨ ${a.shiny}`));
     carte.append(cadre, jauge, figures);
     return carte;
@@ -1845,7 +1845,7 @@ let profilsConnus = [];
     if (!suite) {
       lignesEl.replaceChildren();
       const total = reponse && typeof reponse.total === 'number' ? reponse.total : 0;
-      if (totalEl) totalEl.textContent = total ? `${total} ${pluriel(total, 'capture')} enregistrées` : '';
+      if (totalEl) totalEl.textContent = total ? `${enChiffres(total)} ${pluriel(total, 'capture')} enregistrées` : '';
       if (lignes.length === 0) {
         lignesEl.append(vide("Rien encore. Le journal se remplit à mesure que tu coches des Pokémon — les captures d'avant sa mise en place n'y figurent pas."));
         if (plusEl) plusEl.hidden = true;
@@ -1898,7 +1898,7 @@ let profilsConnus = [];
     const blocs = [liste];
     const total = typeof reponse.total === 'number' ? reponse.total : 0;
     if (total > DERNIERES) {
-      const tout = noeud('button', 'journal-tout', `Voir les ${total} captures →`);
+      const tout = noeud('button', 'journal-tout', `Voir les ${enChiffres(total)} captures →`);
       tout.type = 'button';
       tout.addEventListener('click', () => showPage('profil'));
       blocs.push(tout);

@@ -8,7 +8,7 @@
 //   entryHasType, obtentionDe, assurerLieux, analyserRecherche, getFiltered, trierEntrees, majJetonsRecherche,
 //   majJetonsEtFiltres, updateProgress, typesByPokemonId, jetonsCompris, ETATS_RECHERCHE, MOTS_CLES_RECHERCHE
 // Utilise : TYPES_FR, SUFFIX_FR, LEGENDAIRES, FABULEUX (donnees) · cacheLire, cacheEcrire (cache) · the element
-//   registry, the collection model, nomAffiche, titleCase, extractId, getGeneration, listeDe, poserTexte (noyau) ·
+//   registry, the collection model, nomAffiche, titleCase, extractId, getGeneration, listeDe, poserTexte, enChiffres (noyau) ·
 //   prevenirErreur (confirmer) · currentTab, gameByKey, scopeEntries, dexNumber, dexRank, fetchCsvRows,
 //   csvLignes, defilerEnHaut, API_DONNEES, CSV_DONNEES (formes) · activeSet, currentPage, markActiveFilters,
 //   updateHome (accueil) · renderList, annoncerResultats (grille) · majFiltresActifs (filtres) ·
@@ -595,10 +595,10 @@ const [ETATS_RECHERCHE, MOTS_CLES_RECHERCHE] = (() => {
       gaugeFill.setAttribute('stroke-dashoffset', decalage);
     }
     poserTexte(gaugeValue, `${pourcent}%`);
-    poserTexte(caughtCountEl, caught);
-    poserTexte(shinyCountEl, shiny);
-    poserTexte(totalCountEl, total);
-    poserTexte(totalCountShinyEl, total);
+    poserTexte(caughtCountEl, enChiffres(caught));
+    poserTexte(shinyCountEl, enChiffres(shiny));
+    poserTexte(totalCountEl, enChiffres(total));
+    poserTexte(totalCountShinyEl, enChiffres(total));
     if (statLineNormal) statLineNormal.classList.toggle('active', !shinyView);
     if (statLineShiny) statLineShiny.classList.toggle('active', shinyView);
     const page = typeof currentPage !== 'undefined' ? currentPage : null;

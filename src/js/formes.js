@@ -7,7 +7,7 @@
 //   niveauFormes, allFormsMode, API_DONNEES, CSV_DONNEES, REGIONS_DE_FORME
 // Utilise : GAMES, GAME_FORMS_RAW, horsDeHome (donnees) · cacheLire, cacheEcrire (cache) · the element registry,
 //   allEntries, gameTotals, triChoisi, extractId, titleCase, listeDe, preferenceLue, preferenceEcrite,
-//   HOTE_FICHIERS_BRUTS (noyau) · prevenirErreur (confirmer) · updateProgress (dex) · renderList (grille) ·
+//   HOTE_FICHIERS_BRUTS, enChiffres (noyau) · prevenirErreur (confirmer) · updateProgress (dex) · renderList (grille) ·
 //   syncSelects (menus) · enregistrerNiveauProfil (compte)
 
 const API_DONNEES = 'https://pokeapi.co';
@@ -423,7 +423,7 @@ let allFormsMode = false;
     if (option.dataset.libelle === undefined) option.dataset.libelle = option.textContent;
     option.textContent = gameByKey[currentTab]
       ? option.dataset.libelle
-      : `${option.dataset.libelle} : ${scopeEntries.length}`;
+      : `${option.dataset.libelle} : ${enChiffres(scopeEntries.length)}`;
     for (const autre of niveauFormesEl.options) {
       if (autre !== option && autre.dataset.libelle !== undefined) autre.textContent = autre.dataset.libelle;
     }
@@ -523,11 +523,11 @@ let allFormsMode = false;
     dexNumber = especes.number;
     scopeEntries = shapeForGame(poolEntries().filter((e) => especes.rank.has(e.speciesId)), game);
     if (currentVariant === 'regional' && !allFormsMode) gameTotals[game.key] = scopeEntries.length;
-    readoutLeft.textContent = `${variant.label} — ${especes.rank.size} espèces`;
+    readoutLeft.textContent = `${variant.label} — ${enChiffres(especes.rank.size)} espèces`;
     const detail = allFormsMode
       ? `Toutes les formes de ce jeu, d'après les listes ${SOURCE_FORMES_PAR_JEU}.`
       : 'Une carte par espèce, dans la variante du jeu. Active « Toutes les formes » pour ajouter les autres.';
-    scopeNote.textContent = `${note} — ${especes.rank.size} espèces, ${scopeEntries.length} cartes. ${detail}`;
+    scopeNote.textContent = `${note} — ${enChiffres(especes.rank.size)} espèces, ${enChiffres(scopeEntries.length)} cartes. ${detail}`;
     redessinerScope();
   }
 

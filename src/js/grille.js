@@ -416,9 +416,9 @@ let previewSource = (() => {
       const forme = shinyView ? 'chromatique' : 'normale';
       const ok = await demanderConfirmation({
         eyebrow: 'Action groupée',
-        titre: `${add ? 'Cocher' : 'Décocher'} ${n} Pokémon en forme ${forme} ?`,
+        titre: `${add ? 'Cocher' : 'Décocher'} ${enChiffres(n)} Pokémon en forme ${forme} ?`,
         danger: !add,
-        resume: [{ cle: 'Pokémon', valeur: n }, { cle: `forme ${forme}`, valeur: shinyView ? '✨' : '⬤' }],
+        resume: [{ cle: 'Pokémon', valeur: enChiffres(n) }, { cle: `forme ${forme}`, valeur: shinyView ? '✨' : '⬤' }],
         note: `Portée : ${libellePortee()}. Seule la sélection filtrée de ce Pokédex est touchée — les autres onglets ne bougent pas.`,
         libelleAction: `${add ? 'Cocher les ' : 'Décocher les '}${n}`,
       });
@@ -484,7 +484,7 @@ let previewSource = (() => {
     if (!loadMoreBtn) return;
     const reste = currentFiltered.length - renderedCount;
     loadMoreBtn.hidden = reste <= 0;
-    if (reste > 0) loadMoreBtn.textContent = `Afficher plus (${reste} restants)`;
+    if (reste > 0) loadMoreBtn.textContent = `Afficher plus (${enChiffres(reste)} restants)`;
   }
 
   function quitterDispositionBoites() {
@@ -586,7 +586,7 @@ let previewSource = (() => {
       const boite = contenu.slice(i * BOITE_TAILLE, (i + 1) * BOITE_TAILLE);
       let tenus = 0;
       for (const e of boite) if (actif.has(e.name)) tenus += 1;
-      const option = element('option', '', `Boîte ${i + 1} / ${total}  ·  ${tenus} / ${boite.length}`);
+      const option = element('option', '', `Boîte ${enChiffres(i + 1)} / ${enChiffres(total)}  ·  ${tenus} / ${boite.length}`);
       option.value = String(i);
       options.push(option);
     }

@@ -343,9 +343,10 @@ let shinySet = allProgress.national.shiny;
     return el;
   }
 
-  // A figure with French digit grouping ("1 281").
+  // A figure with French digit grouping ("1 281"), by a narrow no-break space whatever the engine's
+  // own French data puts there: every figure of the page is grouped the same way.
   function enChiffres(n) {
-    return Number(n).toLocaleString('fr-FR');
+    return Number(n).toLocaleString('fr-FR').replace(/[\u00a0\u202f ]/g, '\u202f');
   }
 
   // The word that goes with a count: one up to 1, the plural past it (by default with an "s").

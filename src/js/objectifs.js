@@ -3,7 +3,7 @@
 // Offre : objectifs, objectifAffiche, dessinerObjectifs, majBarreObjectif, enregistrerObjectif, ouvrirObjectif,
 //   avancementObjectif, decrireFiltres
 // Utilise : bucketFor, listeDe, creerElement, enGras, playerName, shinyView, currentFiltered, genFilterEl,
-//   typeFilterEl, filterEl, searchEl, listEl, sansAttendre, appelerSiPresent (noyau) · TYPES_FR (donnees) · demanderConfirmation, demanderSaisie,
+//   typeFilterEl, filterEl, searchEl, listEl, sansAttendre, appelerSiPresent, enChiffres (noyau) · TYPES_FR (donnees) · demanderConfirmation, demanderSaisie,
 //   prevenir, prevenirErreur (confirmer) · queueSave (serveur) · currentTab, gameByKey, defilerEnHaut (formes) ·
 //   resetFilters, vueShiny (accueil) · renderList (grille)
 
@@ -86,7 +86,7 @@ let objectifAffiche = null;
     }
     const { pris, total } = avancementObjectif(objectifAffiche);
     if (objectifLabel) {
-      objectifLabel.replaceChildren('🎯 ', enGras(nomDe(objectifAffiche)), SEPARATEUR, `${pris} / ${total}`,
+      objectifLabel.replaceChildren('🎯 ', enGras(nomDe(objectifAffiche)), SEPARATEUR, `${enChiffres(pris)} / ${enChiffres(total)}`,
         SEPARATEUR, 'la grille ne montre que cette sélection');
     }
     objectifBarre.hidden = false;
@@ -104,7 +104,7 @@ let objectifAffiche = null;
     corps.addEventListener('click', () => ouvrirObjectif(objectif));
     const tete = creerElement('div', 'objectif-tete');
     tete.append(creerElement('span', 'objectif-nom', `${objectif.shiny ? '✨ ' : ''}${nomDe(objectif)}`),
-      creerElement('span', 'objectif-chiffre', `${pris} / ${total}`));
+      creerElement('span', 'objectif-chiffre', `${enChiffres(pris)} / ${enChiffres(total)}`));
     const barre = creerElement('div', 'objectif-barre');
     const remplie = creerElement('i');
     remplie.style.width = `${pourcent}%`;
@@ -145,7 +145,7 @@ let objectifAffiche = null;
       return null;
     }
     if (entrees.length > OBJECTIF_MAX_ENTREES) {
-      await prevenirErreur('Trop large pour un objectif', `${entrees.length} entrées : au-delà de 2000, ce n'est plus un `
+      await prevenirErreur('Trop large pour un objectif', `${enChiffres(entrees.length)} entrées : au-delà de ${enChiffres(2000)}, ce n'est plus un `
         + 'objectif mais une seconde collection — et les Pokédex la comptent déjà mieux. Resserre les filtres.');
       return null;
     }
@@ -207,7 +207,7 @@ let objectifAffiche = null;
       eyebrow: 'Objectif',
       titre: `Retirer « ${nomDe(objectif)} » ?`,
       danger: true,
-      resume: [{ cle: 'avancement', valeur: `${pris} / ${total}` }],
+      resume: [{ cle: 'avancement', valeur: `${enChiffres(pris)} / ${enChiffres(total)}` }],
       note: 'Seul l\'objectif disparaît. Rien n\'est décoché : les Pokémon restent dans ton Pokédex.',
       libelleAction: 'Retirer',
     });

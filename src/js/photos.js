@@ -406,7 +406,7 @@
       return;
     }
     const deChasse = photos.filter((p) => p.genre === 'chasse').length;
-    murNote.textContent = `${photos.length} ${pluriel(photos.length, 'photo')}` + (deChasse > 0 ? `  ·  ${deChasse} de chasse` : '');
+    murNote.textContent = `${enChiffres(photos.length)} ${pluriel(photos.length, 'photo')}` + (deChasse > 0 ? `  ·  ${enChiffres(deChasse)} de chasse` : '');
     murGrille.replaceChildren(...photos.map(carteDuMur));
   }
 
@@ -416,7 +416,7 @@
       const r = await invoke('images_place');
       const n = Number(r && r.combien) || 0;
       photosPlace.textContent = n > 0
-        ? `${n} ${pluriel(n, 'photo')} sur ${r.combienMax}  ·  ${megaOctets(r.octets)} Mo sur ${megaOctets(r.octetsMax)} Mo`
+        ? `${enChiffres(n)} ${pluriel(n, 'photo')} sur ${enChiffres(r.combienMax)}  ·  ${megaOctets(r.octets)} Mo sur ${megaOctets(r.octetsMax)} Mo`
         : 'Aucune photo pour l’instant.';
     } catch {
       photosPlace.textContent = '';

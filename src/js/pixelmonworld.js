@@ -9,7 +9,7 @@
 //   pwDessiner, pwCarte, pwConstruirePanneau
 // Utilise : TYPES_FR, GEN_RANGES, infoMode, modeCourant (donnees) · allEntries, bucketFor, listeDe, creerElement,
 //   nomAffiche, preferenceLue, preferenceEcrite, sansAttendre, appelerSiPresent, the image addresses,
-//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe, annoncer, marquerOnglet, ongletsAuClavier (noyau) · showPage, currentPage
+//   suivreChaine, exigeCompte, pluriel, canalDuCoeur, appelerCoeur, texteDe, annoncer, marquerOnglet, ongletsAuClavier, enChiffres (noyau) · showPage, currentPage
 //   (accueil) · sansAccents, TYPES_PAR_NOM, loadTypes, typesByPokemonId, analyserRecherche, jetonsCompris,
 //   ETATS_RECHERCHE (dex) · TYPE_COULEURS (fiche) · openPreview (grille) · queueSave (serveur) · profilCourant
 //   (compte, when loaded) · syncSelects (menus)
@@ -539,8 +539,8 @@ let pwEtat = {
     if (pct === 100 && n < total) pct = 99;
     jaugeEl.setAttribute('stroke-dashoffset', String(2 * Math.PI * 31 * (1 - pct / 100)));
     jaugeValeurEl.textContent = `${pct}%`;
-    progresNombreEl.textContent = String(n);
-    progresTotalEl.textContent = String(total);
+    progresNombreEl.textContent = enChiffres(n);
+    progresTotalEl.textContent = enChiffres(total);
     progresMotEl.textContent = motDuCompte(n);
     progresPctEl.textContent = `${pct}\u00a0% complété`;
     const profil = typeof profilCourant !== 'undefined' ? profilCourant : null;
@@ -631,7 +631,7 @@ let pwEtat = {
 
   // The tick's new state and the server collection's count, for a screen reader.
   function texteCoche(record, tenu) {
-    const compte = `${compteDuServeur()} sur ${pwEntreesConnues.length}`;
+    const compte = `${enChiffres(compteDuServeur())} sur ${enChiffres(pwEntreesConnues.length)}`;
     return `${nomDe(record)} ${tenu ? '' : "n'est plus "}${motDuCompte(1)}, ${compte}.`;
   }
 
@@ -1117,7 +1117,7 @@ let pwLieuxOuvert = null;
     const el = creerElement('div', 'lieu');
     el.appendChild(teteDeLieu({
       cle, nom: texteDe(zone.nom) || texteDe(zone.cle), marque: estHorsCarte(zone) ? 'pas un lieu' : '',
-      total: `${bloc.total} ${pluriel(bloc.total, 'espèce')}`, compteur: compteSousZones(bloc.groupes.length), ouvert,
+      total: `${enChiffres(bloc.total)} ${pluriel(bloc.total, 'espèce')}`, compteur: compteSousZones(bloc.groupes.length), ouvert,
     }, liste, () => {
       pwLieuxOuvert = ouvert ? null : cle;
       pwDessinerLieux();

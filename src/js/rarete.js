@@ -1,7 +1,7 @@
 // Rareté : how many of the other trainers own an entry, from the table the
 // service computes over every public collection, asked once per page life.
 // Offre : chargerRarete, assurerRarete, partRarete, dessinerRarete, rangRarete
-// Utilise : invoke (compte) · creerElement, pluriel (noyau) · previewEntry (grille) ·
+// Utilise : invoke (compte) · creerElement, pluriel, enChiffres (noyau) · previewEntry (grille) ·
 //   majFicheActions (recherches), when defined
 (() => {
   'use strict';
@@ -79,7 +79,7 @@
     } else {
       const { mot, classe } = motRarete(part.part);
       ligne.className = `fiche-rarete ${classe}`;
-      ligne.textContent = `${mot}  ·  ${part.combien} ${pluriel(part.combien, 'dresseur')} sur ${part.sur}  ·  ${pourcentage(part.part)}`;
+      ligne.textContent = `${mot}  ·  ${enChiffres(part.combien)} ${pluriel(part.combien, 'dresseur')} sur ${enChiffres(part.sur)}  ·  ${pourcentage(part.part)}`;
       ligne.title = AIDE;
       ligne.hidden = false;
     }

@@ -3,7 +3,7 @@
 // so that no time zone ever moves a capture to another day.
 // Offre : retroDonnees, chargerRetrospective, dessinerRetrospective, retroAujourdhui, retroVeille, retroDateLisible,
 //         retroPlusLongueSerie, retroFenetre, retroMeilleurJour
-// Utilise : pluriel (noyau) · invoke, sessionRefusee, libelleDex (compte) · chargerSucces (succes)
+// Utilise : pluriel, enChiffres (noyau) · invoke, sessionRefusee, libelleDex (compte) · chargerSucces (succes)
 
 // The last reply of `retrospective`, kept between loads; the achievements and the share image read it.
 let retroDonnees = null;
@@ -138,7 +138,7 @@ let retroDonnees = null;
     if (jeu) cartes.push(chiffre(combien(jeu), 'sur un seul jeu', nomJeu(jeu.dex)));
     const grille = creerElement('div', 'retro-chiffres');
     grille.append(...cartes);
-    let pied = `${total} ${pluriel(total, 'capture')} en tout`;
+    let pied = `${enChiffres(total)} ${pluriel(total, 'capture')} en tout`;
     if (donnees.premier) pied += `, depuis le ${retroDateLisible(String(donnees.premier).slice(0, 10))}`;
     pied += '. Les trente derniers jours ci-dessus.';
     retroBloc.replaceChildren(grille, barres(jours), creerElement('p', 'retro-pied', pied));

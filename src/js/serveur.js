@@ -620,7 +620,7 @@
       + 'ou de l’autre, et pour une chasse le compteur le plus avancé. Si tu gardes une seule version, l’autre est '
       + 'mise de côté dans un fichier de cet ordinateur, que « Importer une sauvegarde » (Paramètres) reverse dans ton compte.';
     if (vide) {
-      note += ` La copie de cet ordinateur est vide : la garder retirerait ${pluriel(enCompte, 'la coche', `les ${enCompte} coches`)} de ton compte.`;
+      note += ` La copie de cet ordinateur est vide : la garder retirerait ${pluriel(enCompte, 'la coche', `les ${enChiffres(enCompte)} coches`)} de ton compte.`;
     }
     const choix = await appelerSiPresent('demanderChoix', {
       eyebrow: 'Synchronisation',

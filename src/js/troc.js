@@ -1,7 +1,7 @@
 // Trades: agreements recorded between two trainers, carried out in the game. The bar of the
 // mutual-help window composes one; the friends page lists, answers, withdraws and concludes them.
 // Offre : trocNom, trocJeuNom, trocPhrase, trocPreparer, trocChoisir, chargerTroc, TROC_ETATS
-// Utilise : the element registry, nomAffiche, creerElement, enGras, sansAttendre, pluriel, messageErreur, direEtat (noyau) · iconeHtml
+// Utilise : the element registry, nomAffiche, creerElement, enGras, sansAttendre, pluriel, messageErreur, direEtat, enChiffres (noyau) · iconeHtml
 //   (icones) · demanderConfirmation, prevenirErreur (confirmer) · currentTab (formes) · invoke, exigeCompte,
 //   sessionRefusee, avatarDiscord, dateLisible, nomJournal, libelleDex (compte) ·
 //   amiProgression (entraide) · ouvrirMessagerie (messagerie)
@@ -231,7 +231,7 @@ const TROC_ETATS = {
     const partenaires = new Set(faits.map((e) => enTexte(e.avec && e.avec.pseudo).toLowerCase()));
     const n = faits.length;
     const resume = creerElement('p', 'troc-historique-resume',
-      `${n} ${pluriel(n, 'échange conclu', 'échanges conclus')} avec ${partenaires.size} ${pluriel(partenaires.size, 'dresseur')}`
+      `${enChiffres(n)} ${pluriel(n, 'échange conclu', 'échanges conclus')} avec ${enChiffres(partenaires.size)} ${pluriel(partenaires.size, 'dresseur')}`
       + '  ·  marqués faits à la main, de part ou d’autre');
     trocHistorique.replaceChildren(resume, ...faits.map((e) => {
       const ligne = creerElement('div', 'troc-histo-ligne');

@@ -11,7 +11,7 @@ test("la fenêtre s'ouvre sur l'accueil avec la réserve embarquée, sans résea
     ['page-home']);
   assert.equal(await s.executer("return document.querySelector('.page-tab.active').dataset.page;"), 'home');
   assert.match(await s.executer("return document.getElementById('readout-left').textContent;"),
-    /^Pokémon HOME — \d+ entrées · réserve locale$/);
+    /^Pokémon HOME — \d{1,3}(?:\u202f\d{3})* entrées · réserve locale$/);
   assert.equal(await s.executer('return document.documentElement.dataset.theme;'), 'dark');
   await s.executer("document.querySelector('.page-tab[data-page=\"outils\"]').click(); return null;");
   assert.equal(await s.executer('return currentPage;'), 'strategie');

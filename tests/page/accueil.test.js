@@ -423,3 +423,17 @@ test('a survey that cannot be read says so and is asked again at the next redraw
   await peint();
   assert.strictEqual(demandes, 2);
 });
+
+// A collection past a thousand reads as the rest of the page does: "1 281", never "1281".
+test('large counts are grouped the French way on the home page', () => {
+  const { $, evaluer } = page();
+  evaluer(`allEntries = Array.from({ length: 2500 }, (_, i) => (${entree})(i + 1, 1));
+    for (let i = 1; i <= 1100; i++) bucketFor('national').caught.add('poke-' + i);
+    updateHome()`);
+  const F = '\u202f';
+  assert.deepStrictEqual(['homeNormalCount', 'homeNormalTotal', 'homeShinyCount', 'homeShinyTotal'].map((id) => $(id).textContent),
+    [`1${F}100`, `2${F}500`, '0', `2${F}500`]);
+  assert.strictEqual($('homeSummary').textContent, `Collection Pokémon HOME — il te manque 1${F}400 Pokémon en forme normale, `
+    + `et 1${F}100 que tu possèdes en normal attendent encore leur version shiny.`);
+  assert.strictEqual($('homeGens').querySelector('.home-gen-num').textContent, `1${F}100 / 2${F}500`);
+});

@@ -341,7 +341,7 @@ test('the bulk bar counts the filtered list and asks above 20 entries', async ()
     eyebrow: 'Action groupée',
     titre: 'Décocher 21 Pokémon en forme normale ?',
     danger: true,
-    resume: [{ cle: 'Pokémon', valeur: 21 }, { cle: 'forme normale', valeur: '⬤' }],
+    resume: [{ cle: 'Pokémon', valeur: '21' }, { cle: 'forme normale', valeur: '⬤' }],
     note: 'Portée : Pokémon HOME. Seule la sélection filtrée de ce Pokédex est touchée — les autres onglets ne bougent pas.',
     libelleAction: 'Décocher les 21',
   });

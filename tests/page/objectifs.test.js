@@ -28,7 +28,7 @@ test('each refusal comes before any dialog asks a name, in order', async () => {
     await p.attendre(15);
     assert.strictEqual(p.$('confirmTitre').textContent, titre, nom);
     assert.strictEqual(p.$('confirmSaisieBloc').hidden, true, `${nom}: no name asked`);
-    if (nom === '2001 entries') assert.match(p.$('confirmCorps').textContent, /^2001 entrées : au-delà de 2000/);
+    if (nom === '2001 entries') assert.match(p.$('confirmCorps').textContent, /^2\u202f001 entrées : au-delà de 2\u202f000/);
     await p.repondre(true);
     assert.strictEqual(await fin, null);
     assert.strictEqual(p.sauvegardes(), 0, nom);
