@@ -1257,23 +1257,20 @@
   }
 
   function direLesRetours(revenues, orphelins) {
-    const lignes = revenues.map(({ profil, ajout }) => `« ${nomDAventure(profil) ?? 'Aventure'} » : ${ajout}`);
-    if (orphelins.length > 0) {
-      lignes.push(`${pluriel(orphelins.length, 'Une copie', `${enChiffres(orphelins.length)} copies`)} d’une aventure supprimée `
-        + 'depuis : elle reste dans le dossier « mis-de-cote » de HatcheryDen, et « Importer une sauvegarde » (Paramètres) '
-        + 'peut la verser dans une autre aventure');
-    }
-    if (lignes.length === 0) return;
+    if (revenues.length === 0 && orphelins.length === 0) return;
+    const orphelinsDits = orphelins.length === 0 ? '' : `${orphelins.length > 1
+      ? `${enChiffres(orphelins.length)} copies d’aventures supprimées depuis restent` : 'Une copie d’une aventure supprimée depuis reste'} `
+      + 'dans le dossier « mis-de-cote » de HatcheryDen : « Importer une sauvegarde » (Paramètres) peut la verser dans une autre aventure.';
     appelerSiPresent('prevenir', {
       eyebrow: 'Synchronisation',
-      titre: 'Tes changements gardés sur cet ordinateur sont revenus',
-      pertes: lignes,
-      titrePertes: 'Ce qui est revenu',
-      note: 'Ils avaient été mis de côté quand un autre dresseur s’est connecté ici, avant leur envoi. '
-        + 'Rien n’a été décoché : ce qui était déjà sur ton compte reste.',
+      titre: revenues.length > 0 ? 'Tes changements gardés sur cet ordinateur sont revenus' : 'Des changements gardés n’ont plus d’aventure',
+      resume: revenues.map(({ profil, ajout }) => ({ valeur: ajout, cle: `dans « ${nomDAventure(profil) ?? 'Aventure'} »` })),
+      note: [revenues.length > 0 ? 'Ils avaient été mis de côté quand un autre dresseur s’est connecté ici, avant leur envoi, et sont '
+        + 'maintenant sur ton compte. Rien n’a été décoché : ce qui y était déjà reste.' : '', orphelinsDits].filter(Boolean).join(' '),
       libelleAction: 'Compris',
     });
   }
+
 
   // The adventure to keep open when the model still holds changes of it (`modele`, whose model the
   // opening would replace) that the service has not acknowledged, else null: the save in flight

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, poserSession, attendre } = require('./webdriver');
+const { Session, creerMaison, poserSession, attendre, capturer } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 // Not empty, so that no first-run question comes over the grid.
@@ -108,6 +108,7 @@ test('premier départ hors ligne (503, puis connexion refusée) : les coches res
   const premiere = await cocher(s);
   const seconde = await cocher(s);
   await s.attendreQue(`JSON.parse(localStorage.getItem('living-dex-progress')).caught.includes(${JSON.stringify(seconde)})`);
+  await capturer(s, 'hors-ligne-premier-depart');
   await ici.fermer();
   const gardee = ici.copieDuCoeur();
   assert.ok(gardee && gardee.enAttente, 'the core keeps the copy');
@@ -155,6 +156,7 @@ test('lecture du dex muette : la copie locale est dessinée et comptée, une coc
     && document.getElementById('caughtCount').textContent === '1'
     && document.querySelector('#list .card.is-owned') && !(${dialogue})`);
   assert.doesNotMatch(await s.executer("return document.getElementById('homeSummary').textContent;"), /Chargement/);
+  await capturer(s, 'hors-ligne-lecture-muette');
   const seconde = await cocher(s);
   assert.equal(await s.executer(`return ${dialogue};`), false, 'the read still waits');
   await service.sans('GET', '/api/dex');
@@ -217,8 +219,9 @@ test('les changements gardés à la déconnexion de Sacha reviennent à sa conne
   await envoiAvec(service, depuis, [envoyee, gardee], 3);
   await tient(s, [envoyee, gardee]);
   await s.attendreQue(`${dialogue} === 'Tes changements gardés sur cet ordinateur sont revenus'`);
-  assert.deepEqual(await s.executer("return [...document.querySelectorAll('#confirmOverlay li')].map((li) => li.textContent);"),
-    ['« Principale » : 1 capture']);
+  assert.deepEqual(await s.executer(`return [...document.querySelectorAll('#confirmOverlay .confirm-resume-ligne')]
+    .map((l) => l.textContent);`), ['1 capture dans « Principale »']);
+  await capturer(s, 'changements-revenus');
   assert.deepEqual(ici.misDeCote(), []);
   assert.deepEqual((await service.sauvegardes())['3'].captures.sort(), [envoyee, gardee].sort());
 });

@@ -302,8 +302,8 @@ test('changes kept at a sign-out come back to their trainer at his next sign-in,
     assert.deepStrictEqual([envoi.pseudo, envoi.profil, envoi.donnees.captures.sort()], ['Sacha', 1, ['poke-1', 'poke-2']], nom);
     assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures.sort(), ['poke-1', 'poke-2'], nom);
     assert.strictEqual(titreOuvert(p), 'Tes changements gardés sur cet ordinateur sont revenus', nom);
-    assert.deepStrictEqual([...p.document.querySelectorAll('#confirmOverlay li')].map((li) => li.textContent),
-      ['« Principale » : 1 capture'], nom);
+    assert.deepStrictEqual([...p.document.querySelectorAll('#confirmOverlay .confirm-resume-ligne')].map((l) => l.textContent),
+      ['1 capture dans « Principale »'], nom);
     // Pierre's wait for him; Sacha's are gone, being on his account.
     assert.deepStrictEqual([...m.misDeCote.values()].map((t) => JSON.parse(t).aventures[0].dex.player),
       nom.includes('Pierre') ? ['Pierre'] : [], nom);
@@ -363,9 +363,9 @@ test('at sign-in each set-aside copy goes to its own adventure, two of one are b
     ['pokedex-6.json', 'la version du compte, non gardée', 1],
     ['pokedex-7.json', 'changements d’une aventure supprimée depuis, pas encore envoyés', 5],
   ]);
-  const dit = [...p.document.querySelectorAll('#confirmOverlay li')].map((li) => li.textContent);
-  assert.deepStrictEqual(dit.slice(0, 2), ['« Principale » : 2 captures, 1 chasse (30 rencontres)', '« Chasse » : 1 capture']);
-  assert.match(dit[2], /^Une copie d’une aventure supprimée depuis/);
+  const dit = [...p.document.querySelectorAll('#confirmOverlay .confirm-resume-ligne')].map((l) => l.textContent);
+  assert.deepStrictEqual(dit, ['2 captures, 1 chasse (30 rencontres) dans « Principale »', '1 capture dans « Chasse »']);
+  assert.match(p.$('confirmOverlay').querySelector('.confirm-note').textContent, /Une copie d’une aventure supprimée depuis reste/);
   p.fermer();
 });
 
