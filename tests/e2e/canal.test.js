@@ -11,15 +11,15 @@ const { ouvrirConnecte } = require('./parcours');
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
   const s = await ouvrirSurLaReserve(t);
   const vu = await s.executerAsync(`const fin = arguments[arguments.length - 1];
-    const message = '{"commande":"etat","arguments":{}}';
+    const message = ['etat', '{}'];
     const gestionnaire = (w) => (w.webkit && w.webkit.messageHandlers && w.webkit.messageHandlers.hatcheryden) || null;
     const cadre = document.createElement('iframe');
     document.body.append(cadre);
     const w = cadre.contentWindow;
     const vu = { duCadre: Boolean(gestionnaire(w)), deLaPage: Boolean(gestionnaire(window)) };
     // The frame's own document carries nothing to the core.
-    vu.prisDansLeCadre = !w.document.dispatchEvent(new w.CustomEvent('hatcheryden-appel',
-      { detail: '1\\n' + message, cancelable: true }));
+    vu.prisDansLeCadre = !w.document.dispatchEvent(new w.MessageEvent('hatcheryden-appel',
+      { data: '{}', lastEventId: '1\\netat', cancelable: true }));
     const h = gestionnaire(w);
     Promise.resolve(h ? h.postMessage(message) : null).then((r) => r, (e) => 'refus : ' + e).then(async (r) => {
       vu.reponseAuCadre = r;
