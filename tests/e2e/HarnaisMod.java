@@ -20,7 +20,7 @@ import java.nio.charset.StandardCharsets;
  * output, one JSON object a line, what the player would read ("chat", "barre") or what the bridge answered
  * ("statut", "corps"), then {"fin": order}. Orders: a chat line "/hd …"; "get ROUTE" with the discovery file's
  * token; "faux-jeton ROUTE" with a token of the same length and one character changed; "guetter ROUTE", which
- * first waits for the discovery file to appear. "pret" is written once the client is warm.
+ * first waits for a discovery file that names a bridge. "pret" is written once the client is warm.
  */
 public final class HarnaisMod {
     private static final PrintStream SORTIE = new PrintStream(new FileOutputStream(FileDescriptor.out), true,
@@ -86,7 +86,7 @@ public final class HarnaisMod {
                     executeur.executerMaintenant(ordre);
                 } else if (ordre.startsWith("guetter ")) {
                     Decouverte d;
-                    while ((d = Decouverte.lire()) == null) {
+                    while ((d = Decouverte.lire()) == null || !d.enMarche()) {
                         Thread.sleep(1);
                     }
                     ecrire(client.get(d, ordre.substring(8), 0));

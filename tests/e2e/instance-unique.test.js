@@ -69,7 +69,7 @@ test('deux départs presque simultanés : une seule fenêtre, le second passe la
   assert.equal(premier.exitCode, null);
 });
 
-test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pas la fenêtre ; une fin propre retire le sien", async (t) => {
+test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pas la fenêtre ; une fin propre n'y laisse que de quoi relancer", async (t) => {
   const maison = creerMaison();
   const inconnu = await inconnuSurUnPortDuPont();
   fs.mkdirSync(dossierProgramme(maison), { recursive: true, mode: 0o700 });
@@ -100,10 +100,14 @@ test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pa
   for (let i = 0; i < 100 && fs.existsSync(path.join(vueWeb, 'cache')); i++) await attendre(50);
   assert.equal(fs.existsSync(path.join(vueWeb, 'cache')), false);
 
+  // Closed: what starts it again stays, its address goes.
   await s.fermer();
   s = null;
   await maison.attendreFin();
-  assert.equal(fs.existsSync(path.join(dossierProgramme(maison), 'pont-minecraft.json')), false);
+  const laisse = path.join(dossierProgramme(maison), 'pont-minecraft.json');
+  assert.equal(fs.readFileSync(laisse, 'utf8'),
+    JSON.stringify({ exe: decouverte.exe, protocole: 1, version: decouverte.version }, null, 2));
+  assert.equal(fs.statSync(laisse).mode & 0o777, 0o600);
 });
 
 // Ten local clients that hold the bridge's token trickle the bodies of "ouvrir" requests, each

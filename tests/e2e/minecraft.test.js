@@ -15,11 +15,14 @@ const JAR = process.env.HATCHERYDEN_MOD_JAR
   || path.join(path.dirname(PROGRAMME), '..', 'mod', 'hatcherydenbridge-1.0.0.jar');
 const BIBLIOTHEQUES = ['gson', 'log4j-api', 'log4j-core'].map((nom) => `/usr/share/java/${nom}.jar`);
 
-// The mod's client, one order at a time; each resolves with the lines it wrote.
+const SANS_RESEAU = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
+const fichierDecouverte = (maison) => path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'pont-minecraft.json');
+
+// The mod's client, one order at a time; each resolves with the lines it wrote. A program it starts
+// gets its environment, with no network.
 function lancerHarnais(maison) {
-  const decouverte = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'pont-minecraft.json');
-  const java = spawn(process.env.HATCHERYDEN_JAVA || 'java', ['-cp', [JAR, ...BIBLIOTHEQUES].join(':'), `-Dhatcheryden.decouverte=${decouverte}`,
-    `-Duser.home=${maison.racine}`, path.join(__dirname, 'HarnaisMod.java')], { env: { ...process.env, ...maison.env }, stdio: ['pipe', 'pipe', 'ignore'] });
+  const java = spawn(process.env.HATCHERYDEN_JAVA || 'java', ['-cp', [JAR, ...BIBLIOTHEQUES].join(':'), `-Dhatcheryden.decouverte=${fichierDecouverte(maison)}`,
+    `-Duser.home=${maison.racine}`, path.join(__dirname, 'HarnaisMod.java')], { env: { ...process.env, ...maison.env, ...SANS_RESEAU }, stdio: ['pipe', 'pipe', 'ignore'] });
   const lignes = [];
   let reveil = () => {};
   readline.createInterface({ input: java.stdout }).on('line', (l) => {
@@ -95,7 +98,7 @@ test('the mod through the real bridge, then the mod installed, updated and remov
 
   // Watching from before the start: the bridge is up before the page listens.
   const premiere = harnais.envoyer('guetter /minecraft/catalogue');
-  s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  s = await Session.ouvrir(maison, SANS_RESEAU);
   assert.deepEqual(await premiere, [{ statut: 503, corps: { erreur: 'demarrage' } }]);
 
   assert.deepEqual(await harnais.envoyer('/hd pokemon Dracaufeu'), [{ barre: 'HatcheryDen · Dracaufeu' }]);
@@ -147,6 +150,45 @@ test('the mod through the real bridge, then the mod installed, updated and remov
   assert.deepEqual(fs.readdirSync(mods), ['Pixelmon-1.16.5-9.1.jar']);
 });
 
+// A clean close leaves the mod where the program is and no address: the next command starts it
+// again, and the sheet opens in the window it started.
+test('after a clean close, a mod command starts the program again', async (t) => {
+  const maison = creerMaison();
+  let s;
+  let harnais = null;
+  let ouverte = null;
+  t.after(async () => {
+    if (harnais) await harnais.arreter();
+    if (s) await s.fermer();
+    // The window the mod started, which no driver closes.
+    try {
+      const { pid } = JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8'));
+      if (pid && pid !== ouverte?.pid) process.kill(pid, 'SIGTERM');
+    } catch (e) {
+      // none started, or already gone
+    }
+    await maison.effacer();
+  });
+  s = await Session.ouvrir(maison, SANS_RESEAU);
+  ouverte = JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8'));
+  assert.ok(ouverte.port && ouverte.jeton);
+  // The close ends every process of the home: the game comes after it.
+  await s.fermer();
+  s = null;
+  await maison.attendreFin();
+  assert.deepEqual(JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8')),
+    { exe: ouverte.exe, protocole: 1, version: ouverte.version });
+
+  harnais = lancerHarnais(maison);
+  await harnais.pret;
+  const lignes = await harnais.envoyer('/hd pokemon Dracaufeu');
+  const relancee = JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8'));
+  assert.deepEqual(lignes, [{ chat: '[HatcheryDen] Lancement de HatcheryDen…' }, { barre: 'HatcheryDen · Dracaufeu' }]);
+  assert.equal(relancee.exe, ouverte.exe);
+  assert.notEqual(relancee.pid, ouverte.pid);
+  assert.notEqual(relancee.jeton, ouverte.jeton);
+});
+
 // A mods folder as a kill in the middle of an update leaves it: the new jar renamed in beside the old
 // one, and a temporary file of a write cut short. From the start on, before the page asks anything,
 // one bridge jar is left, the newest, and Settings show it installed.
@@ -161,7 +203,7 @@ test('a start after an update killed midway leaves exactly the newest bridge jar
     if (s) await s.fermer();
     await maison.effacer();
   });
-  s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  s = await Session.ouvrir(maison, SANS_RESEAU);
   await s.executer(`${SERVEUR_OUVERT.replace(/return null;$/, '')}`
     + " if (document.getElementById('authOverlay').style.display === 'flex')"
     + " document.getElementById('authAnnuler').click(); showPage('parametres'); return null;");

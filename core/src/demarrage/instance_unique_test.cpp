@@ -84,6 +84,25 @@ TEST_F(InstanceUnique, UnInconnuSurLePortNeRetientPasLeSecondDepart) {
   EXPECT_EQ(inconnu.arreter().find(kJeton), std::string::npos);
 }
 
+// A copy on its way out still holds the lock but has taken its address out of the file: the
+// second start hands nothing to it, even with a bridge of the program on that port, and is the
+// first once the lock is given back.
+TEST_F(InstanceUnique, UnFichierSansAdresseNeRetientAucunRelais) {
+  auto premier = std::make_unique<Depart>(depart_unique(dossier_));
+  ASSERT_TRUE(premier->verrou.tenu());
+  CopieEnCours copie(kJeton);
+  std::ofstream(dossier_ / "pont-minecraft.json")
+      << "{\n  \"exe\": \"/opt/hatcheryden/hatcheryden\",\n  \"protocole\": 1,\n  \"version\": \"0.47.0\"\n}";
+  auto second = depart_unique(dossier_, attente(copie.port(), 200ms));
+  EXPECT_EQ(second.issue, Depart::Issue::relais_sans_reponse);
+  EXPECT_EQ(copie.premiers_plans.load(), 0);
+  premier.reset();
+  auto apres = depart_unique(dossier_, attente(copie.port()));
+  EXPECT_EQ(apres.issue, Depart::Issue::premier);
+  EXPECT_TRUE(apres.verrou.tenu());
+  EXPECT_EQ(copie.premiers_plans.load(), 0);
+}
+
 // Another user's folder is not where the lock goes: nothing is written in it, and the start goes
 // on (the setup hook says why). In the player's own folder, another user's discovery file is
 // never followed.

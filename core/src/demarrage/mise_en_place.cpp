@@ -115,7 +115,9 @@ void mise_en_place(ServicesMiseEnPlace& s) {
 void fin_propre(const EtatsPartages& etats) {
   auto pont = etats.trouver<Pont>();
   auto dossier = dossier_programme();
-  if (pont && dossier) retirer_decouverte(*dossier, pont->jeton);
+  if (!pont || !dossier) return;
+  if (auto echec = eteindre_decouverte(*dossier, pont->jeton))
+    std::cerr << "pont Minecraft : fichier de découverte non réécrit à la fermeture : " << *echec << "\n";
 }
 
 }  // namespace hd

@@ -62,7 +62,7 @@ std::uint64_t secondes_unix_maintenant();
 
 void mise_en_place(ServicesMiseEnPlace& services);
 
-// After the window has closed: what a clean exit takes back (the bridge's discovery file).
+// After the window has closed: what a clean exit takes back (the bridge's address in its discovery file).
 void fin_propre(const EtatsPartages& etats);
 
 }  // namespace hd

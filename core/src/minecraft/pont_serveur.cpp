@@ -530,15 +530,18 @@ std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_
   return echec.value_or(std::string());
 }
 
-void retirer_decouverte(const std::filesystem::path& dossier, const std::string& jeton) {
-  if (dossier.empty() || jeton.empty()) return;
+std::optional<std::string> eteindre_decouverte(const std::filesystem::path& dossier, const std::string& jeton) {
+  if (dossier.empty() || jeton.empty()) return std::nullopt;
   const auto fichier = dossier / "pont-minecraft.json";
   auto texte = lire_fichier_regulier(fichier, kDecouverteMax);
-  if (!texte) return;
+  if (!texte) return std::nullopt;
   Json lu = lire_json_ou_rien(*texte);
   if (!lu.is_object() || lu.value("jeton", Json()) != Json(jeton) || lu.value("pid", Json()) != Json(std::uint32_t(::getpid())))
-    return;
-  ::unlink(fichier.c_str());
+    return std::nullopt;
+  // The executable written at start: the path this copy was started by, even if it has since been
+  // replaced by an update.
+  for (const char* adresse : {"jeton", "pid", "port"}) lu.erase(adresse);
+  return ecrire_fichier_atomique(fichier, lu.dump(2, ' ', false, Json::error_handler_t::replace), 0600);
 }
 
 void demarrer_pont(std::shared_ptr<Pont> pont, std::shared_ptr<const ApplicationPont> app,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -104,9 +105,11 @@ std::string preuve_de_la_copie(const std::string& jeton, std::string_view defi);
 std::string ecrire_decouverte(const std::filesystem::path& dossier, std::uint16_t port, const std::string& jeton,
                               const std::string& version);
 
-// At a clean exit: removes the discovery file while it is still this copy's (its token and its
-// process), so the game never finds a copy that has gone. Any other file, or none, stays as it is.
-void retirer_decouverte(const std::filesystem::path& dossier, const std::string& jeton);
+// At a clean exit, while the discovery file is still this copy's (its token and its process):
+// rewrites it with what lets the game start the program again (its executable, protocol and
+// version) and no port, token or process, so that nobody who takes the port next is taken for the
+// program. Any other file, or none, stays as it is. The system's error text when the rewrite failed.
+std::optional<std::string> eteindre_decouverte(const std::filesystem::path& dossier, const std::string& jeton);
 
 struct PortsPont {
   std::uint16_t premier = kPremierPortPont, dernier = kDernierPortPont;

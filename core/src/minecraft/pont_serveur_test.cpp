@@ -745,35 +745,61 @@ TEST(PontCommandes, PretEtReponseParLaTable) {
   EXPECT_FALSE(appeler("pont_minecraft_reponse", {{"id", -1}, {"reponse", true}}).reussie);
 }
 
-// A clean exit takes back this copy's file only: another copy's, a damaged one or a folder stay.
-TEST(PontDemarrage, UneFinPropreRetireSonFichierDeDecouverteEtAucunAutre) {
+// A clean exit leaves this copy's file with what starts the program again and no address; another
+// copy's, a damaged one, a folder or a folder it cannot write stay as they are.
+TEST(PontDemarrage, UneFinPropreLaisseDeQuoiRelancerEtAucuneAdresse) {
   auto dossier = dossier_temporaire();
   const auto fichier = dossier / "pont-minecraft.json";
   const std::string pid = std::to_string(::getpid());
+  auto contenu = [&] { return lire_fichier_regulier(fichier, kDecouverteMax).value_or("(rien)"); };
   struct Cas {
     const char* nom;
     std::string contenu;
-    bool retire;
   } cas[] = {
-      {"another copy's token", R"({"jeton":"autre","pid":)" + pid + "}", false},
-      {"another process", std::string(R"({"jeton":")") + kJeton + R"(","pid":1})", false},
-      {"not JSON", "{", false},
-      {"an array", "[]", false},
+      {"another copy's token", R"({"jeton":"autre","pid":)" + pid + R"(,"port":8791})"},
+      {"another process", std::string(R"({"jeton":")") + kJeton + R"(","pid":1,"port":8791})"},
+      {"not JSON", "{"},
+      {"an array", "[]"},
   };
   for (const auto& c : cas) {
     std::ofstream(fichier) << c.contenu;
-    retirer_decouverte(dossier, kJeton);
-    EXPECT_TRUE(std::filesystem::exists(fichier)) << c.nom;
+    EXPECT_EQ(eteindre_decouverte(dossier, kJeton), std::nullopt) << c.nom;
+    EXPECT_EQ(contenu(), c.contenu) << c.nom;
   }
   ASSERT_EQ(ecrire_decouverte(dossier, 8790, kJeton, "0.47.0"), "");
-  retirer_decouverte(dossier, "");
-  EXPECT_TRUE(std::filesystem::exists(fichier)) << "no token, nothing taken";
-  retirer_decouverte(dossier, kJeton);
-  EXPECT_FALSE(std::filesystem::exists(fichier));
-  retirer_decouverte(dossier, kJeton);  // already gone: nothing to do
+  const std::string ecrit = contenu();
+  EXPECT_EQ(eteindre_decouverte(dossier, ""), std::nullopt);
+  EXPECT_EQ(contenu(), ecrit) << "no token, nothing taken";
 
+  // No rewrite possible (a folder it may no longer write; for root, a folder where the temporary
+  // file goes): the running copy's file stays, and the failure is told.
+  const auto temporaire = dossier / "pont-minecraft.json.tmp";
+  std::filesystem::create_directories(temporaire / "occupe");
+  if (::geteuid() != 0)
+    std::filesystem::permissions(dossier, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_NE(eteindre_decouverte(dossier, kJeton), std::nullopt);
+  EXPECT_EQ(contenu(), ecrit);
+  std::filesystem::permissions(dossier, std::filesystem::perms::owner_all);
+  std::filesystem::remove_all(temporaire);
+
+  EXPECT_EQ(eteindre_decouverte(dossier, kJeton), std::nullopt);
+  Json avant = Json::parse(ecrit), apres = Json::parse(contenu());
+  EXPECT_EQ(apres, (Json{{"exe", avant["exe"]}, {"protocole", 1}, {"version", "0.47.0"}}));
+  EXPECT_NE(avant["exe"], "");
+  EXPECT_EQ(contenu(), apres.dump(2)) << "pretty, keys in order";
+  EXPECT_EQ(std::filesystem::status(fichier).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_FALSE(std::filesystem::exists(dossier / "pont-minecraft.json.tmp"));
+  EXPECT_FALSE(instance_deja_ouverte(dossier)) << "no copy to hand off to";
+  // Already stopped: nothing more to do.
+  EXPECT_EQ(eteindre_decouverte(dossier, kJeton), std::nullopt);
+  EXPECT_EQ(Json::parse(contenu()), apres);
+
+  std::filesystem::remove(fichier);
+  EXPECT_EQ(eteindre_decouverte(dossier, kJeton), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(fichier)) << "none: none written";
   std::filesystem::create_directory(fichier);
-  retirer_decouverte(dossier, kJeton);
+  EXPECT_EQ(eteindre_decouverte(dossier, kJeton), std::nullopt);
   EXPECT_TRUE(std::filesystem::is_directory(fichier));
   std::filesystem::remove_all(dossier);
 }

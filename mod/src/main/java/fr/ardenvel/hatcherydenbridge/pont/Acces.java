@@ -113,7 +113,7 @@ public final class Acces {
     }
 
     Sonde sonder(Decouverte d) {
-        if (d == null) {
+        if (d == null || !d.enMarche()) {
             return Sonde.ABSENT;
         }
         try {

@@ -62,6 +62,9 @@ public final class ClientPont {
 
     private Reponse envoyer(Decouverte d, String methode, String chemin, JsonElement corps, int delai)
         throws IOException {
+        if (!d.enMarche()) {
+            throw new IOException("aucun pont dans le fichier de découverte");
+        }
         if (!imprimable(chemin) || !imprimable(d.jeton)) {
             throw new IOException("chemin ou jeton invalide");
         }

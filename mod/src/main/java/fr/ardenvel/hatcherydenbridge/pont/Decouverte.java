@@ -38,6 +38,14 @@ public final class Decouverte {
         this.exe = exe;
     }
 
+    /**
+     * Whether the file names a bridge to ask. The file a program leaves at a clean exit names none, only
+     * the executable to start it again.
+     */
+    public boolean enMarche() {
+        return port >= 1024 && port <= 65535 && !jeton.isEmpty();
+    }
+
     /** Where the program writes its discovery file; null when the user's folders cannot be told. */
     public static Path chemin() {
         return chemin(System::getProperty, System::getenv);
@@ -95,7 +103,10 @@ public final class Decouverte {
         }
     }
 
-    /** The file read and accepted, or null: never one that another user could have written. */
+    /**
+     * The file read and accepted, or null: never one that another user could have written. One with
+     * neither port nor token is a program that has stopped: accepted, not {@link #enMarche}.
+     */
     public static Decouverte lire(Path chemin) {
         return lire(chemin, Appartenance.PROCESSUS);
     }
@@ -122,10 +133,8 @@ public final class Decouverte {
                 return null;
             }
             Decouverte d = new Decouverte(entier(o, "protocole"), entier(o, "port"), texte(o, "jeton"), texte(o, "exe"));
-            if (d.port < 1024 || d.port > 65535 || d.jeton.isEmpty()) {
-                return null;
-            }
-            return d;
+            boolean arrete = d.port == 0 && d.jeton.isEmpty();
+            return arrete || d.enMarche() ? d : null;
         } catch (IOException | RuntimeException e) {
             return null;
         }

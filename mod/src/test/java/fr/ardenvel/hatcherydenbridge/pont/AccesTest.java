@@ -2,6 +2,7 @@ package fr.ardenvel.hatcherydenbridge.pont;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
@@ -15,13 +16,18 @@ import java.net.ServerSocket;
 import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 
@@ -225,6 +231,39 @@ class AccesTest {
         } finally {
             autre.destroyForcibly();
         }
+    }
+
+    // What a program leaves at a clean exit: no bridge to ask, only where to start it again. That
+    // program is started, and nothing is sent anywhere before its new file names a bridge.
+    @Test
+    void apresUneFinPropreLExecutableDuFichierEstLanceSansRienEnvoyer(@TempDir Path dossier) throws IOException {
+        Path exe = Files.write(dossier.resolve("hatcheryden"), new byte[0]);
+        Path f = dossier.resolve(Decouverte.FICHIER);
+        Files.write(f, ("{\n  \"exe\": \"" + exe + "\",\n  \"protocole\": 1,\n  \"version\": \"0.47.0\"\n}")
+            .getBytes(StandardCharsets.UTF_8));
+        List<Path> lances = new ArrayList<>();
+        List<Integer> recuesAvant = new ArrayList<>();
+        Lanceur lanceur = new Lanceur("Linux", k -> null) {
+            @Override
+            public void lancer(Path p) throws IOException {
+                lances.add(p);
+                recuesAvant.add(pont.recues().size());
+                Files.write(f, ("{\"exe\":\"" + exe + "\",\"jeton\":\"" + TestPont.JETON + "\",\"pid\":7,\"port\":"
+                    + pont.port() + ",\"protocole\":1}").getBytes(StandardCharsets.UTF_8));
+            }
+        };
+        Acces a = new Acces(client, 45000, lanceur, horloge, () -> Decouverte.lire(f));
+        assertEquals(Acces.Etat.INJOIGNABLE, a.sansLancer().etat);
+        assertEquals(0, pont.recues().size());
+        Acces.Resultat r = a.assurer(annonces::incrementAndGet);
+        assertTrue(r.pret());
+        assertEquals(Arrays.asList(exe), lances);
+        assertEquals(Arrays.asList(0), recuesAvant);
+        assertEquals(1, annonces.get());
+        assertEquals(pont.port(), r.decouverte.port);
+        // Nothing to send to: a request fails before any connection.
+        Decouverte arrete = new Decouverte(1, 0, "", exe.toString());
+        assertThrows(IOException.class, () -> client.get(arrete, "/minecraft/statut", 0));
     }
 
     @ParameterizedTest(name = "exécutable {0}, lancement en échec {1}")

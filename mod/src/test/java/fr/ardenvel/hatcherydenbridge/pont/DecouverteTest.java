@@ -83,12 +83,20 @@ class DecouverteTest {
         "pas un objet|[8790]|refusé",
         "pas du JSON|port=8790|refusé",
         "vide|''|refusé",
+        "laissé par une fin propre|{\"exe\":\"/opt/hatcheryden\",\"protocole\":1,\"version\":\"0.47.0\"}|arrêté 1 0  /opt/hatcheryden",
+        "arrêté, port 0 et jeton vide|{\"exe\":\"/opt/hatcheryden\",\"jeton\":\"\",\"port\":0}|arrêté 0 0  /opt/hatcheryden",
+        "objet vide|{}|arrêté 0 0",
+        "arrêté, exe nul|{\"exe\":null,\"protocole\":1}|refusé",
+        "arrêté, exe objet|{\"exe\":{},\"protocole\":1}|refusé",
+        "arrêté, protocole illisible|{\"exe\":\"/opt/hatcheryden\",\"protocole\":\"un\"}|refusé",
+        "port 0 avec un jeton|{\"port\":0,\"jeton\":\"abc\"}|refusé",
     })
     void lectureDuFichier(String cas, String contenu, String attendu) throws IOException {
         Path f = dossier.resolve("pont-minecraft.json");
         Files.write(f, contenu.getBytes(StandardCharsets.UTF_8));
         Decouverte d = Decouverte.lire(f);
-        assertEquals(attendu, d == null ? "refusé" : (d.protocole + " " + d.port + " " + d.jeton + " " + d.exe).trim());
+        assertEquals(attendu, d == null ? "refusé"
+            : ((d.enMarche() ? "" : "arrêté ") + d.protocole + " " + d.port + " " + d.jeton + " " + d.exe).trim());
     }
 
     @Test
