@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { Session, creerMaison, attendre, poserSession } = require('./webdriver');
+const { Session, creerMaison, attendre, jusqua, poserSession } = require('./webdriver');
 const { FauxService, FauxNotifications } = require('./faux_service');
 
 const PSEUDO = '<b>Zoé</b> & co';
@@ -18,14 +18,9 @@ const VEILLE = {
   messagesNonLus: 1,
 };
 
-async function bullesAttendues(serveur, n, delai = 40000) {
-  const fin = Date.now() + delai;
-  for (;;) {
-    const bulles = serveur.bulles();
-    if (bulles.length >= n) return bulles;
-    if (Date.now() > fin) throw new Error(`bulles reçues : ${JSON.stringify(bulles)}`);
-    await attendre(100);
-  }
+function bullesAttendues(serveur, n) {
+  return jusqua(`${n} bulles`, () => serveur.bulles().length >= n && serveur.bulles())
+    .catch((e) => { throw new Error(`${e.message}, reçues : ${JSON.stringify(serveur.bulles())}`); });
 }
 
 test('une capture d’un ami suivi fait une bulle, et la cloche montre ce qui nous est adressé', async (t) => {

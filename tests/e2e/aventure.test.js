@@ -3,7 +3,7 @@
 // computer signed in to the same account both come back from it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, attendre, poserSession } = require('./webdriver');
+const { Session, creerMaison, jusqua, poserSession } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
@@ -19,15 +19,10 @@ async function ouvrir(service) {
 }
 
 // The last save the service received that holds both.
-async function derniereSauvegarde(service) {
-  for (let i = 0; i < 300; i += 1) {
-    const ecrits = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
-      .map((r) => JSON.parse(r.corps));
-    const fait = ecrits.reverse().find((d) => d.objectifs.length === 1 && d.detailsCapture.national?.bulbasaur?.emplacement);
-    if (fait) return fait;
-    await attendre(100);
-  }
-  throw new Error('sauvegarde jamais reçue par le faux service');
+function derniereSauvegarde(service) {
+  return jusqua('la sauvegarde reçue par le faux service', async () => (await service.requetes())
+    .filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex')).map((r) => JSON.parse(r.corps))
+    .reverse().find((d) => d.objectifs.length === 1 && d.detailsCapture.national?.bulbasaur?.emplacement));
 }
 
 test('un objectif et une fiche de capture reviennent de la sauvegarde en ligne', async (t) => {

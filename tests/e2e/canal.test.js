@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, attendre, ouvrirSurLaReserve } = require('./webdriver');
+const { Session, creerMaison, jusqua, ouvrirSurLaReserve } = require('./webdriver');
 const { ouvrirConnecte } = require('./parcours');
 
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
@@ -74,7 +74,7 @@ test('la fenêtre fermée juste après un grand message : il est tout de même t
     return null;`, copie);
   // The program ends by itself; its driver, which would end it at once, is let go only after.
   const fichier = path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
-  for (let i = 0; i < 200 && !fs.existsSync(fichier); i++) await attendre(50);
+  await jusqua('la copie écrite', () => fs.existsSync(fichier));
   assert.equal(fs.readFileSync(fichier, 'utf8'), copie);
 });
 

@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, attendre } = require('./webdriver');
+const { Session, creerMaison, jusqua } = require('./webdriver');
 
 test("l'image de partage arrive en PNG de 1200 × 630 dans les téléchargements", async (t) => {
   const maison = creerMaison();
@@ -19,11 +19,10 @@ test("l'image de partage arrive en PNG de 1200 × 630 dans les téléchargements
   await s.executer("playerName = 'Zoé'; showPage('profil'); document.getElementById('carteBtn').click(); return null;");
   await s.attendreQue("document.getElementById('carteEtat').textContent === 'Image enregistrée — 1200 × 630.'");
 
-  let noms = [];
-  for (let i = 0; i < 200 && noms.length === 0; i++) {
-    noms = fs.existsSync(telechargements) ? fs.readdirSync(telechargements).filter((n) => n.endsWith('.png')) : [];
-    if (noms.length === 0) await attendre(100);
-  }
+  const noms = await jusqua('l’image téléchargée', () => {
+    const pngs = fs.existsSync(telechargements) ? fs.readdirSync(telechargements).filter((n) => n.endsWith('.png')) : [];
+    return pngs.length > 0 && pngs;
+  });
   assert.equal(noms.length, 1);
   assert.match(noms[0], /^hatcheryden-zo-\d{4}-\d{2}-\d{2}\.png$/);
   // The PNG signature, then the header chunk with the width and height.

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const net = require('node:net');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, attendre, echangeJson, poserSession } = require('./webdriver');
+const { Session, creerMaison, echangeJson, poserSession, jusqua } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 const { focaliserX, touchesX } = require('./touches-x');
 
@@ -38,16 +38,6 @@ function fauxDiscord(chemin) {
     trames,
     arreter: () => new Promise((r) => serveur.close(r)),
   })));
-}
-
-async function jusqua(quoi, condition, delai = 20000) {
-  const fin = Date.now() + delai;
-  for (;;) {
-    const valeur = await condition();
-    if (valeur) return valeur;
-    if (Date.now() > fin) throw new Error(`jamais arrivé : ${quoi}`);
-    await attendre(100);
-  }
 }
 
 async function etatOverlay(adresse) {
@@ -169,10 +159,11 @@ test('mille pressions d’Espace et deux cents du raccourci global, chacune comp
 
   const compteur = () => s.executer("return [window.__relachees, window.__pas, chasses[0].compteur, document.querySelector('.chasse-valeur').textContent];");
   execFileSync('xdotool', ['key', '--delay', '1', ...Array(1000).fill('space')]);
-  await jusqua('les mille relâchées', async () => (await compteur())[0] === 1000);
+  // As long as the test's own limit allows: a loaded machine takes more than 30 s to count them.
+  await jusqua('les mille relâchées', async () => (await compteur())[0] === 1000, { delai: Infinity, signal: t.signal });
   assert.deepEqual(await compteur(), [1000, 0, 1000, '1000']);
   execFileSync('xdotool', ['key', '--delay', '1', ...Array(200).fill('ctrl+alt+Up')]);
-  await jusqua('les deux cents pas du raccourci', async () => (await compteur())[1] === 200, 60000);
+  await jusqua('les deux cents pas du raccourci', async () => (await compteur())[1] === 200, { delai: Infinity, signal: t.signal });
   assert.deepEqual(await compteur(), [1000, 200, 1200, '1200']);
   // The last save carries the whole count.
   await jusqua('la sauvegarde des 1200', async () => (await service.requetes())

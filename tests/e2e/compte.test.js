@@ -4,17 +4,11 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison } = require('./webdriver');
+const { Session, creerMaison, jusqua } = require('./webdriver');
 const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
-async function attendreRequete(service, trouver, delai = 30000) {
-  const fin = Date.now() + delai;
-  for (;;) {
-    const requete = (await service.requetes()).find(trouver);
-    if (requete) return requete;
-    if (Date.now() > fin) throw new Error('requête jamais reçue par le faux service');
-    await new Promise((r) => setTimeout(r, 100));
-  }
+function attendreRequete(service, trouver) {
+  return jusqua('la requête reçue par le faux service', async () => (await service.requetes()).find(trouver));
 }
 
 test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive au service', async (t) => {
@@ -88,9 +82,7 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
     return null;`);
   await s.cliquer('#essaiOuvrir');
   const lignes = () => fs.readFileSync(journalNavigateur, 'utf8').trim().split('\n');
-  for (const fin = Date.now() + 20000; lignes().length < 2 && Date.now() < fin;) {
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  await jusqua('l’adresse donnée au navigateur', () => lignes().length >= 2);
   await new Promise((r) => setTimeout(r, 500));
   assert.deepEqual(lignes().slice(1).map((l) => JSON.parse(l).arguments[0]), ['https://hatcheryden.fr/p/ab12cd']);
 
@@ -99,8 +91,6 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   await s.cliquer('#partageBtn');
   await s.attendreQue("document.getElementById('lienCode').textContent === 'AB12-CD'");
   await s.cliquer('#lienOuvrir');
-  for (const fin = Date.now() + 20000; lignes().length < 3 && Date.now() < fin;) {
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  await jusqua('la seconde adresse donnée au navigateur', () => lignes().length >= 3);
   assert.deepEqual(lignes().slice(2).map((l) => JSON.parse(l).arguments[0]), ['https://hatcheryden.fr/p/ab12cd']);
 });

@@ -8,7 +8,7 @@ const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
-const { Session, creerMaison, attendre, PROGRAMME, FENETRE } = require('./webdriver');
+const { Session, creerMaison, attendre, jusqua, PROGRAMME, FENETRE } = require('./webdriver');
 
 const SANS_RESEAU = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 
@@ -89,16 +89,14 @@ test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pa
   s = await Session.ouvrir(maison, SANS_RESEAU);
   assert.equal(await s.titre(), 'HatcheryDen');
   // Its own bridge replaced the stale file; the stranger was never asked anything.
-  for (let i = 0; i < 100 && fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8').includes('derniere'); i++) {
-    await attendre(50);
-  }
+  await jusqua('le fichier de découverte remplacé',
+    () => !fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8').includes('derniere'));
   const decouverte = JSON.parse(fs.readFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'), 'utf8'));
   assert.notEqual(decouverte.port, inconnu.port);
   assert.deepEqual(inconnu.recues, []);
   // The cache lies under the cache folder; the old one is gone.
   assert.ok(fs.existsSync(path.join(maison.env.XDG_CACHE_HOME, 'fr.ardenvel.curioledger', 'webview')));
-  for (let i = 0; i < 100 && fs.existsSync(path.join(vueWeb, 'cache')); i++) await attendre(50);
-  assert.equal(fs.existsSync(path.join(vueWeb, 'cache')), false);
+  await jusqua('l’ancien cache retiré', () => !fs.existsSync(path.join(vueWeb, 'cache')));
 
   // Closed: what starts it again stays, its address goes.
   await s.fermer();
@@ -126,16 +124,14 @@ test('des corps envoyés goutte à goutte au pont ne bloquent ni le statut ni le
     await maison.effacer();
   });
   const fichier = path.join(dossierProgramme(maison), 'pont-minecraft.json');
-  let decouverte = null;
-  for (let i = 0; i < 600 && !(decouverte && decouverte.pid === premier.pid); i++) {
-    await attendre(50);
+  const decouverte = await jusqua(`la découverte du premier programme (${premier.erreurs})`, () => {
     try {
-      decouverte = JSON.parse(fs.readFileSync(fichier, 'utf8'));
+      const lue = JSON.parse(fs.readFileSync(fichier, 'utf8'));
+      return lue.pid === premier.pid && lue;
     } catch (e) {
-      decouverte = null;
+      return null;
     }
-  }
-  assert.equal(decouverte && decouverte.pid, premier.pid, premier.erreurs);
+  });
   const tete = `POST /minecraft/ouvrir HTTP/1.1\r\nHost: 127.0.0.1:${decouverte.port}\r\n`
     + `X-HatcheryDen-Jeton: ${decouverte.jeton}\r\nContent-Length: 8000\r\n\r\n{`;
   const goutteur = () => {

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, attendre, copierProgramme, capturer } = require('./webdriver');
+const { Session, creerMaison, attendre, jusqua, copierProgramme, capturer } = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
 const { brancherX, tabulationPiegee } = require('./touches-x');
 const { mesurerAnneaux } = require('./anneau-de-focus');
@@ -125,8 +125,7 @@ test('serveur des versions injoignable : rien au départ, la vérification deman
     await maison.effacer();
   });
   // Past the silent check, whenever a loaded machine gets to it: no word of it.
-  for (let i = 0; i < 200 && muet.connexions === 0; i++) await attendre(50);
-  assert.ok(muet.connexions > 0, 'the silent check ran');
+  await jusqua('the silent check', () => muet.connexions > 0);
   await attendre(300);
   assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
   assert.equal(await texte(s, 'majBtn'), '⟳ Vérifier les mises à jour');
@@ -179,8 +178,8 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
   await s.attendreQue("document.getElementById('authOverlay').style.display === 'none'");
 
   await t.test('rien de plus récent : le départ se tait, la vérification demandée le dit', async () => {
-    for (let i = 0; i < 200 && versions.manifestesServis === 0; i++) await attendre(50);
-    assert.equal(versions.manifestesServis, 1, 'the silent check ran');
+    await jusqua('the silent check', () => versions.manifestesServis > 0);
+    assert.equal(versions.manifestesServis, 1, 'the silent check ran once');
     await attendre(300);
     assert.equal(await s.executer("return document.getElementById('confirmOverlay').style.display;"), 'none');
     await verifierDepuisLeMenu(s, 'Tu es en 0.47.0');
@@ -247,12 +246,9 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
   await t.test('la version signée est installée à la place du programme, qui redémarre dessus', async () => {
     versions.mode = 'bon';
     await accepter();
-    for (let i = 0; i < 200 && !versions.lacher; i++) await attendre(50);
-    assert.ok(versions.lacher, 'the download was asked for');
+    await jusqua('the download asked for', () => versions.lacher);
     versions.lacher();
-    for (let i = 0; i < 300 && !fs.existsSync(marque); i++) await attendre(50);
-    relancee = fs.existsSync(marque);
-    assert.ok(relancee, 'the new program started');
+    relancee = await jusqua('the new program started', () => fs.existsSync(marque));
     assert.ok(fs.readFileSync(programme).equals(nouvelle));
     assert.equal(fs.statSync(programme).mode & 0o777, 0o755);
     assert.equal(fs.existsSync(`${programme}.partiel`), false);

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
 const { spawn } = require('node:child_process');
-const { Session, creerMaison, attendre, PROGRAMME, capturer } = require('./webdriver');
+const { Session, creerMaison, jusqua, PROGRAMME, capturer } = require('./webdriver');
 const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
 const JAR = process.env.HATCHERYDEN_MOD_JAR
@@ -120,7 +120,7 @@ test('the mod through the real bridge, then the mod installed, updated and remov
 
   // After start, the older mod already there is brought up to date without a click.
   const mod = fs.readFileSync(JAR);
-  for (let i = 0; i < 300 && fs.existsSync(path.join(mods, 'hatcherydenbridge-0.9.0.jar')); i += 1) await attendre(100);
+  await jusqua('l’ancien mod remplacé', () => !fs.existsSync(path.join(mods, 'hatcherydenbridge-0.9.0.jar')));
   assert.deepEqual(fs.readdirSync(mods).sort(), ['Pixelmon-1.16.5-9.1.jar', 'hatcherydenbridge-1.0.0.jar']);
   assert.ok(fs.readFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar')).equals(mod));
 

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { affichee, ouvrirConnecte, apresRendu } = require('./parcours');
-const { capturer, attendre } = require('./webdriver');
+const { capturer, jusqua } = require('./webdriver');
 const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
 const ONGLET = "document.querySelector('.page-tab[data-page=\"serveurs\"]')";
@@ -43,11 +43,7 @@ test('the "serveurs" tab opens for a trainer with access and not for one without
   // The debounced save carries it with the adventure (earlier saves of the start do not).
   const avecLeServeur = async () => (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
     .map((r) => JSON.parse(r.corps).dex).find((d) => d.pixelmonworld && d.pixelmonworld.caught.length > 0);
-  let dex;
-  for (let i = 0; i < 100 && !dex; i += 1) {
-    dex = await avecLeServeur();
-    if (!dex) await attendre(100);
-  }
+  const dex = await jusqua('la sauvegarde du serveur', avecLeServeur);
   assert.deepEqual([dex.pixelmonworld.caught, dex.national.caught], [['vaporeon'], []], 'the server’s own bucket');
   const pw = (await service.requetes()).filter((r) => r.cible.startsWith('/api/pw/')).map((r) => `${r.methode} ${r.cible}`);
   assert.deepEqual(pw, ['GET /api/pw/moi', 'GET /api/pw/moi', 'GET /api/pw/pokedex'], 'the survey asked once it may be read');

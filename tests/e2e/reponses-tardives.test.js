@@ -3,7 +3,7 @@
 // replies whose page has reloaded or navigated meanwhile. The window answers after each.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession, ouvrirAventure, attendre } = require('./webdriver');
+const { Session, creerMaison, poserSession, ouvrirAventure, jusqua } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
@@ -29,10 +29,9 @@ async function ouvrirSurUnServiceMuet(t) {
 
 const lectures = async (service) => (await service.requetes()).filter((r) => r.methode === 'GET' && r.cible.startsWith('/api/dex'));
 
-// Waits until the service has received `n` dex reads that `quoi` picks; the test's own time limit bounds it.
-async function recues(service, quoi, n) {
-  while ((await lectures(service)).filter(quoi).length < n) await attendre(50);
-}
+// Once the service has received `n` reads of that adventure's dex.
+const recues = (service, profil, n) => jusqua(`${n} lectures de l’aventure ${profil}`,
+  async () => (await lectures(service)).filter((r) => r.cible === `/api/dex?profil=${profil}`).length >= n);
 
 // The window still answers a command, and its page is the one it drew.
 async function repondEncore(s) {
@@ -47,13 +46,13 @@ const lireEnAttente = (profil) => `(window.__tardives ??= []);
 
 test('une lecture du dex qui abandonne après 20 s, l’aventure changée entre-temps : la fenêtre répond encore', { timeout: 240000 }, async (t) => {
   const { s, service } = await ouvrirSurUnServiceMuet(t);
-  await s.attendreQue("typeof profilCourant !== 'undefined' && profilCourant && profilCourant.id === 3", 60000);
+  await s.attendreQue("typeof profilCourant !== 'undefined' && profilCourant && profilCourant.id === 3");
   // The second adventure opened while the first read waits; its read is silent too.
   await ouvrirAventure(s, 'Chasse');
-  await recues(service, (r) => r.cible === '/api/dex?profil=4', 1);
+  await recues(service, 4, 1);
   // Both reads give up (20 s each); the page hears it and goes on.
   await s.executer(`${lireEnAttente(4)} return null;`);
-  await s.attendreQue('window.__tardives.length === 1', 90000);
+  await s.attendreQue('window.__tardives.length === 1');
   const [tardive] = await s.executer('return window.__tardives;');
   assert.deepEqual(tardive, { ok: false, e: 'API injoignable. Vérifie ta connexion.' });
   await repondEncore(s);
@@ -61,18 +60,18 @@ test('une lecture du dex qui abandonne après 20 s, l’aventure changée entre-
 
 test('des réponses tenues pendant que la page se recharge puis navigue : la fenêtre répond encore', { timeout: 240000 }, async (t) => {
   const { s, service } = await ouvrirSurUnServiceMuet(t);
-  await s.attendreQue('window.__HATCHERYDEN__ && document.readyState === "complete"', 60000);
+  await s.attendreQue('window.__HATCHERYDEN__ && document.readyState === "complete"');
   // Three replies held through a reload, three more through a navigation to the same page: each
   // batch on its way to the service before the page goes.
   for (const [n, changer] of [[1, 'location.reload();'], [2, "location.assign('hatcheryden://localhost/index.html');"]]) {
     await s.executer(`${lireEnAttente(3)} ${lireEnAttente(4)} ${lireEnAttente(3)} return null;`);
-    await recues(service, (r) => r.cible === '/api/dex?profil=4', n);
+    await recues(service, 4, n);
     await s.executer(`window.__ancienne = true; setTimeout(() => { ${changer} }, 0); return null;`);
-    await s.attendreQue('!window.__ancienne && window.__HATCHERYDEN__ && document.readyState === "complete"', 60000);
+    await s.attendreQue('!window.__ancienne && window.__HATCHERYDEN__ && document.readyState === "complete"');
   }
   // Held past the read's 20 s limit: they come back to pages that are gone, before this one's.
   await s.executer(`${lireEnAttente(4)} return null;`);
-  await recues(service, (r) => r.cible === '/api/dex?profil=4', 3);
-  await s.attendreQue('window.__tardives.length === 1', 90000);
+  await recues(service, 4, 3);
+  await s.attendreQue('window.__tardives.length === 1');
   await repondEncore(s);
 });

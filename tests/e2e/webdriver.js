@@ -77,6 +77,23 @@ async function requete(port, methode, chemin, corps, delai) {
 
 const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A wait for an outcome ends as soon as the outcome is there; its limit only says what never came.
+// A loaded machine (load 30 on two cores) makes the window several times slower than an idle one
+// does: the limit stands far above what any outcome takes there.
+const DELAI_ATTENTE = 120000;
+
+// The first truthy value of `condition()`, asked every 50 ms. Fails naming `quoi` past `delai`, or
+// once `signal` aborts: a test's own (t.signal) ends with its time limit, for a wait bounded by it alone.
+async function jusqua(quoi, condition, { delai = DELAI_ATTENTE, signal } = {}) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const valeur = await condition();
+    if (valeur) return valeur;
+    if (Date.now() > fin || (signal && signal.aborted)) throw new Error(`jamais arrivé : ${quoi}`);
+    await attendre(50);
+  }
+}
+
 // Pids of the processes started with this home (the program and its web processes).
 function processusDeLaMaison(racine) {
   const marque = Buffer.from(`HOME=${racine}\0`);
@@ -180,15 +197,8 @@ class Session {
     let journal = '';
     pilote.stderr.on('data', (m) => (journal = (journal + m).slice(-20000)));
     const s = new Session(port, pilote, () => journal, maison.racine);
-    for (let i = 0; ; i++) {
-      try {
-        await requete(port, 'GET', '/status');
-        break;
-      } catch (e) {
-        if (i > 100) throw new Error('WebKitWebDriver ne répond pas: ' + journal);
-        await attendre(50);
-      }
-    }
+    await jusqua('WebKitWebDriver qui répond', () => requete(port, 'GET', '/status').then(() => true, () => false))
+      .catch(() => { throw new Error('WebKitWebDriver ne répond pas: ' + journal); });
     const reponse = await requete(port, 'POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: programme, args: [] } } },
     });
@@ -289,7 +299,7 @@ class Session {
     return this.commande('POST', `/element/${element}/value`, { text: texte });
   }
 
-  async attendreQue(condition, delai = 30000) {
+  async attendreQue(condition, delai = DELAI_ATTENTE) {
     const fin = Date.now() + delai;
     for (;;) {
       try {
@@ -397,6 +407,6 @@ function poserSession(maison, jeton, pseudo) {
 }
 
 module.exports = {
-  Session, creerMaison, attendre, echangeJson, ouvrirSurLaReserve, ouvrirSurLaGrille, ouvrirSurLeDex, PROGRAMME, FENETRE,
+  Session, creerMaison, attendre, jusqua, DELAI_ATTENTE, echangeJson, ouvrirSurLaReserve, ouvrirSurLaGrille, ouvrirSurLeDex, PROGRAMME, FENETRE,
   copierProgramme, poserSession, ouvrirAventure, capturer, processusDeLaMaison, signaler, refusAuDepart,
 };
