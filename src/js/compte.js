@@ -234,7 +234,7 @@ let profilsConnus = [];
     // the service answers, however long that takes.
     // A local copy of another trainer's is not shown under this session.
     const pseudo = typeof etat.pseudo === 'string' ? texteCoupe(etat.pseudo.trim(), PSEUDO_LONGUEUR_GARDEE) : '';
-    if (pseudo && playerName && pseudo !== playerName) appelerSiPresent('laisserLaCopieDUnAutre');
+    appelerSiPresent('retenirPseudoDeSession', pseudo);
     if (!playerName && pseudo) {
       playerName = pseudo;
       ecrirePseudo(playerName);
@@ -276,6 +276,7 @@ let profilsConnus = [];
     profilCourant = null;
     profilsConnus = [];
     playerName = '';
+    appelerSiPresent('retenirPseudoDeSession', '');
     if (typeof majBoutonProfil === 'function') majBoutonProfil();
   }
 

@@ -4,7 +4,7 @@
 // Offre : queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
 //   readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
 //   majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes,
-//   envoyerAvantDeconnexion, ecrireCopieLocale, rendreMisesDeCote, laisserLaCopieDUnAutre
+//   envoyerAvantDeconnexion, ecrireCopieLocale, rendreMisesDeCote, retenirPseudoDeSession
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
 //   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase, sansAttendre, suivreAttente, pendantAttente (noyau) · demanderChoix, prevenir,
@@ -47,6 +47,8 @@
     questionRetenue: false, // one waits
     nomsLus: new Map(), // adventure id -> its name, as the copies carry it
     quittee: null, // key of the adventure an opening leaves, while it reads the next one
+    pseudoSession: '', // the pseudo of the session file (that of its sign-in, also once renamed)
+    sessionDeLaCopie: '', // the one the copy read at start was written under
     attenteOuverture: null, // the indicator of the opening under way, which its question replaces
   };
   const marque = document.getElementById('marqueLocale');
@@ -107,6 +109,7 @@
       envoiSansReponse: synchro.enVol,
       enAttente: synchro.enAttente,
       ecriture: synchro.ecriture,
+      pseudoSession: synchro.pseudoSession,
     };
   }
 
@@ -178,10 +181,12 @@
 
   const pseudoDe = (copie) => (typeof copie.player === 'string' ? copie.player : '');
 
-  // Whether a copy is this trainer's: by the key it carries, else by its pseudo.
+  // Whether a copy is this trainer's: by the key it carries, else by its pseudo, or the one of the
+  // session it was made under (the session file keeps the pseudo of its sign-in, also once renamed).
   function copieDuDresseur(copie, dresseur) {
     if (copie.dresseur !== null && copie.dresseur !== undefined) return copie.dresseur === cleDresseur(dresseur);
-    return Boolean(dresseur) && pseudoDe(copie) !== '' && pseudoDe(copie) === dresseur.pseudo;
+    const noms = [pseudoDe(copie), typeof copie.pseudoSession === 'string' ? copie.pseudoSession : ''].filter(Boolean);
+    return Boolean(dresseur) && noms.some((nom) => nom === dresseur.pseudo || nom === synchro.pseudoSession);
   }
 
   function ordreDe(copie) {
@@ -400,6 +405,7 @@
       synchro.base = source.enLigne ?? null;
       synchro.enVol = source.envoiSansReponse ?? null;
       synchro.enAttente = source.enAttente === true;
+      synchro.sessionDeLaCopie = typeof source.pseudoSession === 'string' ? source.pseudoSession : '';
     } catch {
       resetAllProgress();
       return;
@@ -409,9 +415,14 @@
     if (synchro.enAttente) planifierReprise();
   }
 
-  // The session is another trainer's than the local copy: the model is emptied, and the copy's
-  // changes not sent yet are set aside at this trainer's first change, before anything replaces them.
-  function laisserLaCopieDUnAutre() {
+  // The pseudo the session file gives ('' once signed out). When the local copy is another
+  // trainer's, the model is emptied, and the copy's changes not sent yet are set aside at this
+  // trainer's first change, before anything replaces them.
+  function retenirPseudoDeSession(pseudo) {
+    synchro.pseudoSession = pseudo || '';
+    const auNomDe = synchro.sessionDeLaCopie || playerName;
+    synchro.sessionDeLaCopie = '';
+    if (!pseudo || !playerName || pseudo === auNomDe) return;
     resetAllProgress();
     playerName = '';
     synchro.proprietaire = { dresseur: null, profil: null };
@@ -1400,7 +1411,7 @@
     queueSave, loadProgress, buildSavePayload, construireDex, readServerSave, writeServerSave,
     readServerProfiles, ouvrirProfil, sauvegardeLue, aventureAOuvrir, dresseurConnu, profilOuvert,
     majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes, envoyerAvantDeconnexion,
-    ecrireCopieLocale, rendreMisesDeCote, laisserLaCopieDUnAutre,
+    ecrireCopieLocale, rendreMisesDeCote, retenirPseudoDeSession,
   });
   brancherMarque();
 })();

@@ -405,3 +405,33 @@ test('an offline start under another trainer\'s session shows nothing of the loc
   assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures.sort(), ['poke-1', 'poke-2']);
   p.fermer();
 });
+
+test('a trainer renamed since his sign-in is still himself offline: his copy stays shown, and his ticks reach him', async () => {
+  const m = ordinateur();
+  compte(m, SACHA, [aventure(1, 'Principale')]);
+  let p = await demarrer(m, 'Sacha');
+  await p.attendreQue('profilCourant && profilCourant.id === 1');
+  await p.cocher('poke-1');
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  p.fermer();
+  // Renamed on the service; the session file keeps the pseudo of its sign-in.
+  m.service.comptes.get('Sacha').dresseur = { ...SACHA, pseudo: 'Sacha2' };
+  p = await demarrer(m, 'Sacha');
+  await p.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha2'");
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  p.fermer();
+
+  m.service.panne = 'refus';
+  p = await demarrer(m, 'Sacha');
+  await p.attendreQue("document.getElementById('marqueLocale').textContent === 'Hors ligne'");
+  assert.deepStrictEqual(p.coches(), ['poke-1']);
+  await p.cocher('poke-3');
+  p.fermer();
+  assert.deepStrictEqual(m.misDeCote.size, 0);
+  m.service.panne = null;
+  p = await demarrer(m, 'Sacha');
+  await p.attendreQue('profilCourant && profilCourant.id === 1');
+  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures.sort(), ['poke-1', 'poke-3']);
+  p.fermer();
+});
