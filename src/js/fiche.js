@@ -1881,6 +1881,26 @@
     return /^[aeiouyh]/i.test(String(nom).normalize('NFD'));
   }
 
+  // "9ᵉ génération", "7ᵉ et 8ᵉ générations".
+  function generations(liste) {
+    const noms = liste.map((g) => g + 'ᵉ');
+    const texte = noms.length > 1 ? noms.slice(0, -1).join(', ') + ' et ' + noms.at(-1) : noms[0];
+    return texte + ' ' + pluriel(liste.length, 'génération');
+  }
+
+  // Where a form no egg gives comes from, as its record says: a battle, another
+  // form that takes it, or fixed encounters and gifts (Bloodmoon Ursaluna).
+  function origineSansOeuf(sans) {
+    const de = () => {
+      const entry = typeof allEntries !== 'undefined' ? allEntries.find((e) => e.id === sans.de) : null;
+      return entry ? nomAffiche(entry) : nomParEspece(sans.de);
+    };
+    if (sans.comment === 'combat') return 'Cette forme ne dure que le temps d’un combat : c’est ' + de() + ' qui la prend.';
+    if (sans.comment === 'change') return 'C’est ' + de() + ' qui prend cette forme.';
+    const quand = Array.isArray(sans.generations) && sans.generations.length ? ' (' + generations(sans.generations) + ')' : '';
+    return 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions' + quand + '.';
+  }
+
   // `horsJeu`: the open game has no way for this step.
   function ligneParEvolution(evo, horsJeu = false) {
     const parent = entreeDuParent(evo);
@@ -1931,6 +1951,12 @@
       return !jeu || Boolean(version && jeu.versions.includes(version.slug));
     });
     if (!lignes.length) {
+      // Its species' evolution or a trade would be a wrong guess: a Mega is no Ivysaur grown up.
+      if (fiche.sansOeuf) {
+        const combien = fiche.sansOeuf.comment === 'evenement' ? (jeu ? 'Aucun lieu connu dans ' + jeu.title + '. ' : 'Aucun lieu connu. ') : '';
+        messageVide(ficheObtention, combien + origineSansOeuf(fiche.sansOeuf));
+        return;
+      }
       if (fiche.evo && fiche.evo.de !== null && fiche.evo.de !== undefined) {
         // The open game's own ways, as the evolution line gives them.
         const voies = voiesDeLEtape(entry.id, jeu ? jeu.key : null);
@@ -2101,7 +2127,7 @@
   Object.assign(window, {
     CADEAUX, METHODES_RENCONTRE_FR, LIBELLES_CATEGORIE, NUANCES_CATEGORIE, LIBELLES_MENTION, DIMENSION_PUCE,
     nomMethode, abrege, especeParNom, ligneDuJeu, lieuxDeLEspece, familleHorsJeu, modsDeLaLigne, spawnsDeLEspece,
-    commenceParVoyelle, boutonEspece, poserTexteObtention, poserBiomes, viderObtention, prendreLaPlace, dessinerObtention,
+    commenceParVoyelle, origineSansOeuf, boutonEspece, poserTexteObtention, poserBiomes, viderObtention, prendreLaPlace, dessinerObtention,
     dessinerLieuxReleves, dessinerSpawnsCobblemon,
   });
 })();

@@ -5,7 +5,8 @@
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
 // Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
-//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, enfantsDeLaForme, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle (fiche) · openPreview (grille) · replierLieu (lieux) ·
+//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, enfantsDeLaForme, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle,
+//   origineSansOeuf (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
 (() => {
   'use strict';
@@ -152,31 +153,20 @@
     return (commenceParVoyelle(parent) ? 'D’' : 'De ') + parent + (conditions.length ? ' — ' + conditions.join(', ') : '');
   }
 
-  // "6ᵉ génération", "7ᵉ et 8ᵉ générations".
-  function generations(liste) {
-    const noms = liste.map((g) => g + 'ᵉ');
-    const texte = noms.length > 1 ? noms.slice(0, -1).join(', ') + ' et ' + noms.at(-1) : noms[0];
-    return texte + ' ' + pluriel(liste.length, 'génération');
-  }
-
   function nomDeLEntree(id) {
     const entry = entrees().find((e) => e.id === id);
     return entry ? nomAffiche(entry) : nomParEspece(id);
   }
 
   // A form no egg gives: a battle form, a form another takes, or one met only as it is.
+  const TITRES_SANS_OEUF = {
+    combat: { icone: '⚔️', titre: 'En combat seulement' },
+    change: { icone: '🔄', titre: 'Par changement de forme' },
+    evenement: { icone: '🎁', titre: 'Par une rencontre fixée ou un cadeau' },
+  };
+
   function voieSansOeuf(sans) {
-    if (sans.comment === 'combat') {
-      return { icone: '⚔️', titre: 'En combat seulement',
-        detail: 'Cette forme ne dure que le temps d’un combat : aucun œuf ne la donne. C’est ' + nomDeLEntree(sans.de) + ' qui la prend.' };
-    }
-    if (sans.comment === 'change') {
-      return { icone: '🔄', titre: 'Par changement de forme',
-        detail: 'C’est ' + nomDeLEntree(sans.de) + ' qui prend cette forme : aucun œuf ne la donne.' };
-    }
-    const quand = Array.isArray(sans.generations) && sans.generations.length ? ' (' + generations(sans.generations) + ')' : '';
-    return { icone: '🎁', titre: 'Par une rencontre fixée ou un cadeau',
-      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions' + quand + '.' };
+    return { ...(TITRES_SANS_OEUF[sans.comment] || TITRES_SANS_OEUF.evenement), detail: origineSansOeuf(sans) + ' Aucun œuf ne la donne.' };
   }
 
   // A species of Undiscovered lays no egg: Cosmog is no mother's egg of Solgaleo.
@@ -240,7 +230,9 @@
       voies.push(categorie === 'sauvage' ? { icone, titre, jeux, lieux: 'La page Lieux dit où, jeu par jeu.' } : { icone, titre, jeux });
     }
     const fiche = ficheEmbarquee(entry);
-    const evo = fiche && fiche.evo && fiche.evo.de !== null && fiche.evo.de !== undefined ? fiche.evo : null;
+    const sansOeuf = fiche && fiche.sansOeuf;
+    // Evolving Ivysaur gives Venusaur, never its Mega.
+    const evo = !sansOeuf && fiche && fiche.evo && fiche.evo.de !== null && fiche.evo.de !== undefined ? fiche.evo : null;
     if (evo) {
       const { icone, titre } = OBTENIR_DECLENCHEURS[evo.declencheur] || OBTENIR_DECLENCHEURS[1];
       const voie = { icone, titre, detail: detailEvolution(evo), jeux: routes.get('evolution') || [] };
@@ -249,7 +241,6 @@
       }
       voies.push(voie);
     }
-    const sansOeuf = fiche && fiche.sansOeuf;
     const pondeurs = descendants.filter(pond);
     if (sansOeuf) voies.push(voieSansOeuf(sansOeuf));
     else if (!evo && !aPart && pondeurs.length) {

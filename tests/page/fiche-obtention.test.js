@@ -246,3 +246,31 @@ test('on the Cobblemon tab the block\'s waiting text stays until its spawns are 
   await p.ouvrir(PIKACHU);
   assert.strictEqual(slots.length, 1);
 });
+
+test('on the real records, a form no egg gives says where it comes from: a fixed encounter, a battle, another form', async () => {
+  const { pageDesOutils, moduleGenere } = require('./reserves-reelles');
+  const fiches = moduleGenere('donnees-fiches.js', 'DONNEES_FICHES').especes;
+  const p = pageDesOutils({ fiches: Object.keys(fiches).map(Number) });
+  const obtention = async (id, onglet) => {
+    p.evaluer(`currentTab = ${JSON.stringify(onglet)}; openPreview(allEntries.find((e) => e.id === ${id}), null)`);
+    await p.attendre(1);
+    return p.$('ficheObtention').textContent;
+  };
+  const CAS = [
+    [10272, 'sv', 'Aucun lieu connu dans Pokémon Écarlate / Violet. Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (9ᵉ génération).'],
+    [10272, 'home', 'Aucun lieu connu. Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (9ᵉ génération).'],
+    [10033, 'xy', 'Cette forme ne dure que le temps d’un combat : c’est Florizarre qui la prend.'],
+    [10001, 'home', 'C’est Deoxys Normal qui prend cette forme.'],
+  ];
+  for (const [id, onglet, texte] of CAS) assert.strictEqual(await obtention(id, onglet), texte, `${id} ${onglet}`);
+
+  // Every such form without a recorded row, on a game tab and at home: never the trade's guess, never its species' evolution.
+  const fautes = [];
+  for (const id of Object.keys(fiches).filter((i) => fiches[i].sansOeuf && !fiches[i].obt)) {
+    for (const onglet of ['home', 'sv']) {
+      const texte = await obtention(id, onglet);
+      if (/par échange|^Par évolution/.test(texte)) fautes.push(`${id} ${onglet}: ${texte.slice(0, 40)}`);
+    }
+  }
+  assert.deepStrictEqual(fautes, []);
+});

@@ -214,19 +214,21 @@ test('a form no egg gives says how it is got, and a line is bred only through a 
   const voies = (id) => p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`)
     .map((v) => ({ titre: v.titre, detail: v.detail }));
   const CAS = [
-    [PIKACHU_ROCKEUR, { titre: 'Par changement de forme', detail: 'C’est Pikachu Cosplayeur qui prend cette forme : aucun œuf ne la donne.' }],
+    [PIKACHU_ROCKEUR, { titre: 'Par changement de forme', detail: 'C’est Pikachu Cosplayeur qui prend cette forme. Aucun œuf ne la donne.' }],
     [10085, { titre: 'Par une rencontre fixée ou un cadeau',
-      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions (6ᵉ génération).' }],
+      detail: 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (6ᵉ génération). Aucun œuf ne la donne.' }],
     [PIKACHU_CASQUETTE, { titre: 'Par une rencontre fixée ou un cadeau',
-      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions (7ᵉ et 8ᵉ générations).' }],
+      detail: 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (7ᵉ et 8ᵉ générations). Aucun œuf ne la donne.' }],
     [10272, { titre: 'Par une rencontre fixée ou un cadeau',
-      detail: 'Aucun œuf ne donne cette forme : elle ne vient que de rencontres fixées, de cadeaux ou de distributions (9ᵉ génération).' }],
-    [10199, { titre: 'En combat seulement', detail: 'Cette forme ne dure que le temps d’un combat : aucun œuf ne la donne. C’est Pikachu qui la prend.' }],
-    [10001, { titre: 'Par changement de forme', detail: 'C’est Deoxys Normal qui prend cette forme : aucun œuf ne la donne.' }],
+      detail: 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (9ᵉ génération). Aucun œuf ne la donne.' }],
+    [10199, { titre: 'En combat seulement', detail: 'Cette forme ne dure que le temps d’un combat : c’est Pikachu qui la prend. Aucun œuf ne la donne.' }],
+    [10001, { titre: 'Par changement de forme', detail: 'C’est Deoxys Normal qui prend cette forme. Aucun œuf ne la donne.' }],
   ];
   for (const [id, attendu] of CAS) assert.deepStrictEqual(voies(id).at(-1), attendu, String(id));
-  // Bloodmoon Ursaluna is no Ursaring grown up.
-  assert.ok(!voies(10272).some((v) => /évolution|objet|échange/i.test(v.titre)), 'Bloodmoon');
+  // Bloodmoon Ursaluna is no Ursaring grown up, nor a Mega an Ivysaur grown up.
+  const grandis = p.evaluer(`allEntries.filter((e) => ficheEmbarquee(e) && ficheEmbarquee(e).sansOeuf
+    && obtenirVoies(e).some((v) => /évolution|objet|échange/i.test(v.titre))).map((e) => e.name)`);
+  assert.deepStrictEqual([...grandis], []);
   // Oricorio's styles are met in the wild, and eggs keep the mother's.
   assert.ok(!voies(10123).some((v) => v.titre === 'Par changement de forme'), 'Oricorio');
 
