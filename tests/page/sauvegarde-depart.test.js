@@ -187,13 +187,19 @@ test('first start offline on a new computer: each tick kept in both copies, then
   }
 });
 
-test('a silent dex read: the local copy is drawn and counted meanwhile, a tick made then is kept and sent once it answers', async () => {
-  const m = ordinateur();
-  compte(m, SACHA, [aventure(1, 'Principale')]);
-  let p = await demarrer(m, 'Sacha');
+// Sacha's start on his adventure, and his tick of poke-1 that the service takes.
+async function sachaEnvoie(m) {
+  const p = await demarrer(m, 'Sacha');
   await p.attendreQue('profilCourant && profilCourant.id === 1');
   await p.cocher('poke-1');
   await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  return p;
+}
+
+test('a silent dex read: the local copy is drawn and counted meanwhile, a tick made then is kept and sent once it answers', async () => {
+  const m = ordinateur();
+  compte(m, SACHA, [aventure(1, 'Principale')]);
+  let p = await sachaEnvoie(m);
   p.fermer();
   assert.deepStrictEqual(m.service.comptes.get('Sacha').saves[1].captures, ['poke-1']);
 
@@ -239,10 +245,7 @@ const titreOuvert = (p) => (p.$('confirmOverlay').style.display === 'flex' ? p.$
 
 // Sacha's tick of poke-2 made while the service refused, then a sign-out that could not send it.
 async function sachaPartSansEnvoyer(m) {
-  const p = await demarrer(m, 'Sacha');
-  await p.attendreQue('profilCourant && profilCourant.id === 1');
-  await p.cocher('poke-1');
-  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  const p = await sachaEnvoie(m);
   m.service.panne = 'refus';
   await p.cocher('poke-2');
   await seDeconnecter(p);
@@ -409,10 +412,7 @@ test('an offline start under another trainer\'s session shows nothing of the loc
 test('a trainer renamed since his sign-in is still himself offline: his copy stays shown, and his ticks reach him', async () => {
   const m = ordinateur();
   compte(m, SACHA, [aventure(1, 'Principale')]);
-  let p = await demarrer(m, 'Sacha');
-  await p.attendreQue('profilCourant && profilCourant.id === 1');
-  await p.cocher('poke-1');
-  await p.attendreQue("document.getElementById('marqueLocale').hidden");
+  let p = await sachaEnvoie(m);
   p.fermer();
   // Renamed on the service; the session file keeps the pseudo of its sign-in.
   m.service.comptes.get('Sacha').dresseur = { ...SACHA, pseudo: 'Sacha2' };
