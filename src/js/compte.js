@@ -49,12 +49,16 @@ let profilsConnus = [];
   const btnConnexion = document.getElementById('btnConnexion');
   const avatar = document.getElementById('avatar');
   const authAnnuler = document.getElementById('authAnnuler');
+  const authTitre = document.getElementById('authTitre');
   const menuDresseurs = document.getElementById('menuDresseurs');
   const menuParametres = document.getElementById('menuParametres');
   const quitter = document.getElementById('quitter');
   const majBtn = document.getElementById('majBtn');
 
   let pseudoTropLongDit = false;
+  // The core's words when it would not use the program's folder (another user's): the program stays
+  // signed out, says so where the account menu stands, and offers no sign-in, which would be refused.
+  let dossierRefuse = '';
 
   // ---- Accès au cœur ----
 
@@ -214,6 +218,20 @@ let profilsConnus = [];
     return raison ? `Ta session n'a pas été gardée (${raison}). Reconnecte-toi.` : '';
   }
 
+  // The header's place and the sign-in window say whether a sign-in can work at all.
+  function marquerConnexionPossible() {
+    const refuse = dossierRefuse !== '';
+    if (authConnexion) authConnexion.hidden = refuse;
+    if (authOverlay) for (const el of authOverlay.querySelectorAll('.modal-sub')) el.hidden = refuse;
+    if (authTitre) authTitre.textContent = refuse ? 'HatcheryDen reste hors connexion' : 'Connecte-toi';
+    if (authAnnuler) authAnnuler.textContent = refuse ? 'Compris' : 'Annuler';
+    if (btnConnexion) {
+      btnConnexion.replaceChildren(creerElement('span', '', refuse ? '🔒' : '👤'), refuse ? ' Hors connexion' : ' Se connecter');
+      btnConnexion.firstChild.setAttribute('aria-hidden', 'true');
+      btnConnexion.title = refuse ? dossierRefuse : 'Se connecter avec Discord pour retrouver ton dex partout';
+    }
+  }
+
   // `etatDemande`: the core's answer to `etat` when the caller asked it already.
   async function ouvrirSession(etatDemande) {
     let etat = null;
@@ -222,6 +240,8 @@ let profilsConnus = [];
     } catch {
       etat = null;
     }
+    dossierRefuse = etat && typeof etat.dossierRefuse === 'string' ? etat.dossierRefuse.trim() : '';
+    marquerConnexionPossible();
     sessionOuverte = Boolean(etat && etat.connecte === true);
     if (!sessionOuverte) {
       ouvrirAuthModal(texteSessionAbandonnee(etat), 'avertissement');
@@ -371,11 +391,12 @@ let profilsConnus = [];
 
   // Always from a clean state: an attempt still running becomes stale.
   // Opened before its line is written: the live region goes into the window first, so the line is heard.
+  // A refused folder answers every way in (the header's place, a gesture that needs the account) with its reason.
   function ouvrirAuthModal(message, genre = 'info') {
     authTentative += 1;
     remettreBoutonConnexion(LIBELLE_CONNEXION);
     fenetreConnexion.ouvrir();
-    ecrireLigne(authErreur, message || '', genre);
+    ecrireLigne(authErreur, dossierRefuse || message || '', dossierRefuse ? 'avertissement' : genre);
   }
 
   function fermerAuthModal() {
@@ -410,6 +431,7 @@ let profilsConnus = [];
   }
 
   async function connecterAvecDiscord() {
+    if (dossierRefuse) return;
     authTentative += 1;
     const tentative = authTentative;
     connexionEnCours = true;
@@ -671,7 +693,7 @@ let profilsConnus = [];
     gauche.append(creerElement('span', 'accueil-aventure-nom', `🎒 ${p.nom ?? ''}`), pastille);
     if (!estPublique(p)) gauche.append(creerElement('span', 'av-etiquette privee', 'privée'));
     const depuis = depuisQuand(p.cree_le);
-    const chiffres = `${depuis ? `commencée ${depuis}  ·  ` : ''}⬤ ${nombre(p.captures)}  ✨ ${nombre(p.shiny)}`;
+    const chiffres = `${depuis ? `commencée ${depuis}  ·  ` : ''}⬤ ${enChiffres(nombre(p.captures))}  ✨ ${enChiffres(nombre(p.shiny))}`;
     accueilAventure.replaceChildren(gauche, creerElement('span', 'accueil-aventure-chiffres', chiffres));
     accueilAventure.title = "Changer d'aventure";
   }
@@ -864,7 +886,7 @@ let profilsConnus = [];
     const nom = creerElement('span', 'profil-nom', p.nom ?? '');
     nom.append(' ', pastilleMode(p.mode));
     if (ouverte) nom.append(creerElement('span', 'ici', '  — ouverte'));
-    const chiffres = `⬤ ${nombre(p.captures)} · ✨ ${nombre(p.shiny)}`
+    const chiffres = `⬤ ${enChiffres(nombre(p.captures))} · ✨ ${enChiffres(nombre(p.shiny))}`
       + `${p.par_defaut === true ? ' · ouverte au lancement' : ''}${estPublique(p) ? '' : ' · privée'}`;
     ouvrir.append(nom, creerElement('span', 'profil-chiffres', chiffres));
     ouvrir.addEventListener('click', () => {
@@ -985,8 +1007,8 @@ let profilsConnus = [];
       : creerElement('span', 'av-etiquette privee', '🔒 privée'));
     if (ouverte) titre.append(creerElement('span', 'av-etiquette ouverte', 'ouverte'));
     const chiffres = creerElement('div', 'av-chiffres');
-    chiffres.append(creerElement('strong', '', String(nombre(p.captures))), ' ⬤  ',
-      creerElement('strong', '', String(nombre(p.shiny))), ' ✨');
+    chiffres.append(creerElement('strong', '', enChiffres(nombre(p.captures))), ' ⬤  ',
+      creerElement('strong', '', enChiffres(nombre(p.shiny))), ' ✨');
     tete.append(titre, chiffres);
 
     let dates = `Commencée le ${dateLisible(p.cree_le)}`;
@@ -1375,7 +1397,7 @@ let profilsConnus = [];
     const ouvrir = bouton('visite-ouvrir', undefined, `Voir les ${GAMES.length} Pokédex de « ${nom} »`);
     const titre = noeud('span', 'visite-nom', p.par_defaut ? `${nom}  ★` : nom);
     if (typeof pastilleMode === 'function') titre.append(' ', pastilleMode(p.mode));
-    ouvrir.append(titre, noeud('span', 'visite-chiffres', `⬤ ${nombre(p.captures)} · ✨ ${nombre(p.shiny)}`));
+    ouvrir.append(titre, noeud('span', 'visite-chiffres', `⬤ ${enChiffres(nombre(p.captures))} · ✨ ${enChiffres(nombre(p.shiny))}`));
     ouvrir.addEventListener('click', () => voirPokedexDe(pseudo, p));
     rang.append(ouvrir);
     if (typeof demarrerComparaison === 'function') {
@@ -1597,7 +1619,7 @@ let profilsConnus = [];
     poserAvatar(avatar, l.discord_id, l.avatar, 64);
     const texte = noeud('span', 'dr-infos');
     texte.append(noeud('span', 'dr-nom', pseudo), noeud('span', 'dr-aventure', l.profil
-      ? `${l.profil} · ⬤ ${nombre(l.captures)} · ✨ ${nombre(l.shiny)}`
+      ? `${l.profil} · ⬤ ${enChiffres(nombre(l.captures))} · ✨ ${enChiffres(nombre(l.shiny))}`
       : 'Aventure principale'));
     el.append(avatar, texte);
     return el;

@@ -969,8 +969,11 @@ let shinySet = allProgress.national.shiny;
   let auPointeur = false;
   window.addEventListener('pointerdown', () => { auPointeur = true; }, true);
   window.addEventListener('keydown', () => { auPointeur = false; }, true);
-  function focaliser(el) {
-    el.focus(auPointeur ? { focusVisible: false } : undefined);
+  // `sansDefiler`: the focus given without scrolling what holds it (a dialog that opens at its top).
+  function focaliser(el, sansDefiler = false) {
+    const options = sansDefiler ? { preventScroll: true } : {};
+    if (auPointeur) options.focusVisible = false;
+    el.focus(options);
   }
 
   // The body, an element gone, or one inside what is hidden (a page left,
@@ -1100,13 +1103,15 @@ let shinySet = allProgress.national.shiny;
         const numero = ouverture;
         window.setTimeout(() => {
           if (numero !== ouverture || !fenetre.affichee()) return;
-          // A dialog opens at its top, even one scrolled down when it last closed: the sheet too, for the next Pokémon.
-          for (const el of [overlay, ...overlay.querySelectorAll('.modal-card, .preview-defilant')]) el.scrollTop = 0;
           const voulu = options.focus ?? boutons[0];
           const cible = typeof voulu === 'function' ? voulu() : voulu;
-          if (cible && typeof cible.focus === 'function') focaliser(cible);
+          if (cible && typeof cible.focus === 'function') focaliser(cible, true);
           // Nothing to press yet (an update under way): the window's heading holds the focus, not the page behind.
           if (!overlay.contains(document.activeElement)) focaliserContenu(overlay);
+          // A dialog opens at its top, whatever its length and wherever its focus went (a question's
+          // action button below sixteen hunts), and even one scrolled down when it last closed: the
+          // sheet too, for the next Pokémon. The next Tab scrolls to what it reaches.
+          for (const el of [overlay, ...overlay.querySelectorAll('.modal-card, .preview-defilant')]) el.scrollTop = 0;
         }, 10);
       },
       fermer() {

@@ -54,10 +54,14 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
         await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
         assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), avis);
         assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), true);
-        // A sign-in asked anyway is refused before any browser opens.
-        await s.cliquer('#authConnexion');
-        await s.attendreQue(`document.getElementById('authErreur').textContent === ${JSON.stringify(avis)}
-          && !document.getElementById('authErreur').classList.contains('patiente')`);
+        // No sign-in is offered, since it would be refused; closed, the header says the program runs
+        // signed out, and asking the core anyway is refused before any browser opens.
+        assert.equal(await s.executer("return document.getElementById('authConnexion').hidden;"), true);
+        await s.cliquer('#authAnnuler');
+        await s.attendreQue("document.getElementById('btnConnexion').textContent === '🔒 Hors connexion'");
+        assert.equal(await s.executer("return document.getElementById('btnConnexion').title;"), avis);
+        assert.match(await s.promesse("window.__HATCHERYDEN__.core.invoke('connexion', {}).then(() => 'ouverte', (e) => String(e))"),
+          /appartient à un autre utilisateur/);
         assert.equal(fs.existsSync(journalNavigateur), false);
         // Said once on standard error.
         assert.equal(s.journal().split(avis).length - 1, 1, s.journal());

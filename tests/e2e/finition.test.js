@@ -86,7 +86,7 @@ function fautesDeLaPage(plages) {
   for (const carte of document.querySelectorAll('.modal-overlay .modal-card')) {
     if (!montre(carte)) continue;
     const r = carte.getBoundingClientRect();
-    const defile = ['auto', 'scroll'].includes(getComputedStyle(carte).overflowY);
+    const defile = [carte, carte.parentElement].some((el) => ['auto', 'scroll'].includes(getComputedStyle(el).overflowY));
     if ((r.top < -1 || r.bottom > innerHeight + 1) && !defile) fautes.push(`fenêtre plus haute que l'écran : ${chemin(carte)}`);
   }
   const dessine = (c) => plages.some(([a, b]) => c >= a && c <= b);
@@ -165,3 +165,44 @@ test('chaque page et chaque fenêtre finies, dans les deux thèmes, sans les hô
   }
   assert.deepEqual(toutes, []);
 });
+
+// What keeps a dialog from being at its top once opened: something in it scrolled, or its title out of sight.
+function pasEnHaut(overlay) {
+  const defile = [overlay, ...overlay.querySelectorAll('*')].find((el) => el.scrollTop > 0);
+  if (defile) return `défilée de ${defile.scrollTop} px : ${defile.id ? `#${defile.id}` : defile.className}`;
+  const titre = document.getElementById(overlay.getAttribute('aria-labelledby') || '') || overlay.querySelector('h1, h2, h3');
+  const haut = titre ? titre.getBoundingClientRect().top : 0;
+  return haut < 0 ? `titre hors de vue, ${Math.round(-haut)} px au-dessus` : null;
+}
+
+// The synchronisation question over sixteen hunts, as long as it gets.
+const CONFLIT = {
+  overlay: 'confirmOverlay', page: 'home',
+  script: `demanderChoix({ eyebrow: 'Synchronisation', titre: 'Ton Pokédex a changé ailleurs',
+    resume: [{ valeur: 'Cet ordinateur', cle: '1 capture · 16 chasses' }, { valeur: 'Ton compte', cle: '1 capture · 16 chasses' }],
+    titrePertes: 'Ce qui diffère', note: 'Cet ordinateur garde des changements faits hors connexion.',
+    pertes: Array.from({ length: 16 }, (_, i) => 'Chasse de Pikachu n° ' + (i + 1) + ' : 12 rencontres ici, 40 sur ton compte'),
+    libelleAction: 'Réunir les deux', libelleAutre: 'Garder celle de cet ordinateur', libelleAnnuler: 'Garder celle du compte' })`,
+};
+
+// Every dialog opens at its top, however long, in the smallest window and with large text, once
+// its focus has gone where the dialog puts it.
+for (const [nom, env] of [['880×620', {}], ['880×620, texte doublé', { GDK_DPI_SCALE: '2' }]]) {
+  test(`chaque fenêtre s’ouvre en haut : ${nom}`, async (t) => {
+    const { s } = await ouvrirConnecte(t, AVEC_LES_SERVEURS, { env });
+    await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+    await s.executer("document.getElementById('departPasser').click(); return null;");
+    await s.commande('POST', '/window/rect', { width: 880, height: 620 });
+    const fautes = [];
+    for (const f of [CONFLIT, ...FENETRES]) {
+      await parcourirFenetre(s, f, async (s2, ou, racine) => {
+        await s.attendreQue(`${racine}.contains(document.activeElement)`);
+        await apresRendu(s);
+        const faute = await s.executer(`return (${pasEnHaut})(${racine});`);
+        if (faute) fautes.push(`${nom}, ${ou} : ${faute}`);
+        await capturer(s, `en-haut-${env.GDK_DPI_SCALE ? 'texte-double' : '880'}-${ou}`);
+      });
+    }
+    assert.deepEqual(fautes, []);
+  });
+}

@@ -62,11 +62,28 @@ test('start-up settles into one of the three session states', async (t) => {
     const texte = "Le dossier /x/fr.ardenvel.curioledger appartient à un autre utilisateur : HatcheryDen ne s'en sert pas.";
     const etats = [{ connecte: false, pseudo: '', dossierRefuse: texte, sessionAbandonnee: 'autre' }, { connecte: false, pseudo: '' }];
     const p = page({ etat: () => etats.shift() });
+    // What the window and the header's place offer: a sign-in, or the reason there is none.
+    const offre = () => ({
+      titre: p.$('authTitre').textContent, connexion: !p.$('authConnexion').hidden, annuler: p.$('authAnnuler').textContent,
+      entete: p.$('btnConnexion').textContent, info: p.$('btnConnexion').title,
+    });
     assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
     assert.strictEqual(p.fenetre().ligne, texte);
     assert.ok(p.fenetre().visible);
+    assert.deepStrictEqual(offre(), { titre: 'HatcheryDen reste hors connexion', connexion: false, annuler: 'Compris', entete: '🔒 Hors connexion', info: texte });
+    // Closed, the header says it; a gesture that needs the account gets the same reason, never a sign-in.
+    p.$('authAnnuler').click();
+    assert.strictEqual(p.fenetre().ouverte, false);
+    assert.strictEqual(p.$('btnConnexion').hidden, false);
+    assert.strictEqual(p.evaluer("exigeCompte('partager un Pokédex')"), false);
+    assert.deepStrictEqual([p.fenetre().ouverte, p.fenetre().ligne], [true, texte]);
+    p.$('authConnexion').click();
+    await p.attendre(5);
+    assert.deepStrictEqual(p.noms(), ['etat']);
     assert.strictEqual(await p.evaluer('ouvrirSession()'), 'sans-compte');
     assert.strictEqual(p.fenetre().ligne, '');
+    assert.deepStrictEqual(offre(), { titre: 'Connecte-toi', connexion: true, annuler: 'Annuler', entete: '👤 Se connecter',
+      info: 'Se connecter avec Discord pour retrouver ton dex partout' });
   });
 
   await t.test('a session the service knows: connecte, the trainer installed', async () => {
