@@ -54,7 +54,7 @@ async function preparer(t, avant = async () => {}, { enLigne = EN_LIGNE, copie =
   await etat.s.attendreQue("document.activeElement === document.getElementById('confirmValider')");
   // Asked over the drawn start screen, never over an empty one.
   assert.deepEqual(await etat.s.executer("return [allEntries.length > 0, document.getElementById('homeNormalTotal').textContent];"),
-    [true, '1281']);
+    [true, '1\u202f281']);
   await brancherX(etat.s);
   return { maison, service, s: etat.s, etat };
 }

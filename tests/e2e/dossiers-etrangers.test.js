@@ -60,7 +60,7 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
         await s.cliquer('#authAnnuler');
         await s.attendreQue("document.getElementById('btnConnexion').textContent === '🔒 Hors connexion'");
         assert.equal(await s.executer("return document.getElementById('btnConnexion').title;"), avis);
-        assert.match(await s.promesse("window.__HATCHERYDEN__.core.invoke('connexion', {}).then(() => 'ouverte', (e) => String(e))"),
+        assert.match((await s.promesse("window.__HATCHERYDEN__.core.invoke('connexion', {}).then(() => 'ouverte', (e) => String(e))")).valeur,
           /appartient à un autre utilisateur/);
         assert.equal(fs.existsSync(journalNavigateur), false);
         // Said once on standard error.
