@@ -421,6 +421,11 @@ function formesSansOeuf(table, entrees, simulateur, rencontres) {
   for (const r of table("pokemon_species")) retenir(r.identifier.replace(/[^a-z0-9]/g, ""), Number(r.id));
   // Galarian Darmanitan is "darmanitan-galar-standard" here, "darmanitangalar" there.
   for (const e of entrees) for (const id of [...idsDuSimulateur(e.name), ...idsDuSimulateur(e.name.replace(/-[a-z]+$/, ""))]) retenir(id, e.id);
+  // Its events' generations and those of its recorded encounters (Own Tempo Rockruff's raids).
+  const generationDuGroupe = new Map(table("version_groups").map((g) => [g.id, Number(g.generation_id)]));
+  const generationDeVersion = new Map(table("versions").map((v) => [Number(v.id), generationDuGroupe.get(v.version_group_id)]));
+  const generationsDeLaForme = (evenements, lignes) =>
+    [...new Set([...evenements, ...(lignes || []).map((r) => generationDeVersion.get(Number(r[0])))].filter(Boolean))].sort((a, b) => a - b);
   const resultat = new Map();
   for (const e of entrees) {
     if (e.id === e.speciesId) continue;
@@ -429,7 +434,7 @@ function formesSansOeuf(table, entrees, simulateur, rencontres) {
     let sansOeuf = null;
     if (enCombat.has(e.id) || (sd && sd.combat)) sansOeuf = { comment: "combat", de };
     else if (sd && sd.change && !rencontres.has(e.id)) sansOeuf = { comment: "change", de };
-    else if (sd && sd.evenement) sansOeuf = { comment: "evenement", generations: sd.evenement };
+    else if (sd && sd.evenement) sansOeuf = { comment: "evenement", generations: generationsDeLaForme(sd.evenement, rencontres.get(e.id)) };
     resultat.set(e.id, {
       sansOeuf, sansAvant: Boolean(sd && sd.sansAvant) && !enCombat.has(e.id) && !sd.combat,
       nePondPas: Boolean(sd && sd.nePondPas)

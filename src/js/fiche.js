@@ -1394,9 +1394,10 @@
     const speciesId = entry.speciesId;
     const fiches = fichesEmbarquees();
     // A form met only as it is, or taken by another (Bloodmoon Ursaluna, costume
-    // Pikachu), neither comes from the line nor evolves.
+    // Pikachu), neither comes from the line nor evolves; one with a step of its
+    // own (Own Tempo Rockruff) keeps that step.
     const sans = entry.id !== speciesId && fiches.especes[entry.id] ? fiches.especes[entry.id].sansOeuf : null;
-    if (sans && sans.comment !== 'combat') return [];
+    if (sans && sans.comment !== 'combat' && !enfantsDeLaForme(entry.id).length) return [];
     const etapes = [];
     const vus = new Set();
     const fixe = (v) => v !== null && v !== undefined;

@@ -152,6 +152,7 @@ test('on the real records, a form with a step of its own shows that step, its co
     [745, ['Rocabot → Lougaroc Forme Diurne · Montée de niveau, niveau 25, le jour']],
     [10126, ['Rocabot → Lougaroc Forme Nocturne · Montée de niveau, niveau 25, la nuit']],
     [10152, ['Rocabot Tempo Perso → Lougaroc Forme Crépusculaire · Montée de niveau, niveau 25, au crépuscule']],
+    [10151, ['Rocabot Tempo Perso → Lougaroc Forme Crépusculaire · Montée de niveau, niveau 25, au crépuscule']],
     [901, ['Teddiursa → Ursaring · Montée de niveau, niveau 30',
       'Ursaring → Ursaking · Utilisation d’un objet, Bloc de Tourbe, une nuit de pleine lune']],
     [10104, ['Goupix (Alola) → Feunard (Alola) · Utilisation d’un objet, Pierre Glace']],

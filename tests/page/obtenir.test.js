@@ -222,6 +222,9 @@ test('a form no egg gives says how it is got, and a line is bred only through a 
     [10272, { titre: 'Par une rencontre fixée ou un cadeau',
       detail: 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (9ᵉ génération). Aucun œuf ne la donne.' }],
     [10199, { titre: 'En combat seulement', detail: 'Cette forme ne dure que le temps d’un combat : c’est Pikachu qui la prend. Aucun œuf ne la donne.' }],
+    // Own Tempo Rockruff: a Dusk Lycanroc's egg hatches an ordinary Rockruff; a gift, and Max Raids in the Isle of Armor.
+    [10151, { titre: 'Par une rencontre fixée ou un cadeau',
+      detail: 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions (7ᵉ et 8ᵉ générations). Aucun œuf ne la donne.' }],
     [10001, { titre: 'Par changement de forme', detail: 'C’est Deoxys Normal qui prend cette forme. Aucun œuf ne la donne.' }],
   ];
   for (const [id, attendu] of CAS) assert.deepStrictEqual(voies(id).at(-1), attendu, String(id));

@@ -42,6 +42,10 @@ function idsDuSimulateur(slug) {
 // encounters and gifts (`evenement`: the generations of those), and whether
 // it has a form before it in its line (`sansAvant`) while its species has one,
 // and whether it lays no egg (`nePondPas`: costume and cap Pikachu).
+// A form whose one ability is its species' special one (Own Tempo Rockruff,
+// Battle Bond Greninja) comes only from events: no egg passes that ability
+// on. The data names such a form after the ability ("rockruff-own-tempo"),
+// the simulator otherwise ("rockruffdusk"): it is found under both.
 async function lireFormesDuSimulateur() {
   const Dex = simulateur();
   const formes = new Map();
@@ -50,14 +54,18 @@ async function lireFormesDuSimulateur() {
     const ls = await Dex.learnsets.get(s.id);
     const combat = Array.isArray(s.battleOnly) ? s.battleOnly[0] : s.battleOnly;
     const base = Dex.species.get(s.baseSpecies);
-    formes.set(s.id, {
+    const talents = Object.values(s.abilities);
+    const speciale = !combat && talents.length === 1 && talents[0] === base.abilities.S ? talents[0] : null;
+    const forme = {
       combat: combat ? Dex.species.get(combat).id : null,
       change: s.changesFrom ? Dex.species.get(s.changesFrom).id : null,
-      evenement: ls && ls.eventOnly
+      evenement: ls && (ls.eventOnly || speciale)
         ? [...new Set(((ls && ls.eventData) || []).map((e) => e.generation))].sort((a, b) => a - b) : null,
       sansAvant: !s.prevo && Boolean(base.prevo),
       nePondPas: s.eggGroups.includes("Undiscovered")
-    });
+    };
+    formes.set(s.id, forme);
+    if (speciale) formes.set(base.id + speciale.toLowerCase().replace(/[^a-z0-9]/g, ""), forme);
   }
   return formes;
 }
