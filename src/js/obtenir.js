@@ -158,6 +158,13 @@
     return entry ? nomAffiche(entry) : nomParEspece(id);
   }
 
+  // The mother as the sentence names her: a species whose forms are its genders
+  // (Basculegion) is named without them, never "Paragruel (mâle) femelle".
+  function nomDeLaMere(id) {
+    const femelle = entrees().find((e) => e.speciesId === id && /-female$/.test(e.name));
+    return femelle ? nomAffiche(femelle).replace(/ \(femelle\)$/, '') : nomDeLEntree(id);
+  }
+
   // A form no egg gives: a battle form, a form another takes, or one met only as it is.
   const TITRES_SANS_OEUF = {
     combat: { icone: '⚔️', titre: 'En combat seulement' },
@@ -244,10 +251,10 @@
     const pondeurs = descendants.filter(pond);
     if (sansOeuf) voies.push(voieSansOeuf(sansOeuf));
     else if (!evo && !aPart && pondeurs.length) {
+      const meres = pondeurs.map(nomDeLaMere);
       voies.push({
         icone: '🥚', titre: 'Par reproduction',
-        detail: 'Fais un œuf ' + (commenceParVoyelle(nomDeLEntree(pondeurs[0])) ? 'd’' : 'de ')
-          + pondeurs.map(nomDeLEntree).join(' ou ') + ' femelle.',
+        detail: 'Fais un œuf ' + (commenceParVoyelle(meres[0]) ? 'd’' : 'de ') + meres.join(' ou ') + ' femelle.',
         bouton: boutonReproduction(pondeurs[0]),
       });
     }

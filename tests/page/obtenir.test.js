@@ -258,3 +258,11 @@ test('a form no egg gives says how it is got, and a line is bred only through a 
   assert.strictEqual(repro(10027), 'Fais un œuf de Banshitrouye Mini femelle.');
   assert.strictEqual(repro(10229), 'Fais un œuf d’Arcanin (Hisui) femelle.');
 });
+
+test('a species whose forms are its genders is named once in the egg sentence, never "mâle femelle"', async () => {
+  const p = pageObtenir([550, 10247, 902, 10248, 677, 678, 10025, 915, 916, 10254]);
+  await p.evaluer('chargerPageObtenir()');
+  const oeuf = (id) => p.evaluer(`obtenirVoies(allEntries.find((e) => e.id === ${id}))`).find((v) => v.titre === 'Par reproduction').detail;
+  const CAS = [[10247, 'Fais un œuf de Paragruel femelle.'], [677, 'Fais un œuf de Mistigrix femelle.'], [915, 'Fais un œuf de Fragroin femelle.']];
+  for (const [id, texte] of CAS) assert.strictEqual(oeuf(id), texte, String(id));
+});
