@@ -146,7 +146,11 @@ const BLOCAGES = Object.freeze([
     }
     const parFamille = familles(cleJeu);
     const n = parFamille.absent.manquants.length + parFamille.echange.manquants.length;
-    blocagesTitre.textContent = n === 0 ? 'Rien ne te bloque' : `${enChiffres(n)} Pokémon ${pluriel(n, 'te bloquera', 'te bloqueront')}`;
+    // Species the survey says nothing of may block too: "nothing" would not be true.
+    const inconnus = parFamille.nonReleve.manquants.length;
+    blocagesTitre.textContent = n > 0 ? `${enChiffres(n)} Pokémon ${pluriel(n, 'te bloquera', 'te bloqueront')}`
+      : inconnus > 0 ? `Rien de relevé ne te bloque · ${enChiffres(inconnus)} Pokémon non ${pluriel(inconnus, 'relevé')}`
+        : 'Rien ne te bloque';
     if (n === 0 && parFamille.unique.manquants.length === 0 && parFamille.nonReleve.manquants.length === 0) {
       texteSeul('Tout ce qui reste s’attrape dans ce jeu. Bonne chasse.');
       return;

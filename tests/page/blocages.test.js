@@ -166,10 +166,11 @@ test('Omega Ruby / Alpha Sapphire: the species its survey says nothing of are li
   await p.evaluer('ouvrirBlocages()');
   const blocs = [...p.$('blocagesListe').querySelectorAll('.blocage')];
   const titres = blocs.map((b) => b.querySelector('.blocage-titre').textContent);
-  assert.strictEqual(p.$('blocagesTitre').textContent, 'Rien ne te bloque');
   assert.ok(!titres.some((t) => t.startsWith('Absents')), String(titres));
   const nonReleves = blocs.find((b) => b.querySelector('.blocage-titre').textContent.startsWith('Non relevés'));
   const noms = p.textes(nonReleves, '.blocage-entree');
+  // Nothing surveyed is missing, but the unsurveyed are: the title does not say nothing is.
+  assert.strictEqual(p.$('blocagesTitre').textContent, `Rien de relevé ne te bloque · ${noms.length} Pokémon non relevés`);
   for (const nom of ['Magicarpe', 'Abra', 'Tentacool', 'Wailmer', 'Barpau', 'Tarinor']) assert.ok(noms.includes(nom), nom);
   assert.match(nonReleves.textContent, /il est incomplet, et ils s’y attrapent peut-être/);
 });
