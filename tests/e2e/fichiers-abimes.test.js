@@ -92,7 +92,9 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   const decouverte = path.join(programme, 'pont-minecraft.json');
   const ailleurs = path.join(maison.racine, 'ailleurs.txt');
   fs.writeFileSync(ailleurs, 'à ne pas toucher');
-  assert.equal(fs.existsSync(decouverte), false, 'a clean exit took its discovery file back');
+  // A clean exit leaves only what starts the program again, no bridge's address.
+  assert.deepEqual(Object.keys(JSON.parse(fs.readFileSync(decouverte, 'utf8'))), ['exe', 'protocole', 'version']);
+  fs.unlinkSync(decouverte);
   execFileSync('mkfifo', [decouverte, path.join(maison.env.XDG_CONFIG_HOME, 'user-dirs.dirs')]);
   fs.symlinkSync(ailleurs, `${decouverte}.tmp`);
   const avant = (await service.requetes()).length;
