@@ -9,6 +9,7 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { ouvrirConnecte, affichee } = require('./parcours');
 const { brancherX, taperX, touchesX } = require('./touches-x');
+const { DELAI_ATTENTE } = require('./webdriver');
 
 // The lane turns the toolkit's accessibility bridge off elsewhere; this file needs it.
 delete process.env.NO_AT_BRIDGE;
@@ -40,7 +41,7 @@ function ecouterLeBus(t) {
     setTimeout(() => ecoute.kill('SIGKILL'), 5000).unref();
   }));
   let lu = 0;
-  const attendreQue = async (quoi, condition, delai = 30000) => {
+  const attendreQue = async (quoi, condition, delai = DELAI_ATTENTE) => {
     const fin = Date.now() + delai;
     while (!condition()) {
       assert.ok(ecoute.exitCode === null, "l'écoute du bus s'est arrêtée");

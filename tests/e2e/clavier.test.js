@@ -7,6 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { PAGES, FENETRES, AVEC_LES_SERVEURS, affichee, ouvrirConnecte } = require('./parcours');
 const { DECRIRE, dedans, brancherX, taperX, touchesX, tabulationPiegee } = require('./touches-x');
+const { DELAI_ATTENTE } = require('./webdriver');
 
 const T = { tab: '\uE004', maj: '\uE008', entree: '\uE007', espace: '\uE00D', echap: '\uE00C', bas: '\uE015', droite: '\uE014' };
 
@@ -37,7 +38,7 @@ const POSTE = `const a = document.activeElement;
   return { element: a, depuis: (() => { ${DECRIRE} })() };`;
 
 // Once the focus has left the element marked: where it stands now (null if it stays, within the
-// driver's limit for a script).
+// driver's limit for a script; the caller asks again up to the shared wait).
 const ARRIVEE = `const fin = arguments[arguments.length - 1];
   const limite = Date.now() + 20000;
   const voir = () => {
@@ -54,7 +55,8 @@ async function tabulerJusqua(s, selecteur, arriere = false, max = 150) {
     const poste = await s.executer(POSTE, selecteur);
     if (!poste) return;
     await s.envoyerTouches(Object.values(poste.element)[0], arriere ? T.maj + T.tab : T.tab);
-    const arrivee = await s.executerAsync(ARRIVEE);
+    let arrivee = null;
+    for (const fin = Date.now() + DELAI_ATTENTE; !arrivee && Date.now() < fin;) arrivee = await s.executerAsync(ARRIVEE);
     assert.ok(arrivee, `Tab vers ${selecteur} depuis ${poste.depuis} : le focus ne bouge pas`);
     assert.notEqual(arrivee, 'body', `Tab vers ${selecteur} depuis ${poste.depuis} : le focus est tombé sur la page`);
   }

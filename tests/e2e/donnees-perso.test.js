@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, attendre, poserSession } = require('./webdriver');
+const { Session, creerMaison, attendre, poserSession, DELAI_ATTENTE } = require('./webdriver');
 const { FauxService } = require('./faux_service');
 
 const EXPORT = {
@@ -25,7 +25,7 @@ function trie(v) {
   return v;
 }
 
-async function fichiersDe(dossier, attendus, delai = 20000) {
+async function fichiersDe(dossier, attendus, delai = DELAI_ATTENTE) {
   const fin = Date.now() + delai;
   for (;;) {
     const noms = fs.existsSync(dossier) ? fs.readdirSync(dossier).sort() : [];

@@ -37,7 +37,11 @@ async function brancherX(s) {
 async function tabX(s, arriere, ensuite = 'return null;') {
   const avant = await s.executer('return window.__relachees;');
   execFileSync('xdotool', ['key', '--clearmodifiers', arriere ? 'shift+Tab' : 'Tab']);
-  const apres = await s.executerAsync(`const fin = arguments[arguments.length - 1];
+  // Each script waits within the driver's limit for a script; a key not yet released is asked
+  // again up to the shared wait (read here: the driver's module needs this one's).
+  const { DELAI_ATTENTE } = require('./webdriver');
+  let apres = null;
+  for (const fin = Date.now() + DELAI_ATTENTE; !apres && Date.now() < fin;) apres = await s.executerAsync(`const fin = arguments[arguments.length - 1];
     const limite = Date.now() + 20000;
     const lire = () => fin({ vu: (() => { ${ensuite} })() });
     const voir = () => {
