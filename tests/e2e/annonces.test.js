@@ -63,14 +63,20 @@ function ecouterLeBus(t) {
   };
 }
 
-test('chaque annonce arrive sur le bus d’accessibilité : recherche, coche, pas de chasse', async (t) => {
-  const { s } = await ouvrirConnecte(t);
+// The first-run question passed, the bus heard from and X keys bound to the window.
+async function passerLeDepartEtEcouter(t, s) {
   await s.attendreQue(affichee('departOverlay'));
   await s.executer("document.getElementById('departPasser').click(); return null;");
   await s.attendreQue(`!(${affichee('departOverlay')})`);
   const bus = ecouterLeBus(t);
   await bus.pret();
   await brancherX(s);
+  return bus;
+}
+
+test('chaque annonce arrive sur le bus d’accessibilité : recherche, coche, pas de chasse', async (t) => {
+  const { s } = await ouvrirConnecte(t);
+  const bus = await passerLeDepartEtEcouter(t, s);
 
   // A game's Pokédex searched from X: the count found is heard.
   await s.executer("showPage('rby'); return null;");
@@ -124,12 +130,7 @@ test('chaque résultat écrit dans sa ligne est entendu : suivre, exporter, prop
     await serv.sur('POST', '/api/messages-de', 503, { erreur: 'Le service est en maintenance.' });
     await serv.sur('POST', '/api/partages', 200, { code: 'abc123' });
   });
-  await s.attendreQue(affichee('departOverlay'));
-  await s.executer("document.getElementById('departPasser').click(); return null;");
-  await s.attendreQue(`!(${affichee('departOverlay')})`);
-  const bus = ecouterLeBus(t);
-  await bus.pret();
-  await brancherX(s);
+  const bus = await passerLeDepartEtEcouter(t, s);
 
   // The three results of the friends page, the settings page and the trade dialog.
   await s.executer("showPage('amis'); return null;");

@@ -135,12 +135,18 @@ test('premier départ hors ligne (503, puis connexion refusée) : les coches res
   assert.deepEqual((await service.sauvegardes())['3'].captures.sort(), [premiere, seconde, troisieme].sort());
 });
 
-test('lecture du dex muette : la copie locale est dessinée et comptée, une coche faite pendant part ensuite', async (t) => {
+// Sacha signed in, his one adventure on a service that keeps its saves.
+async function sachaEnLigne(t) {
   const service = await FauxService.demarrer();
   const ici = maisonDe(t, service);
   poserSession(ici.maison, 'jeton-e2e', 'Sacha');
   await servir(service, SACHA, PRINCIPALE);
   await service.garderLesSauvegardes({ defaut: 3 });
+  return { service, ici };
+}
+
+test('lecture du dex muette : la copie locale est dessinée et comptée, une coche faite pendant part ensuite', async (t) => {
+  const { service, ici } = await sachaEnLigne(t);
   let s = await ici.ouvrir(service.origine);
   await s.attendreQue('profilCourant && profilCourant.id === 3');
   const premiere = await cocher(s);
@@ -180,11 +186,7 @@ async function seDeconnecter(s) {
 }
 
 test('les changements gardés à la déconnexion de Sacha reviennent à sa connexion suivante, après Ondine et des redémarrages', async (t) => {
-  const service = await FauxService.demarrer();
-  const ici = maisonDe(t, service);
-  poserSession(ici.maison, 'jeton-e2e', 'Sacha');
-  await servir(service, SACHA, PRINCIPALE);
-  await service.garderLesSauvegardes({ defaut: 3 });
+  const { service, ici } = await sachaEnLigne(t);
   let s = await ici.ouvrir(service.origine);
   await s.attendreQue('profilCourant && profilCourant.id === 3');
   const envoyee = await cocher(s);
