@@ -177,15 +177,6 @@ class Signal {
   gulong id_;
 };
 
-// The context in which the replies' values are made, on the loop's thread, for the whole run. A
-// message's own context belongs to the engine, which drops it once idle for a few seconds and
-// makes another: one kept for a late reply was then torn down inside that reply, and
-// JavaScriptCore crashed in the teardown. This one is never torn down.
-JSCContext* contexte_des_reponses() {
-  static JSCContext* const contexte = jsc_context_new();
-  return contexte;
-}
-
 // Hands a script's result (owned, or null on failure) to the callback `d` (owned) as JSON.
 void rendre_resultat(JSCValue* valeur, gpointer d) {
   std::unique_ptr<std::function<void(std::optional<Json>)>> rappel(
@@ -352,7 +343,7 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   const ContexteApplication& contexte() const override { return contexte_; }
 
  private:
-  // Only the reply itself is kept, never the message's context: see contexte_des_reponses.
+  // Only the reply itself is kept, never the message's context: see repondre.
   struct ReponseEnAttente {
     WebKitScriptMessageReply* reponse = nullptr;
     explicit ReponseEnAttente(WebKitScriptMessageReply* r) : reponse(webkit_script_message_reply_ref(r)) {}
@@ -657,8 +648,10 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   void repondre(std::uint64_t id, const std::string& texte) {
     auto it = reponses_.find(id);
     if (it == reponses_.end()) return;
-    Objet<JSCValue> valeur(jsc_value_new_string(contexte_des_reponses(), texte.c_str()));
-    webkit_script_message_reply_return_value(it->second.reponse, valeur.get());
+    // The answer crosses as the reply's text, never as a value: a value lives in a JavaScript
+    // context of this process, and the engine's teardown of such a context (its own, once idle,
+    // or one kept here) took the window with it. The carrier reads the text as the answer.
+    webkit_script_message_reply_return_error_message(it->second.reponse, texte.c_str());
     reponses_.erase(it);
   }
 

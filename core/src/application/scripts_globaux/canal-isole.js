@@ -22,8 +22,13 @@
     } catch (erreur) {
       envoi = Promise.reject(erreur);
     }
+    // The core's answer comes as the reply's failure text, its envelope {"ok":…,"valeur":…}; a
+    // failure of the view's own carries anything else.
     envoi.then(
       (texte) => repondre('1', String(texte)),
-      (erreur) => repondre('0', erreur && erreur.message ? erreur.message : String(erreur)));
+      (erreur) => {
+        const texte = erreur && erreur.message ? erreur.message : String(erreur);
+        repondre(texte.startsWith('{"ok":') ? '1' : '0', texte);
+      });
   });
 })();
