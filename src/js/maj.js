@@ -107,6 +107,7 @@ let majEnCours = false;
   function ouvrirFenetre(version) {
     if (!overlay) return;
     titreFenetre.textContent = `HatcheryDen ${version}`;
+    if (jauge) jauge.hidden = false;
     regler(false, 0);
     fenetre.ouvrir();
     direEtat(etat, 'Préparation…');
@@ -137,6 +138,8 @@ let majEnCours = false;
     if (!overlay) return;
     const refus = REFUS.exec(String(erreur?.message ?? erreur ?? ''));
     regler(false, 0);
+    // Nothing was downloaded for a refusal: no empty gauge stands for it.
+    if (jauge) jauge.hidden = Boolean(refus);
     direEtat(etat, refus ? 'La mise à jour a été refusée.' : 'La mise à jour n’a pas abouti.', 'erreur');
     note.textContent = refus ? noteDeRefus(refus[1]) : NOTE_ECHEC;
     // Heard with its reason: the later announcement of a frame is the one said.
