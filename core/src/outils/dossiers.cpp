@@ -255,15 +255,19 @@ std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, s
 
 namespace {
 
-// A name for what is set aside: its path below the judged folder, every "/" a "%", and a number
-// when that name is taken.
+// A name for what is set aside: its path below the judged folder, every "/" a "%" (its end alone
+// when that is longer than a name may be), and a number when that name is taken. Only a name
+// found taken is tried again: any other failure is the move's to tell.
 std::filesystem::path place_a_l_ecart(const std::filesystem::path& a_l_ecart, const std::filesystem::path& relatif) {
   std::string nom = relatif.string();
   for (char& c : nom) {
     if (c == '/') c = '%';
   }
+  constexpr std::size_t kNomMax = 200;
+  if (nom.size() > kNomMax) nom.erase(0, nom.size() - kNomMax);
   auto chemin = a_l_ecart / nom;
-  for (int n = 2; ::access(chemin.c_str(), F_OK) == 0 || errno != ENOENT; ++n) chemin = a_l_ecart / (nom + "." + std::to_string(n));
+  struct stat st {};
+  for (int n = 2; n <= 10000 && ::lstat(chemin.c_str(), &st) == 0; ++n) chemin = a_l_ecart / (nom + "." + std::to_string(n));
   return chemin;
 }
 

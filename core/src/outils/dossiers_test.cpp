@@ -360,6 +360,17 @@ TEST(Dossiers, LesEntreesQueDAutresOntPuToucherSontMisesDeCote) {
   ASSERT_EQ(encore.lignes.size(), 1u);
   EXPECT_TRUE(fs::exists(ecart / "localstorage%sien-0666.2"));
   EXPECT_TRUE(ecarter_entrees_douteuses(racine.chemin() / "absent", ecart).lignes.empty());
+
+  // Planted deep, under names whose joined path is longer than a name may be: set aside all the same.
+  const fs::path profond = dossier / std::string(150, 'a') / std::string(150, 'b');
+  fs::create_directories(profond);
+  fs::permissions(dossier / std::string(150, 'a'), fs::perms::owner_all);
+  fs::permissions(profond, fs::perms::owner_all);
+  ecrire(profond / "sien", 65534, 65534, 0666);
+  auto loin = ecarter_entrees_douteuses(dossier, ecart);
+  EXPECT_EQ(loin.echec, std::nullopt);
+  EXPECT_EQ(loin.lignes.size(), 1u);
+  EXPECT_FALSE(fs::exists(profond / "sien"));
 }
 
 TEST(Dossiers, LeFichierEnTraversDUnDossierANommer) {
