@@ -80,7 +80,8 @@ std::vector<CopieDeCote> copies_mises_de_cote(const fs::path& dossier, std::size
   std::size_t total = 0;
   for (std::string& nom : noms) {
     auto texte = lire_fichier_a_moi(dossier / std::string(kDossierMisDeCote) / nom, kTailleMax);
-    if (!texte) continue;
+    // One that no call could carry waits for the import, never in the way of the others.
+    if (!texte || texte->size() > limite) continue;
     if (texte->size() > limite - std::min(limite, total)) break;
     total += texte->size();
     copies.push_back({std::move(nom), std::move(*texte)});

@@ -117,6 +117,11 @@ TEST(CopieLocale, CopiesMisesDeCoteRelues) {
   copies = copies_mises_de_cote(dossier, 1000);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].texte, "{\"a\":22}");
+  // One larger than any call can carry holds none of the others back.
+  ASSERT_EQ(mettre_copie_de_cote(dossier, "{}", quand + 120).echec, std::nullopt);
+  copies = copies_mises_de_cote(dossier, 4);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].texte, "{}");
 }
 
 }  // namespace
