@@ -2,8 +2,8 @@
 // se donne par identifiant Discord, avant même une première connexion ; le
 // service refuse ces routes à qui n'a pas le droit de les gérer.
 // Offre : chargerPageAdmin, pwAccesDessiner, pwAccesListe, pwAccesDresseurs
-// Utilise : creerElement, sansAttendre, pluriel, messageErreur (noyau) · demanderConfirmation, prevenirErreur (confirmer) ·
-//   invoke, sessionRefusee, jourLisible (compte)
+// Utilise : creerElement, sansAttendre, pluriel, messageErreur, sessionRefusee (noyau) · demanderConfirmation, prevenirErreur (confirmer) ·
+//   invoke, jourLisible (compte)
 
 // The last access rows as received, and the trainers who signed in (null until asked).
 let pwAccesListe = [];

@@ -4,7 +4,7 @@
 //         pontNotif, bullePermise, envoyerBulle, majPastilleAmis, amisReglage, poserAmisReglage ·
 //         chargerAmis, chargerListeAmis, chargerFil, lesAmisConnus, basculerAmi, chercherPropositions,
 //         suivreQuelquun, arreterDeSuivre, entraiderAvec
-// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite, direEtat, enChiffres (noyau) · invoke, dresseurCourant, sessionRefusee, poserAvatar, dateLisible, perdreSession,
+// Utilise : nomAventureCoupe, pluriel, messageErreur, occuper, reprendreApresLaSuite, direEtat, enChiffres, sessionRefusee (noyau) · invoke, dresseurCourant, poserAvatar, dateLisible, perdreSession,
 //           nomJournal, libelleDex, comparerAvec (compte) · recevoirVeille, arreterSondageNotifs (notifs) ·
 //           demanderConfirmation, prevenirErreur (confirmer) · currentPage (accueil) · amiProgression,
 //           ouvrirEchanges (entraide)

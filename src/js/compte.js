@@ -9,18 +9,18 @@
 //   4. journal — the capture journal (in the trainers' closure, whose small
 //      helpers it shares);
 //   5. identité — the pseudo shown to other trainers.
-// Offre : invoke, sessionRefusee, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne,
+// Offre : invoke, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne,
 //   ecrirePseudo, appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection,
 //   seDeconnecter, ouvrirAuthModal, fermerAuthModal, fermerCompteMenu, readServerProfiles, demarrerProfils,
 //   majBoutonProfil, majAccueilAventure, pastilleMode, enregistrerNiveauProfil, ouvrirProfilModal,
 //   fermerProfilModal, chargerProfil, confirmerSuppression, confirmerVidage, chargerDresseurs, visiterDresseur,
 //   voirPokedexDe, comparerAvec, ouvrirComparerModal, lancerComparaison, chargerJournal, chargerDernieresCaptures,
 //   lireHistorique, nomJournal, libelleDex, dessinerIdentite, changerMonPseudo, SESSION_CONNECTE,
-//   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, SESSION_INVALIDE, TEXTE_SESSION_EXPIREE, dresseurCourant,
+//   SESSION_SANS_COMPTE, SESSION_HORS_LIGNE, TEXTE_SESSION_EXPIREE, dresseurCourant,
 //   sessionOuverte, authTentative, profilCourant, profilsConnus
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · the element registry, the collection model,
 //   playerName, PSEUDO_LONGUEUR_GARDEE, AVENTURE_NOM_MAX, texteCoupe, nomAventureCoupe, sansAttendre, nomAffiche, depuisQuand, listeDe,
-//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente, direEtat, enChiffres (noyau) · iconeHtml,
+//   creerElement, estTab, fenetreModale, focusPerdu, focaliserContenu, redessinerSousLeFocus, canalDuCoeur, pluriel, texteDe, poserTexte, appelerSiPresent, pendantAttente, direEtat, enChiffres, messageErreur, sessionRefusee (noyau) · iconeHtml,
 //   boutonIcone (icones) · demanderConfirmation, demanderSaisie, prevenir, prevenirErreur (confirmer) · readServerSave,
 //   writeServerSave, ouvrirProfil, aventureAOuvrir, sauvegardeLue, dresseurConnu, profilOuvert,
 //   changementsNonEnvoyes, envoyerAvantDeconnexion, ecrireCopieLocale (serveur) · niveauFormes (formes) · showPage, updateHome, avancementDuJeu, etiquetteAvancement,
@@ -33,8 +33,6 @@ const SESSION_CONNECTE = 'connecte';
 const SESSION_SANS_COMPTE = 'sans-compte';
 const SESSION_HORS_LIGNE = 'hors-ligne';
 
-// The one failure text the page reacts to: the service refused the session.
-const SESSION_INVALIDE = 'SESSION_INVALIDE';
 const TEXTE_SESSION_EXPIREE = 'Ta session a expiré. Reconnecte-toi.';
 
 let dresseurCourant = null;
@@ -85,10 +83,6 @@ let profilsConnus = [];
         if (sessionRefusee(e)) perdreSession();
         throw e;
       });
-  }
-
-  function sessionRefusee(e) {
-    return messageErreur(e) === SESSION_INVALIDE;
   }
 
   // ---- Affichage ----
@@ -560,7 +554,7 @@ let profilsConnus = [];
   }
 
   Object.assign(window, {
-    invoke, sessionRefusee, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
+    invoke, avatarDiscord, poserAvatar, dateDe, jourLisible, dateLisible, ecrireLigne, ecrirePseudo,
     appliquerDresseur, ouvrirSession, exigeCompte, perdreSession, redessinerCollection, seDeconnecter,
     ouvrirAuthModal, fermerAuthModal, fermerCompteMenu,
   });

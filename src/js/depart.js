@@ -2,7 +2,7 @@
 // asked once per account on this machine, then the chosen game's dex opens.
 // Offre : peutEtrePremierLancement, DEPART_CLE
 // Utilise : GAMES, MODES_DEX, infoMode (donnees) · creerElement, fenetreModale, focusPerdu, focaliserContenu, playerName,
-//   preferenceLue, preferenceEcrite, appelerCoeur, messageErreur (noyau) · prevenir, demanderConfirmation (confirmer) · scopeEntries (formes) · remplirJaquette, showPage,
+//   preferenceLue, preferenceEcrite, appelerCoeur, messageErreur, sessionRefusee (noyau) · prevenir, demanderConfirmation (confirmer) · scopeEntries (formes) · remplirJaquette, showPage,
 //   updateHome (accueil) · majBoutonProfil, profilCourant, profilsConnus (compte)
 
 // The accounts (pseudos) that finished or skipped the questions here.
@@ -173,10 +173,9 @@ const DEPART_CLE = 'curioledger-depart-fait';
       return null;
     } catch (e) {
       console.error('mode du premier lancement :', e);
-      const texte = messageErreur(e);
       // The session refused: the sign-in window opens, and the choice can be tried again once signed in.
-      if (texte === 'SESSION_INVALIDE') return 'ta session n’est plus ouverte. Reconnecte-toi, puis réessaie.';
-      return texte || 'le service n’a pas répondu.';
+      if (sessionRefusee(e)) return 'ta session n’est plus ouverte. Reconnecte-toi, puis réessaie.';
+      return messageErreur(e) || 'le service n’a pas répondu.';
     }
   }
 

@@ -3,8 +3,8 @@
 // is why it can be revoked.
 // Offre : ouvrirLienPartage, lienCreer, lienDessinerListe, lienRevoquer, fermerLienPartage, adresseDuPartage,
 //   LIEN_SITE, lienCourant
-// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel, messageErreur, direEtat (noyau) · demanderConfirmation (confirmer) · invoke,
-//   sessionRefusee, perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
+// Utilise : GAMES (donnees) · fenetreModale, nomAventureCoupe, pluriel, messageErreur, sessionRefusee, direEtat (noyau) · demanderConfirmation (confirmer) · invoke,
+//   perdreSession, sessionOuverte, ouvrirAuthModal, profilCourant (compte)
 
 // The web site's origin: the only place where the page names it.
 const LIEN_SITE = 'https://hatcheryden.fr';

@@ -3,9 +3,9 @@
 // Offre : messagerieDisponible, ouvrirMessagerie, fermerMessagerie, majPastilleMessages, envoyerEspeceAQuelquun
 // Utilise : GEN_RANGES (donnees) · the element registry, allEntries, nomAffiche, creerElement, pokeosHomeUrl,
 //   officialArtworkUrl, suivreChaine, fenetreModaleAffichee, sansAttendre, appelerSiPresent, messageErreur, pluriel,
-//   enChiffres, direEtat (noyau) ·
+//   enChiffres, direEtat, sessionRefusee (noyau) ·
 //   iconeHtml (icones) · showPage, currentPage (accueil) · openPreview (grille) · syncSelects (menus) · invoke,
-//   exigeCompte, sessionRefusee, avatarDiscord, dateLisible, dresseurCourant, profilCourant,
+//   exigeCompte, avatarDiscord, dateLisible, dresseurCourant, profilCourant,
 //   comparerAvec, fermerCompteMenu (compte) · trocPhrase (troc) · ouvrirEchanges (entraide) · chassesFinies,
 //   nomDeChasse (chasse) · deposerImage, chargerPhoto, chargerQuandVisible, ouvrirPhotoSeule (photos)
 

@@ -33,12 +33,13 @@
 //   poserTexte(el, texte): el's text, written only when it differs (a rewrite is laid out and painted anew)
 //   nomAventureCoupe(objet, cle = 'nom') → a received record whose adventure name is shown cut, as a copy
 //   pluriel(n, un, plusieurs = un + 's') → the word for a count: un up to 1, plusieurs past it
-//   messageErreur(e) → a failure's text without its "TypeError:" prefix · texteDe(v) → v when a text, else ''
+//   messageErreur(e) → a failure's text without its "TypeError:" prefix · sessionRefusee(e) → whether e is the
+//     service's refusal of the session · texteDe(v) → v when a text, else ''
 //   estObjet(v) → whether v is a record (an object, neither null nor a list)
 //   canalDuCoeur() → the shell's command channel, or null · appelerCoeur(nom, args): a command, through the
 //     account module when it is loaded, else straight through that channel
 // Offre : (the element registry and the shared state, at the top level) nomAffiche, titleCase, getGeneration,
-//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, texteDe,
+//   extractId, depuisQuand, exigeCompte, creerElement, enGras, enChiffres, pluriel, messageErreur, sessionRefusee, texteDe,
 //   texteCoupe, poserTexte, nomAventureCoupe, preferenceLue, preferenceEcrite, preferenceOtee,
 //   storageGet, storageSet, localSpriteUrl, pokeosHomeUrl, homeAnimeUrl, officialArtworkUrl, showdownSpriteUrl,
 //   spritesDuJeu, spriteEpoqueUrl, spriteAnimeUrl, noterSpriteLocal, spritesLocauxPossibles, toShowdownSlug,
@@ -364,6 +365,12 @@ let shinySet = allProgress.national.shiny;
     return texte.replace(/^[A-Za-z]*Error\s*:\s*/, '').trim();
   }
 
+  // The one failure text the page reacts to: the service refused the session.
+  const SESSION_INVALIDE = 'SESSION_INVALIDE';
+  function sessionRefusee(e) {
+    return messageErreur(e) === SESSION_INVALIDE;
+  }
+
   // A figure or a word in bold, as text.
   function enGras(texte) {
     return creerElement('strong', '', String(texte));
@@ -396,7 +403,7 @@ let shinySet = allProgress.national.shiny;
 
   Object.assign(window, {
     nomAffiche, titleCase, getGeneration, extractId, depuisQuand, exigeCompte, creerElement, enGras, texteCoupe,
-    poserTexte, nomAventureCoupe, enChiffres, pluriel, messageErreur, texteDe,
+    poserTexte, nomAventureCoupe, enChiffres, pluriel, messageErreur, sessionRefusee, texteDe,
   });
 })();
 

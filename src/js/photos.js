@@ -2,9 +2,9 @@
 // the lazy loading, the viewers, a trainer's wall and the storage figures.
 // Offre : redessinerPhoto, deposerImage, vignettePhoto, chargerPhoto, chargerQuandVisible, ouvrirPhotoSeule,
 //   ouvrirMur, chargerPlacePhotos, dimensionsRedessinees, PHOTO_TAILLE_MAX
-// Utilise : the element registry, creerElement, enChiffres, fenetreModale, pluriel, messageErreur, pendantAttente (noyau) · iconeHtml (icones) ·
+// Utilise : the element registry, creerElement, enChiffres, fenetreModale, pluriel, messageErreur, sessionRefusee, pendantAttente (noyau) · iconeHtml (icones) ·
 //   demanderConfirmation, prevenirErreur (confirmer) · queueSave (serveur) · nomDeChasse,
-//   dessinerTableauChasse (chasse) · invoke, sessionRefusee, perdreSession, profilCourant,
+//   dessinerTableauChasse (chasse) · invoke, perdreSession, profilCourant,
 //   nomJournal, jourLisible (compte)
 
 (() => {

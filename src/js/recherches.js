@@ -2,7 +2,7 @@
 // the adventure's save, and which followed trainers own each one.
 // Offre : recherches, chercheDeja, basculerRecherche, dessinerBoutonRecherche, majFicheActions, dessinerRecherches,
 //         chargerQuiA
-// Utilise : pluriel (noyau) · invoke, exigeCompte, sessionRefusee, nomJournal (compte) · queueSave (serveur) · previewEntry (grille) ·
+// Utilise : pluriel, sessionRefusee (noyau) · invoke, exigeCompte, nomJournal (compte) · queueSave (serveur) · previewEntry (grille) ·
 //           activeSet (accueil) · prevenirErreur (confirmer)
 
 // Species slugs in the order they were added; part of the adventure's save.

@@ -3,7 +3,7 @@
 // so that no time zone ever moves a capture to another day.
 // Offre : retroDonnees, chargerRetrospective, dessinerRetrospective, retroAujourdhui, retroVeille, retroDateLisible,
 //         retroPlusLongueSerie, retroFenetre, retroMeilleurJour
-// Utilise : pluriel, enChiffres (noyau) · invoke, sessionRefusee, libelleDex (compte) · chargerSucces (succes)
+// Utilise : pluriel, enChiffres, sessionRefusee (noyau) · invoke, libelleDex (compte) · chargerSucces (succes)
 
 // The last reply of `retrospective`, kept between loads; the achievements and the share image read it.
 let retroDonnees = null;

@@ -6,7 +6,7 @@
 //   majMarqueLocale, etatDesChangements, retenirQuestions, changementsNonEnvoyes,
 //   envoyerAvantDeconnexion, ecrireCopieLocale, rendreMisesDeCote, retenirPseudoDeSession
 // Utilise : STORAGE_KEY, the collection model, allEntries, progressToJSON, progressFromJSON, resetAllProgress, listeDe,
-//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, estObjet,
+//   storageGet, storageSet, saveTimer, playerName, PSEUDO_LONGUEUR_GARDEE, texteCoupe, poserTexte, exigeCompte, appelerSiPresent, appelerCoeur, messageErreur, sessionRefusee, estObjet,
 //   pluriel, enChiffres, texteDe, titleCase, sansAttendre, suivreAttente, pendantAttente (noyau) · demanderChoix, prevenir,
 //   prevenirErreur (confirmer) · nomDeChasse, deNom (chasse) · appliquerNiveauFormes (formes) · updateHome (accueil) · updateProgress (dex) · renderList
 //   (grille) · invoke, perdreSession, appliquerDresseur, dresseurCourant, sessionOuverte,
@@ -493,7 +493,7 @@
       const texte = messageErreur(e);
       if (texte.includes('Aucun dex')) return { etat: 'aucun', save: null };
       console.error('Lecture du dex :', e);
-      return { etat: 'echec', save: null, refusee: texte === 'SESSION_INVALIDE' };
+      return { etat: 'echec', save: null, refusee: sessionRefusee(e) };
     }
   }
 
@@ -959,7 +959,7 @@
     try {
       reponse = await appelerCoeur('moi', {});
     } catch (e) {
-      if (messageErreur(e) === 'SESSION_INVALIDE') {
+      if (sessionRefusee(e)) {
         if (typeof perdreSession === 'function') perdreSession();
       } else planifierReprise();
       return;
@@ -999,7 +999,7 @@
     try {
       reponse = await appelerCoeur('ecrire_dex', { donnees, profil: avant ? avant.id : null });
     } catch (e) {
-      if (messageErreur(e) === 'SESSION_INVALIDE') {
+      if (sessionRefusee(e)) {
         if (typeof perdreSession === 'function') perdreSession();
         return;
       }
@@ -1184,7 +1184,7 @@
       return { tenus: true, ajout: ajoutDe(fusion, lecture.save ?? {}) };
     } catch (e) {
       console.error('Changements mis de côté :', e);
-      if (messageErreur(e) === 'SESSION_INVALIDE' && typeof perdreSession === 'function') perdreSession();
+      if (sessionRefusee(e) && typeof perdreSession === 'function') perdreSession();
       return { tenus: false };
     }
   }

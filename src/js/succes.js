@@ -4,8 +4,8 @@
 // what, so an achievement added later is unlocked with the journal's date.
 // Offre : SUCCES, ouvrirSucces, chargerSucces
 // Utilise : GAMES, LEGENDAIRES, FABULEUX, TYPES_FR (donnees) · creerElement, allEntries, bucketFor,
-//   fenetreModale, sansAttendre, succesBtn, estObjet (noyau) · iconeTraits (icones) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
-//   chargerLieux, chargerCobblemon (fiche) · especesDesLieux, prisesDe (lieux) · invoke, sessionRefusee,
+//   fenetreModale, sansAttendre, succesBtn, estObjet, sessionRefusee (noyau) · iconeTraits (icones) · avancementDuJeu (accueil) · loadTypes, typesByPokemonId (dex) ·
+//   chargerLieux, chargerCobblemon (fiche) · especesDesLieux, prisesDe (lieux) · invoke,
 //   profilsConnus (compte) · retroDonnees, retroVeille, retroDateLisible (retrospective)
 (() => {
   'use strict';

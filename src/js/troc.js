@@ -1,9 +1,9 @@
 // Trades: agreements recorded between two trainers, carried out in the game. The bar of the
 // mutual-help window composes one; the friends page lists, answers, withdraws and concludes them.
 // Offre : trocNom, trocJeuNom, trocPhrase, trocPreparer, trocChoisir, chargerTroc, TROC_ETATS
-// Utilise : the element registry, nomAffiche, creerElement, enGras, sansAttendre, pluriel, messageErreur, direEtat, enChiffres (noyau) · iconeHtml
+// Utilise : the element registry, nomAffiche, creerElement, enGras, sansAttendre, pluriel, messageErreur, direEtat, enChiffres, sessionRefusee (noyau) · iconeHtml
 //   (icones) · demanderConfirmation, prevenirErreur (confirmer) · currentTab (formes) · invoke, exigeCompte,
-//   sessionRefusee, avatarDiscord, dateLisible, nomJournal, libelleDex (compte) ·
+//   avatarDiscord, dateLisible, nomJournal, libelleDex (compte) ·
 //   amiProgression (entraide) · ouvrirMessagerie (messagerie)
 
 const TROC_ETATS = {
