@@ -1275,6 +1275,12 @@
     return entry ? nomAffiche(entry) : 'n°' + speciesId;
   }
 
+  // The entry of this id by its name; an id no entry has, by its species'.
+  function nomDeLEntree(id) {
+    const entry = entreeDeId(id);
+    return entry ? nomAffiche(entry) : nomParEspece(id);
+  }
+
   // The parent of a step: the one form that evolves when the data names it
   // (white-striped Basculin), else the species.
   function entreeDuParent(det) {
@@ -1544,7 +1550,7 @@
   }
 
   Object.assign(window, {
-    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, encensDe, avecArticle, nomParEspece, entreeDuParent, nomDuParent, guillemetsImbriques,
+    BONHEUR_PAR_JEU, enfantsDe, evolutionDe, especeBebe, encensDe, avecArticle, nomParEspece, nomDeLEntree, entreeDuParent, nomDuParent, guillemetsImbriques,
     especesDuJeu, especesDuPokedex, seuilBonheur, voiesDeLEtape, etapesDeLaLignee, enfantsDeLaForme,
     conditionEvolution, motDuMoment, dessinerNotice, dessinerEvolution,
   });
@@ -1892,12 +1898,8 @@
   // Where a form no egg gives comes from, as its record says: a battle, another
   // form that takes it, or fixed encounters and gifts (Bloodmoon Ursaluna).
   function origineSansOeuf(sans) {
-    const de = () => {
-      const entry = typeof allEntries !== 'undefined' ? allEntries.find((e) => e.id === sans.de) : null;
-      return entry ? nomAffiche(entry) : nomParEspece(sans.de);
-    };
-    if (sans.comment === 'combat') return 'Cette forme ne dure que le temps d’un combat : c’est ' + de() + ' qui la prend.';
-    if (sans.comment === 'change') return 'C’est ' + de() + ' qui prend cette forme.';
+    if (sans.comment === 'combat') return 'Cette forme ne dure que le temps d’un combat : c’est ' + nomDeLEntree(sans.de) + ' qui la prend.';
+    if (sans.comment === 'change') return 'C’est ' + nomDeLEntree(sans.de) + ' qui prend cette forme.';
     const quand = Array.isArray(sans.generations) && sans.generations.length ? ' (' + generations(sans.generations) + ')' : '';
     return 'Cette forme ne vient que de rencontres fixées, de cadeaux ou de distributions' + quand + '.';
   }

@@ -5,7 +5,7 @@
 // Offre : chargerPageObtenir, obtenirVoies, obtenirDescendantsIds
 // Utilise : GAMES (donnees) · creerElement, nomAffiche, allEntries, pluriel (noyau) · varianteDeCapture,
 //   formAllowedInGame, gameByKey (formes) · showPage (accueil) · chargerLieux, ficheEmbarquee, motDico,
-//   conditionEvolution, nomParEspece, nomDuParent, enfantsDe, enfantsDeLaForme, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle,
+//   conditionEvolution, nomParEspece, nomDeLEntree, nomDuParent, enfantsDe, enfantsDeLaForme, encensDe, avecArticle, ligneDuJeu, commenceParVoyelle,
 //   origineSansOeuf (fiche) · openPreview (grille) · replierLieu (lieux) ·
 //   ouvrirCoParent (reproduction) · DISTRIBUTIONS (donnees-cadeaux) · cadeauLu (cadeaux)
 (() => {
@@ -151,11 +151,6 @@
     // The sheet's sentence whole: adding the conditions again would say "la nuit" twice.
     const conditions = conditionEvolution(evo);
     return (commenceParVoyelle(parent) ? 'D’' : 'De ') + parent + (conditions.length ? ' — ' + conditions.join(', ') : '');
-  }
-
-  function nomDeLEntree(id) {
-    const entry = entrees().find((e) => e.id === id);
-    return entry ? nomAffiche(entry) : nomParEspece(id);
   }
 
   // The mother as the sentence names her: a species whose forms are its genders
