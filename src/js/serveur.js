@@ -1287,7 +1287,7 @@
   // opening would replace) that the service has not acknowledged, else null: the save in flight
   // answered, they are sent once more first, unless that save has just failed (`echoue`). A deleted
   // adventure has nothing left to receive them.
-  async function changementsRetenus(modele, echoue) {
+  async function changementsRetenus(modele, echoue, abandonnee) {
     const cleModele = cleAventure(modele.dresseur, modele.profil);
     const aLui = () => synchro.enAttente && cleDuModele() === cleModele;
     const sienne = aventureDuNumero(modele.profil);
@@ -1296,7 +1296,8 @@
     const cible = profilCourant;
     profilCourant = sienne;
     await window.writeServerSave();
-    profilCourant = cible;
+    // Given up meanwhile: the adventure left is open again, and stays.
+    if (!abandonnee()) profilCourant = cible;
     return aLui() ? sienne : null;
   }
 
@@ -1325,11 +1326,9 @@
     };
     const suivi = attendreLOuverture(profil, depart, renonce);
     synchro.attenteOuverture = suivi;
-    // Given up: the adventure left stays open, whatever this opening had begun.
-    const abandonnee = () => {
-      if (renonce.fait) renonce.remettre();
-      return renonce.fait;
-    };
+    // Given up: the adventure left is open again from the gesture on (renonce.remettre), and this
+    // opening changes nothing more.
+    const abandonnee = () => renonce.fait;
     try {
       await ouvrirProfilSuivi(profil, suivi, abandonnee);
     } finally {
@@ -1357,7 +1356,7 @@
       // A change made in the model left while the next adventure was read goes to the one it was
       // made on first, then the read starts again; past a few rounds, what is shown stays.
       for (let tour = 0; tour < 4; tour += 1) {
-        const gardee = await changementsRetenus(modeleAvant, synchro.echecs !== echecs);
+        const gardee = await changementsRetenus(modeleAvant, synchro.echecs !== echecs, abandonnee);
         if (abandonnee()) return;
         if (gardee) {
           profilCourant = gardee;

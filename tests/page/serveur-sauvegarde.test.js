@@ -980,17 +980,23 @@ test('a late answer stays the adventure\'s it was written for: a switch made mea
   }
 });
 
+// `renvoi`: the save failed before the switch, which sends it again first, and that send is silent.
 test('a switch waiting on a silent save or a silent read shows it past a second, once heard, and can be given up, losing nothing', async () => {
   const aventures = [{ id: 3, nom: 'Principale', par_defaut: true }, { id: 4, nom: 'Chasse' }];
-  for (const silence of ['sauvegarde', 'lecture']) {
+  for (const silence of ['sauvegarde', 'lecture', 'renvoi']) {
     const enVol = [];
     const lectures = [];
+    let ecrites = 0;
     const t = await page({
       enLigne: { 3: { version: 1, exportedAt: 'A', dex: { national: { caught: ['pikachu'], shiny: [] } } },
         4: { version: 1, exportedAt: 'C', dex: { national: { caught: ['zubat'], shiny: [] } } } },
-      ecriture: (args) => (silence !== 'sauvegarde' ? { profilId: args.profil, captures: 1, shiny: 0 } : new Promise((resoudre) => {
-        enVol.push(() => resoudre({ profilId: args.profil, captures: args.donnees.captures.length, shiny: 0 }));
-      })),
+      ecriture: (args) => {
+        ecrites += 1;
+        if (silence === 'renvoi' && ecrites === 1) throw new Error('API injoignable. Vérifie ta connexion.');
+        return silence === 'lecture' ? { profilId: args.profil, captures: 1, shiny: 0 } : new Promise((resoudre) => {
+          enVol.push(() => resoudre({ profilId: args.profil, captures: args.donnees.captures.length, shiny: 0 }));
+        });
+      },
       lecture: (args) => {
         const save = JSON.parse(JSON.stringify(t.enLigne[args.profil]));
         if (silence !== 'lecture' || args.profil !== 4) return save;
@@ -1002,16 +1008,17 @@ test('a switch waiting on a silent save or a silent read shows it past a second,
     t.p.evaluer(`profilsConnus = ${JSON.stringify(aventures)}`);
     await t.p.evaluer('ouvrirProfil(profilsConnus[0])');
     t.p.evaluer('useDexProgress("national"); caughtSet.add("mew"); queueSave()');
-    if (silence === 'sauvegarde') {
+    if (silence !== 'lecture') {
       await t.horloge.avancer(400);
-      assert.strictEqual(enVol.length, 1);
+      assert.strictEqual(enVol.length + ecrites, silence === 'renvoi' ? 1 : 2);
     }
     const $ = (id) => t.p.document.getElementById(id);
     const changement = t.p.evaluer('ouvrirProfil(profilsConnus[1])');
     await t.horloge.avancer(999);
     assert.strictEqual($('attente').hidden, true, `${silence}: nothing under a second`);
     await t.horloge.avancer(1);
-    const texte = silence === 'sauvegarde' ? 'Changement d’aventure : envoi des derniers changements de «\u00a0Principale\u00a0»…'
+    if (silence === 'renvoi') assert.strictEqual(enVol.length, 1, 'sent again before the switch');
+    const texte = silence !== 'lecture' ? 'Changement d’aventure : envoi des derniers changements de «\u00a0Principale\u00a0»…'
       : 'Ouverture de «\u00a0Chasse\u00a0» : lecture de son Pokédex…';
     assert.deepStrictEqual([$('attente').hidden, $('attenteTexte').textContent, $('attenteAbandon').hidden,
       $('attenteAbandon').textContent, $('attenteJauge').classList.contains('indeterminee'), $('attenteJauge').getAttribute('role')],
@@ -1019,6 +1026,9 @@ test('a switch waiting on a silent save or a silent read shows it past a second,
     assert.strictEqual($('annonce').textContent, texte, `${silence}: told once`);
     await t.horloge.avancer(5000);
     assert.strictEqual($('annonce').textContent, texte);
+    t.p.evaluer(`vus.remises = 0;
+      const appliquer = appliquerNiveauFormes;
+      appliquerNiveauFormes = (...args) => { vus.remises += 1; return appliquer(...args); };`);
     $('attenteAbandon').click();
     assert.strictEqual($('attente').hidden, true);
     assert.strictEqual(t.p.evaluer('profilCourant.id'), 3, silence);
@@ -1028,6 +1038,7 @@ test('a switch waiting on a silent save or a silent read shows it past a second,
     await changement;
     await t.horloge.avancer(1000);
     assert.strictEqual(t.p.evaluer('profilCourant.id'), 3, silence);
+    assert.strictEqual(t.p.evaluer('vus.remises'), 1, `${silence}: the adventure left is put back once`);
     assert.deepStrictEqual(lire(t.p, '[...allProgress.national.caught]'), ['pikachu', 'mew'], silence);
     assert.deepStrictEqual(lire(t.p, 'vus.erreurs'), [], silence);
     assert.deepStrictEqual(t.ecritures.filter((e) => e.profil === 3).at(-1).donnees.captures, ['pikachu', 'mew'], silence);
