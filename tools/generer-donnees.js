@@ -34,6 +34,7 @@ const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
 const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
 const { lireEvenements, lireFormesDuSimulateur, idsDuSimulateur } = require("./donnees/evenements");
 const { lireEvolutions } = require("./donnees/evolutions");
+const { lireGroupesDesJeux } = require("./donnees/jeux");
 
 const enObjet = (carte, garder) => {
   const o = {};
@@ -612,14 +613,8 @@ const FORMES_D_UN_SEUL_JEU = /^pikachu-(rock-star|belle|pop-star|phd|libre|cospl
 function lireFormesParJeu(table, page, dex) {
   const pokemon = new Map(table("pokemon").map((r) => [r.id, r]));
   const groupes = new Map(table("version_groups").map((r) => [r.id, r]));
-  const groupeDeVersion = new Map(table("versions").map((r) => [r.identifier, r.version_group_id]));
   const formes = table("pokemon_forms").slice().sort((a, b) => a.order - b.order || a.id - b.id);
-  const idDex = new Map(table("pokedexes").map((r) => [r.identifier, r.id]));
-  const groupesDesDex = new Map();
-  for (const r of table("pokedex_version_groups")) {
-    if (!groupesDesDex.has(r.pokedex_id)) groupesDesDex.set(r.pokedex_id, []);
-    groupesDesDex.get(r.pokedex_id).push(r.version_group_id);
-  }
+  const { jeux: groupesDesJeux } = lireGroupesDesJeux(table, page.GAMES);
   for (const cle of Object.keys(REGIONS_DES_JEUX)) {
     if (!page.GAMES.some((g) => g.key === cle)) throw new ErreurDonnees("jeu « " + cle + " » absent du catalogue");
   }
@@ -643,17 +638,14 @@ function lireFormesParJeu(table, page, dex) {
     const especes = new Set(variante.upTo
       ? Array.from({ length: variante.upTo }, (_, i) => i + 1)
       : variante.dexes.flatMap((nom) => dex[nom].map(([espece]) => espece)));
-    // A downloadable extension may be a version group of its own (Mega Dimension).
-    const groupesDuJeu = new Set(jeu.versions.map((v) => groupeDeVersion.get(v))
-      .concat((variante.dexes || []).flatMap((nom) => groupesDesDex.get(idDex.get(nom)) || []))
-      .filter(Boolean));
+    const { groupes: groupesDuJeu, rang } = groupesDesJeux.get(cle);
     // A game outside the data's versions (Cobblemon) holds every form a
     // Pokémon keeps out of battle.
     const horsVersions = jeu.versions.length === 0;
     if (!groupesDuJeu.size && !horsVersions) {
       throw new ErreurDonnees("versions de « " + cle + " » absentes de versions.csv");
     }
-    const rangDuJeu = horsVersions ? Infinity : Math.max(...[...groupesDuJeu].map((g) => Number(groupes.get(g).order)));
+    const rangDuJeu = horsVersions ? Infinity : rang;
     const slugs = [];
     for (const f of formes) {
       const p = pokemon.get(f.pokemon_id);

@@ -151,6 +151,13 @@ test('every game gets the forms its Pokédex, its version and its rules admit', 
   assert.ok(listes.letsgo.includes('venusaur-mega') && !listes.letsgo.includes('mr-mime-galar'));
   assert.ok(listes.swsh.includes('mr-mime-galar') && !listes.swsh.includes('venusaur-mega'));
   assert.ok(!listes.bdsp.includes('meowstic-male'), 'not in the Sinnoh Pokédex');
+  // Gold/Silver share their Pokédex with Crystal, not its forms (as Ruby/Sapphire
+  // do Emerald's, not its Speed Deoxys).
+  const sources = sourcesCopiees();
+  const csvFormes = path.join(sources, 'pokeapi-csv', 'pokemon_forms.csv');
+  fs.writeFileSync(csvFormes, fs.readFileSync(csvFormes, 'utf8').replace(/^(10001,unown-b,b,201,)3,/m, '$14,'));
+  const deCristal = (await generer(sources, dossierJs())).formesParJeu;
+  assert.deepStrictEqual(['gsc', 'cristal'].map((cle) => deCristal[cle].split(' ').includes('unown-b')), [false, true]);
 
   // Only the marked place of donnees.js changes, and the page reads it.
   const apres = fs.readFileSync(path.join(dossier, 'donnees.js'), 'utf8');
@@ -475,7 +482,8 @@ test('an evolution takes, per game, the rows of the newest version group up to i
   const entete = fixtures('pokemon_evolution').length ? Object.keys(fixtures('pokemon_evolution')[0]) : [];
   // Real rows: Leafeon by each region's Moss Rock then the Leaf Stone, Milotic
   // by beauty then a traded Prism Scale then beauty again, Quilava at 17 in
-  // Hisui, and Pikachu into Alolan Raichu in Alola.
+  // Hisui, and Pikachu into Alolan Raichu in Alola; then a made-up step whose
+  // newest row is Mega Dimension's, an extension without a version of its own.
   const rangees = `17,26,3,1,1,83,,,,,,,,,,,,,,,0,0,0,0,,25,,,,,
 517,26,3,17,1,83,,,,,,,,,,,,,,,0,0,0,0,7,25,10100,,,,
 86,156,1,3,1,,14,,,,,,,,,,,,,,0,0,0,0,,,,,,,
@@ -485,7 +493,10 @@ test('an evolution takes, per game, the rows of the newest version group up to i
 553,350,1,16,0,,,,,,,,,,170,,,,,,0,0,0,0,,,,,,,
 238,470,1,8,0,,,,8,,,,,,,,,,,,0,0,0,1,,133,,,,,
 324,470,1,11,0,,,,375,,,,,,,,,,,,0,0,0,1,,133,,,,,
-407,470,3,20,1,85,,,,,,,,,,,,,,,0,0,0,0,,133,,,,,`.split('\n').map((l) => Object.fromEntries(l.split(',').map((v, i) => [entete[i], v])));
+407,470,3,20,1,85,,,,,,,,,,,,,,,0,0,0,0,,133,,,,,
+900,2000,1,25,0,,30,,,,,,,,,,,,,,0,0,0,0,,,,,,,
+901,2000,1,30,0,,32,,,,,,,,,,,,,,0,0,0,0,,,,,,,
+902,2000,3,31,1,85,,,,,,,,,,,,,,,0,0,0,0,,,,,,,`.split('\n').map((l) => Object.fromEntries(l.split(',').map((v, i) => [entete[i], v])));
   const lieux = [['8', '4'], ['375', '5']].map(([id, region_id]) => ({ id, region_id, identifier: '' }));
   const table = (nom) => (nom === 'pokemon_evolution' ? rangees : nom === 'locations' ? lieux : fixtures(nom));
   const page = { GAMES: vm.runInNewContext(fs.readFileSync(path.join(PAGE, 'js', 'donnees.js'), 'utf8') + ';GAMES') };
@@ -510,5 +521,8 @@ test('an evolution takes, per game, the rows of the newest version group up to i
   const raichuAlola = voies(26, 25, 10100);
   assert.deepStrictEqual([raichu.home, raichu.sm, raichu.swsh, raichuAlola.home, raichuAlola.sm, raichuAlola.swsh],
     ['3/83', '', undefined, '3/83/7', undefined, '']);
+  const etendue = voies(2000, 1999);
+  assert.deepStrictEqual([etendue.home, etendue.sv, etendue.za], ['3/85', '1/30', undefined],
+    'Legends Z-A takes its extension\'s row');
   assert.deepStrictEqual(['hgss', 'dp'].map((cle) => evolueDans(espece(470, 133), cle)), [false, true]);
 });

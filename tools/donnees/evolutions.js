@@ -7,6 +7,7 @@
 "use strict";
 
 const { entier } = require("./commun");
+const { lireGroupesDesJeux } = require("./jeux");
 
 // The times of day an evolution may ask for: Dusk Lycanroc's, Ursaluna's full moon.
 const MOMENTS = ["day", "night", "dusk", "full-moon"];
@@ -74,21 +75,19 @@ function lireEvolutions(table, page) {
   for (const liste of parEspece.values()) {
     liste.sort((a, b) => (b.is_default === "1") - (a.is_default === "1") || a.id - b.id);
   }
-  const rangDuGroupe = new Map(table("version_groups").map((r) => [r.id, Number(r.order)]));
+  const { jeux: groupesDesJeux, rangDuGroupe } = lireGroupesDesJeux(table, page.GAMES);
   const regionsDuGroupe = new Map();
   for (const r of table("version_group_regions")) {
     if (!regionsDuGroupe.has(r.version_group_id)) regionsDuGroupe.set(r.version_group_id, new Set());
     regionsDuGroupe.get(r.version_group_id).add(r.region_id);
   }
   const regionDuLieu = new Map(table("locations").map((r) => [r.id, r.region_id]));
-  const groupeDeVersion = new Map(table("versions").map((r) => [r.identifier, r.version_group_id]));
   // Each game: the rank of its newest version group, and the regions it is played in.
   const jeux = [];
-  for (const g of page.GAMES) {
-    const groupes = [...new Set(g.versions.map((v) => groupeDeVersion.get(v)).filter(Boolean))];
-    if (!groupes.length) continue;
-    const regions = new Set(groupes.flatMap((gr) => [...(regionsDuGroupe.get(gr) || [])]));
-    jeux.push({ cle: g.key, rang: Math.max(...groupes.map((gr) => rangDuGroupe.get(gr) || 0)), regions: regions.size ? regions : null });
+  for (const [cle, { groupes, rang }] of groupesDesJeux) {
+    if (rang === null) continue;
+    const regions = new Set([...groupes].flatMap((gr) => [...(regionsDuGroupe.get(gr) || [])]));
+    jeux.push({ cle, rang, regions: regions.size ? regions : null });
   }
   const dansLaRegion = (r, jeu) => {
     if (!jeu.regions) return true;
