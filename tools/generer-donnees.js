@@ -28,7 +28,7 @@ const {
 const { construireAttaques, ENTETE_ATTAQUES } = require("./donnees/attaques");
 const { construireDescriptions, ENTETE_DESCRIPTIONS, FONCTIONS_DESCRIPTIONS } = require("./donnees/descriptions");
 const { construireLieux, ENTETE_LIEUX } = require("./donnees/lieux");
-const { OBJETS_FR, enFrancais, nomsDesLieux, nomsDesMethodes } = require("./donnees/francais");
+const { OBJETS_FR, corrige, enFrancais, nomsDesLieux, nomsDesMethodes } = require("./donnees/francais");
 const { construireCobblemon, ENTETE_COBBLEMON } = require("./donnees/cobblemon");
 const { construireCadeaux, ecrireCadeaux } = require("./donnees/cadeaux");
 const { construireVerrous, ecrireVerrous } = require("./donnees/verrous");
@@ -83,10 +83,6 @@ const parLaRegle = (suite) => suite.every((m, i) => MOTS_DE_LA_REGLE.has(m) || (
 
 // The data's own names of each form, by form id and language: the full name
 // ("Salarsen Forme Aigüe") and the form's alone ("Forme Aigüe").
-// The data's misspellings of the games' French.
-const CORRECTIONS_FR = [[/\bNoyeau\b/g, "Noyau"]];
-const corrige = (texte) => CORRECTIONS_FR.reduce((t, [faute, juste]) => t.replace(faute, juste), texte);
-
 function libellesDesFormes(table) {
   const libelles = { fr: new Map(), en: new Map() };
   for (const r of table("pokemon_form_names")) {

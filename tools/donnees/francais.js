@@ -1,4 +1,4 @@
-// The games' French names where the data API has only English ones, or none.
+// The games' French names where the data API has only English ones, none, or a misspelt one.
 
 "use strict";
 
@@ -36,6 +36,10 @@ const LIEUX_FR = {
 // Items of the later games that the data names only in English.
 const OBJETS_FR = { 2230: "Obsidienne", 2231: "Bloc de Tourbe", 2232: "Métal Composite" };
 
+// The data's misspellings of the games' French.
+const CORRECTIONS_FR = [[/\bNoyeau\b/g, "Noyau"]];
+const corrige = (texte) => CORRECTIONS_FR.reduce((t, [faute, juste]) => t.replace(faute, juste), texte);
+
 // A names table ({fr, en} by id, English standing in) with the French of a
 // table above, ids the data leaves unnamed included.
 function enFrancais(nomsParId, table) {
@@ -55,4 +59,4 @@ function nomsDesMethodes(table) {
   return enFrancais(noms(table("encounter_method_prose"), "encounter_method_id", "local_language_id", "name"), METHODES_FR);
 }
 
-module.exports = { OBJETS_FR, enFrancais, nomsDesLieux, nomsDesMethodes };
+module.exports = { OBJETS_FR, corrige, enFrancais, nomsDesLieux, nomsDesMethodes };
