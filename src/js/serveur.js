@@ -1269,9 +1269,10 @@
 
   function direLesRetours(revenues, orphelins) {
     if (revenues.length === 0 && orphelins.length === 0) return;
-    const orphelinsDits = orphelins.length === 0 ? '' : `${orphelins.length > 1
-      ? `${enChiffres(orphelins.length)} copies d’aventures supprimées depuis restent` : 'Une copie d’une aventure supprimée depuis reste'} `
-      + 'dans le dossier « mis-de-cote » de HatcheryDen : « Importer une sauvegarde » (Paramètres) peut la verser dans une autre aventure.';
+    const n = orphelins.length;
+    const orphelinsDits = n === 0 ? '' : `${pluriel(n, 'Une copie d’une aventure supprimée depuis reste',
+      `${enChiffres(n)} copies d’aventures supprimées depuis restent`)} dans le dossier « mis-de-cote » de HatcheryDen : `
+      + `« Importer une sauvegarde » (Paramètres) peut ${pluriel(n, 'la', 'les')} verser dans une autre aventure.`;
     appelerSiPresent('prevenir', {
       eyebrow: 'Synchronisation',
       titre: revenues.length > 0 ? 'Tes changements gardés sur cet ordinateur sont revenus' : 'Des changements gardés n’ont plus d’aventure',

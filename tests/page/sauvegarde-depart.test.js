@@ -372,6 +372,27 @@ test('at sign-in each set-aside copy goes to its own adventure, two of one are b
   p.fermer();
 });
 
+test('the copies of deleted adventures kept aside are told of in the right number, one or several', async () => {
+  const CAS = [
+    [[5], 'Une copie d’une aventure supprimée depuis reste dans le dossier « mis-de-cote » de HatcheryDen : '
+      + '« Importer une sauvegarde » (Paramètres) peut la verser dans une autre aventure.'],
+    [[5, 6], '2 copies d’aventures supprimées depuis restent dans le dossier « mis-de-cote » de HatcheryDen : '
+      + '« Importer une sauvegarde » (Paramètres) peut les verser dans une autre aventure.'],
+  ];
+  for (const [supprimees, note] of CAS) {
+    const m = ordinateur();
+    compte(m, SACHA, [aventure(1, 'Principale')]);
+    supprimees.forEach((profil, i) => m.misDeCote.set(`pokedex-${i + 1}.json`, fichierMisDeCote(SACHA, profil, ['poke-2'], i + 1)));
+    const p = await demarrer(m, null);
+    await seConnecter(p, 'Sacha');
+    await p.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'", 'le retour dit');
+    assert.strictEqual(titreOuvert(p), 'Des changements gardés n’ont plus d’aventure', note);
+    assert.strictEqual(p.$('confirmOverlay').querySelector('.confirm-note').textContent, note);
+    assert.strictEqual(m.misDeCote.size, supprimees.length, note);
+    p.fermer();
+  }
+});
+
 test('an offline start under another trainer\'s session shows nothing of the local copy, and keeps both trainers\' ticks apart', async () => {
   const m = ordinateur();
   compte(m, SACHA, [aventure(1, 'Principale')]);
