@@ -119,7 +119,7 @@
 
     const part = (n) => (f.total > 0 ? n / f.total : 0);
     bloc(ctx, c, 190, part(f.captures), c['--caught'], `${enChiffres(f.captures)} / ${enChiffres(f.total)}`, '⬤ forme normale');
-    bloc(ctx, c, 400, part(f.chromatiques), c['--gold'], String(f.chromatiques), '✨ chromatiques');
+    bloc(ctx, c, 400, part(f.chromatiques), c['--gold'], enChiffres(f.chromatiques), '✨ chromatiques');
 
     texte(ctx, 'PAR GÉNÉRATION', 560, 268, `500 15px ${MONO}`, c['--ink-soft']);
     const pas = 548 / Math.max(1, f.gens.length);

@@ -4,7 +4,7 @@
 // Offre : dessinerVerrousPage
 // Utilise : GAMES (donnees) · VERROUS, REGLES_VERROU, VERROUS_A_VERIFIER (donnees-verrous) · creerElement,
 //   allEntries, nomAffiche, pokeosHomeUrl, officialArtworkUrl, spriteEpoqueUrl, showdownSpriteUrl,
-//   toShowdownSlug, suivreChaine, useDexProgress, fenetreModaleAffichee, pluriel (noyau) · currentTab (formes) ·
+//   toShowdownSlug, suivreChaine, useDexProgress, fenetreModaleAffichee, pluriel, enChiffres (noyau) · currentTab (formes) ·
 //   showPage, currentPage, apresLImage (accueil) · sansAccents (dex) · openPreview (grille)
 
 (() => {
@@ -102,7 +102,7 @@
     b.classList.toggle('regle-seule', regleSeule);
     b.append(creerElement('span', 'verrou-onglet-nom', libelle),
       creerElement('span', regleSeule ? 'verrou-onglet-compte regle-seule' : 'verrou-onglet-compte',
-        regleSeule ? 'règle' : String(nombre)));
+        regleSeule ? 'règle' : (nombre === '' ? '' : enChiffres(nombre))));
     b.addEventListener('click', () => {
       verrouJeuActif = g ? g.cle : '';
       dessinerVerrousPage();
@@ -204,7 +204,7 @@
     const montrees = sections(q, verrouJeuActif);
     const n = montrees.reduce((t, g) => t + g.lignes.length, 0);
     compte.textContent = n === 0 ? 'Aucune rencontre ne correspond.'
-      : `${n} ${pluriel(n, 'rencontre verrouillée', 'rencontres verrouillées')}`;
+      : `${enChiffres(n)} ${pluriel(n, 'rencontre verrouillée', 'rencontres verrouillées')}`;
     liste.replaceChildren(...(!q && !verrouJeuActif ? [incomplet()] : []).filter(Boolean));
     // Each group's head, then its rows, in order, as many rows at a time as asked.
     const etapes = montrees.flatMap((g) => [{ g }, ...g.lignes.map((v) => ({ g, v }))]);

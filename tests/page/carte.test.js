@@ -90,6 +90,9 @@ test('no text of the image lies on a ring, in either theme, the centre figure in
     const ctx = contexteEnregistreur();
     p.window.ctx = ctx;
     p.evaluer(`dessinerCarte(ctx, ${JSON.stringify(chiffres)}, couleursDeLaCarte())`);
+    // Both figures grouped the French way, as every figure of the page.
+    const valeurs = ctx.textes.filter((x) => x.y === 490).map((x) => x.t);
+    assert.deepStrictEqual(valeurs, ['2 / 1\u202f281', '1\u202f025'], theme);
     const anneaux = ctx.anneaux.filter((a) => a.trait > 0);
     assert.strictEqual(anneaux.length, 4, 'two rings, track and share');
     for (const texte of ctx.textes) {

@@ -179,6 +179,18 @@ test('the real table names every encounter whole: no dash left without a place',
   assert.ok(verrous.some((v) => v.espece === 801 && v.rencontre === 'Magearna'));
 });
 
+test('the counts of the page are grouped the French way', () => {
+  const lignes = Array.from({ length: 1200 }, (_, i) => ({ jeux: ['bw'], espece: 494, rencontre: `Rencontre ${i}`, portee: 'jeu', source: 'pkhex' }));
+  const p = pageDeFiche({ modules: [], scripts: ['js/verrous.js'] });
+  p.evaluer(ecrireVerrous({ SOURCES_VERROUS: { pkhex: { nom: 'PKHeX', url: null, releve: null } }, VERROUS: lignes,
+    REGLES_VERROU: [], VERROUS_A_VERIFIER: [] }, ecrireValeur));
+  p.evaluer(`allEntries = ${JSON.stringify(ENTREES)}; scopeEntries = allEntries.slice();`);
+  p.evaluer("showPage('verrous')");
+  assert.strictEqual(p.$('verrousCompte').textContent, '1\u202f200 rencontres verrouillées');
+  const onglets = [...p.$('verrousNav').querySelectorAll('.verrou-onglet-compte')].map((c) => c.textContent);
+  assert.deepStrictEqual(onglets.slice(0, 2), ['1\u202f200', '1\u202f200']);
+});
+
 // What a screen shows comes in the click's frame; the other rows follow a slice at a time after it,
 // in order, and a new draw drops what an older one had still to draw.
 test('a long list: the first rows at once, the rest after the frame, an older draw dropped', async () => {
