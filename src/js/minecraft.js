@@ -274,8 +274,15 @@
   const estPose = (i) => i.action === 'different'
     || (typeof i.versionInstallee === 'string' && i.versionInstallee !== '' && i.action !== 'desactive');
 
-  // With a gesture's phrase the line is its result, of the phrase's kind, and is said.
-  function mcDessinerEtat(rapport, message) {
+  // A state read afresh is no gesture's result: the line's own look (an empty line has no kind), unsaid.
+  function poserEtat(texte) {
+    if (!etatEl) return;
+    direEtat(etatEl, '');
+    etatEl.textContent = texte;
+  }
+
+  // With a gesture's phrase ({ texte, genre }) the line is its result, of the phrase's kind, and is said.
+  function mcDessinerEtat(rapport, phrase) {
     const instances = listeDe(rapport && rapport.instances);
     const poses = instances.filter(estPose);
     const desactives = instances.filter((i) => i.action === 'desactive');
@@ -297,11 +304,8 @@
     }
     // Told last, as it holds whatever the instances say.
     if (rapport && typeof rapport.pont === 'string' && rapport.pont) texte += ` ${rapport.pont}`;
-    if (!message) {
-      if (etatEl) etatEl.textContent = texte;
-    } else {
-      direEtat(etatEl, `${message} ${texte}`, message === 'C’est fait.' || message === 'Retiré.' ? 'succes' : 'avertissement');
-    }
+    if (!phrase) poserEtat(texte);
+    else direEtat(etatEl, `${phrase.texte} ${texte}`, phrase.genre);
     if (installerEl) {
       installerEl.hidden = absents.length === 0 && anciens.length === 0;
       installerEl.textContent = anciens.length > 0 && absents.length === 0
@@ -310,14 +314,16 @@
     if (retirerEl) retirerEl.hidden = poses.length === 0 && desactives.length === 0;
   }
 
+  // What a gesture did, as { texte, genre } for its line; null when it changed nothing worth a word.
   function mcPhrase(rapport, geste) {
     const instances = listeDe(rapport && rapport.instances);
     const en = (...actions) => instances.filter((i) => actions.includes(i.action));
-    if (en('occupe').length > 0) return `Minecraft est ouvert sur ${mcNoms(en('occupe'))} : ferme-le, puis réessaie.`;
-    if (en('erreur').length > 0) return `Impossible d’écrire dans le dossier mods de ${mcNoms(en('erreur'))}.`;
-    if (geste === 'installer' && en('installe', 'mis-a-jour').length > 0) return 'C’est fait.';
-    if (geste === 'retirer' && en('retire').length > 0) return 'Retiré.';
-    return '';
+    const phrase = (texte, genre) => ({ texte, genre });
+    if (en('occupe').length > 0) return phrase(`Minecraft est ouvert sur ${mcNoms(en('occupe'))} : ferme-le, puis réessaie.`, 'avertissement');
+    if (en('erreur').length > 0) return phrase(`Impossible d’écrire dans le dossier mods de ${mcNoms(en('erreur'))}.`, 'avertissement');
+    if (geste === 'installer' && en('installe', 'mis-a-jour').length > 0) return phrase('C’est fait.', 'succes');
+    if (geste === 'retirer' && en('retire').length > 0) return phrase('Retiré.', 'succes');
+    return null;
   }
 
   async function chargerMinecraftParametres() {
@@ -337,7 +343,7 @@
       return;
     }
     sectionEl.hidden = false;
-    if (etatEl) etatEl.textContent = 'Recherche de Prism Launcher…';
+    poserEtat('Recherche de Prism Launcher…');
     try {
       const rapport = await mcInvoke('pont_minecraft_mod', { action: 'etat' });
       if (tirage === tirageParametres) mcDessinerEtat(rapport);

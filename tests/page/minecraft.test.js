@@ -276,22 +276,26 @@ test('the Settings block tells the state of each instance and shows the buttons 
     assert.deepStrictEqual([p.$('mcEtat').textContent, p.$('mcInstaller').hidden ? null : p.$('mcInstaller').textContent,
       !p.$('mcRetirer').hidden], [texte, installer, retirer], texte);
   }
-  p.window.mcDessinerEtat(rapport([inst('PixelmonWorld', 'absent')]), 'Retiré.');
+  p.window.mcDessinerEtat(rapport([inst('PixelmonWorld', 'absent')]), { texte: 'Retiré.', genre: 'succes' });
   assert.strictEqual(p.$('mcEtat').textContent, 'Retiré. Pas installé. Instance trouvée : « PixelmonWorld ».');
 });
 
-test('the outcome sentence of a click', () => {
+// The sentence and the kind its line is drawn as, given together.
+test('the outcome sentence of a click, and its kind', () => {
   const CAS = [
     [[inst('A', 'occupe'), inst('B', 'erreur'), inst('C', 'installe')], 'installer',
-      'Minecraft est ouvert sur « A » : ferme-le, puis réessaie.'],
-    [[inst('B', 'erreur'), inst('C', 'erreur')], 'installer', 'Impossible d’écrire dans le dossier mods de « B », « C ».'],
-    [[inst('A', 'a-jour'), inst('C', 'mis-a-jour')], 'installer', 'C’est fait.'],
-    [[inst('A', 'installe')], 'retirer', ''],
-    [[inst('A', 'retire'), inst('B', 'absent')], 'retirer', 'Retiré.'],
-    [[inst('A', 'a-jour')], 'installer', ''],
+      'Minecraft est ouvert sur « A » : ferme-le, puis réessaie.', 'avertissement'],
+    [[inst('B', 'erreur'), inst('C', 'erreur')], 'installer', 'Impossible d’écrire dans le dossier mods de « B », « C ».', 'avertissement'],
+    [[inst('A', 'a-jour'), inst('C', 'mis-a-jour')], 'installer', 'C’est fait.', 'succes'],
+    [[inst('A', 'installe')], 'retirer', null],
+    [[inst('A', 'retire'), inst('B', 'absent')], 'retirer', 'Retiré.', 'succes'],
+    [[inst('A', 'a-jour')], 'installer', null],
   ];
   const p = page();
-  for (const [instances, geste, phrase] of CAS) assert.strictEqual(p.window.mcPhrase(rapport(instances), geste), phrase, phrase);
+  for (const [instances, geste, texte, genre] of CAS) {
+    const phrase = p.window.mcPhrase(rapport(instances), geste);
+    assert.deepStrictEqual(phrase && { ...phrase }, texte === null ? null : { texte, genre }, texte);
+  }
 });
 
 test('the Settings block: shown with the reading right only, then installed, removed, and a failure told', async () => {
@@ -325,6 +329,7 @@ test('the Settings block: shown with the reading right only, then installed, rem
   assert.strictEqual(p.document.activeElement, p.$('mcInstaller'));
   await p.attendre();
   assert.match(p.$('mcEtat').textContent, /^C’est fait\. Installé dans « PixelmonWorld » — version 1\.0\.0\./);
+  assert.strictEqual(p.$('mcEtat').className, 'profil-bloc-etat ton-succes');
   assert.deepStrictEqual([p.$('mcInstaller').hidden, p.$('mcRetirer').hidden, p.$('mcRetirer').hasAttribute('aria-disabled')], [true, false, false]);
   assert.strictEqual(p.document.activeElement, p.$('mcRetirer'), 'the focus moves to the button left');
 
@@ -334,8 +339,13 @@ test('the Settings block: shown with the reading right only, then installed, rem
   p.$('mcRetirer').click();
   await p.attendre();
   assert.strictEqual(p.$('mcEtat').textContent, 'Échec : tâche interrompue');
+  assert.strictEqual(p.$('mcEtat').className, 'profil-bloc-etat ton-erreur');
+  // Read again later, the state is no gesture's result: it takes the line's own look again.
+  await p.window.chargerMinecraftParametres();
+  assert.deepStrictEqual([p.$('mcEtat').textContent, p.$('mcEtat').className],
+    ['Pas installé. Instance trouvée : « PixelmonWorld ».', 'profil-bloc-etat']);
   assert.strictEqual(p.$('mcInstaller').hasAttribute('aria-disabled'), false);
-  assert.deepStrictEqual(faits, ['etat', 'installer', 'etat', 'retirer', 'etat', 'retirer']);
+  assert.deepStrictEqual(faits, ['etat', 'installer', 'etat', 'retirer', 'etat', 'retirer', 'etat']);
 
   const casse = page({ serveur: {}, commandes: { pont_minecraft_mod: () => Promise.reject('geste inconnu') } });
   await casse.window.chargerMinecraftParametres();
