@@ -4,7 +4,7 @@
 // player's yes: an installation closes the program.
 // Offre : verifierMaj, auClicMaj, proposerMaj, notesDeVersion, montrerBoutonMaj, reposerBoutonMaj,
 //   MAJ_ATTENTE_AU_LANCEMENT, majTrouvee, majEnCours
-// Utilise : fenetreModale, appelerSiPresent, direEtat, annoncer (noyau) · fermerCompteMenu (compte) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
+// Utilise : fenetreModale, appelerSiPresent, direEtat (noyau) · fermerCompteMenu (compte) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · the shell's
 //   updater, process and app services
 
 const MAJ_ATTENTE_AU_LANCEMENT = 4000;
@@ -140,10 +140,10 @@ let majEnCours = false;
     regler(false, 0);
     // Nothing was downloaded for a refusal: no empty gauge stands for it.
     if (jauge) jauge.hidden = Boolean(refus);
-    direEtat(etat, refus ? 'La mise à jour a été refusée.' : 'La mise à jour n’a pas abouti.', 'erreur');
+    const resultat = refus ? 'La mise à jour a été refusée.' : 'La mise à jour n’a pas abouti.';
     note.textContent = refus ? noteDeRefus(refus[1]) : NOTE_ECHEC;
-    // Heard with its reason: the later announcement of a frame is the one said.
-    annoncer(`${etat.textContent} ${note.textContent}`);
+    // Heard once, with its reason.
+    direEtat(etat, resultat, 'erreur', { dit: `${resultat} ${note.textContent}` });
     actions.hidden = false;
     window.setTimeout(() => fermer.focus(), 10);
   }

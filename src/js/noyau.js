@@ -27,7 +27,8 @@
 //   annoncer(texte): the page's one live region says texte (a screen reader reads it when idle)
 //   suivreAttente(texte, {abandon: {libelle, action}}) → {avancer(part), dire(texte), finir()}: long work shown
 //     once it passes a second, told once · pendantAttente(texte, travail, options): the same around a promise
-//   direEtat(el, texte, genre = ''): a result in its line, drawn as its kind (succes, avertissement, erreur, info), said once
+//   direEtat(el, texte, genre = '', { dit }): a result in its line, drawn as its kind (succes, avertissement, erreur, info),
+//     said once (as dit when given)
 //   telechargerFichier(nom, blob): the page saves a file through the web view's downloads
 //   texteCoupe(texte, max) → at most max characters, cut with "…", whatever the text's length
 //   poserTexte(el, texte): el's text, written only when it differs (a rewrite is laid out and painted anew)
@@ -1320,14 +1321,15 @@ let shinySet = allProgress.national.shiny;
 
   // A result written in the line that shows it: drawn as its kind ('succes', 'avertissement',
   // 'erreur', 'info', or none: the line's own look) and said once through the live region, since
-  // the bus hears nothing of a text rewritten in place.
+  // the bus hears nothing of a text rewritten in place; `dit`, when the words heard say more than
+  // the line (its reason, written beside it).
   const TONS = { succes: 'ton-succes', avertissement: 'ton-avertissement', erreur: 'ton-erreur', info: 'ton-info' };
-  function direEtat(el, texte, genre = '') {
+  function direEtat(el, texte, genre = '', { dit } = {}) {
     if (!el) return;
-    const dit = String(texte ?? '');
-    el.textContent = dit;
-    for (const [g, classe] of Object.entries(TONS)) el.classList.toggle(classe, dit !== '' && g === genre);
-    if (dit !== '') annoncer(dit);
+    const ecrit = String(texte ?? '');
+    el.textContent = ecrit;
+    for (const [g, classe] of Object.entries(TONS)) el.classList.toggle(classe, ecrit !== '' && g === genre);
+    if (ecrit !== '') annoncer(dit ?? ecrit);
   }
 
   Object.assign(window, { sansAttendre, canalDuCoeur, appelerCoeur, appelerSiPresent, telechargerFichier, annoncer, direEtat });

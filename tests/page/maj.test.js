@@ -331,9 +331,15 @@ test('a refused update says so with its reason; other failures read as an interr
     await t.test(cas, async () => {
       const p = page({ reponses: [OFFRE] });
       await accepter(p);
+      // What the live region is given from the failure on: the result with its reason, once.
+      const dits = [];
+      new p.window.MutationObserver((ms) => {
+        for (const m of ms) for (const n of m.addedNodes) dits.push(n.textContent);
+      }).observe(p.$('annonce'), { childList: true });
       p.suivi.installation.rejeter(rejet);
       await p.horloge().avancer(10);
       assert.deepStrictEqual([p.fenetre().etat, p.fenetre().note, p.fenetre().actions], [etat, note, true]);
+      assert.deepStrictEqual(dits, [`${etat} ${note}`]);
       assert.strictEqual(p.document.activeElement, p.$('majFermer'));
       assert.ok(p.$('majBtn').classList.contains('trouvee'));
       p.fermer();
