@@ -40,12 +40,11 @@ std::vector<LigneCommande> lignes_demarrage() {
   // The copies set aside, for the page to give each trainer's back at their sign-in: [{nom, texte}].
   CorpsCommande lire_de_cote = [](const AppelLu&) {
     auto dossier = dossier_programme();
+    if (!dossier) return Reponse::echec(std::string(kSansDossier));
+    auto lues = copies_mises_de_cote(*dossier, kLimiteDeCote);
+    if (lues.echec) return Reponse::echec(*lues.echec);
     Json liste = Json::array();
-    if (dossier) {
-      for (CopieDeCote& c : copies_mises_de_cote(*dossier, kLimiteDeCote)) {
-        liste.push_back(Json{{"nom", std::move(c.nom)}, {"texte", std::move(c.texte)}});
-      }
-    }
+    for (CopieDeCote& c : lues.copies) liste.push_back(Json{{"nom", std::move(c.nom)}, {"texte", std::move(c.texte)}});
     return Reponse::succes(std::move(liste));
   };
   CorpsCommande retirer = [](const AppelLu& appel) {

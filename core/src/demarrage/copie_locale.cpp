@@ -66,15 +66,25 @@ CopieMiseDeCote mettre_copie_de_cote(const fs::path& dossier, const std::string&
   return {{}, std::string("Copie non mise de côté : trop de copies dans la même seconde.")};
 }
 
-std::vector<CopieDeCote> copies_mises_de_cote(const fs::path& dossier, std::size_t limite) {
-  std::vector<CopieDeCote> copies;
-  if (dossier_douteux(dossier, std::string(kDossierMisDeCote))) return copies;
+CopiesMisesDeCote copies_mises_de_cote(const fs::path& dossier, std::size_t limite) {
+  constexpr std::string_view kNonLues = "Copies mises de côté non lues : ";
+  CopiesMisesDeCote lues;
+  if (auto refus = dossier_douteux(dossier, std::string(kDossierMisDeCote))) {
+    lues.echec = std::string(kNonLues) + *refus + ".";
+    return lues;
+  }
   std::vector<std::string> noms;
   std::error_code ec;
-  for (fs::directory_iterator it(dossier / std::string(kDossierMisDeCote), ec), fin; !ec && it != fin; it.increment(ec)) {
+  fs::directory_iterator it(dossier / std::string(kDossierMisDeCote), ec);
+  for (fs::directory_iterator fin; !ec && it != fin; it.increment(ec)) {
     std::string nom = it->path().filename().string();
     std::error_code ec_type;
     if (nom_mis_de_cote(nom) && it->symlink_status(ec_type).type() == fs::file_type::regular) noms.push_back(std::move(nom));
+  }
+  // Nothing set aside yet is no failure; any other is not an empty list.
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    lues.echec = std::string(kNonLues) + texte_errno(ec.value());
+    return lues;
   }
   std::sort(noms.begin(), noms.end());
   std::size_t total = 0;
@@ -84,9 +94,9 @@ std::vector<CopieDeCote> copies_mises_de_cote(const fs::path& dossier, std::size
     if (!texte || texte->size() > limite) continue;
     if (texte->size() > limite - std::min(limite, total)) break;
     total += texte->size();
-    copies.push_back({std::move(nom), std::move(*texte)});
+    lues.copies.push_back({std::move(nom), std::move(*texte)});
   }
-  return copies;
+  return lues;
 }
 
 std::optional<std::string> retirer_copie_de_cote(const fs::path& dossier, std::string_view nom) {

@@ -41,9 +41,15 @@ struct CopieDeCote {
   std::string texte;
 };
 
+struct CopiesMisesDeCote {
+  std::vector<CopieDeCote> copies;
+  std::optional<std::string> echec;  // the folder refused or unreadable, in French: nothing is known
+};
+
 // The copies set aside, by name; anything but this user's regular files of that name is left out,
-// and what would take the whole lot past `limite` bytes stays for a later read.
-std::vector<CopieDeCote> copies_mises_de_cote(const std::filesystem::path& dossier, std::size_t limite);
+// and what would take the whole lot past `limite` bytes stays for a later read. No folder yet is
+// no copy; a folder refused (dossier_douteux) or unreadable is a failure, never an empty list.
+CopiesMisesDeCote copies_mises_de_cote(const std::filesystem::path& dossier, std::size_t limite);
 
 // Removes one, named as copies_mises_de_cote named it (never a path); the failure in French.
 std::optional<std::string> retirer_copie_de_cote(const std::filesystem::path& dossier, std::string_view nom);

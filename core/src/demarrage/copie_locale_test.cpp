@@ -85,7 +85,8 @@ TEST(CopieLocale, MiseDeCoteSousUnNomNeufSansRienRemplacer) {
 TEST(CopieLocale, CopiesMisesDeCoteRelues) {
   test::DossierTemporaire racine;
   fs::path dossier = racine.chemin() / "fr.ardenvel.curioledger";
-  EXPECT_TRUE(copies_mises_de_cote(dossier, 1000).empty()) << "no folder yet";
+  auto rien = copies_mises_de_cote(dossier, 1000);
+  EXPECT_TRUE(rien.copies.empty() && !rien.echec) << "no folder yet";
   const std::time_t quand = 1781000000;
   auto premiere = mettre_copie_de_cote(dossier, "{\"a\":1}", quand);
   auto seconde = mettre_copie_de_cote(dossier, "{\"a\":22}", quand + 60);
@@ -98,13 +99,13 @@ TEST(CopieLocale, CopiesMisesDeCoteRelues) {
   fs::create_symlink(premiere.chemin, sous / "pokedex-2.json");
   std::ofstream(sous / "pokedex-3.json.tmp") << "{}";
 
-  auto copies = copies_mises_de_cote(dossier, 1000);
+  auto copies = copies_mises_de_cote(dossier, 1000).copies;
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(copies[0].nom, premiere.chemin.filename().string());
   EXPECT_EQ(copies[0].texte, "{\"a\":1}");
   EXPECT_EQ(copies[1].texte, "{\"a\":22}");
   // Past the bound, the rest waits for a later read.
-  ASSERT_EQ(copies_mises_de_cote(dossier, 12).size(), 1u);
+  ASSERT_EQ(copies_mises_de_cote(dossier, 12).copies.size(), 1u);
 
   // Only a name it gave is removed: never a path, never another file.
   for (std::string_view nom : {"../copie-locale.json", "notes.txt", "pokedex-2026/../../x.json", "", "pokedex-.json"}) {
@@ -114,14 +115,44 @@ TEST(CopieLocale, CopiesMisesDeCoteRelues) {
   }
   EXPECT_TRUE(fs::exists(sous / "notes.txt"));
   EXPECT_EQ(retirer_copie_de_cote(dossier, copies[0].nom), std::nullopt);
-  copies = copies_mises_de_cote(dossier, 1000);
+  copies = copies_mises_de_cote(dossier, 1000).copies;
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].texte, "{\"a\":22}");
   // One larger than any call can carry holds none of the others back.
   ASSERT_EQ(mettre_copie_de_cote(dossier, "{}", quand + 120).echec, std::nullopt);
-  copies = copies_mises_de_cote(dossier, 4);
+  copies = copies_mises_de_cote(dossier, 4).copies;
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].texte, "{}");
+}
+
+// A folder it may not trust or read is a failure that says why: never "nothing set aside",
+// and nothing is removed from it.
+TEST(CopieLocale, CopiesMisesDeCoteDansUnDossierRefuse) {
+  test::DossierTemporaire racine;
+  fs::path dossier = racine.chemin() / "fr.ardenvel.curioledger";
+  auto copie = mettre_copie_de_cote(dossier, "{\"a\":1}", 1781000000);
+  ASSERT_EQ(copie.echec, std::nullopt);
+  const std::string nom = copie.chemin.filename().string();
+  // Open to every user above the program's folder, without the sticky bit.
+  ASSERT_EQ(::chmod(racine.chemin().c_str(), 0777), 0);
+  auto lues = copies_mises_de_cote(dossier, 1000);
+  EXPECT_TRUE(lues.copies.empty());
+  ASSERT_NE(lues.echec, std::nullopt);
+  EXPECT_TRUE(lues.echec->starts_with("Copies mises de côté non lues : d'autres utilisateurs peuvent écrire dans le dossier "))
+      << *lues.echec;
+  auto retrait = retirer_copie_de_cote(dossier, nom);
+  ASSERT_NE(retrait, std::nullopt);
+  EXPECT_TRUE(retrait->starts_with("Copie mise de côté non retirée : d'autres utilisateurs")) << *retrait;
+  EXPECT_TRUE(fs::exists(copie.chemin));
+  ASSERT_EQ(::chmod(racine.chemin().c_str(), 0700), 0);
+  EXPECT_EQ(copies_mises_de_cote(dossier, 1000).copies.size(), 1u);
+
+  // A file where the folder should be: not an empty list either.
+  fs::remove_all(dossier / std::string(kDossierMisDeCote));
+  std::ofstream(dossier / std::string(kDossierMisDeCote)) << "x";
+  lues = copies_mises_de_cote(dossier, 1000);
+  ASSERT_NE(lues.echec, std::nullopt);
+  EXPECT_TRUE(lues.echec->starts_with("Copies mises de côté non lues : ")) << *lues.echec;
 }
 
 }  // namespace
