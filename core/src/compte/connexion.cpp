@@ -133,8 +133,7 @@ Resultat<std::unique_ptr<EcouteurLoopback>> ouvrir_ecoute(const ReglagesConnexio
   if (ecouteur) return ecouteur;
   std::string texte = texte_aucun_port_libre(reglages.premier_port, reglages.dernier_port);
   // No instance of ours can free a port another account holds: the question alone would mislead.
-  auto detenteurs = detenteurs_des_ports(reglages.premier_port, reglages.dernier_port);
-  if (std::any_of(detenteurs.begin(), detenteurs.end(), [](uid_t uid) { return uid != ::geteuid(); }))
+  if (ports_tenus_par_un_autre(reglages.premier_port, reglages.dernier_port))
     texte += std::string(" ") + std::string(kTextePortsTenusAilleurs);
   return Echec{std::move(texte)};
 }

@@ -115,7 +115,7 @@ Depart depart_unique(const std::filesystem::path& dossier, const AttenteRelais& 
   }
   struct stat infos {};
   if (::fstat(fd, &infos) != 0) infos.st_mode = 0;
-  if (!S_ISDIR(infos.st_mode) && (!S_ISREG(infos.st_mode) || infos.st_uid != ::geteuid())) {
+  if (!S_ISREG(infos.st_mode) || infos.st_uid != ::geteuid()) {
     // Left by another user while the folder was open to them, who may hold its lock for ever and
     // keep every start from opening a window, or a FIFO that holds no lock at all: ours takes its
     // place. Only that very entry goes: another start of ours may have put its own there meanwhile.

@@ -209,17 +209,17 @@ std::optional<uid_t> uid_dans_table_tcp(std::string_view table, const BoutTcp& l
   return trouve;
 }
 
-std::set<uid_t> uids_sur_les_ports(std::string_view table, std::uint16_t premier, std::uint16_t dernier) {
-  std::set<uid_t> uids;
+bool port_d_un_autre(std::string_view table, std::uint16_t premier, std::uint16_t dernier, uid_t moi) {
+  bool trouve = false;
   pour_chaque_ligne(table, [&](const BoutTcp& l, const BoutTcp&, uid_t uid) {
-    if (l.port >= premier && l.port <= dernier) uids.insert(uid);
-    return false;
+    trouve = l.port >= premier && l.port <= dernier && uid != moi;
+    return trouve;
   });
-  return uids;
+  return trouve;
 }
 
-std::set<uid_t> detenteurs_des_ports(std::uint16_t premier, std::uint16_t dernier) {
-  return uids_sur_les_ports(lire_table("/proc/net/tcp") + lire_table("/proc/net/tcp6"), premier, dernier);
+bool ports_tenus_par_un_autre(std::uint16_t premier, std::uint16_t dernier) {
+  return port_d_un_autre(lire_table("/proc/net/tcp") + lire_table("/proc/net/tcp6"), premier, dernier, ::geteuid());
 }
 
 std::optional<uid_t> proprietaire_pair_tcp(int fd) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,9 +34,9 @@ struct BoutTcp {
 };
 std::optional<uid_t> uid_dans_table_tcp(std::string_view table, const BoutTcp& local, const BoutTcp& distant);
 
-// The users whose TCP sockets are bound to a port of `premier`..`dernier`, listening or not, in
-// such a table's text; and as this computer's tables list them now.
-std::set<uid_t> uids_sur_les_ports(std::string_view table, std::uint16_t premier, std::uint16_t dernier);
-std::set<uid_t> detenteurs_des_ports(std::uint16_t premier, std::uint16_t dernier);
+// A TCP socket of another user than `moi` is bound to a port of `premier`..`dernier`, listening
+// or not, in such a table's text; and in this computer's tables now, for the current user.
+bool port_d_un_autre(std::string_view table, std::uint16_t premier, std::uint16_t dernier, uid_t moi);
+bool ports_tenus_par_un_autre(std::uint16_t premier, std::uint16_t dernier);
 
 }  // namespace hd

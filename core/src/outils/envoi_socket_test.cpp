@@ -51,11 +51,23 @@ TEST(TableTcp, LaLigneDontLesDeuxBoutsSontLesNotresDonneSonUid) {
       {&tcp6, bout("::1", 0xD433), nous, std::nullopt},
   };
   for (const auto& c : cas) EXPECT_EQ(uid_dans_table_tcp(*c.table, c.pair, c.nous), c.uid) << c.pair.port;
-  // Who holds a range of ports: every socket bound to one, whatever its peer.
-  EXPECT_EQ(uids_sur_les_ports(tcp, 0x2222, 0x2222), (std::set<uid_t>{0, 1000}));
-  EXPECT_EQ(uids_sur_les_ports(tcp, 0xD431, 0xD433), (std::set<uid_t>{65534}));
-  EXPECT_EQ(uids_sur_les_ports(tcp6, 0xD432, 0xD433), (std::set<uid_t>{1001, 1002}));
-  EXPECT_EQ(uids_sur_les_ports(tcp6, 0x2221, 0x2223), (std::set<uid_t>{}));
+  // Whether another user holds a port of a range: any socket bound to one, whatever its peer.
+  struct Plage {
+    const std::string* table;
+    std::uint16_t premier, dernier;
+    uid_t moi;
+    bool autre;
+  } plages[] = {
+      {&tcp, 0x2222, 0x2222, 0, true},  // 1000's accepted end
+      {&tcp, 0x2222, 0x2222, 1000, true},
+      {&tcp, 0xD431, 0xD433, 65534, false},
+      {&tcp, 0xD431, 0xD433, 1000, true},
+      {&tcp6, 0xD432, 0xD433, 1001, true},
+      {&tcp6, 0xD433, 0xD433, 1002, false},
+      {&tcp6, 0x2221, 0x2223, 0, false},  // only as a peer's port
+  };
+  for (const auto& p : plages)
+    EXPECT_EQ(port_d_un_autre(*p.table, p.premier, p.dernier, p.moi), p.autre) << p.premier << " " << p.moi;
   for (std::string abime : {"", "\n\n", "   1: 0100007F:D431 0100007F:2222 01", "   1: 0100007F:D431 0100007F:2222 01 0 0 0 x",
                             "   1: 0100007G:D431 0100007F:2222 01 0 0 0 5", "   1: 0100007F:D4311 0100007F:2222 01 0 0 0 5"}) {
     EXPECT_EQ(uid_dans_table_tcp(abime, bout("::ffff:127.0.0.1", 0xD431), nous), std::nullopt) << abime;
