@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace hd {
@@ -38,6 +39,42 @@ std::optional<std::string> lire_regulier(const std::filesystem::path& fichier, s
 // is not this user's own.
 bool modifiable_par_d_autres(const struct stat& info) {
   return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
+}
+
+// Every byte, whatever the writes take at a time: 0, or the error.
+int ecrire_tout(int fd, const char* octets, std::size_t taille) {
+  for (std::size_t ecrits = 0; ecrits < taille;) {
+    ssize_t n = ::write(fd, octets + ecrits, taille - ecrits);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    ecrits += std::size_t(n);
+  }
+  return 0;
+}
+
+// What `remplir` writes (0, or the error) into `<fichier><suffixe>`, a fresh file of exactly that
+// mode, synced, then renamed over the file, so a reader sees the old content or the new one, never
+// a part. The system's error text on failure, and no temporary file left.
+std::optional<std::string> remplacer_par_temporaire(const std::filesystem::path& fichier, std::string_view suffixe,
+                                                    mode_t mode, const std::function<int(int)>& remplir) {
+  std::filesystem::path temporaire = fichier;
+  temporaire += std::string(suffixe);
+  // Always a fresh regular file: whatever lies at the temporary name (a FIFO that would hold the
+  // open, a link, a device) is removed first, and the exclusive create never reuses it.
+  ::unlink(temporaire.c_str());
+  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return texte_errno(errno);
+  // The exact mode, whatever the umask.
+  int code = ::fchmod(fd, mode) == 0 ? 0 : errno;
+  if (code == 0) code = remplir(fd);
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temporaire.c_str(), fichier.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temporaire.c_str());
+    return texte_errno(code);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -274,40 +311,19 @@ std::filesystem::path place_a_l_ecart(const std::filesystem::path& a_l_ecart, co
 // A new file of this user's, 0600 but for its owner's rights, in the place of one that has other
 // names elsewhere: whoever holds one of them keeps the old file, never what the program writes next.
 std::optional<std::string> copie_a_soi(const std::filesystem::path& fichier, mode_t mode) {
-  std::filesystem::path temporaire = fichier;
-  temporaire += ".copie";
-  ::unlink(temporaire.c_str());
   int source = ::open(fichier.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (source < 0) return texte_errno(errno);
-  int cible = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (cible < 0) {
-    int code = errno;
-    ::close(source);
-    return texte_errno(code);
-  }
-  int code = ::fchmod(cible, mode & 0700) == 0 ? 0 : errno;
-  char bloc[65536];
-  while (code == 0) {
-    ssize_t n = ::read(source, bloc, sizeof bloc);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) code = errno;
-    if (n <= 0) break;
-    for (ssize_t ecrits = 0; code == 0 && ecrits < n;) {
-      ssize_t m = ::write(cible, bloc + ecrits, std::size_t(n - ecrits));
-      if (m < 0 && errno == EINTR) continue;
-      if (m < 0) code = errno;
-      else ecrits += m;
+  auto echec = remplacer_par_temporaire(fichier, ".copie", mode & 0700, [source](int cible) {
+    char bloc[65536];
+    for (;;) {
+      ssize_t n = ::read(source, bloc, sizeof bloc);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n < 0 ? errno : 0;
+      if (int code = ecrire_tout(cible, bloc, std::size_t(n))) return code;
     }
-  }
+  });
   ::close(source);
-  if (code == 0 && ::fsync(cible) != 0) code = errno;
-  if (::close(cible) != 0 && code == 0) code = errno;
-  if (code == 0 && ::rename(temporaire.c_str(), fichier.c_str()) != 0) code = errno;
-  if (code != 0) {
-    ::unlink(temporaire.c_str());
-    return texte_errno(code);
-  }
-  return std::nullopt;
+  return echec;
 }
 
 // Deep enough for every folder the web view makes under its data.
@@ -383,41 +399,8 @@ EntreesEcartees ecarter_entrees_douteuses(const std::filesystem::path& dossier, 
 
 std::optional<std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier, std::string_view octets,
                                                    mode_t mode) {
-  std::filesystem::path temporaire = fichier;
-  temporaire += ".tmp";
-  // Always a fresh regular file: whatever lies at the temporary name (a FIFO that would hold the
-  // open, a link, a device) is removed first, and the exclusive create never reuses it.
-  ::unlink(temporaire.c_str());
-  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return texte_errno(errno);
-  auto echouer = [&](int code) {
-    ::close(fd);
-    ::unlink(temporaire.c_str());
-    return std::optional<std::string>(texte_errno(code));
-  };
-  // The exact mode, whatever the umask.
-  if (::fchmod(fd, mode) != 0) return echouer(errno);
-  std::size_t ecrits = 0;
-  while (ecrits < octets.size()) {
-    ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return echouer(errno);
-    }
-    ecrits += std::size_t(n);
-  }
-  if (::fsync(fd) != 0) return echouer(errno);
-  if (::close(fd) != 0) {
-    int code = errno;
-    ::unlink(temporaire.c_str());
-    return texte_errno(code);
-  }
-  if (::rename(temporaire.c_str(), fichier.c_str()) != 0) {
-    int code = errno;
-    ::unlink(temporaire.c_str());
-    return texte_errno(code);
-  }
-  return std::nullopt;
+  return remplacer_par_temporaire(fichier, ".tmp", mode,
+                                  [octets](int fd) { return ecrire_tout(fd, octets.data(), octets.size()); });
 }
 
 }  // namespace hd
