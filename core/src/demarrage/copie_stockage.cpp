@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "commandes/commande.hpp"
-
+#include "demarrage/copie_locale.hpp"
 #include "outils/dossiers.hpp"
 
 namespace hd {
@@ -102,6 +102,22 @@ void retirer_copie(const fs::path& base) {
 }
 
 }  // namespace
+
+EntreesEcartees ecarter_stockage_douteux(const fs::path& dossier_vue) {
+  const auto a_l_ecart = dossier_vue / std::string(kDossierMisDeCote);
+  EntreesEcartees bilan;
+  for (const auto& sous : {*fs::path(std::string(kBaseStockage)).begin(), fs::path(std::string(kDossierCopies))}) {
+    auto ecart = ecarter_entrees_douteuses(dossier_vue / sous, a_l_ecart);
+    bilan.lignes.insert(bilan.lignes.end(), ecart.lignes.begin(), ecart.lignes.end());
+    if (ecart.echec) {
+      bilan.echec = "Le stockage de la page n'a pas pu être mis à l'abri des autres utilisateurs : " + *ecart.echec +
+                    ". HatcheryDen n'y garde pas les données de cet ordinateur. Supprime ce fichier ou rends-le à ton "
+                    "compte, puis relance HatcheryDen. Rien n'a été effacé.";
+      break;
+    }
+  }
+  return bilan;
+}
 
 StockageGarde garder_stockage_precedent(const fs::path& dossier_vue) {
   fs::path source = dossier_vue / std::string(kBaseStockage);

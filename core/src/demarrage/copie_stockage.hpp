@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "outils/dossiers.hpp"
+
 namespace hd {
 
 // The web view's local storage of the page's origin, under its data folder.
@@ -19,6 +21,13 @@ inline constexpr std::string_view kDossierCopies = "copies-stockage";
 inline constexpr int kCopiesGardees = 2;
 // The page's key for its adventure save.
 inline constexpr std::string_view kCleSauvegarde = "living-dex-progress";
+
+// At every start, before the web view opens them: what lies in the folders of the page's storage
+// and its kept copies, which another user may have left there while the folder was open to them,
+// judged by ecarter_entrees_douteuses; what is set aside goes into the data folder's "mis-de-cote".
+// `echec`, in words the player can act on and with the system's own reason, stops the window from
+// opening.
+EntreesEcartees ecarter_stockage_douteux(const std::filesystem::path& dossier_vue);
 
 struct StockageGarde {
   // The failure's text, for one line on standard error.

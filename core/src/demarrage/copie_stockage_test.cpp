@@ -167,6 +167,33 @@ TEST(CopieStockage, UneBasePlanteeNeBloquePasLeDepart) {
   EXPECT_EQ(valeurs_gardees(vue.chemin()), std::nullopt);
 }
 
+// What cannot be set aside stops the start with what it is, why it goes, and the system's own
+// reason; nothing is deleted, and once the way is clear it goes aside.
+TEST(CopieStockage, CeQuiNePeutEtreMisDeCoteDitPourquoi) {
+  test::DossierTemporaire vue;
+  fs::path base = vue.chemin() / std::string(kBaseStockage);
+  fs::create_directories(base.parent_path());
+  ASSERT_EQ(::mkfifo(base.c_str(), 0600), 0);
+  const fs::path en_travers = vue.chemin() / "mis-de-cote";
+  std::ofstream(en_travers) << "à moi";
+  auto bilan = ecarter_stockage_douteux(vue.chemin());
+  ASSERT_NE(bilan.echec, std::nullopt);
+  EXPECT_EQ(*bilan.echec, "Le stockage de la page n'a pas pu être mis à l'abri des autres utilisateurs : " + base.string() +
+                              " doit être mis de côté, car ce n'est pas un fichier ordinaire, mais le dossier " +
+                              en_travers.string() + " n'a pas pu être créé : un fichier se trouve à la place d'un dossier. "
+                              "HatcheryDen n'y garde pas les données de cet ordinateur. Supprime ce fichier ou rends-le à "
+                              "ton compte, puis relance HatcheryDen. Rien n'a été effacé.");
+  EXPECT_TRUE(fs::is_fifo(base));
+  EXPECT_EQ(fs::file_size(en_travers), std::string("à moi").size());
+
+  fs::remove(en_travers);
+  bilan = ecarter_stockage_douteux(vue.chemin());
+  EXPECT_EQ(bilan.echec, std::nullopt);
+  ASSERT_EQ(bilan.lignes.size(), 1u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(base)));
+  EXPECT_TRUE(fs::is_fifo(en_travers / "localstorage%hatcheryden_localhost_0.localstorage"));
+}
+
 TEST(CopieStockage, LeScriptDeRepriseMetLaSauvegardeDAbord) {
   auto script = script_de_reprise({{"a-theme", "light"}, {kCle, "{\"x\":\"</script>\\u2028\"}"}, {"z", "1"}});
   auto debut = script.find("const valeurs = ");

@@ -368,20 +368,24 @@ void juger_entrees(Ecart& ecart, const std::filesystem::path& dossier, int profo
     } else if (lien.st_nlink > 1) {
       // This user's own content, which someone may read through another name: kept, under a new file.
       if (auto echec = copie_a_soi(entree, lien.st_mode)) {
-        ecart.bilan.echec = entree.string() + " : " + *echec;
+        ecart.bilan.echec =
+            entree.string() + " porte d'autres noms ailleurs, mais sa copie à toi seul n'a pas pu être faite : " + *echec;
         return;
       }
       ecart.bilan.lignes.push_back(entree.string() + " portait d'autres noms ailleurs : il est remplacé par une copie à toi seul");
       continue;
     }
     if (!raison) continue;
+    const std::string a_ecarter = entree.string() + " doit être mis de côté, car " + *raison;
     if (auto echec = creer_dossier_prive(ecart.a_l_ecart)) {
-      ecart.bilan.echec = ecart.a_l_ecart.string() + " : " + *echec;
+      ecart.bilan.echec = a_ecarter + ", mais le dossier " + ecart.a_l_ecart.string() + " n'a pas pu être créé : " + *echec;
       return;
     }
     auto place = place_a_l_ecart(ecart.a_l_ecart, entree.lexically_relative(ecart.racine));
     if (::rename(entree.c_str(), place.c_str()) != 0) {
-      ecart.bilan.echec = entree.string() + " : " + texte_errno(errno);
+      // Read at once: the texts built after may change errno.
+      const int code = errno;
+      ecart.bilan.echec = a_ecarter + ", mais il n'a pas pu être déplacé dans " + place.string() + " : " + texte_errno(code);
       return;
     }
     ecart.bilan.lignes.push_back(entree.string() + " mis de côté dans " + place.string() + ", car " + *raison);

@@ -64,7 +64,8 @@ std::optional<std::string> resserrer_dossier_prive(const std::filesystem::path& 
                                                    std::initializer_list<std::string_view> secrets);
 
 // What ecarter_entrees_douteuses did: one French line per entry set aside or copied, and the
-// failure that stopped it (nothing after it was judged).
+// failure that stopped it (nothing after it was judged): the entry, why it was judged, and the
+// system's reason.
 struct EntreesEcartees {
   std::vector<std::string> lignes;
   std::optional<std::string> echec;

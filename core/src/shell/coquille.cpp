@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "demarrage/copie_locale.hpp"
 #include "demarrage/copie_stockage.hpp"
 #include "outils/dossiers.hpp"
 #include "outils/utf8.hpp"
@@ -49,22 +48,6 @@ std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& do
   if (!raison) return std::nullopt;
   return majuscule_initiale(*raison) + " : HatcheryDen n'y garde pas les données de cet ordinateur. " +
          remede_dossier(*raison) + " Rien n'a été effacé.";
-}
-
-EntreesEcartees ecarter_stockage_douteux(const std::filesystem::path& dossier) {
-  const auto a_l_ecart = dossier / std::string(kDossierMisDeCote);
-  EntreesEcartees bilan;
-  for (const auto& sous : {*std::filesystem::path(kBaseStockage).begin(), std::filesystem::path(kDossierCopies)}) {
-    auto ecart = ecarter_entrees_douteuses(dossier / sous, a_l_ecart);
-    bilan.lignes.insert(bilan.lignes.end(), ecart.lignes.begin(), ecart.lignes.end());
-    if (ecart.echec) {
-      bilan.echec = "Un fichier du stockage de la page que d'autres utilisateurs ont pu lire ou écrire n'a pas pu être "
-                    "mis de côté (" + *ecart.echec + ") : HatcheryDen n'y garde pas les données de cet ordinateur. "
-                    "Supprime ce fichier ou rends-le à ton compte, puis relance HatcheryDen. Rien n'a été effacé.";
-      break;
-    }
-  }
-  return bilan;
 }
 
 Coquille::Coquille(ContexteApplication contexte, Aiguilleur aiguilleur, ReglagesCoquille reglages)

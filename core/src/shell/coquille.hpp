@@ -12,7 +12,6 @@
 
 #include "commandes/commande.hpp"
 #include "application/configuration.hpp"
-#include "outils/dossiers.hpp"
 #include "shell/canal.hpp"
 
 namespace hd {
@@ -38,11 +37,6 @@ std::string texte_dossier_donnees_refuse(const std::filesystem::path& dossier, c
 // it, or the folders in it that hold the page's storage and its kept copies) belongs to another
 // user; nullopt when it is the player's or missing.
 std::optional<std::string> refus_dossier_donnees(const std::filesystem::path& dossier);
-// At every start, before the web view opens them: what lies in the folders of the page's storage
-// and its kept copies, which another user may have left there while the folder was open to them,
-// judged by ecarter_entrees_douteuses; what is set aside goes into the data folder's "mis-de-cote".
-// `echec`, in words the player can act on, stops the window from opening.
-EntreesEcartees ecarter_stockage_douteux(const std::filesystem::path& dossier);
 
 // A window that tells the player why the program cannot open, until they close it. Nothing
 // without a display. Main thread, before or instead of executer().
