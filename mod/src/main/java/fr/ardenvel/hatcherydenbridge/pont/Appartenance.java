@@ -12,6 +12,7 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 
 /**
  * Whether another user of the machine could have written a file: the mod reads the program's
@@ -176,11 +177,11 @@ public class Appartenance {
             return null;
         }
         try {
-            int proprietaire = (Integer) Files.getAttribute(fichier, "unix:uid");
-            if (proprietaire != uid) {
+            Droits droits = droits(fichier);
+            if (droits.uid != uid) {
                 return "il appartient à un autre utilisateur";
             }
-            if (modifiableParDAutres(fichier)) {
+            if (modifiableParDAutres(droits)) {
                 return "d'autres utilisateurs peuvent le modifier";
             }
             // Whoever may write in a folder above could put a folder of theirs in its place.
@@ -195,12 +196,12 @@ public class Appartenance {
     private String refusDossiers(Path chemin, boolean programme) throws IOException {
         boolean premier = programme;
         for (Path dossier = chemin.getParent(); dossier != null; dossier = dossier.getParent()) {
-            int proprietaire = (Integer) Files.getAttribute(dossier, "unix:uid");
-            if (proprietaire != uid && (premier || proprietaire != ROOT)) {
+            Droits droits = droits(dossier);
+            if (droits.uid != uid && (premier || droits.uid != ROOT)) {
                 return "le dossier " + dossier + " appartient à un autre utilisateur";
             }
-            boolean collant = !premier && ((Integer) Files.getAttribute(dossier, "unix:mode") & COLLANT) != 0;
-            if (modifiableParDAutres(dossier) && !collant) {
+            boolean collant = !premier && (droits.mode & COLLANT) != 0;
+            if (modifiableParDAutres(droits) && !collant) {
                 return "d'autres utilisateurs peuvent écrire dans le dossier " + dossier;
             }
             premier = false;
@@ -218,11 +219,11 @@ public class Appartenance {
             return null;
         }
         try {
-            int proprietaire = (Integer) Files.getAttribute(reel, "unix:uid");
-            if (proprietaire != uid && proprietaire != ROOT) {
+            Droits droits = droits(reel);
+            if (droits.uid != uid && droits.uid != ROOT) {
                 return "le programme " + reel + " appartient à un autre utilisateur";
             }
-            if (modifiableParDAutres(reel)) {
+            if (modifiableParDAutres(droits)) {
                 return "d'autres utilisateurs peuvent modifier le programme " + reel;
             }
             return refusDossiers(reel, false);
@@ -231,11 +232,26 @@ public class Appartenance {
         }
     }
 
+    // A path's owner, group and mode, read together (through a link, as every check here reads).
+    private static final class Droits {
+        final int uid;
+        final int gid;
+        final int mode;
+
+        Droits(Map<String, Object> attributs) {
+            uid = (Integer) attributs.get("uid");
+            gid = (Integer) attributs.get("gid");
+            mode = (Integer) attributs.get("mode");
+        }
+    }
+
+    private static Droits droits(Path p) throws IOException {
+        return new Droits(Files.readAttributes(p, "unix:uid,gid,mode"));
+    }
+
     // Others' write right, or the group's when the group is not this user's own.
-    private boolean modifiableParDAutres(Path p) throws IOException {
-        int mode = (Integer) Files.getAttribute(p, "unix:mode");
-        int groupe = (Integer) Files.getAttribute(p, "unix:gid");
-        return (mode & ECRITURE_AUTRES) != 0 || ((mode & ECRITURE_GROUPE) != 0 && groupe != gid);
+    private boolean modifiableParDAutres(Droits droits) {
+        return (droits.mode & ECRITURE_AUTRES) != 0 || ((droits.mode & ECRITURE_GROUPE) != 0 && droits.gid != gid);
     }
 
     // The owner and group of what this process creates: /proc/self on Linux, else a fresh temporary file.
@@ -246,13 +262,13 @@ public class Appartenance {
         try {
             Path soi = Paths.get("/proc/self");
             if (Files.isDirectory(soi)) {
-                return new Appartenance((Integer) Files.getAttribute(soi, "unix:uid"),
-                    (Integer) Files.getAttribute(soi, "unix:gid"));
+                Droits droits = droits(soi);
+                return new Appartenance(droits.uid, droits.gid);
             }
             Path essai = Files.createTempFile("hatcheryden-", ".uid");
             try {
-                return new Appartenance((Integer) Files.getAttribute(essai, "unix:uid"),
-                    (Integer) Files.getAttribute(essai, "unix:gid"));
+                Droits droits = droits(essai);
+                return new Appartenance(droits.uid, droits.gid);
             } finally {
                 Files.deleteIfExists(essai);
             }

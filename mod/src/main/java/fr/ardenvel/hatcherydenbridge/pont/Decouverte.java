@@ -113,11 +113,12 @@ public final class Decouverte {
 
     static Decouverte lire(Path chemin, Appartenance appartenance) {
         try {
-            if (!Files.isRegularFile(chemin) || Files.size(chemin) > TAILLE_MAX) {
+            BasicFileAttributes attributs = Files.readAttributes(chemin, BasicFileAttributes.class);
+            if (!attributs.isRegularFile() || attributs.size() > TAILLE_MAX) {
                 return null;
             }
             // Another user who could write it could name any program for the mod to start.
-            Object avant = Files.readAttributes(chemin, BasicFileAttributes.class).fileKey();
+            Object avant = attributs.fileKey();
             String refus = appartenance.refusDecouverte(chemin);
             if (refus != null) {
                 signalerUneFois("Fichier de découverte " + chemin + " ignoré : " + refus + ".");
