@@ -6,8 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { ouvrirSurLeDex: ouvrir, creerMaison, attendre, poserSession, processusDeLaMaison, signaler } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, ouvrirSurLeDex: ouvrir, jusqua, poserSession, processusDeLaMaison, signaler } = require('./webdriver');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
 const MARQUE = "document.getElementById('marqueLocale')";
@@ -55,19 +54,15 @@ function copieDuCoeur(maison) {
 }
 
 // A new account's window on a disk of its own, the first-run questions passed as a player does;
-// null where no disk can be mounted. `etat.s` is the window, which a test may replace.
+// null where no disk can be mounted.
 async function ouvrirSurLeDisque(t) {
-  const maison = creerMaison();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   const point = monterDisque(maison);
-  const service = await FauxService.demarrer();
-  const etat = { maison, point, service, s: null };
-  t.after(async () => {
-    if (etat.s) await etat.s.fermer().catch(() => {});
+  banc.apres(async () => {
     signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
-    await service.arreter();
     await maison.attendreFin();
     if (point) execFileSync('umount', ['-l', point], { stdio: 'ignore' });
-    await maison.effacer();
   });
   if (!point) {
     t.skip('no tmpfs mount here (root only)');
@@ -78,11 +73,11 @@ async function ouvrirSurLeDisque(t) {
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  etat.s = await ouvrir(maison, service);
-  await etat.s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
-  await etat.s.cliquer('#departPasser');
-  await etat.s.attendreQue("document.getElementById('departOverlay').style.display !== 'flex'");
-  return etat;
+  const s = await ouvrir(banc);
+  await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
+  await s.cliquer('#departPasser');
+  await s.attendreQue("document.getElementById('departOverlay').style.display !== 'flex'");
+  return { banc, maison, point, service, s };
 }
 
 const COCHER = `const avant = new Set(caughtSet);
@@ -92,7 +87,7 @@ const COCHER = `const avant = new Set(caughtSet);
 test('disque plein : la coche non gardée est dite, puis gardée une fois la place faite, et survit à un kill', async (t) => {
   const etat = await ouvrirSurLeDisque(t);
   if (!etat) return;
-  const { maison, point, service } = etat;
+  const { banc, maison, point, service } = etat;
   let { s } = etat;
   const remplissage = remplir(point);
   const coche = await s.executer(COCHER);
@@ -111,19 +106,13 @@ test('disque plein : la coche non gardée est dite, puis gardée une fois la pla
   // Killed, then started with the service back: the tick is there and sent.
   signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
   await s.fermer().catch(() => {});
-  etat.s = null;
   await maison.attendreFin();
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
   const depuis = (await service.requetes()).length;
-  s = await ouvrir(maison, service);
-  etat.s = s;
+  s = await ouvrir(banc);
   assert.ok(await s.executer(`return caughtSet.has(${JSON.stringify(coche)});`));
-  for (let i = 0; ; i += 1) {
-    const envois = (await service.requetes()).slice(depuis).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
-    if (envois.some((r) => JSON.parse(r.corps).captures.includes(coche))) break;
-    assert.ok(i < 300, 'sent after the start');
-    await attendre(100);
-  }
+  await jusqua('la coche envoyée après le départ', async () => (await service.requetes()).slice(depuis)
+    .some((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex') && JSON.parse(r.corps).captures.includes(coche)));
   await s.attendreQue(`${MARQUE}.hidden`);
 });
 

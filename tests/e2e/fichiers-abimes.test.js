@@ -5,14 +5,12 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, ouvrirSurLeDex, poserSession, refusAuDepart } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, ouvrirSurLeDex, jusqua, poserSession, refusAuDepart } = require('./webdriver');
 
 const IDENTIFIANT = 'fr.ardenvel.curioledger';
 
 test('le dossier des données de la fenêtre est un fichier : une fenêtre le dit, rien n’est effacé', async (t) => {
-  const maison = creerMaison();
-  t.after(() => maison.effacer());
+  const { maison } = await Banc.monter(t, { service: false });
   const dossier = path.join(maison.env.XDG_DATA_HOME, IDENTIFIANT);
   fs.mkdirSync(dossier, { recursive: true });
   const bloquant = path.join(dossier, 'webview');
@@ -54,23 +52,16 @@ const DEGATS = {
 const PREFERENCES = "return [document.documentElement.dataset.theme, localStorage.getItem('curioledger-cri-volume')];";
 
 test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la capture en attente part', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  const env = { HATCHERYDEN_API: service.origine };
 
   // A tick the service could not take: it lives in the local copy only.
-  s = await ouvrirSurLeDex(maison, service);
+  let s = await ouvrirSurLeDex(banc);
   await s.cliquer('#list .card .chip-check');
   await s.attendreQue('caughtSet.size === 1');
   const coche = await s.executer('return [...caughtSet][0];');
@@ -82,7 +73,6 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   assert.deepEqual(preferences, ['light', '0.25']);
   const cles = await s.executer('return Object.keys(localStorage).sort();');
   await s.fermer();
-  s = null;
   await maison.attendreFin();
 
   abimerStockage(maison, DEGATS.index);
@@ -100,14 +90,10 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   const avant = (await service.requetes()).length;
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 2, shiny: 0 });
 
-  s = await Session.ouvrir(maison, env);
+  s = await banc.ouvrir();
   await s.attendreQue(`caughtSet.has(${JSON.stringify(coche)})`);
-  let envoi = null;
-  for (let i = 0; i < 300 && !envoi; i += 1) {
-    envoi = (await service.requetes()).slice(avant).find((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
-    if (!envoi) await new Promise((r) => setTimeout(r, 100));
-  }
-  assert.ok(envoi, 'la capture en attente n’est jamais partie');
+  const envoi = await jusqua('la capture en attente envoyée', async () => (await service.requetes()).slice(avant)
+    .find((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex')));
   assert.ok(JSON.parse(envoi.corps).captures.includes(coche));
   assert.equal(await s.executer('return document.getElementById(\'playerNameText\').textContent;'), 'Sacha');
   assert.ok(fs.lstatSync(decouverte).isFile(), 'the discovery file written in place of the FIFO');
@@ -121,10 +107,9 @@ test('stockage local abîmé et fichiers plantés : la fenêtre s’ouvre et la 
   // Damaged again, differently, at the following starts: the last copy that reads comes back each time.
   for (const degat of ['en-tête à zéro', 'coupé']) {
     await s.fermer();
-    s = null;
     await maison.attendreFin();
     abimerStockage(maison, DEGATS[degat]);
-    s = await Session.ouvrir(maison, env);
+    s = await banc.ouvrir();
     await s.attendreQue(`caughtSet.has(${JSON.stringify(coche)})`);
     assert.deepEqual(await s.executer(PREFERENCES), preferences, degat);
   }

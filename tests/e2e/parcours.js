@@ -3,8 +3,7 @@
 // with what opens them, in a window signed in to the fake service; and the axe-core check itself.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { Session, creerMaison, poserSession } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, poserSession } = require('./webdriver');
 const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
 // [page, the tab of the navigation that leads there, the sub-tab under it, the button on the tab's page]
@@ -73,8 +72,8 @@ const affichee = (id) => `document.getElementById(${JSON.stringify(id)}).style.d
 // saved `dex` stand in for the empty adventure that has no save yet; `env` adds to the program's environment.
 const AVENTURE_VIDE = { id: 7, nom: 'Mon aventure', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
 async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTURE_VIDE, dex = null, env = {} } = {}) {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   poserSession(maison, 'jeton-e2e', 'Sacha');
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
@@ -87,12 +86,7 @@ async function ouvrirConnecte(t, scripter = async () => {}, { aventure = AVENTUR
     photos: [{ id: 5, pokemon: 'pikachu', genre: 'chasse', compteur: 4096, quand: '2026-01-02' }],
   });
   await scripter(service);
-  const s = await Session.ouvrir(maison, { ...env, HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir(env);
   await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha'");
   return { s, service };
 }

@@ -5,19 +5,21 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { ouvrirSurLeDex: ouvrir, creerMaison, attendre, poserSession, processusDeLaMaison } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, ouvrirSurLeDex: ouvrir, attendre, jusqua, poserSession, processusDeLaMaison, signaler } = require('./webdriver');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
 const COPIE_DU_COEUR = ['appdata', 'fr.ardenvel.curioledger', 'copie-locale.json'];
 
-async function serviceDeSacha() {
-  const service = await FauxService.demarrer();
+// Sacha signed in on a service that holds no save of the adventure yet.
+async function bancDeSacha(t) {
+  const banc = await Banc.monter(t);
+  const { service } = banc;
+  poserSession(banc.maison, 'jeton-e2e', 'Sacha');
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
-  return service;
+  return banc;
 }
 
 // Ticks the first card not ticked yet, as a click does; `ensuite` runs in the page right after.
@@ -30,14 +32,10 @@ async function cocher(s, ensuite = '') {
 }
 
 // The first save the service received since `depuis` requests that holds every slug.
-async function envoiAvec(service, depuis, slugs) {
-  for (let i = 0; i < 300; i += 1) {
-    const envoi = (await service.requetes()).slice(depuis).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
-      .map((r) => JSON.parse(r.corps)).find((d) => slugs.every((slug) => d.captures.includes(slug)));
-    if (envoi) return envoi;
-    await attendre(100);
-  }
-  throw new Error(`aucune sauvegarde avec ${slugs.join(', ')} reçue`);
+function envoiAvec(service, depuis, slugs) {
+  return jusqua(`une sauvegarde avec ${slugs.join(', ')}`, async () => (await service.requetes()).slice(depuis)
+    .filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'))
+    .map((r) => JSON.parse(r.corps)).find((d) => slugs.every((slug) => d.captures.includes(slug))));
 }
 
 // The fake service then answers its reads with the last save it received, as the real one does.
@@ -69,23 +67,14 @@ const question = "document.getElementById('confirmOverlay').style.display === 'f
   + " && document.getElementById('confirmTitre').textContent";
 
 test('une coche survit à la fenêtre fermée 100 ou 300 ms après, et au processus web tué 150 ms après', async (t) => {
-  const maison = creerMaison();
-  const service = await serviceDeSacha();
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    // The driver lost the window with its first web process and cannot close it: the window
-    // would outlive the test, holding the driver's output open.
-    for (const pid of processusDeLaMaison(maison.racine)) {
-      try { process.kill(pid, 'SIGTERM'); } catch (e) { /* already gone */ }
-    }
-    await service.arreter();
-    await maison.effacer();
-  });
-  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const banc = await bancDeSacha(t);
+  const { maison, service } = banc;
+  // The driver lost the window with its first web process and cannot close it: the window
+  // would outlive the test, holding the driver's output open.
+  banc.apres(() => signaler(processusDeLaMaison(maison.racine), 'SIGTERM'));
   const cochees = [];
   for (const delai of [100, 300]) {
-    s = await ouvrir(maison, service);
+    const s = await ouvrir(banc);
     if (cochees.length > 0) {
       // Everything ticked before is back from the start, and sent; the service then holds it.
       for (const slug of cochees) assert.ok(await s.executer(`return caughtSet.has(${JSON.stringify(slug)});`), slug);
@@ -95,7 +84,6 @@ test('une coche survit à la fenêtre fermée 100 ou 300 ms après, et au proces
     const avant = (await service.requetes()).length;
     cochees.push(await cocher(s, `setTimeout(() => window.close(), ${delai});`));
     await fermee(s, maison);
-    s = null;
     // Gone before its delay, the send rarely leaves; the core's copy then holds the tick.
     const parti = (await service.requetes()).slice(avant).some((r) => r.methode === 'POST'
       && JSON.parse(r.corps).captures.includes(cochees.at(-1)));
@@ -107,7 +95,7 @@ test('une coche survit à la fenêtre fermée 100 ou 300 ms après, et au proces
   }
 
   const depuis = (await service.requetes()).length;
-  s = await ouvrir(maison, service);
+  const s = await ouvrir(banc);
   await s.attendreQue(`${JSON.stringify(cochees)}.every((slug) => caughtSet.has(slug))`);
   await envoiAvec(service, depuis, cochees);
   await tenirLeDernierEnvoi(service);
@@ -128,18 +116,11 @@ test('une coche survit à la fenêtre fermée 100 ou 300 ms après, et au proces
 });
 
 test('stockage plein, horloge avancée puis remise : la coche faite hors ligne revient aux deux départs suivants, sans fausse question', async (t) => {
-  const maison = creerMaison();
-  const service = await serviceDeSacha();
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
-  poserSession(maison, 'jeton-e2e', 'Sacha');
+  const banc = await bancDeSacha(t);
+  const { maison, service } = banc;
   // The online save already holds one tick, kept here with the clock four years ahead: the
   // storage's copy is then dated after the one the core keeps next.
-  s = await ouvrir(maison, service);
+  let s = await ouvrir(banc);
   await s.executer(`const Vrai = Date;
     const ecart = Vrai.UTC(2030, 0, 1) - Vrai.now();
     window.__vraieDate = Vrai;
@@ -173,23 +154,21 @@ test('stockage plein, horloge avancée puis remise : la coche faite hors ligne r
     return;
   }
   await fermee(s, maison);
-  s = null;
 
   // The next start, the storage still full and the service back: the tick is shown, and sent.
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 2, shiny: 0 });
   const depuis = (await service.requetes()).length;
-  s = await ouvrir(maison, service);
+  s = await ouvrir(banc);
   assert.ok(await s.executer(`return caughtSet.has(${JSON.stringify(horsLigne)});`));
   const repris = await envoiAvec(service, depuis, [premiere, horsLigne]);
   await s.attendreQue("document.getElementById('marqueLocale').hidden");
   assert.equal(await s.executer(`return ${question};`), false);
   await service.sur('GET', '/api/dex', 200, repris);
   await fermee(s, maison);
-  s = null;
 
   // Once more: the storage's copy is the stale one, the core's holds what the service holds.
   const encore = (await service.requetes()).length;
-  s = await ouvrir(maison, service);
+  s = await ouvrir(banc);
   assert.ok(await s.executer(`return caughtSet.has(${JSON.stringify(horsLigne)}) && caughtSet.has(${JSON.stringify(premiere)});`));
   await s.attendreQue("document.getElementById('marqueLocale').hidden");
   assert.equal(await s.executer(`return ${question};`), false);

@@ -109,6 +109,12 @@ function processusDeLaMaison(racine) {
   return trouves;
 }
 
+// Once the home's processes have ended, or ten seconds on: what outlives that is the caller's to kill.
+function finDeLaMaison(racine) {
+  return jusqua('la fin des processus de la maison', () => processusDeLaMaison(racine).length === 0, { delai: 10000 })
+    .catch(() => false);
+}
+
 // Sends `signal` to each pid that is still there.
 function signaler(pids, signal) {
   for (const pid of pids) {
@@ -175,8 +181,8 @@ function creerMaison() {
     racine,
     env,
     // The program and its web processes write their data on the way out.
-    async attendreFin() {
-      for (let i = 0; i < 200 && processusDeLaMaison(racine).length > 0; i++) await attendre(50);
+    attendreFin() {
+      return finDeLaMaison(racine);
     },
     async effacer() {
       await this.attendreFin();
@@ -187,7 +193,7 @@ function creerMaison() {
 
 class Session {
   // Starts the driver, which starts the program (or a copy of it); resolves once the page's
-  // document is there.
+  // document is there. A start that fails on the way closes what it started.
   static async ouvrir(maison, envEnPlus = {}, programme = PROGRAMME) {
     const port = await portLibre();
     const env = { ...process.env, ...maison.env, ...envEnPlus, HATCHERYDEN_AUTOMATION: '1' };
@@ -196,15 +202,25 @@ class Session {
       { env, cwd: maison.racine, stdio: ['ignore', 'ignore', 'pipe'] });
     let journal = '';
     pilote.stderr.on('data', (m) => (journal = (journal + m).slice(-20000)));
+    // 'close', not 'exit': what it printed is read whole by then.
+    let arret = null;
+    pilote.once('close', (code, signal) => (arret = signal ? `signal ${signal}` : `code ${code}`));
     const s = new Session(port, pilote, () => journal, maison.racine);
-    await jusqua('WebKitWebDriver qui répond', () => requete(port, 'GET', '/status').then(() => true, () => false))
-      .catch(() => { throw new Error('WebKitWebDriver ne répond pas: ' + journal); });
-    const reponse = await requete(port, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: programme, args: [] } } },
-    });
-    s.id = reponse.sessionId;
-    // Not the load event: it waits for the page's outside images, and tests have no network.
-    await s.attendreQue('document.readyState !== "loading" && !!window.__HATCHERYDEN__');
+    try {
+      await jusqua('WebKitWebDriver qui répond', () => {
+        if (arret) throw new Error(`WebKitWebDriver arrêté au départ (${arret}) : ${journal}`);
+        return requete(port, 'GET', '/status').then(() => true, () => false);
+      }).catch((e) => { throw arret ? e : new Error(`WebKitWebDriver ne répond pas : ${journal}`); });
+      const reponse = await requete(port, 'POST', '/session', {
+        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: programme, args: [] } } },
+      });
+      s.id = reponse.sessionId;
+      // Not the load event: it waits for the page's outside images, and tests have no network.
+      await s.attendreQue('document.readyState !== "loading" && !!window.__HATCHERYDEN__');
+    } catch (e) {
+      await s.fermer().catch(() => {});
+      throw e;
+    }
     return s;
   }
 
@@ -299,32 +315,98 @@ class Session {
     return this.commande('POST', `/element/${element}/value`, { text: texte });
   }
 
+  // Once the page expression `condition` holds.
   async attendreQue(condition, delai = DELAI_ATTENTE) {
-    const fin = Date.now() + delai;
-    for (;;) {
-      try {
-        if (await this.executer(`return !!(${condition});`)) return;
-      } catch (e) {
-        // the document may be between two loads; a lost window never comes back
-        if (this.perdue) throw e;
-      }
-      if (Date.now() > fin) throw new Error('condition jamais remplie : ' + condition);
-      await attendre(50);
-    }
+    await jusqua(condition, () => this.executer(`return !!(${condition});`).catch((e) => {
+      // the document may be between two loads; a lost window never comes back
+      if (this.perdue) throw e;
+      return false;
+    }), { delai });
   }
 
   // The window closed through the driver, then the driver stopped; what the home still runs after
-  // a while (a window lost with its driver) is killed, so that nothing outlives the test.
-  async fermer() {
+  // a while (a window lost with its driver) is killed, so that nothing outlives the test. Closing
+  // again waits for the first closing, whose fault was the first caller's to hear.
+  fermer() {
+    if (this.fermeture) return this.fermeture.catch(() => {});
+    this.fermeture = this.fermerUneFois();
+    return this.fermeture;
+  }
+
+  async fermerUneFois() {
     try {
       if (this.id && !this.perdue) await this.commande('DELETE', '', undefined, 30000);
     } finally {
       this.pilote.kill('SIGTERM');
-      await new Promise((r) => (this.pilote.exitCode !== null ? r() : this.pilote.once('exit', r)));
-      for (let i = 0; i < 200 && processusDeLaMaison(this.racine).length > 0; i++) await attendre(50);
+      await new Promise((r) => (this.pilote.exitCode !== null || this.pilote.signalCode !== null ? r() : this.pilote.once('exit', r)));
+      await finDeLaMaison(this.racine);
       signaler(processusDeLaMaison(this.racine), 'SIGKILL');
       this.pilote.stderr.destroy();
     }
+  }
+}
+
+// What a test sets up (its temporary homes, its fakes, its windows) undone after it, the last first,
+// each step registered as soon as what it undoes exists: a failed opening leaves nothing behind.
+class Banc {
+  // The bench of test `t`: a home and, unless `service` is false, a fake service that the windows
+  // opened through it use.
+  static async monter(t, { service = true } = {}) {
+    const banc = new Banc();
+    t.after(() => banc.defaire());
+    banc.maison = banc.nouvelleMaison();
+    if (service) {
+      // Required here: the fakes' module uses this one.
+      const { FauxService } = require('./faux_service');
+      banc.service = banc.garder(await FauxService.demarrer());
+    }
+    return banc;
+  }
+
+  constructor() {
+    this.etapes = [];
+    this.maison = null;
+    this.service = null;
+  }
+
+  // `defaire()` runs after the test.
+  apres(defaire) {
+    this.etapes.push(defaire);
+  }
+
+  // A fake of the outside, stopped after the test.
+  garder(faux) {
+    this.apres(() => faux.arreter());
+    return faux;
+  }
+
+  // Another home (another computer, another user), erased after the test.
+  nouvelleMaison() {
+    const maison = creerMaison();
+    this.apres(() => maison.effacer());
+    return maison;
+  }
+
+  // A window on `maison` (the bench's own by default) and on the bench's service if it has one,
+  // closed after the test unless the test closed it.
+  async ouvrir(envEnPlus = {}, { maison = this.maison, programme } = {}) {
+    const api = this.service ? { HATCHERYDEN_API: this.service.origine } : {};
+    const s = await Session.ouvrir(maison, { ...api, ...envEnPlus }, programme);
+    this.apres(() => s.fermer());
+    return s;
+  }
+
+  // Every step runs, even past one that fails; the first fault is the one told.
+  async defaire() {
+    let faute = null;
+    while (this.etapes.length > 0) {
+      try {
+        await this.etapes.pop()();
+      } catch (e) {
+        faute ??= e;
+      }
+    }
+    if (faute) throw faute;
   }
 }
 
@@ -332,12 +414,8 @@ class Session {
 // port), once the page has drawn from its embedded reserve; closed and cleaned up after the test.
 // `envEnPlus` adds to the program's environment (a text scale, say).
 async function ouvrirSurLaReserve(t, envEnPlus = {}) {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { ...envEnPlus, HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t, { service: false });
+  const s = await banc.ouvrir({ ...envEnPlus, HATCHERYDEN_API: 'http://127.0.0.1:9' });
   await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
   return s;
 }
@@ -352,9 +430,9 @@ async function ouvrirSurLaGrille(t, envEnPlus = {}) {
   return s;
 }
 
-// The window on the national dex with a card left to tick, once adventure 3 is read from the service.
-async function ouvrirSurLeDex(maison, service) {
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+// The bench's window on the national dex with a card left to tick, once adventure 3 is read from the service.
+async function ouvrirSurLeDex(banc, maison = banc.maison) {
+  const s = await banc.ouvrir({}, { maison });
   await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
   await s.executer("showPage('national'); return null;");
   await s.attendreQue("document.querySelector('#list .card:not(.is-owned) .chip-check')");
@@ -407,6 +485,6 @@ function poserSession(maison, jeton, pseudo) {
 }
 
 module.exports = {
-  Session, creerMaison, attendre, jusqua, DELAI_ATTENTE, echangeJson, ouvrirSurLaReserve, ouvrirSurLaGrille, ouvrirSurLeDex, PROGRAMME, FENETRE,
+  Session, Banc, creerMaison, attendre, jusqua, DELAI_ATTENTE, echangeJson, ouvrirSurLaReserve, ouvrirSurLaGrille, ouvrirSurLeDex, PROGRAMME, FENETRE,
   copierProgramme, poserSession, ouvrirAventure, capturer, processusDeLaMaison, signaler, refusAuDepart,
 };
