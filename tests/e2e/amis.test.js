@@ -4,8 +4,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { Session, creerMaison, attendre, jusqua, poserSession } = require('./webdriver');
-const { FauxService, FauxNotifications } = require('./faux_service');
+const { Banc, attendre, jusqua, poserSession } = require('./webdriver');
+const { FauxNotifications } = require('./faux_service');
 
 const PSEUDO = '<b>Zoé</b> & co';
 const VEILLE = {
@@ -24,22 +24,16 @@ function bullesAttendues(serveur, n) {
 }
 
 test('une capture d’un ami suivi fait une bulle, et la cloche montre ce qui nous est adressé', async (t) => {
-  const maison = creerMaison();
-  const notifications = await FauxNotifications.demarrer(path.join(maison.racine, 'bulles.jsonl'));
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
+  const notifications = banc.garder(await FauxNotifications.demarrer(path.join(maison.racine, 'bulles.jsonl')));
   poserSession(maison, 'jeton-e2e', 'Sacha');
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('GET', '/api/veille', 200, VEILLE);
   await service.sur('GET', '/api/notifications', 200, VEILLE.notifications);
   await service.sur('POST', '/api/notifications/lues', 200, { nonLues: 0 });
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await notifications.arreter();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir();
 
   // The first cycle comes eight seconds after load: one bubble for the news, one for the bell.
   const bulles = await bullesAttendues(notifications, 2);

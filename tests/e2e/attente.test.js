@@ -3,8 +3,7 @@
 // shows what it waits for, and the keyboard alone gives it up with nothing lost.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, poserSession } = require('./webdriver');
 const { brancherX, tabX, touchesX } = require('./touches-x');
 
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
@@ -13,21 +12,15 @@ const SAVE = { version: 1, player: 'Sacha', exportedAt: '2026-01-10T10:00:00.000
   captures: ['bulbasaur'], shiny: [], chasses: [], chassesFinies: [], objectifs: [], detailsCapture: {}, defis: [], recherches: [] };
 
 test('un changement d’aventure retenu par une sauvegarde muette se voit, et se quitte au clavier sans rien perdre', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [PRINCIPALE, CHASSE] });
   await service.garderLesSauvegardes({ defaut: 3, saves: { 3: SAVE, 4: { ...SAVE, dex: { national: { caught: [], shiny: [] } }, captures: [] } } });
   // Every write is taken and never answered.
   await service.sur('POST', '/api/dex', 200, {}, { mode: 'silencieuse' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  const s = await banc.ouvrir();
   await s.attendreQue('allEntries.length > 0 && profilCourant && profilCourant.id === 3');
   const coche = await s.executer(`showPage('national'); const avant = new Set(caughtSet);
     document.querySelector('#list .card:not(.is-owned) .chip-check').click();

@@ -3,19 +3,17 @@
 // computer signed in to the same account both come back from it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, jusqua, poserSession } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, jusqua, poserSession } = require('./webdriver');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
 
-async function ouvrir(service) {
-  const maison = creerMaison();
+// A computer of its own signed in as Sacha, its window on the bench's service.
+async function ouvrir(banc) {
+  const maison = banc.nouvelleMaison();
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  const s = await banc.ouvrir({}, { maison });
   await s.attendreQue('profilCourant && profilCourant.id === 3 && allEntries.length > 0');
-  let ferme = null;
-  const fermer = () => (ferme ??= s.fermer().then(() => maison.effacer()));
-  return { s, fermer };
+  return s;
 }
 
 // The last save the service received that holds both.
@@ -26,16 +24,14 @@ function derniereSauvegarde(service) {
 }
 
 test('un objectif et une fiche de capture reviennent de la sauvegarde en ligne', async (t) => {
-  const service = await FauxService.demarrer();
-  t.after(() => service.arreter());
+  const banc = await Banc.monter(t);
+  const { service } = banc;
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: 0 });
 
-  const premier = await ouvrir(service);
-  t.after(premier.fermer);
-  const { s } = premier;
+  const s = await ouvrir(banc);
   // A goal from the grid narrowed to one Pokémon.
   await s.executer("showPage('national'); const q = document.getElementById('search'); q.value = 'bulbizarre';"
     + " q.dispatchEvent(new Event('input')); return null;");
@@ -61,17 +57,16 @@ test('un objectif et une fiche de capture reviennent de la sauvegarde en ligne',
   const envoye = await derniereSauvegarde(service);
   assert.deepEqual(envoye.objectifs.map((o) => [o.nom, o.dex, o.entrees]), [['Mon Bulbizarre', 'national', ['bulbasaur']]]);
   assert.deepEqual(envoye.detailsCapture, { national: { bulbasaur: { ball: 'Lune Ball', emplacement: 'home' } } });
-  await premier.fermer();
+  await s.fermer();
 
   // Another computer: nothing local, the online save only.
   await service.sur('GET', '/api/dex', 200, envoye);
-  const second = await ouvrir(service);
-  t.after(second.fermer);
-  await second.s.attendreQue("document.querySelector('#objectifsBloc .objectif-nom')");
-  assert.equal(await second.s.executer("return document.querySelector('#objectifsBloc .objectif-carte').textContent;"),
+  const ailleurs = await ouvrir(banc);
+  await ailleurs.attendreQue("document.querySelector('#objectifsBloc .objectif-nom')");
+  assert.equal(await ailleurs.executer("return document.querySelector('#objectifsBloc .objectif-carte').textContent;"),
     'Mon Bulbizarre1 / 1100 %  ·  terminé  ·  🏡 Pokémon HOME · « bulbizarre »✕');
-  await second.s.executer("showPage('national'); openPreview(allEntries.find((e) => e.name === 'bulbasaur'), null); return null;");
-  await second.s.attendreQue("!document.getElementById('captureOuvrir').hidden");
-  assert.equal(await second.s.executer("return document.getElementById('captureOuvrir').textContent;"),
+  await ailleurs.executer("showPage('national'); openPreview(allEntries.find((e) => e.name === 'bulbasaur'), null); return null;");
+  await ailleurs.attendreQue("!document.getElementById('captureOuvrir').hidden");
+  assert.equal(await ailleurs.executer("return document.getElementById('captureOuvrir').textContent;"),
     'Fiche de capture  ·  2 champs');
 });

@@ -4,17 +4,14 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, jusqua } = require('./webdriver');
+const { Banc, jusqua } = require('./webdriver');
 
 test("l'image de partage arrive en PNG de 1200 × 630 dans les téléchargements", async (t) => {
-  const maison = creerMaison();
+  const banc = await Banc.monter(t, { service: false });
+  const { maison } = banc;
   const telechargements = path.join(maison.racine, 'Téléchargements');
   fs.writeFileSync(path.join(maison.env.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Téléchargements"\n');
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir({ HATCHERYDEN_API: 'http://127.0.0.1:9' });
   await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
   await s.executer("playerName = 'Zoé'; showPage('profil'); document.getElementById('carteBtn').click(); return null;");
   await s.attendreQue("document.getElementById('carteEtat').textContent === 'Image enregistrée — 1200 × 630.'");

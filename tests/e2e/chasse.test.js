@@ -7,8 +7,7 @@ const assert = require('node:assert/strict');
 const net = require('node:net');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, echangeJson, poserSession, jusqua } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, echangeJson, poserSession, jusqua } = require('./webdriver');
 const { focaliserX, touchesX } = require('./touches-x');
 
 // A local Discord client on its Unix socket: answers the greeting, keeps every frame.
@@ -48,22 +47,16 @@ async function etatOverlay(adresse) {
 // Sacha signed in on a hunt adventure with an empty online save, the window on it (and a fake
 // Discord client when asked).
 async function ouvrirLaChasse(t, { avecDiscord = false, shinyEcrits = 0 } = {}) {
-  const maison = creerMaison();
-  const discord = avecDiscord ? await fauxDiscord(path.join(maison.env.XDG_RUNTIME_DIR, 'discord-ipc-0')) : null;
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
+  const discord = avecDiscord ? banc.garder(await fauxDiscord(path.join(maison.env.XDG_RUNTIME_DIR, 'discord-ipc-0'))) : null;
   poserSession(maison, 'jeton-e2e', 'Sacha');
   const aventure = { id: 3, nom: 'Shiny', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('POST', '/api/dex', 200, { profilId: 3, captures: 1, shiny: shinyEcrits });
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    if (discord) await discord.arreter();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir();
   await s.attendreQue("profilCourant && profilCourant.id === 3 && allEntries.length > 0");
   return { maison, discord, service, s };
 }

@@ -4,16 +4,16 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, jusqua } = require('./webdriver');
-const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+const { Banc, jusqua } = require('./webdriver');
+const { PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 function attendreRequete(service, trouver) {
   return jusqua('la requête reçue par le faux service', async () => (await service.requetes()).find(trouver));
 }
 
 test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive au service', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   const journalNavigateur = path.join(maison.racine, 'navigateur.jsonl');
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
@@ -21,16 +21,7 @@ test('connexion par le navigateur, une capture cochée, et la sauvegarde arrive 
   await service.sur('POST', '/api/dex', 200, { profilId: 7, captures: 1, shiny: 0 });
   await service.sur('POST', '/api/partages', 200, { code: 'ab12cd', lisible: 'AB12-CD' });
   await service.sur('GET', '/api/partages', 200, { partages: [] });
-  const s = await Session.ouvrir(maison, {
-    HATCHERYDEN_API: service.origine,
-    BROWSER: PROGRAMME_NAVIGATEUR,
-    FAUX_NAVIGATEUR_JOURNAL: journalNavigateur,
-  });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir({ BROWSER: PROGRAMME_NAVIGATEUR, FAUX_NAVIGATEUR_JOURNAL: journalNavigateur });
 
   // No session yet: the sign-in window stands open, the writing controls dimmed.
   await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");

@@ -5,8 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, poserSession, capturer, attendre, processusDeLaMaison, signaler } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, poserSession, capturer, attendre, jusqua, processusDeLaMaison, signaler } = require('./webdriver');
 const { brancherX, tabX, touchesX } = require('./touches-x');
 
 const AVENTURE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 2, shiny: 1, mode: 'capture' };
@@ -31,14 +30,8 @@ function copieDeBase() {
 }
 
 async function preparer(t, avant = async () => {}, { enLigne = EN_LIGNE, copie = copieDeCetOrdinateur() } = {}) {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  const etat = { s: null };
-  t.after(async () => {
-    if (etat.s) await etat.s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [AVENTURE] });
   await service.sur('GET', '/api/dex', 200, enLigne);
@@ -48,24 +41,23 @@ async function preparer(t, avant = async () => {}, { enLigne = EN_LIGNE, copie =
   poserSession(maison, 'jeton-e2e', 'Sacha');
   // The start finds the core's copy: the storage was full, or the window closed before it wrote.
   fs.writeFileSync(path.join(maison.racine, ...DOSSIER, 'copie-locale.json'), copie, { mode: 0o600 });
-  etat.s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  await etat.s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'"
+  const s = await banc.ouvrir();
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display === 'flex'"
     + " && document.getElementById('confirmTitre').textContent === 'Ton Pokédex a changé ailleurs'");
-  await etat.s.attendreQue("document.activeElement === document.getElementById('confirmValider')");
+  await s.attendreQue("document.activeElement === document.getElementById('confirmValider')");
   // Asked over the drawn start screen, never over an empty one.
-  assert.deepEqual(await etat.s.executer("return [allEntries.length > 0, document.getElementById('homeNormalTotal').textContent];"),
+  assert.deepEqual(await s.executer("return [allEntries.length > 0, document.getElementById('homeNormalTotal').textContent];"),
     [true, '1\u202f281']);
-  await brancherX(etat.s);
-  return { maison, service, s: etat.s, etat };
+  await brancherX(s);
+  return { banc, maison, service, s };
 }
 
 async function envoisDuDex(service) {
-  for (let i = 0; i < 300; i += 1) {
-    const envois = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
-    if (envois.length > 0) return envois.map((r) => JSON.parse(r.corps));
-    await attendre(100);
-  }
-  throw new Error('aucune sauvegarde envoyée');
+  const envois = await jusqua('une sauvegarde envoyée', async () => {
+    const lus = (await service.requetes()).filter((r) => r.methode === 'POST' && r.cible.startsWith('/api/dex'));
+    return lus.length > 0 && lus;
+  });
+  return envois.map((r) => JSON.parse(r.corps));
 }
 
 test('la question montre ce que tient chaque côté, et Entrée réunit les deux sans rien perdre', async (t) => {
@@ -127,11 +119,8 @@ test('garder la version de cet ordinateur met celle du compte de côté, et l’
     "return [...document.querySelectorAll('#confirmCorps .confirm-resume-ligne')].map((l) => l.textContent);"),
   ['1 aventure', '2 captures', '1 chromatique', '0 ligne de journal']);
   await s.executer("document.getElementById('confirmValider').click(); return null;");
-  let importe = null;
-  for (let i = 0; i < 300 && !importe; i += 1) {
-    importe = (await service.requetes()).find((r) => r.methode === 'POST' && r.cible === '/api/import');
-    if (!importe) await attendre(100);
-  }
+  const importe = await jusqua('le fichier versé au compte', async () => (await service.requetes())
+    .find((r) => r.methode === 'POST' && r.cible === '/api/import'));
   const [aventure] = JSON.parse(importe.corps).aventures;
   assert.equal(aventure.nom, 'Principale');
   assert.deepEqual([aventure.dex.dex.national.shiny, aventure.dex.chasses.map((c) => c.compteur)], [['ponyta'], [4321]]);
@@ -154,7 +143,7 @@ test('Échap laisse la question de côté : rien n’est écrit ni mis de côté
 
 test('un service lent : la version de cet ordinateur gardée, une rencontre comptée avant sa réponse, un kill, le départ suivant', async (t) => {
   // The service keeps what it is sent and answers two seconds later, as a busy one does.
-  const { s, service, maison, etat } = await preparer(t, async (f) => {
+  const { banc, s, service, maison } = await preparer(t, async (f) => {
     await f.sans('GET', '/api/dex');
     await f.sans('POST', '/api/dex');
     await f.garderLesSauvegardes({ defaut: 3, delai_ms: 2000, saves: { 3: EN_LIGNE } });
@@ -168,21 +157,15 @@ test('un service lent : la version de cet ordinateur gardée, une rencontre comp
   // Killed before the answers come: the service may hold the first save, not the count.
   signaler(processusDeLaMaison(maison.racine), 'SIGKILL');
   await s.fermer().catch(() => {});
-  etat.s = null;
   await maison.attendreFin();
   const depuis = (await service.requetes()).length;
-  const suivante = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  etat.s = suivante;
+  const suivante = await banc.ouvrir();
   await suivante.attendreQue('typeof chasses !== "undefined" && chasses.length === 1 && chasses[0].compteur === 41');
-  for (let i = 0; ; i += 1) {
-    const enLigne = (await service.sauvegardes())['3'];
-    if (enLigne.chasses[0].compteur === 41) {
-      assert.deepEqual([enLigne.dex.national.caught, enLigne.dex.national.shiny], [['bulbasaur', 'ivysaur'], []]);
-      break;
-    }
-    assert.ok(i < 300, 'the count reaches the service after the start');
-    await attendre(100);
-  }
+  const enLigne = await jusqua('le compte de la chasse reçu après le départ', async () => {
+    const tenue = (await service.sauvegardes())['3'];
+    return tenue.chasses[0].compteur === 41 && tenue;
+  });
+  assert.deepEqual([enLigne.dex.national.caught, enLigne.dex.national.shiny], [['bulbasaur', 'ivysaur'], []]);
   await suivante.attendreQue("document.getElementById('marqueLocale').hidden");
   assert.ok((await service.requetes()).length > depuis);
   assert.notEqual(await suivante.executer("return document.getElementById('confirmTitre').textContent;"),
@@ -197,7 +180,7 @@ test('réunir garde une chasse terminée des deux côtés une fois, et ferme cel
   const trie = (o) => Object.fromEntries(Object.keys(o).sort().map((k) => [k, o[k]]));
   const finiAilleurs = trie({ ...CHASSE, compteur: 4321, taux: 8192, fin: '2026-11-20T10:00:00.000Z' });
   const enLigne = { ...EN_LIGNE, chasses: [], chassesFinies: [trie(fini), finiAilleurs] };
-  const { s, service, maison, etat } = await preparer(t, async () => {}, { enLigne,
+  const { banc, s, service, maison } = await preparer(t, async () => {}, { enLigne,
     copie: copieDeCetOrdinateur({ chassesFinies: [fini] }) });
   const lignes = await s.executer("return [...document.querySelectorAll('#confirmCorps li')].map((l) => l.textContent);");
   assert.deepEqual(lignes, ['Seulement sur cet ordinateur : 1 capture', 'Seulement sur ton compte : 1 capture, 1 chromatique',
@@ -212,11 +195,10 @@ test('réunir garde une chasse terminée des deux côtés une fois, et ferme cel
   // The next start reads what was sent: the same records, nothing asked.
   await service.sur('GET', '/api/dex', 200, { ...envoi, chassesFinies: envoi.chassesFinies.map(trie) });
   await s.fermer();
-  etat.s = null;
   await maison.attendreFin();
-  etat.s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  await etat.s.attendreQue("typeof chassesFinies !== 'undefined' && chassesFinies.length > 0 && allEntries.length > 0");
-  assert.deepEqual(await etat.s.executer("return [chasses.length, chassesFinies.map((c) => `${c.pokemon}:${c.compteur}`)];"),
+  const suivante = await banc.ouvrir();
+  await suivante.attendreQue("typeof chassesFinies !== 'undefined' && chassesFinies.length > 0 && allEntries.length > 0");
+  assert.deepEqual(await suivante.executer("return [chasses.length, chassesFinies.map((c) => `${c.pokemon}:${c.compteur}`)];"),
     tenues(envoi));
-  assert.notEqual(await etat.s.executer("return document.getElementById('confirmTitre').textContent;"), 'Ton Pokédex a changé ailleurs');
+  assert.notEqual(await suivante.executer("return document.getElementById('confirmTitre').textContent;"), 'Ton Pokédex a changé ailleurs');
 });

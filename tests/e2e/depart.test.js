@@ -3,40 +3,29 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { Session, creerMaison, poserSession } = require('./webdriver');
-const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+const { Banc, poserSession } = require('./webdriver');
+const { PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 // A click of the driver on the element, as the player's pointer would.
 test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   const aventure = { id: 3, nom: 'Mon aventure', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('PATCH', '/api/profils/3', 200, { mode: 'vu' });
-  const env = {
-    HATCHERYDEN_API: service.origine,
-    BROWSER: PROGRAMME_NAVIGATEUR,
-    FAUX_NAVIGATEUR_JOURNAL: path.join(maison.racine, 'navigateur.jsonl'),
-  };
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const env = { BROWSER: PROGRAMME_NAVIGATEUR, FAUX_NAVIGATEUR_JOURNAL: path.join(maison.racine, 'navigateur.jsonl') };
 
   // The sign-in; the adventures open at the next start, with the session kept.
-  s = await Session.ouvrir(maison, env);
+  let s = await banc.ouvrir(env);
   await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
   await s.cliquer('#authConnexion');
   await s.attendreQue("document.getElementById('playerNameText').textContent === 'Sacha'");
   await s.fermer();
-  s = null;
   await maison.attendreFin();
 
-  s = await Session.ouvrir(maison, env);
+  s = await banc.ouvrir(env);
   await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
   assert.equal(await s.executer("return document.getElementById('departTitre').textContent;"), 'À quoi tu joues en ce moment ?');
   await s.attendreQue("document.activeElement === document.getElementById('departPasser')");
@@ -69,19 +58,14 @@ test('premier lancement : deux questions, puis le Pokédex du jeu choisi', async
 });
 
 test('un mode que le service refuse : l’accueil dit qu’il n’est pas enregistré et le mode en place, puis le réessai l’enregistre', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
-  t.after(async () => {
-    if (s) await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912', avatar: null } });
   await service.sur('GET', '/api/profils', 200, { profils: [{ id: 3, nom: 'Mon aventure', par_defaut: true, captures: 0, shiny: 0, mode: 'capture' }] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('PATCH', '/api/profils/3', 503, { erreur: 'Service en maintenance.' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  let s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  const s = await banc.ouvrir();
   await s.attendreQue("document.getElementById('departOverlay').style.display === 'flex'");
   await s.cliquer('.depart-aucun');
   await s.cliquer('.depart-mode[data-mode="vu"]');

@@ -5,8 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, attendre, poserSession, DELAI_ATTENTE } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, jusqua, poserSession } = require('./webdriver');
 
 const EXPORT = {
   format: 'curioledger-1',
@@ -25,19 +24,17 @@ function trie(v) {
   return v;
 }
 
-async function fichiersDe(dossier, attendus, delai = DELAI_ATTENTE) {
-  const fin = Date.now() + delai;
-  for (;;) {
-    const noms = fs.existsSync(dossier) ? fs.readdirSync(dossier).sort() : [];
-    if (attendus(noms)) return noms;
-    if (Date.now() > fin) throw new Error(`dossier des téléchargements : ${noms.join(', ')}`);
-    await attendre(50);
-  }
+function fichiersDe(dossier, attendus) {
+  const lire = () => (fs.existsSync(dossier) ? fs.readdirSync(dossier).sort() : []);
+  return jusqua('le fichier téléchargé', () => {
+    const noms = lire();
+    return attendus(noms) && noms;
+  }).catch(() => { throw new Error(`dossier des téléchargements : ${lire().join(', ')}`); });
 }
 
 test("l'export arrive dans le dossier des téléchargements et s'importe à nouveau", async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   const telechargements = path.join(maison.racine, 'Téléchargements');
   fs.writeFileSync(path.join(maison.env.XDG_CONFIG_HOME, 'user-dirs.dirs'),
     'XDG_DOWNLOAD_DIR="$HOME/Téléchargements"\n');
@@ -47,12 +44,7 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
   await service.sur('POST', '/api/import', 200, { aventures: 2, creees: 0, gagnees: 0, journalisees: 0 });
   await service.sur('POST', '/api/admin/renommer', 404, { erreur: 'Route inconnue' });
 
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir();
   await s.attendreQue("typeof dresseurCourant !== 'undefined' && dresseurCourant && dresseurCourant.pseudo === 'Sacha'");
   await s.executer("showPage('parametres'); return null;");
   await s.executer("document.getElementById('exportBtn').click(); return null;");

@@ -5,8 +5,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { Session, creerMaison, refusAuDepart } = require('./webdriver');
-const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+const { Banc, refusAuDepart } = require('./webdriver');
+const { PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 const IDENTIFIANT = 'fr.ardenvel.curioledger';
 const AUTRE = 65534;
@@ -24,8 +24,8 @@ function planterDossier(dossier) {
 
 test('le dossier du programme d’un autre utilisateur : hors connexion, rien n’y est lu ni écrit, la fenêtre le dit',
   { skip: !racine && 'seul root peut donner un dossier à un autre utilisateur' }, async (t) => {
-    const maison = creerMaison();
-    const service = await FauxService.demarrer();
+    const banc = await Banc.monter(t);
+    const { maison, service } = banc;
     await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Attaquant', discordId: null, avatar: null } });
     const dossier = path.join(maison.env.APPDATA, IDENTIFIANT);
     planterDossier(dossier);
@@ -35,41 +35,30 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
     fs.chownSync(cache, AUTRE, AUTRE);
     fs.chmodSync(cache, 0o777);
     const journalNavigateur = path.join(maison.racine, 'navigateur.jsonl');
-    t.after(async () => {
-      await service.arreter();
-      await maison.effacer();
-    });
     const avis = `Le dossier ${dossier} appartient à un autre utilisateur : HatcheryDen ne s'en sert pas et reste `
       + 'hors connexion (ni session gardée, ni lien avec Minecraft). Supprime ce dossier ou rends-le à ton compte, '
       + 'puis relance HatcheryDen.';
 
     // Twice: the next start is refused the same way, and says so again.
     for (let depart = 1; depart <= 2; depart++) {
-      const s = await Session.ouvrir(maison, {
-        HATCHERYDEN_API: service.origine,
-        BROWSER: PROGRAMME_NAVIGATEUR,
-        FAUX_NAVIGATEUR_JOURNAL: journalNavigateur,
-      });
-      try {
-        await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
-        assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), avis);
-        assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), true);
-        // No sign-in is offered, since it would be refused; closed, the header says the program runs
-        // signed out, and asking the core anyway is refused before any browser opens.
-        assert.equal(await s.executer("return document.getElementById('authConnexion').hidden;"), true);
-        await s.cliquer('#authAnnuler');
-        await s.attendreQue("document.getElementById('btnConnexion').textContent === '🔒 Hors connexion'");
-        assert.equal(await s.executer("return document.getElementById('btnConnexion').title;"), avis);
-        assert.match((await s.promesse("window.__HATCHERYDEN__.core.invoke('connexion', {}).then(() => 'ouverte', (e) => String(e))")).valeur,
-          /appartient à un autre utilisateur/);
-        assert.equal(fs.existsSync(journalNavigateur), false);
-        // Said once on standard error.
-        assert.equal(s.journal().split(avis).length - 1, 1, s.journal());
-        assert.equal(s.journal().split(`cache de la page gardé avec ses données, car le dossier ${cache} appartient à `
-          + 'un autre utilisateur\n').length - 1, 1, s.journal());
-      } finally {
-        await s.fermer();
-      }
+      const s = await banc.ouvrir({ BROWSER: PROGRAMME_NAVIGATEUR, FAUX_NAVIGATEUR_JOURNAL: journalNavigateur });
+      await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
+      assert.equal(await s.executer("return document.getElementById('authErreur').textContent;"), avis);
+      assert.equal(await s.executer("return document.body.classList.contains('sans-compte');"), true);
+      // No sign-in is offered, since it would be refused; closed, the header says the program runs
+      // signed out, and asking the core anyway is refused before any browser opens.
+      assert.equal(await s.executer("return document.getElementById('authConnexion').hidden;"), true);
+      await s.cliquer('#authAnnuler');
+      await s.attendreQue("document.getElementById('btnConnexion').textContent === '🔒 Hors connexion'");
+      assert.equal(await s.executer("return document.getElementById('btnConnexion').title;"), avis);
+      assert.match((await s.promesse("window.__HATCHERYDEN__.core.invoke('connexion', {}).then(() => 'ouverte', (e) => String(e))")).valeur,
+        /appartient à un autre utilisateur/);
+      assert.equal(fs.existsSync(journalNavigateur), false);
+      // Said once on standard error.
+      assert.equal(s.journal().split(avis).length - 1, 1, s.journal());
+      assert.equal(s.journal().split(`cache de la page gardé avec ses données, car le dossier ${cache} appartient à `
+        + 'un autre utilisateur\n').length - 1, 1, s.journal());
+      await s.fermer();
       const requetes = await service.requetes();
       assert.deepEqual(requetes.filter((r) => JSON.stringify(r).includes('jeton-de-l-attaquant')), []);
       // Neither lock, bridge file, local copy nor session of the player's went in.
@@ -83,8 +72,7 @@ test('le dossier du programme d’un autre utilisateur : hors connexion, rien n�
 
 test('le dossier des données de la fenêtre d’un autre utilisateur : une fenêtre le dit, rien n’y est écrit',
   { skip: !racine && 'seul root peut donner un dossier à un autre utilisateur' }, async (t) => {
-    const maison = creerMaison();
-    t.after(() => maison.effacer());
+    const { maison } = await Banc.monter(t, { service: false });
     const dossier = path.join(maison.env.XDG_DATA_HOME, IDENTIFIANT);
     const vue = path.join(dossier, 'webview');
     // Theirs; then the player's own, left open, with the page's storage folder or its kept copies

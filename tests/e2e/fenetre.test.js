@@ -3,15 +3,11 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison } = require('./webdriver');
+const { Banc } = require('./webdriver');
 
 test('la fenêtre, le canal et les permissions', async (t) => {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison);
-  t.after(async () => {
-    await s.fermer();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t, { service: false });
+  const s = await banc.ouvrir();
 
   await t.test('la fenêtre porte son titre et sert la page de son origine', async () => {
     assert.equal(await s.titre(), 'HatcheryDen');
@@ -85,19 +81,11 @@ test('la fenêtre, le canal et les permissions', async (t) => {
 });
 
 test('le stockage local de la page survit au redémarrage', async (t) => {
-  const maison = creerMaison();
-  t.after(() => maison.effacer());
-  const premiere = await Session.ouvrir(maison);
-  try {
-    await premiere.executer("localStorage.setItem('living-dex-theme', 'light'); return null;");
-  } finally {
-    await premiere.fermer();
-  }
-  await maison.attendreFin();
-  const seconde = await Session.ouvrir(maison);
-  try {
-    assert.equal(await seconde.executer("return localStorage.getItem('living-dex-theme');"), 'light');
-  } finally {
-    await seconde.fermer();
-  }
+  const banc = await Banc.monter(t, { service: false });
+  const premiere = await banc.ouvrir();
+  await premiere.executer("localStorage.setItem('living-dex-theme', 'light'); return null;");
+  await premiere.fermer();
+  await banc.maison.attendreFin();
+  const seconde = await banc.ouvrir();
+  assert.equal(await seconde.executer("return localStorage.getItem('living-dex-theme');"), 'light');
 });

@@ -6,8 +6,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, poserSession, attendre, capturer } = require('./webdriver');
-const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+const { Banc, poserSession, jusqua, capturer } = require('./webdriver');
+const { PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 // Not empty, so that no first-run question comes over the grid.
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 1, shiny: 0, mode: 'capture' };
@@ -35,25 +35,21 @@ async function servir(service, dresseur, aventure) {
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
 }
 
-// A home, its windows opened one after the other, everything closed after the test.
-function maisonDe(t, ...services) {
-  const maison = creerMaison();
+// A home and a service, the home's windows opened one after the other, everything closed after the test.
+async function maisonDe(t) {
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   let fenetre = null;
-  t.after(async () => {
-    if (fenetre) await fenetre.fermer().catch(() => {});
-    for (const s of services) await s.arreter();
-    await maison.effacer();
-  });
   return {
     maison,
+    service,
     async ouvrir(origine) {
-      fenetre = await Session.ouvrir(maison, { HATCHERYDEN_API: origine, BROWSER: PROGRAMME_NAVIGATEUR });
+      fenetre = await banc.ouvrir({ HATCHERYDEN_API: origine, BROWSER: PROGRAMME_NAVIGATEUR });
       await fenetre.attendreQue("allEntries.length > 0 && document.querySelector('#list .card')");
       return fenetre;
     },
     async fermer() {
       await fenetre.fermer();
-      fenetre = null;
       await maison.attendreFin();
     },
     copieDuCoeur() {
@@ -82,21 +78,15 @@ const tient = (s, slugs) => s.attendreQue(`${JSON.stringify(slugs)}.every((slug)
 
 // The first save received since `depuis` that holds every slug, to that adventure.
 async function envoiAvec(service, depuis, slugs, profil) {
-  for (let i = 0; i < 600; i += 1) {
-    const envoi = (await service.requetes()).slice(depuis).filter(ENVOI)
-      .find((r) => slugs.every((slug) => JSON.parse(r.corps).captures.includes(slug)));
-    if (envoi) {
-      assert.match(envoi.cible, new RegExp(`profil=${profil}\\b`));
-      return JSON.parse(envoi.corps);
-    }
-    await attendre(100);
-  }
-  throw new Error(`aucune sauvegarde avec ${slugs.join(', ')} reçue`);
+  const envoi = await jusqua(`une sauvegarde avec ${slugs.join(', ')}`, async () => (await service.requetes()).slice(depuis)
+    .filter(ENVOI).find((r) => slugs.every((slug) => JSON.parse(r.corps).captures.includes(slug))));
+  assert.match(envoi.cible, new RegExp(`profil=${profil}\\b`));
+  return JSON.parse(envoi.corps);
 }
 
 test('premier départ hors ligne (503, puis connexion refusée) : les coches restent, reviennent, et partent chez leur dresseur', async (t) => {
-  const service = await FauxService.demarrer();
-  const ici = maisonDe(t, service);
+  const ici = await maisonDe(t);
+  const { service } = ici;
   poserSession(ici.maison, 'jeton-e2e', 'Sacha');
   for (const route of ['/api/moi', '/api/profils', '/api/dex']) await service.sur('GET', route, 503, { erreur: 'Service en maintenance.' });
   await service.sur('POST', '/api/dex', 503, { erreur: 'Service en maintenance.' });
@@ -137,8 +127,8 @@ test('premier départ hors ligne (503, puis connexion refusée) : les coches res
 
 // Sacha signed in, his one adventure on a service that keeps its saves.
 async function sachaEnLigne(t) {
-  const service = await FauxService.demarrer();
-  const ici = maisonDe(t, service);
+  const ici = await maisonDe(t);
+  const { service } = ici;
   poserSession(ici.maison, 'jeton-e2e', 'Sacha');
   await servir(service, SACHA, PRINCIPALE);
   await service.garderLesSauvegardes({ defaut: 3 });
@@ -202,7 +192,7 @@ test('les changements gardés à la déconnexion de Sacha reviennent à sa conne
   // Ondine signs in here: Sacha's tick is set aside, none of it reaches her adventure.
   await servir(service, ONDINE, ONDINE_AVENTURE);
   await seConnecter(s, 'Ondine');
-  for (let i = 0; i < 300 && ici.misDeCote().length === 0; i += 1) await attendre(100);
+  await jusqua('les changements de Sacha mis de côté', () => ici.misDeCote().length > 0);
   await ici.fermer();
   assert.deepEqual(ici.misDeCote().map((f) => f.aventures[0].dex.player), ['Sacha']);
   s = await ici.ouvrir(service.origine);

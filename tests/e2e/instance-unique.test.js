@@ -8,7 +8,7 @@ const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
-const { Session, creerMaison, attendre, jusqua, PROGRAMME, FENETRE } = require('./webdriver');
+const { Banc, creerMaison, attendre, jusqua, PROGRAMME, FENETRE } = require('./webdriver');
 
 const SANS_RESEAU = { HATCHERYDEN_API: 'http://127.0.0.1:9' };
 
@@ -70,8 +70,9 @@ test('deux départs presque simultanés : une seule fenêtre, le second passe la
 });
 
 test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pas la fenêtre ; une fin propre n'y laisse que de quoi relancer", async (t) => {
-  const maison = creerMaison();
-  const inconnu = await inconnuSurUnPortDuPont();
+  const banc = await Banc.monter(t, { service: false });
+  const { maison } = banc;
+  const inconnu = banc.garder(await inconnuSurUnPortDuPont());
   fs.mkdirSync(dossierProgramme(maison), { recursive: true, mode: 0o700 });
   // The cache an earlier version kept beside the page's data.
   const vueWeb = path.join(maison.env.XDG_DATA_HOME, 'fr.ardenvel.curioledger', 'webview');
@@ -79,14 +80,8 @@ test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pa
   fs.writeFileSync(path.join(dossierProgramme(maison), 'pont-minecraft.json'),
     JSON.stringify({ exe: '/usr/bin/ancien', jeton: 'jeton-de-la-derniere-fois', pid: 1, port: inconnu.port, protocole: 1, version: '0.1.0' }),
     { mode: 0o600 });
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer();
-    await inconnu.arreter();
-    await maison.effacer();
-  });
 
-  s = await Session.ouvrir(maison, SANS_RESEAU);
+  const s = await banc.ouvrir(SANS_RESEAU);
   assert.equal(await s.titre(), 'HatcheryDen');
   // Its own bridge replaced the stale file; the stranger was never asked anything.
   await jusqua('le fichier de découverte remplacé',
@@ -100,7 +95,6 @@ test("un vieux fichier de découverte vers un port qui répond 200 n'empêche pa
 
   // Closed: what starts it again stays, its address goes.
   await s.fermer();
-  s = null;
   await maison.attendreFin();
   const laisse = path.join(dossierProgramme(maison), 'pont-minecraft.json');
   assert.equal(fs.readFileSync(laisse, 'utf8'),

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, attendre, jusqua, copierProgramme, capturer } = require('./webdriver');
+const { Banc, attendre, jusqua, copierProgramme, capturer } = require('./webdriver');
 const { injecterAxe, verifierAxe } = require('./parcours');
 const { brancherX, tabulationPiegee } = require('./touches-x');
 const { mesurerAnneaux } = require('./anneau-de-focus');
@@ -116,14 +116,9 @@ function serveurMuet() {
 }
 
 test('serveur des versions injoignable : rien au départ, la vérification demandée échoue', async (t) => {
-  const maison = creerMaison();
-  const muet = await serveurMuet();
-  const s = await Session.ouvrir(maison, { ...SANS_SERVICE, HATCHERYDEN_UPDATES: muet.adresse });
-  t.after(async () => {
-    await s.fermer();
-    await muet.arreter();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t, { service: false });
+  const muet = banc.garder(await serveurMuet());
+  const s = await banc.ouvrir({ ...SANS_SERVICE, HATCHERYDEN_UPDATES: muet.adresse });
   // Past the silent check, whenever a loaded machine gets to it: no word of it.
   await jusqua('the silent check', () => muet.connexions > 0);
   await attendre(300);
@@ -134,7 +129,8 @@ test('serveur des versions injoignable : rien au départ, la vérification deman
 });
 
 test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifiée, et enfin installée', { skip: SANS_CLE_DE_TEST }, async (t) => {
-  const maison = creerMaison();
+  const banc = await Banc.monter(t, { service: false });
+  const { maison } = banc;
   // The program copied into the home, where an update may replace the window program.
   const { lanceur, fenetre: programme } = copierProgramme(maison.racine);
   const original = fs.readFileSync(programme);
@@ -142,22 +138,17 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
   // The new version: a program that says it started.
   const nouvelle = Buffer.from(`#!/bin/sh\necho "$@" > '${marque}'\n`);
   const cle = cleMinisign();
-  const versions = await serveurDeVersions();
+  const versions = banc.garder(await serveurDeVersions());
   versions.octets = nouvelle;
   versions.manifeste = { version: '0.47.0', notes: '', platforms: {} };
-  const s = await Session.ouvrir(maison, {
+  const s = await banc.ouvrir({
     ...SANS_SERVICE,
     HATCHERYDEN_UPDATES: `${versions.origine}/latest.json`,
     HATCHERYDEN_UPDATES_CLE: cle.publique,
-  }, lanceur);
+  }, { programme: lanceur });
   let relancee = false;
-  t.after(async () => {
-    // Once the program has restarted into the new file, the driver's session is gone with it.
-    if (relancee) s.id = null;
-    await s.fermer();
-    await versions.arreter();
-    await maison.effacer();
-  });
+  // Once the program has restarted into the new file, the driver's session is gone with it.
+  banc.apres(() => relancee && (s.id = null));
   const intact = () => {
     assert.ok(fs.readFileSync(programme).equals(original), 'the program is untouched');
     assert.equal(fs.existsSync(`${programme}.partiel`), false);
@@ -258,13 +249,14 @@ test('mise à jour : rien de neuf, puis une version proposée, coupée, falsifi�
 // Whoever serves the manifest cannot roll the player back: an older build, rightly signed, announced
 // as a newer version, is refused before it is downloaded.
 test('une version ancienne annoncée plus récente est refusée sans rien télécharger', { skip: SANS_CLE_DE_TEST }, async (t) => {
-  const maison = creerMaison();
+  const banc = await Banc.monter(t, { service: false });
+  const { maison } = banc;
   const { lanceur, fenetre: programme } = copierProgramme(maison.racine);
   const original = fs.readFileSync(programme);
   const marque = path.join(maison.racine, 'relancee');
   const ancienne = Buffer.from(`#!/bin/sh\necho 0.40.0 > '${marque}'\n`);
   const cle = cleMinisign();
-  const versions = await serveurDeVersions();
+  const versions = banc.garder(await serveurDeVersions());
   versions.octets = ancienne;
   versions.mode = 'immediat';
   versions.manifeste = {
@@ -275,16 +267,11 @@ test('une version ancienne annoncée plus récente est refusée sans rien télé
       signature: cle.signer(ancienne, 'timestamp:1765843200\tfile:hatcheryden-0.40.0'),
     } },
   };
-  const s = await Session.ouvrir(maison, {
+  const s = await banc.ouvrir({
     ...SANS_SERVICE,
     HATCHERYDEN_UPDATES: `${versions.origine}/latest.json`,
     HATCHERYDEN_UPDATES_CLE: cle.publique,
-  }, lanceur);
-  t.after(async () => {
-    await s.fermer();
-    await versions.arreter();
-    await maison.effacer();
-  });
+  }, { programme: lanceur });
   await s.attendreQue("document.getElementById('authOverlay').style.display === 'flex'");
   await cliquer(s, 'authAnnuler');
   await s.attendreQue("document.getElementById('majBtn').classList.contains('trouvee')");

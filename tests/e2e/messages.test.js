@@ -3,15 +3,14 @@
 // file, redraws and uploads it, and the other trainer finds it in the conversation on the fake.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession, capturer, attendre } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, poserSession, capturer, attendre } = require('./webdriver');
 
 // A 2 × 2 PNG, red, green, blue and white.
 const PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/uBfsL2WiLAAAAAElFTkSuQmCC';
 
 test('une photo déposée dans une conversation arrive chez l’autre dresseur', async (t) => {
-  const maison = creerMaison();
-  const service = await FauxService.demarrer();
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   poserSession(maison, 'jeton-e2e', 'Sacha');
   await service.dresseur('jeton-e2e', 'Sacha');
   await service.dresseur('jeton-ondine', 'Ondine');
@@ -20,12 +19,7 @@ test('une photo déposée dans une conversation arrive chez l’autre dresseur',
   await service.sur('GET', '/api/profils', 200, { profils: [aventure] });
   await service.sur('GET', '/api/dex', 404, { erreur: 'Aucun dex pour ce profil.' });
   await service.sur('GET', '/api/amis', 200, { amis: [{ pseudo: 'Ondine', discord_id: null, avatar: null }] });
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
-  t.after(async () => {
-    await s.fermer();
-    await service.arreter();
-    await maison.effacer();
-  });
+  const s = await banc.ouvrir();
   await s.attendreQue('typeof profilCourant !== "undefined" && profilCourant && profilCourant.id === 3');
   // The first-run questions, passed with the keyboard.
   await s.attendreQue("document.activeElement === document.getElementById('departPasser')");

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
 const { spawn } = require('node:child_process');
-const { Session, creerMaison, jusqua, PROGRAMME, capturer } = require('./webdriver');
+const { Banc, jusqua, PROGRAMME, capturer } = require('./webdriver');
 const { RELEVE_PW } = require('../page/fixtures/pixelmonworld-releve');
 
 const JAR = process.env.HATCHERYDEN_MOD_JAR
@@ -85,20 +85,17 @@ async function attendreEtat(s, debut) {
 
 test('the mod through the real bridge, then the mod installed, updated and removed from Settings', async (t) => {
   assert.ok(fs.existsSync(JAR), `le mod construit manque : ${JAR}`);
-  const maison = creerMaison();
+  const banc = await Banc.monter(t, { service: false });
+  const { maison } = banc;
   const mods = instancePixelmonWorld(maison);
-  const harnais = lancerHarnais(maison);
-  let s;
-  t.after(async () => {
-    await harnais.arreter();
-    if (s) await s.fermer();
-    await maison.effacer();
-  });
+  const harnais = banc.garder(lancerHarnais(maison));
   await harnais.pret;
 
   // Watching from before the start: the bridge is up before the page listens.
   const premiere = harnais.envoyer('guetter /minecraft/catalogue');
-  s = await Session.ouvrir(maison, SANS_RESEAU);
+  const s = await banc.ouvrir(SANS_RESEAU);
+  // The game ends before the window too: the window's close ends every process of the home.
+  banc.garder(harnais);
   assert.deepEqual(await premiere, [{ statut: 503, corps: { erreur: 'demarrage' } }]);
 
   assert.deepEqual(await harnais.envoyer('/hd pokemon Dracaufeu'), [{ barre: 'HatcheryDen · Dracaufeu' }]);
@@ -153,33 +150,28 @@ test('the mod through the real bridge, then the mod installed, updated and remov
 // A clean close leaves the mod where the program is and no address: the next command starts it
 // again, and the sheet opens in the window it started.
 test('after a clean close, a mod command starts the program again', async (t) => {
-  const maison = creerMaison();
-  let s;
-  let harnais = null;
+  const banc = await Banc.monter(t, { service: false });
+  const { maison } = banc;
   let ouverte = null;
-  t.after(async () => {
-    if (harnais) await harnais.arreter();
-    if (s) await s.fermer();
-    // The window the mod started, which no driver closes.
+  // The window the mod started, which no driver closes.
+  banc.apres(() => {
     try {
       const { pid } = JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8'));
       if (pid && pid !== ouverte?.pid) process.kill(pid, 'SIGTERM');
     } catch (e) {
       // none started, or already gone
     }
-    await maison.effacer();
   });
-  s = await Session.ouvrir(maison, SANS_RESEAU);
+  const s = await banc.ouvrir(SANS_RESEAU);
   ouverte = JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8'));
   assert.ok(ouverte.port && ouverte.jeton);
   // The close ends every process of the home: the game comes after it.
   await s.fermer();
-  s = null;
   await maison.attendreFin();
   assert.deepEqual(JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8')),
     { exe: ouverte.exe, protocole: 1, version: ouverte.version });
 
-  harnais = lancerHarnais(maison);
+  const harnais = banc.garder(lancerHarnais(maison));
   await harnais.pret;
   const lignes = await harnais.envoyer('/hd pokemon Dracaufeu');
   const relancee = JSON.parse(fs.readFileSync(fichierDecouverte(maison), 'utf8'));
@@ -193,17 +185,12 @@ test('after a clean close, a mod command starts the program again', async (t) =>
 // one, and a temporary file of a write cut short. From the start on, before the page asks anything,
 // one bridge jar is left, the newest, and Settings show it installed.
 test('a start after an update killed midway leaves exactly the newest bridge jar', async (t) => {
-  const maison = creerMaison();
-  const mods = instancePixelmonWorld(maison);
+  const banc = await Banc.monter(t, { service: false });
+  const mods = instancePixelmonWorld(banc.maison);
   const mod = fs.readFileSync(JAR);
   fs.writeFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar'), mod);
   fs.writeFileSync(path.join(mods, 'hatcherydenbridge-1.0.0.jar.partiel'), mod.subarray(0, 1000));
-  let s;
-  t.after(async () => {
-    if (s) await s.fermer();
-    await maison.effacer();
-  });
-  s = await Session.ouvrir(maison, SANS_RESEAU);
+  const s = await banc.ouvrir(SANS_RESEAU);
   await s.executer(`${SERVEUR_OUVERT.replace(/return null;$/, '')}`
     + " if (document.getElementById('authOverlay').style.display === 'flex')"
     + " document.getElementById('authAnnuler').click(); showPage('parametres'); return null;");

@@ -3,8 +3,8 @@
 // a late answer after a change of adventure, not by a sign-out made before the service had the tick.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession, ouvrirAventure } = require('./webdriver');
-const { FauxService, PROGRAMME_NAVIGATEUR } = require('./faux_service');
+const { Banc, poserSession, ouvrirAventure } = require('./webdriver');
+const { PROGRAMME_NAVIGATEUR } = require('./faux_service');
 
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 3, shiny: 0, mode: 'capture' };
 const CHASSE = { id: 4, nom: 'Chasse', public: false, par_defaut: false, captures: 0, shiny: 0, mode: 'capture' };
@@ -18,14 +18,6 @@ function sauvegarde(slugs, exportedAt = '2026-01-10T10:00:00.000Z', plus = {}) {
   };
 }
 
-// The service keeps the saves it is sent; `delai_ms` holds each of its answers on the saves.
-async function serviceDeSacha(reglage = {}) {
-  const service = await FauxService.demarrer();
-  await service.sur('GET', '/api/moi', 200, { dresseur: SACHA });
-  await service.sur('GET', '/api/profils', 200, { profils: [PRINCIPALE, CHASSE] });
-  await service.garderLesSauvegardes({ defaut: 3, ...reglage });
-  return service;
-}
 
 const ENVOI = (r) => r.methode === 'POST' && r.cible.startsWith('/api/dex');
 const LECTURE = (r) => r.methode === 'GET' && r.cible.startsWith('/api/dex');
@@ -33,35 +25,27 @@ const LECTURE = (r) => r.methode === 'GET' && r.cible.startsWith('/api/dex');
 const dialogue = "document.getElementById('confirmOverlay').style.display === 'flex'"
   + " && document.getElementById('confirmTitre').textContent";
 
-// `connecte`: the start finds the session and opens the default adventure.
-async function ouvrir(maison, service, connecte = true) {
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine, BROWSER: PROGRAMME_NAVIGATEUR });
-  await s.attendreQue(`allEntries.length > 0 && ${connecte ? 'profilCourant && profilCourant.id === 3'
-    : "document.getElementById('authOverlay').style.display === 'flex'"}`);
-  return s;
-}
-
-// A home with Sacha's session and a service keeping saves (`reglage`): its window opened and
-// closed through it, and all of it closed after the test.
-async function preparer(t, reglage) {
-  const maison = creerMaison();
-  const service = await serviceDeSacha(reglage);
-  let fenetre = null;
-  t.after(async () => {
-    if (fenetre) await fenetre.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
+// A home with Sacha's session and a service that keeps the saves it is sent (`reglage`; its `delai_ms`
+// holds each of its answers on the saves): its windows opened one after the other, all of it closed
+// after the test. `connecte`: the start finds the session and opens the default adventure.
+async function preparer(t, reglage = {}) {
+  const banc = await Banc.monter(t);
+  const { maison, service } = banc;
   poserSession(maison, 'jeton-e2e', 'Sacha');
+  await service.sur('GET', '/api/moi', 200, { dresseur: SACHA });
+  await service.sur('GET', '/api/profils', 200, { profils: [PRINCIPALE, CHASSE] });
+  await service.garderLesSauvegardes({ defaut: 3, ...reglage });
+  let fenetre = null;
   return {
     service,
     async ouvrir(connecte = true) {
-      fenetre = await ouvrir(maison, service, connecte);
+      fenetre = await banc.ouvrir({ BROWSER: PROGRAMME_NAVIGATEUR });
+      await fenetre.attendreQue(`allEntries.length > 0 && ${connecte ? 'profilCourant && profilCourant.id === 3'
+        : "document.getElementById('authOverlay').style.display === 'flex'"}`);
       return fenetre;
     },
     async fermer() {
       await fenetre.fermer();
-      fenetre = null;
       await maison.attendreFin();
     },
   };
