@@ -473,7 +473,8 @@ let currentPage = 'home';
     }
     const cle = profil.mode || 'capture';
     const fiche = Object.hasOwn(MODES_DEX, cle) ? MODES_DEX[cle] : MODES_DEX.capture;
-    const { especes, lignees, parEvolution } = compterLignees();
+    const nombres = compterLignees();
+    const [especes, lignees, parEvolution] = [nombres.especes, nombres.lignees, nombres.parEvolution].map(enChiffres);
     homeModeEl.className = `home-mode mode-${cle}`;
     const texte = element('p', 'home-mode-texte');
     if (cle === 'living') {
@@ -587,10 +588,10 @@ let currentPage = 'home';
       carte.title = `Ouvrir ${game.title}`;
       const haut = element('div', 'portee-haut');
       const resteEl = element('span', 'portee-reste');
-      resteEl.append('il te manque ', gras(reste), ' Pokémon');
+      resteEl.append('il te manque ', gras(enChiffres(reste)), ' Pokémon');
       haut.append(element('span', 'portee-nom', game.tab), resteEl);
       let bas = `${enChiffres(a.normal)} / ${enChiffres(a.total)}  ·  ${pourcent(a.normal, a.total)} %`;
-      if (a.shiny) bas += `  ·  ✨ ${a.shiny}`;
+      if (a.shiny) bas += `  ·  ✨ ${enChiffres(a.shiny)}`;
       carte.append(haut, barre('portee-barre', a.normal, a.total), element('div', 'portee-bas', bas));
       carte.addEventListener('click', () => window.showPage(game.key));
       return carte;

@@ -6,7 +6,7 @@
 // Offre : chargerPageLieux, indexerLieux, especesDesLieux, lieuDeLigne, entreeParId, prisesDe, decouperLieu, puceEspece, teteDeLieu, replierLieu
 // Utilise : GAMES, TYPES_FR (donnees) · creerElement, enGras, nomAffiche, allEntries, allProgress,
 //   preferenceLue, preferenceEcrite, lieuxJeu, lieuxQ, lieuxTri, lieuxTriBascule, lieuxMods,
-//   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe, pluriel (noyau) · currentTab, gameByKey (formes) ·
+//   lieuxModsBascule, lieuxRestants, lieuxResume, lieuxListe, pluriel, enChiffres (noyau) · currentTab, gameByKey (formes) ·
 //   sansAccents, loadTypes, typesByPokemonId (dex) · chargerLieux, chargerCobblemon, ficheEmbarquee,
 //   motDico, DIMENSION_PUCE (fiche) · openPreview (grille) · syncSelects (menus)
 (() => {
@@ -510,8 +510,8 @@
   function compteur(manque) {
     const el = creerElement('span', 'lieu-compteur');
     if (manque > 0) {
-      el.setAttribute('aria-label', manque + ' à prendre');
-      const nb = enGras(manque);
+      el.setAttribute('aria-label', `${enChiffres(manque)} à prendre`);
+      const nb = enGras(enChiffres(manque));
       nb.className = 'lieu-compteur-nb';
       el.append(nb, ' ', creerElement('span', 'lieu-compteur-mot', 'à prendre'));
     } else {
@@ -621,13 +621,13 @@
     if (utiles.length) {
       // A species missing in three places is one Pokémon to catch.
       const aPrendre = new Set(utiles.flatMap((c) => c.manquantes.map((x) => x.id))).size;
-      texte = aPrendre + ' Pokémon à prendre, répartis sur ' + utiles.length + ' ' + pluriel(utiles.length, 'lieu', 'lieux')
-        + ' — sur ' + lieux.length + ' au total.';
+      texte = enChiffres(aPrendre) + ' Pokémon à prendre, répartis sur ' + enChiffres(utiles.length) + ' '
+        + pluriel(utiles.length, 'lieu', 'lieux') + ' — sur ' + enChiffres(lieux.length) + ' au total.';
     } else {
-      texte = lieux.length + ' lieux relevés, et plus rien à y attraper à l’état sauvage.';
+      texte = enChiffres(lieux.length) + ' lieux relevés, et plus rien à y attraper à l’état sauvage.';
     }
     if (caches) {
-      texte += ` ${caches} ${pluriel(caches, 'biome de mods non coché', 'biomes de mods non cochés')} en plus.`;
+      texte += ` ${enChiffres(caches)} ${pluriel(caches, 'biome de mods non coché', 'biomes de mods non cochés')} en plus.`;
     }
     return texte;
   }

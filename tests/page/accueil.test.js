@@ -436,4 +436,16 @@ test('large counts are grouped the French way on the home page', () => {
   assert.strictEqual($('homeSummary').textContent, `Collection Pokémon HOME — il te manque 1${F}400 Pokémon en forme normale, `
     + `et 1${F}100 que tu possèdes en normal attendent encore leur version shiny.`);
   assert.strictEqual($('homeGens').querySelector('.home-gen-num').textContent, `1${F}100 / 2${F}500`);
+  // The adventure's mode block: each species its own line here, none by evolution.
+  const mode = (cle) => {
+    evaluer(`var profilCourant = { nom: 'Kanto', mode: '${cle}' }; updateHome()`);
+    return [$('homeMode').querySelector('.home-mode-texte').textContent,
+      [...$('homeMode').querySelectorAll('.home-mode-chiffre')].map((c) => c.textContent)];
+  };
+  const chiffres = [`2${F}500 lignées`, `2${F}500 espèces`, '0 par évolution'];
+  assert.deepStrictEqual(mode('capture'), [`2${F}500 lignées suffisent pour 2${F}500 espèces : les 0 autres s'enregistrent en `
+    + 'faisant évoluer, sans capture supplémentaire. Bulbizarre en donne trois à lui seul.', chiffres]);
+  assert.deepStrictEqual(mode('living'), [`Les 2${F}500 espèces se répartissent en 2${F}500 lignées. Il te faut les 2${F}500 `
+    + 'en même temps : faire évoluer ton Bulbizarre ne te laisse plus de Bulbizarre. C\'est 0 Pokémon de plus à garder '
+    + 'qu\'un Pokédex ordinaire.', chiffres]);
 });
