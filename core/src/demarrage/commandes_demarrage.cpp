@@ -18,9 +18,13 @@ std::string file_copie_locale(const Json&) { return {}; }
 }  // namespace
 
 std::vector<LigneCommande> lignes_demarrage() {
+  // A folder refused is no "none kept": the page is told so.
   CorpsCommande lire = [](const AppelLu&) {
     auto dossier = dossier_programme();
-    auto texte = dossier ? copie_locale_gardee(*dossier) : std::nullopt;
+    if (!dossier) return Reponse::echec(std::string(kSansDossier));
+    std::string refus;
+    auto texte = copie_locale_gardee(*dossier, &refus);
+    if (!refus.empty()) return Reponse::echec(refus);
     return Reponse::succes(texte ? Json(*texte) : Json(nullptr));
   };
   CorpsCommande ecrire = [](const AppelLu& appel) {

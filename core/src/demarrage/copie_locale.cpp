@@ -40,8 +40,11 @@ std::optional<std::string> garder_copie_locale(const fs::path& dossier, const st
   return std::nullopt;
 }
 
-std::optional<std::string> copie_locale_gardee(const fs::path& dossier) {
-  if (dossier_douteux(dossier)) return std::nullopt;
+std::optional<std::string> copie_locale_gardee(const fs::path& dossier, std::string* refus) {
+  if (auto raison = dossier_douteux(dossier)) {
+    if (refus) *refus = "Copie locale non lue : " + *raison + ".";
+    return std::nullopt;
+  }
   return lire_fichier_a_moi(fichier(dossier), kTailleMax);
 }
 

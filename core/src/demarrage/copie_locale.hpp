@@ -19,8 +19,9 @@ inline constexpr std::string_view kFichierCopieLocale = "copie-locale.json";
 // be; without a text the file goes. The failure's text, in French, for the page.
 std::optional<std::string> garder_copie_locale(const std::filesystem::path& dossier, const std::optional<std::string>& texte);
 
-// The text kept, nullopt when there is none (or anything but a regular file stands there).
-std::optional<std::string> copie_locale_gardee(const std::filesystem::path& dossier);
+// The text kept, nullopt when there is none (or anything but a regular file stands there). In a
+// folder refused (dossier_douteux), nullopt too, and why in `refus`, in French.
+std::optional<std::string> copie_locale_gardee(const std::filesystem::path& dossier, std::string* refus = nullptr);
 
 // Under the program's folder: what the page set aside rather than overwrite (another owner's
 // changes not sent yet, the side of a conflict the player did not keep), one file each, never

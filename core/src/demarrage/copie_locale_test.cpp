@@ -125,11 +125,12 @@ TEST(CopieLocale, CopiesMisesDeCoteRelues) {
   EXPECT_EQ(copies[0].texte, "{}");
 }
 
-// A folder it may not trust or read is a failure that says why: never "nothing set aside",
+// A folder it may not trust or read is a failure that says why: never "nothing kept" or "nothing set aside",
 // and nothing is removed from it.
-TEST(CopieLocale, CopiesMisesDeCoteDansUnDossierRefuse) {
+TEST(CopieLocale, CopiesDansUnDossierRefuse) {
   test::DossierTemporaire racine;
   fs::path dossier = racine.chemin() / "fr.ardenvel.curioledger";
+  ASSERT_EQ(garder_copie_locale(dossier, std::string("{}")), std::nullopt);
   auto copie = mettre_copie_de_cote(dossier, "{\"a\":1}", 1781000000);
   ASSERT_EQ(copie.echec, std::nullopt);
   const std::string nom = copie.chemin.filename().string();
@@ -140,12 +141,18 @@ TEST(CopieLocale, CopiesMisesDeCoteDansUnDossierRefuse) {
   ASSERT_NE(lues.echec, std::nullopt);
   EXPECT_TRUE(lues.echec->starts_with("Copies mises de côté non lues : d'autres utilisateurs peuvent écrire dans le dossier "))
       << *lues.echec;
+  std::string refus;
+  EXPECT_EQ(copie_locale_gardee(dossier, &refus), std::nullopt);
+  EXPECT_TRUE(refus.starts_with("Copie locale non lue : d'autres utilisateurs peuvent écrire dans le dossier ")) << refus;
   auto retrait = retirer_copie_de_cote(dossier, nom);
   ASSERT_NE(retrait, std::nullopt);
   EXPECT_TRUE(retrait->starts_with("Copie mise de côté non retirée : d'autres utilisateurs")) << *retrait;
   EXPECT_TRUE(fs::exists(copie.chemin));
   ASSERT_EQ(::chmod(racine.chemin().c_str(), 0700), 0);
   EXPECT_EQ(copies_mises_de_cote(dossier, 1000).copies.size(), 1u);
+  refus.clear();
+  EXPECT_EQ(copie_locale_gardee(dossier, &refus), "{}");
+  EXPECT_EQ(refus, "");
 
   // A file where the folder should be: not an empty list either.
   fs::remove_all(dossier / std::string(kDossierMisDeCote));
