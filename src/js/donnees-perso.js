@@ -131,18 +131,21 @@
   }
 
   // The file's text as the page's own reading decodes it (File API): UTF-8, or UTF-16 by its byte
-  // order mark, the mark left out.
+  // order mark, the mark left out; with its size and how it was read, for tailleEcrite.
   function texteDuFichier(fichier) {
     const octets = new Uint8Array(new FileReaderSync().readAsArrayBuffer(fichier));
-    const [a, b] = octets;
+    const [a, b, c] = octets;
     const codage = a === 0xff && b === 0xfe ? 'utf-16le' : a === 0xfe && b === 0xff ? 'utf-16be' : 'utf-8';
-    return new TextDecoder(codage).decode(octets);
+    const marque = codage === 'utf-8' && a === 0xef && b === 0xbb && c === 0xbf ? 3 : 0;
+    return { texte: new TextDecoder(codage).decode(octets), octets: octets.length, utf8: codage === 'utf-8', marque };
   }
 
   // What the text weighs in UTF-8, as the core counts it. A file of a third of the bound needs no
-  // count: no decoding can triple its size.
-  function tailleEcrite(texte, fichier) {
-    if (fichier.size <= TAILLE_MAX / 3) return fichier.size;
+  // count: no decoding can triple its size. UTF-8 sent as read, with nothing the decoder had to
+  // replace, weighs its bytes without their mark; anything else is counted.
+  function tailleEcrite(texte, lecture, telQuel) {
+    if (lecture.octets <= TAILLE_MAX / 3) return lecture.octets;
+    if (telQuel && lecture.utf8 && texte.indexOf('\uFFFD') < 0) return lecture.octets - lecture.marque;
     let n = texte.length;
     for (let i = 0; i < texte.length; i++) {
       const c = texte.charCodeAt(i);
@@ -157,14 +160,14 @@
   // core as they are. The parsed content stays here.
   if (typeof document === 'undefined') {
     self.onmessage = (e) => {
-      const texte = texteDuFichier(e.data);
-      const { contenu, reecrit, ...lu } = lireUnExport(texte);
+      const lecture = texteDuFichier(e.data);
+      const { contenu, reecrit, ...lu } = lireUnExport(lecture.texte);
       if (lu.erreur || !lu.resume) {
         self.postMessage(lu);
         return;
       }
-      const ecrits = reecrit ? JSON.stringify(contenu) : texte;
-      self.postMessage({ ...lu, taille: tailleEcrite(ecrits, e.data) + '{"contenu":}'.length });
+      const ecrits = reecrit ? JSON.stringify(contenu) : lecture.texte;
+      self.postMessage({ ...lu, taille: tailleEcrite(ecrits, lecture, !reecrit) + '{"contenu":}'.length });
       self.postMessage({ arguments: `{"contenu":${ecrits}}` });
     };
     return;

@@ -100,6 +100,13 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     ['autre.json', JSON.stringify({ format: 'autre-2', aventures: [] }), "Ce n'est pas une sauvegarde HatcheryDen"],
     // Past what the channel carries: said before the question, whose "yes" could not be carried out.
     ['trop-gros.json', `{"format":"curioledger-1","aventures":[{"nom":"${'n'.repeat(25 * 1024 * 1024)}"}]}`, 'Fichier trop volumineux'],
+    // Under the bound on the disk, past it once decoded: bytes UTF-8 cannot read become three each,
+    // a UTF-16 character of three bytes in UTF-8 takes two in the file.
+    ['illisible-en-partie.json', Buffer.concat([Buffer.from('{"format":"curioledger-1","aventures":[{"nom":"'),
+      Buffer.alloc(9 * 1024 * 1024, 0xff), Buffer.from('"}]}')]), 'Fichier trop volumineux'],
+    ['utf16-gros.json', Buffer.concat([Buffer.from([0xff, 0xfe]),
+      Buffer.from(`{"format":"curioledger-1","aventures":[{"nom":"${'€'.repeat(9 * 1024 * 1024)}"}]}`, 'utf16le')]),
+    'Fichier trop volumineux'],
     ['gros.json', gros, 'Verser ce fichier dans ton compte ?',
       ['20 aventures', '20\u202f000 captures', '0 chromatique', '340\u202f000 lignes de journal']],
   ];
