@@ -12,7 +12,7 @@ const SCRIPTS = path.join(__dirname, '..', '..', 'core', 'src', 'application', '
 const ORDRE = ['1-noyau.js', '2-raccourcis.js', '3-notification.js', '4-process.js', '5-updater.js', 'cale-notification.js'];
 
 // repondre(commande, args) gives {ok, valeur}, or a text that is not JSON.
-function ouvrir(repondre, { canal = true, enPlus = [] } = {}) {
+function ouvrir(repondre, { canal = true, enPlus = [], poster = null } = {}) {
   const dom = new JSDOM('<!DOCTYPE html><html><body></body></html>', { url: 'hatcheryden://localhost/', runScripts: 'outside-only' });
   const { window } = dom;
   const envois = [];
@@ -21,7 +21,8 @@ function ouvrir(repondre, { canal = true, enPlus = [] } = {}) {
       messageHandlers: {
         hatcheryden: {
           // [name, arguments' JSON]
-          postMessage([commande, corps]) {
+          postMessage([commande, corps, marque]) {
+            if (poster) return poster(commande, corps, marque);
             const args = JSON.parse(corps);
             envois.push({ commande, args });
             const r = repondre(commande, args);
@@ -68,6 +69,55 @@ test('invoke rejette une réponse illisible, des arguments cycliques et un canal
   await assert.rejects(hd.core.invoke('etat', cycle), (e) => typeof e === 'string' && e.startsWith('Arguments invalides pour etat'));
   const sans = ouvrir(() => succes(null), { canal: false });
   await assert.rejects(sans.hd.core.invoke('etat'), (e) => e === 'Canal de commandes indisponible.');
+});
+
+// As the core takes pieces: each answered once the test lets it, as the core's reply, a refusal's text.
+function corePourMorceaux() {
+  const postes = [];
+  const enSuspens = [];
+  let assemble = '';
+  const poster = (commande, corps, marque) => {
+    postes.push({ commande, marque, longueur: corps.length, fin: corps.charCodeAt(corps.length - 1) });
+    if (marque === undefined) return Promise.reject(new Error(JSON.stringify(succes(commande))));
+    const [k, n] = marque.split('/').map(Number);
+    assemble = k === 0 ? corps : assemble + corps;
+    const texte = k === n - 1 ? JSON.stringify(succes(assemble.length)) : '{"ok":true,"valeur":null}';
+    return new Promise((resoudre, rejeter) => enSuspens.push((refus) => rejeter(new Error(refus || texte))));
+  };
+  const laisser = async (refus) => {
+    while (!enSuspens.length) await new Promise((r) => setTimeout(r, 0));
+    enSuspens.shift()(refus);
+  };
+  return { postes, poster, laisser, assemble: () => assemble };
+}
+
+test('des arguments longs passent en morceaux, chacun après la réponse au précédent, et les appels suivants après eux', async () => {
+  const coeur = corePourMorceaux();
+  const { hd } = ouvrir(null, { poster: coeur.poster });
+  // A character outside the basic plane across the first cut: the piece ends before it.
+  const texte = '{"contenu":"' + 'é'.repeat((1 << 20) - 13) + '😀' + 'x'.repeat(1 << 20) + '"}';
+  const gros = hd.core.invoke('importer', hd.core.ecrits(texte));
+  const apres = hd.core.invoke('etat');
+  await new Promise((r) => setTimeout(r, 0));
+  assert.deepEqual(coeur.postes.map((p) => p.marque), ['0/3']);
+  await coeur.laisser();
+  await coeur.laisser();
+  await coeur.laisser();
+  assert.equal(await gros, texte.length);
+  assert.equal(coeur.assemble(), texte);
+  assert.equal(await apres, 'etat');
+  assert.deepEqual(coeur.postes.map((p) => [p.commande, p.marque]),
+    [['importer', '0/3'], ['importer', '1/3'], ['importer', '2/3'], ['etat', undefined]]);
+  assert.equal(coeur.postes[0].longueur, (1 << 20) - 1);
+  assert.ok(coeur.postes.every((p) => !(p.fin >= 0xd800 && p.fin < 0xdc00)));
+
+  // A piece refused ends its call with the core's refusal, and the next call goes.
+  const refuse = hd.core.invoke('importer', hd.core.ecrits(texte));
+  await coeur.laisser();
+  await coeur.laisser(JSON.stringify(echec('Message trop long pour le canal de commandes.')));
+  await assert.rejects(refuse, (e) => e === 'Message trop long pour le canal de commandes.');
+  assert.equal(await hd.core.invoke('etat'), 'etat');
+  assert.deepEqual(coeur.postes.slice(4).map((p) => p.marque), ['0/3', '1/3', undefined]);
 });
 
 test("l'objet global : publié une fois, sans opener, version lue par le cœur", async () => {

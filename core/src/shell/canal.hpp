@@ -48,6 +48,29 @@ struct MessageCanal {
   std::string commande;
   std::string arguments;
   bool lisible = true;  // false: the page's message had not this shape
+  // "k/n": piece k (from 0) of n of arguments too long for one crossing; empty: the whole message.
+  std::string morceau;
+};
+
+// Past this, a message is refused unread: parsing it would hold the window's thread. Room for the
+// largest image the core uploads, at four characters a byte.
+inline constexpr std::size_t kTailleMaxMessage = 24 * 1024 * 1024;
+
+// Arguments too long for one crossing come in pieces, in order, one message at a time: each piece
+// is answered before the next is sent, so that the page's thread and the window's take other work,
+// keys and frames, between two. The pieces put back together, once the last is in.
+class MorceauxCanal {
+ public:
+  struct Suite {};  // taken: the page sends the next piece
+  std::variant<Suite, MessageCanal, std::string> recevoir(MessageCanal morceau);
+  // The page that sent them is gone.
+  void oublier() { en_cours_.reset(); }
+  bool en_cours() const { return en_cours_.has_value(); }
+
+ private:
+  std::optional<MessageCanal> en_cours_;
+  std::size_t suivant_ = 0;
+  std::size_t nombre_ = 0;
 };
 
 // The message read: its name and its parsed arguments. A text on failure.

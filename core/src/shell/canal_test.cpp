@@ -12,7 +12,12 @@ namespace hd {
 namespace {
 
 // A message as the carrier posts it: the name, and the arguments' JSON apart.
-MessageCanal m(std::string commande, std::string arguments = "{}") { return {std::move(commande), std::move(arguments)}; }
+MessageCanal m(std::string commande, std::string arguments = "{}") {
+  MessageCanal message;
+  message.commande = std::move(commande);
+  message.arguments = std::move(arguments);
+  return message;
+}
 
 struct Banc {
   ContexteApplication contexte = construire_contexte(MagasinPage(TablesPage{}));
@@ -116,7 +121,7 @@ TEST(Canal, RefusEtMessagesIllisibles) {
       {"une valeur puis une autre", m("etat", R"({},"commande":"plugin:app|version")"), true,
        ko("Arguments illisibles pour etat.")},
       {"deux objets", m("etat", R"({} {"commande":"plugin:app|version"})"), true, ko("Arguments illisibles pour etat.")},
-      {"pas de cette forme", MessageCanal{"etat", "{}", false}, true, ko("Message illisible du canal de commandes.")},
+      {"pas de cette forme", MessageCanal{"etat", "{}", false, ""}, true, ko("Message illisible du canal de commandes.")},
       {"trop long", m("etat", R"({"x":")" + std::string(24 * 1024 * 1024, 'a') + R"("})"), true,
        ko("Message trop long pour le canal de commandes.")},
       {"100 000 niveaux", m("importer", R"({"contenu":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
@@ -135,6 +140,70 @@ TEST(Canal, RefusEtMessagesIllisibles) {
   EXPECT_EQ(b.redemarrages, 0);
   EXPECT_EQ(b.un(m("plugin:app|version"), true, "second"),
             ko("Command plugin:app|version not allowed by ACL"));
+}
+
+// Pieces come in order, one message at a time; anything else drops the message under way.
+TEST(Canal, MorceauxRemisEnsemble) {
+  auto piece = [](std::string commande, std::string texte, std::string marque) {
+    MessageCanal p = m(std::move(commande), std::move(texte));
+    p.morceau = std::move(marque);
+    return p;
+  };
+  using Suite = MorceauxCanal::Suite;
+  const std::string incomplet = "Le message pour « importer » est arrivé incomplet. Réessaie.";
+  const std::string illisible = "Message illisible du canal de commandes.";
+  struct Cas {
+    const char* nom;
+    std::vector<MessageCanal> pieces;
+    std::variant<Suite, MessageCanal, std::string> dernier;
+  };
+  const Cas cas[] = {
+      {"trois morceaux", {piece("importer", "{\"a\":", "0/3"), piece("importer", "\"b", "1/3"), piece("importer", "\"}", "2/3")},
+       m("importer", R"({"a":"b"})")},
+      {"un morceau sauté", {piece("importer", "{", "0/3"), piece("importer", "}", "2/3")}, incomplet},
+      {"un morceau deux fois", {piece("importer", "{", "0/3"), piece("importer", "{", "1/3"), piece("importer", "{", "1/3")},
+       incomplet},
+      {"un autre nombre", {piece("importer", "{", "0/3"), piece("importer", "}", "1/2")}, incomplet},
+      {"un autre nom", {piece("importer", "{", "0/2"), piece("etat", "}", "1/2")},
+       "Le message pour « etat » est arrivé incomplet. Réessaie."},
+      {"sans premier", {piece("importer", "}", "1/2")}, incomplet},
+      // A first piece starts again: the pieces of a page that went never join a new page's.
+      {"recommencé", {piece("importer", "{\"vieux\"", "0/2"), piece("etat", "{", "0/2"), piece("etat", "}", "1/2")},
+       m("etat", "{}")},
+      {"seul", {piece("importer", "{}", "0/1")}, illisible},
+      {"rang au-delà", {piece("importer", "{}", "2/2")}, illisible},
+      {"zéro en tête", {piece("importer", "{}", "00/2")}, illisible},
+      {"signe", {piece("importer", "{}", "-0/2")}, illisible},
+      {"trop de morceaux", {piece("importer", "{}", "0/1025")}, illisible},
+      {"pas une marque", {piece("importer", "{}", "0")}, illisible},
+      {"trop long", {piece("importer", std::string(kTailleMaxMessage - 8, ' '), "0/2"), piece("importer", "{}", "1/2")},
+       std::string("Message trop long pour le canal de commandes.")},
+  };
+  for (const auto& c : cas) {
+    MorceauxCanal morceaux;
+    for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
+      EXPECT_TRUE(std::holds_alternative<Suite>(morceaux.recevoir(c.pieces[i]))) << c.nom << " " << i;
+    }
+    auto issue = morceaux.recevoir(c.pieces.back());
+    if (auto* attendu = std::get_if<MessageCanal>(&c.dernier)) {
+      auto* lu = std::get_if<MessageCanal>(&issue);
+      ASSERT_TRUE(lu) << c.nom;
+      EXPECT_EQ(lu->commande, attendu->commande) << c.nom;
+      EXPECT_EQ(lu->arguments, attendu->arguments) << c.nom;
+      EXPECT_TRUE(lu->lisible && lu->morceau.empty()) << c.nom;
+    } else {
+      auto* erreur = std::get_if<std::string>(&issue);
+      ASSERT_TRUE(erreur) << c.nom;
+      EXPECT_EQ(*erreur, std::get<std::string>(c.dernier)) << c.nom;
+    }
+    // Nothing is left under way: a later piece that is not first is refused.
+    EXPECT_EQ(std::get<std::string>(morceaux.recevoir(piece("importer", "}", "1/2"))), incomplet) << c.nom;
+  }
+  // Forgotten with its page.
+  MorceauxCanal morceaux;
+  EXPECT_TRUE(std::holds_alternative<Suite>(morceaux.recevoir(piece("importer", "{", "0/2"))));
+  morceaux.oublier();
+  EXPECT_EQ(std::get<std::string>(morceaux.recevoir(piece("importer", "}", "1/2"))), incomplet);
 }
 
 // Large messages are read on another thread; the test plays that thread and the loop by hand.

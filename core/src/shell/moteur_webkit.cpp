@@ -210,6 +210,11 @@ MessageCanal message_du_canal(JSCValue* valeur) {
   Objet<JSCValue> nom(jsc_value_object_get_property_at_index(valeur, 0));
   Objet<JSCValue> arguments(jsc_value_object_get_property_at_index(valeur, 1));
   message.lisible = texte(nom.get(), message.commande) && texte(arguments.get(), message.arguments);
+  // A piece of a longer message carries its mark third.
+  Objet<JSCValue> marque(jsc_value_object_get_property_at_index(valeur, 2));
+  if (message.lisible && !jsc_value_is_undefined(marque.get())) {
+    message.lisible = texte(marque.get(), message.morceau) && !message.morceau.empty();
+  }
   return message;
 }
 
@@ -283,7 +288,38 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   }
 
   void fermer() override {
-    if (fenetre_) gtk_widget_destroy(fenetre_);
+    if (!fenetre_) return;
+    if (fermeture_attend_des_morceaux()) return;
+    gtk_widget_destroy(fenetre_);
+  }
+
+  // A message sent before the window was closed is carried out all the same: one still crossing in
+  // pieces holds the closing until its last piece is in, a few seconds at most.
+  bool fermeture_attend_des_morceaux() {
+    if (!morceaux_.en_cours()) return false;
+    if (fermeture_differee_) return true;
+    fermeture_differee_ = true;
+    auto* faible = new std::weak_ptr<MoteurGtk>(weak_from_this());
+    g_timeout_add_seconds_full(
+        G_PRIORITY_DEFAULT, 10,
+        +[](gpointer d) -> gboolean {
+          if (auto moteur = static_cast<std::weak_ptr<MoteurGtk>*>(d)->lock()) {
+            moteur->morceaux_.oublier();
+            moteur->fermer();
+          }
+          return G_SOURCE_REMOVE;
+        },
+        faible, +[](gpointer d) { delete static_cast<std::weak_ptr<MoteurGtk>*>(d); });
+    return true;
+  }
+
+  // The last piece in, or the message dropped: a closing held for it goes on.
+  void apres_un_morceau() {
+    if (!fermeture_differee_ || morceaux_.en_cours()) return;
+    std::weak_ptr<MoteurGtk> faible = weak_from_this();
+    poster([faible] {
+      if (auto moteur = faible.lock()) moteur->fermer();
+    });
   }
 
   Emetteur emetteur() override {
@@ -474,6 +510,11 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
       gtk_window_set_icon(f, icone.get());
     }
 
+    // Closed by its button: held, as fermer() is, for a message still crossing in pieces.
+    signaux_.emplace_back(fenetre_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
+                            return static_cast<MoteurGtk*>(d)->fermeture_attend_des_morceaux();
+                          }),
+                          this);
     signaux_.emplace_back(fenetre_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer d) {
                             auto* moteur = static_cast<MoteurGtk*>(d);
                             // The window and its view go now: so do our handlers on them.
@@ -551,6 +592,11 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
                           }),
                           this);
     signaux_.emplace_back(vue_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                            // The pieces of a message the old page was sending never come whole.
+                            if (e == WEBKIT_LOAD_COMMITTED) {
+                              static_cast<MoteurGtk*>(d)->morceaux_.oublier();
+                              static_cast<MoteurGtk*>(d)->apres_un_morceau();
+                            }
                             if (e != WEBKIT_LOAD_FINISHED) return;
                             for (auto& rappel : static_cast<MoteurGtk*>(d)->chargements_) rappel();
                           }),
@@ -631,9 +677,17 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   void message(JSCValue* valeur, WebKitScriptMessageReply* reponse) {
     std::uint64_t id = prochaine_reponse_++;
     reponses_.emplace(id, ReponseEnAttente(reponse));
+    MessageCanal lu = message_du_canal(valeur);
+    if (!lu.morceau.empty()) {
+      auto issue = morceaux_.recevoir(std::move(lu));
+      if (std::holds_alternative<MorceauxCanal::Suite>(issue)) return repondre(id, texte_reponse(Reponse::succes(Json())));
+      apres_un_morceau();
+      if (auto* erreur = std::get_if<std::string>(&issue)) return repondre(id, texte_reponse(Reponse::echec(*erreur)));
+      lu = std::get<MessageCanal>(std::move(issue));
+    }
     bool local = vue_ && sur_l_origine(webkit_web_view_get_uri(vue_));
     std::weak_ptr<MoteurGtk> faible = shared_from_this();
-    canal_->recevoir(message_du_canal(valeur), label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
+    canal_->recevoir(std::move(lu), label_, local, [faible, id, boucle = fil_de_la_boucle_](std::string reponse) {
       // A command answered on the loop's thread (the synchronous ones) is answered at once.
       if (std::this_thread::get_id() == boucle) {
         if (auto moteur = faible.lock()) moteur->repondre(id, reponse);
@@ -734,6 +788,8 @@ class MoteurGtk final : public MoteurWebkit, public std::enable_shared_from_this
   GtkWidget* fenetre_ = nullptr;  // owned by GTK once shown; destroyed in fermer()
   WebKitWebView* vue_ = nullptr;  // owned by the window
   std::map<std::uint64_t, ReponseEnAttente> reponses_;
+  MorceauxCanal morceaux_;
+  bool fermeture_differee_ = false;
   std::uint64_t prochaine_reponse_ = 1;
   std::vector<Signal> signaux_;
 };
