@@ -88,11 +88,16 @@ const IMPORTER = SOUS_SONDE(`
   const [texte] = arguments;
   const affiche = (id) => document.getElementById(id).style.display === 'flex';
   const attendreQue = async (c) => { while (!c()) await new Promise((r) => setTimeout(r, 2)); };
+  // The chooser hands the page a file on the disk: one made here from a text is made before the
+  // gesture, its copy and encoding are no part of the page's work.
+  const fichier = new File([texte], 'export.json', { type: 'application/json' });
+  temps.debut = Date.now();
+  pire = 0;
   document.getElementById('importFichier').click = () => {};
   document.getElementById('importBtn').click();
   await new Promise((r) => setTimeout(r, 1000));
   const choisi = performance.now();
-  const fait = importerUnFichier(new File([texte], 'export.json', { type: 'application/json' }));
+  const fait = importerUnFichier(fichier);
   await attendreQue(() => affiche('confirmOverlay'));
   temps.confirmation = performance.now() - choisi;
   temps.pireLecture = pire;
