@@ -42,8 +42,9 @@ paquets_tests=(
   pngquant
   # the package lane: lintian reads the Debian package, gio launches the menu entry
   desktop-file-utils appstream lintian libglib2.0-bin x11-utils xdotool
-  # the benches' real key events and their watch on what the window draws
-  libxtst-dev libxdamage-dev
+  # the benches' real key events and their watch on what the window draws; the end-to-end lane's
+  # stand-in for the window manager's close request
+  libxtst-dev libxdamage-dev libx11-dev
   # the end-to-end lane damages the web view's local storage as a cut power would
   sqlite3
   # the end-to-end lane reads the stacks of a window it lost

@@ -5,8 +5,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { Session, creerMaison, jusqua, ouvrirSurLaReserve } = require('./webdriver');
 const { ouvrirConnecte } = require('./parcours');
+const { fenetreX } = require('./touches-x');
 
 test('un cadre dans la page ne joint pas le cœur ; la page, si', async (t) => {
   const s = await ouvrirSurLaReserve(t);
@@ -56,27 +58,41 @@ test('une grande sauvegarde puis une petite : le compte garde la dernière', asy
   assert.deepEqual((await service.sauvegardes())['4'].captures, ['pokemon-0', 'pokemon-1', 'pokemon-2']);
 });
 
-// The window closed right after a large message, while the core still reads it: it is carried out
-// all the same, here the core's local copy of a large collection.
-test('la fenêtre fermée juste après un grand message : il est tout de même traité', async (t) => {
-  const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-  t.after(async () => {
-    await s.fermer().catch(() => {});
-    await maison.effacer();
+// The window closed right after a large message, while it still crosses in pieces or the core still
+// reads it: it is carried out all the same, here the core's local copy of a large collection. The
+// page's thread held for a while right after the first piece keeps the others back until the
+// closing has come, by the page's window.close() or by the title bar's button.
+const FERMETURES = [
+  ['la page', 'window.close();'],
+  ['le bouton de la barre de titre', null],
+];
+for (const [qui, parLaPage] of FERMETURES) {
+  test(`la fenêtre fermée par ${qui} juste après un grand message : il est tout de même traité`, async (t) => {
+    const maison = creerMaison();
+    const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+    t.after(async () => {
+      await s.fermer().catch(() => {});
+      await maison.effacer();
+    });
+    await s.attendreQue("document.readyState === 'complete'");
+    const fenetre = parLaPage ? null : fenetreX();
+    const copie = JSON.stringify({ caught: Array.from({ length: 150000 }, (_, i) => `pokemon-${i}`), enAttente: true });
+    assert.ok(copie.length > 2 * 1024 * 1024);
+    // Closed once the script has answered its driver, which a window gone before could not hear.
+    await s.executer(`window.__HATCHERYDEN__.core.invoke('ecrire_copie_locale', { texte: arguments[0] });
+      setTimeout(() => {
+        ${parLaPage || ''}
+        const fin = Date.now() + 2000;
+        while (Date.now() < fin);
+      }, 0);
+      return null;`, copie);
+    if (fenetre) execFileSync(process.env.FAUX_GESTIONNAIRE_FENETRES, [fenetre]);
+    // The program ends by itself; its driver, which would end it at once, is let go only after.
+    const fichier = path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
+    await jusqua('la copie écrite', () => fs.existsSync(fichier));
+    assert.equal(fs.readFileSync(fichier, 'utf8'), copie);
   });
-  await s.attendreQue("document.readyState === 'complete'");
-  const copie = JSON.stringify({ caught: Array.from({ length: 150000 }, (_, i) => `pokemon-${i}`), enAttente: true });
-  assert.ok(copie.length > 2 * 1024 * 1024);
-  // Closed once the script has answered its driver, which a window gone before could not hear.
-  await s.executer(`window.__HATCHERYDEN__.core.invoke('ecrire_copie_locale', { texte: arguments[0] });
-    setTimeout(() => window.close(), 0);
-    return null;`, copie);
-  // The program ends by itself; its driver, which would end it at once, is let go only after.
-  const fichier = path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
-  await jusqua('la copie écrite', () => fs.existsSync(fichier));
-  assert.equal(fs.readFileSync(fichier, 'utf8'), copie);
-});
+}
 
 // Arguments handed over already written are one JSON value and nothing else: a text that closes the
 // value and goes on cannot name a second command, whatever it holds and however large.
