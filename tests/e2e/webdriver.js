@@ -231,15 +231,17 @@ class Session {
     this.racine = racine;
   }
 
-  // A lost window (the driver's session gone, or no answer) says what the driver and the program
-  // wrote, and what is left of them.
+  // A lost window (the driver's session gone, the driver itself, or no answer) says what the driver
+  // and the program wrote, and what is left of them.
   async commande(methode, chemin, corps, delai) {
     try {
       return await requete(this.port, methode, `/session/${this.id}${chemin}`, corps, delai);
     } catch (e) {
-      if (!this.perdue && /invalid session id|aucune réponse en/.test(e.message)) {
+      const arret = this.pilote.signalCode ?? this.pilote.exitCode;
+      if (!this.perdue && (arret !== null || /invalid session id|aucune réponse en/.test(e.message))) {
         this.perdue = true;
-        const suite = `\n--- le pilote et le programme ont écrit :\n${this.journal().slice(-6000)}\n--- ${diagnostic(this.racine)}`;
+        const suite = `${arret !== null ? `\n--- le pilote s'est arrêté (${arret})` : ''}`
+          + `\n--- le pilote et le programme ont écrit :\n${this.journal().slice(-6000)}\n--- ${diagnostic(this.racine)}`;
         e.message += suite;
         e.stack += suite;
       }
@@ -387,10 +389,10 @@ class Banc {
     return maison;
   }
 
-  // A window on `maison` (the bench's own by default) and on the bench's service if it has one,
-  // closed after the test unless the test closed it.
+  // A window on `maison` (the bench's own by default) and on the bench's service, or without one on
+  // a closed loopback port (no test reaches the network), closed after the test unless the test closed it.
   async ouvrir(envEnPlus = {}, { maison = this.maison, programme } = {}) {
-    const api = this.service ? { HATCHERYDEN_API: this.service.origine } : {};
+    const api = { HATCHERYDEN_API: this.service ? this.service.origine : 'http://127.0.0.1:9' };
     const s = await Session.ouvrir(maison, { ...api, ...envEnPlus }, programme);
     this.apres(() => s.fermer());
     return s;
@@ -415,7 +417,7 @@ class Banc {
 // `envEnPlus` adds to the program's environment (a text scale, say).
 async function ouvrirSurLaReserve(t, envEnPlus = {}) {
   const banc = await Banc.monter(t, { service: false });
-  const s = await banc.ouvrir({ ...envEnPlus, HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  const s = await banc.ouvrir(envEnPlus);
   await s.attendreQue("/réserve locale$/.test(document.getElementById('readout-left').textContent)");
   return s;
 }
