@@ -397,7 +397,7 @@ let currentPage = 'home';
     const figures = element('div', `jeu-avancee ${etiquetteAvancement(avancement).classe}`);
     if (avancement.total > 0) figures.append(gras(`${enChiffres(avancement.normal)} / ${enChiffres(avancement.total)}`));
     else figures.append(gras('—'));
-    if (avancement.shiny) figures.append(` ✨ ${avancement.shiny}`);
+    if (avancement.shiny) figures.append(` ✨ ${enChiffres(avancement.shiny)}`);
     carte.append(cadre, barre('jeu-jauge', avancement.normal, avancement.total), figures);
     return { carte, cadre };
   }

@@ -1526,7 +1526,7 @@ let profilsConnus = [];
     const classe = typeof etiquetteAvancement === 'function' ? etiquetteAvancement(a).classe : '';
     const figures = noeud('div', `jeu-avancee ${classe}`.trim());
     figures.append(noeud('b', '', a.total > 0 ? `${enChiffres(a.normal)} / ${enChiffres(a.total)}` : '—'));
-    if (a.shiny) figures.append(' ', noeud('em', '', `✨ ${a.shiny}`));
+    if (a.shiny) figures.append(' ', noeud('em', '', `✨ ${enChiffres(a.shiny)}`));
     carte.append(cadre, jauge, figures);
     return carte;
   }

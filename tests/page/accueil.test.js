@@ -425,8 +425,8 @@ test('a survey that cannot be read says so and is asked again at the next redraw
 });
 
 // A collection past a thousand reads as the rest of the page does: "1 281", never "1281".
-test('large counts are grouped the French way on the home page', () => {
-  const { $, evaluer } = page();
+test('large counts are grouped the French way on the home page', async () => {
+  const { $, evaluer, attendre } = page();
   evaluer(`allEntries = Array.from({ length: 2500 }, (_, i) => (${entree})(i + 1, 1));
     for (let i = 1; i <= 1100; i++) bucketFor('national').caught.add('poke-' + i);
     updateHome()`);
@@ -448,4 +448,8 @@ test('large counts are grouped the French way on the home page', () => {
   assert.deepStrictEqual(mode('living'), [`Les 2${F}500 espèces se répartissent en 2${F}500 lignées. Il te faut les 2${F}500 `
     + 'en même temps : faire évoluer ton Bulbizarre ne te laisse plus de Bulbizarre. C\'est 0 Pokémon de plus à garder '
     + 'qu\'un Pokédex ordinaire.', chiffres]);
+  // The HOME card of the games list, its shinies too.
+  evaluer("for (let i = 1; i <= 1100; i++) bucketFor('national').shiny.add('poke-' + i); showPage('jeux')");
+  await attendre(20);
+  assert.strictEqual($('listeJeux').querySelector('.jeu-home .jeu-avancee').textContent, `1${F}100 / 2${F}500 ✨ 1${F}100`);
 });
