@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
-const { Session, creerMaison, attendre } = require('./webdriver');
+const { Session, creerMaison, jusqua } = require('./webdriver');
 
 const REQUETES = Number(process.env.CAMPAGNE_REQUETES || 2000);
 const MESSAGES = Number(process.env.CAMPAGNE_MESSAGES || 2000);
@@ -164,16 +164,18 @@ async function rafaleSansReponse(s, d) {
 
 async function principal() {
   const maison = creerMaison();
-  const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
+  let s = null;
   try {
+    s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
     const fichier = path.join(maison.env.APPDATA, 'fr.ardenvel.curioledger', 'pont-minecraft.json');
-    for (let i = 0; i < 600 && !fs.existsSync(fichier); i++) await attendre(50);
+    await jusqua('le fichier de découverte du pont', () => fs.existsSync(fichier));
     const d = JSON.parse(fs.readFileSync(fichier, 'utf8'));
     await s.commande('POST', '/timeouts', { script: 300000 });
     await s.attendreQue('typeof mcAttendreEntrees === "function"', 60000);
     const pret = await s.executerAsync('const fin = arguments[arguments.length - 1]; mcAttendreEntrees().then(() => fin(true), (e) => fin(String(e)));');
     assert.equal(pret, true);
-    for (let i = 0; i < 200 && (await brut(d.port, requete(d, 'GET', '/minecraft/statut'))) !== 200; i++) await attendre(50);
+    const pontPret = async () => (await brut(d.port, requete(d, 'GET', '/minecraft/statut'))) === 200;
+    await jusqua('le pont qui répond', pontPret);
 
     const debut = Date.now();
     await campagnePont(d);
@@ -184,14 +186,12 @@ async function principal() {
     assert.deepEqual(await s.executerAsync(CANAL, MESSAGES), [], 'messages du canal jamais réglés (leurs rangs)');
     console.log(`canal : ${MESSAGES} messages réglés en ${Date.now() - debutCanal} ms`);
     // Past the bridge's wait for the page, the slots are back.
-    let statut = 0;
-    for (let i = 0; i < 400 && (statut = await brut(d.port, requete(d, 'GET', '/minecraft/statut'))) !== 200; i++) await attendre(100);
-    assert.equal(statut, 200, 'le pont ne répond plus après la rafale');
+    await jusqua('le pont qui répond après la rafale', pontPret);
     await remettre();
     assert.equal(await brut(d.port, requete(d, 'POST', '/minecraft/ouvrir', { corps: '{"cible":"accueil"}' })), 200);
     assert.equal(await s.executer('return document.readyState;'), 'complete');
   } finally {
-    await s.fermer();
+    if (s) await s.fermer();
     await maison.effacer();
   }
 }
