@@ -14,6 +14,8 @@
   'use strict';
   const FORMAT_EXPORT = 'curioledger-1';
   const NOMS_MONTRES = 6;
+  // Far more of a name than the question ever shows whole (texteCoupe).
+  const NOM_LU_MAX = 1024;
   // Deeper than this, the page's own copies of the content would run out of stack.
   const PROFONDEUR_MAX = 512;
   // The core's command channel takes no message longer than 24 MiB: a larger file is refused
@@ -167,7 +169,9 @@
         return;
       }
       const ecrits = reecrit ? JSON.stringify(contenu) : lecture.texte;
-      self.postMessage({ ...lu, taille: tailleEcrite(ecrits, lecture, !reecrit) + '{"contenu":}'.length });
+      // The question names a few adventures, each cut: a name of megabytes is not copied to the page.
+      const noms = lu.resume.noms.slice(0, NOMS_MONTRES + 1).map((nom) => nom.slice(0, NOM_LU_MAX));
+      self.postMessage({ ...lu, resume: { ...lu.resume, noms }, taille: tailleEcrite(ecrits, lecture, !reecrit) + '{"contenu":}'.length });
       self.postMessage({ arguments: `{"contenu":${ecrits}}` });
     };
     return;

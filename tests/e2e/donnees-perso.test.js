@@ -141,6 +141,19 @@ test("l'export arrive dans le dossier des téléchargements et s'importe à nouv
     }
     await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
   }
+  // A name of megabytes and more adventures than the question names: said cut, as a short file's.
+  const longs = JSON.stringify({ format: 'curioledger-1',
+    aventures: Array.from({ length: 8 }, (_, i) => ({ nom: i === 0 ? '🦊'.repeat(3 * 1024 * 1024) : `Aventure ${i}` })) });
+  const cheminLong = path.join(maison.racine, 'nom-long.json');
+  fs.writeFileSync(cheminLong, longs);
+  await s.executer("document.getElementById('importFichier').value = ''; return null;");
+  await s.envoyerTouches(await s.element('#importFichier'), cheminLong);
+  await s.attendreQue(`document.getElementById('confirmOverlay').style.display === 'flex'
+    && document.getElementById('confirmTitre').textContent === 'Verser ce fichier dans ton compte ?'`);
+  assert.match(await s.executer("return document.querySelector('#confirmCorps .confirm-note').textContent;"),
+    new RegExp(`Aventures : ${'🦊'.repeat(40)}…, Aventure 1, Aventure 2, Aventure 3, Aventure 4, Aventure 5, …$`, 'u'));
+  await s.executer("document.getElementById('confirmAnnuler').click(); return null;");
+  await s.attendreQue("document.getElementById('confirmOverlay').style.display !== 'flex'");
   // A byte order mark, UTF-8 or UTF-16, reads as the page's own reading of the file always did.
   const petit = JSON.stringify({ format: 'curioledger-1', aventures: [{ nom: 'Kanto é', dex: { caught: ['pikachu'] } }] });
   const marques = [['bom-utf8.json', Buffer.from('\ufeff' + petit, 'utf8')],
