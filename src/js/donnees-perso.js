@@ -6,8 +6,8 @@
 //   basculerVisibilite, basculerEchangesOuverts, changerQuiPeutEcrire, chargerSessions, fermerUneSession,
 //   fermerLesAutresSessions, verifierAdmin, renommerQuelquun
 // Utilise : visibleDresseurs, visibleEtat, echangesOuverts, echangesOuvertsEtat, messagesDe, messagesDeEtat,
-//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, enChiffres, messageErreur, canalDuCoeur, pendantAttente, direEtat (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
-//   (menus) · invoke, sessionRefusee, perdreSession, dresseurCourant, jourLisible, dateLisible,
+//   telechargerFichier, texteCoupe, AVENTURE_NOM_MAX, pluriel, enChiffres, messageErreur, canalDuCoeur, pendantAttente, direEtat, sessionRefusee (noyau) · demanderConfirmation, prevenir, prevenirErreur (confirmer) · currentPage (accueil) · syncSelects
+//   (menus) · invoke, perdreSession, dresseurCourant, jourLisible, dateLisible,
 //   demarrerProfils, chargerProfil, chargerDresseurs (compte) · dresseurConnu (serveur) · chargerApparence (apparence)
 
 (() => {
@@ -651,7 +651,7 @@
   // (no session, no network, a status without the service's word) and the
   // refusal everybody but the administrator gets.
   function sonderSansReponse(texte) {
-    return texte === '' || texte.includes('Route inconnue') || texte === 'SESSION_INVALIDE'
+    return texte === '' || texte.includes('Route inconnue') || sessionRefusee(texte)
       || texte === 'Non connecté.' || texte === 'état interne corrompu'
       || texte === 'API injoignable. Vérifie ta connexion.' || /^Erreur \d{3}\b/.test(texte)
       || /^(invalid args|command |state not managed)/.test(texte);
