@@ -60,14 +60,30 @@ function memoireDuCoeur(maison) {
   return NaN;
 }
 
-// In the page: `geste` runs while a small command to the window's thread goes every 5 ms; the
-// longest of those waits, and the gesture's times.
+// In the page: `geste` runs while a small command to the window's thread goes every 5 ms and a
+// timer beats on the page's thread; the longest of those waits, the page's longest task, and the
+// gesture's times. `recommencer()` starts them again where the gesture really begins.
 const SOUS_SONDE = (geste) => `
   const fin = arguments[arguments.length - 1];
   const coeur = window.__HATCHERYDEN__.core;
   let pire = 0;
   let actif = true;
   let sondes = 0;
+  let tache = 0;
+  let battement = performance.now();
+  const battre = () => {
+    const t = performance.now();
+    tache = Math.max(tache, t - battement);
+    battement = t;
+    if (actif) setTimeout(battre, 0);
+  };
+  setTimeout(battre, 0);
+  const recommencer = () => {
+    temps.debut = Date.now();
+    pire = 0;
+    tache = 0;
+    battement = performance.now();
+  };
   (async () => {
     while (actif) {
       const t = performance.now();
@@ -78,7 +94,7 @@ const SOUS_SONDE = (geste) => `
   })().catch((e) => { temps.sonde = String(e); });
   const t0 = performance.now();
   const temps = { debut: Date.now() };
-  (async () => { ${geste} })().then(() => { actif = false; fin({ ...temps, total: performance.now() - t0, pire, sondes }); },
+  (async () => { ${geste} })().then(() => { actif = false; fin({ ...temps, total: performance.now() - t0, pire, sondes, tache }); },
     (e) => { actif = false; fin({ erreur: String(e) }); });
 `;
 
@@ -91,8 +107,7 @@ const IMPORTER = SOUS_SONDE(`
   // The chooser hands the page a file on the disk: one made here from a text is made before the
   // gesture, its copy and encoding are no part of the page's work.
   const fichier = new File([texte], 'export.json', { type: 'application/json' });
-  temps.debut = Date.now();
-  pire = 0;
+  recommencer();
   document.getElementById('importFichier').click = () => {};
   document.getElementById('importBtn').click();
   await new Promise((r) => setTimeout(r, 1000));
@@ -106,6 +121,14 @@ const IMPORTER = SOUS_SONDE(`
   temps.versement = performance.now() - choisi - temps.confirmation;
   document.getElementById('confirmValider').click();
   await fait;
+`);
+
+// A command whose arguments come already written, as an import's do, however they cross.
+const COMMANDE_ECRITE = SOUS_SONDE(`
+  const [texte] = arguments;
+  const args = coeur.ecrits ? coeur.ecrits(texte) : JSON.parse(texte);
+  recommencer();
+  await coeur.invoke('etat', args);
 `);
 
 const RELIRE_LE_DRESSEUR = SOUS_SONDE(`
@@ -172,6 +195,10 @@ async function mesurer(service, script, ...args) {
       for (let i = 0; i < TOURS; i++) tours.push(await mesurer(service, IMPORTER, texte));
       resultats.push([`import, ${nom} (${(texte.length / MO).toFixed(1)} Mo)`, tours]);
     }
+    const ecrite = JSON.stringify({ texte: 'a'.repeat(12 * MO) });
+    const tours = [];
+    for (let i = 0; i < TOURS; i++) tours.push(await mesurer(service, COMMANDE_ECRITE, ecrite));
+    resultats.push(['commande de 12 Mo écrits d\'avance', tours]);
     for (const [nom, pseudo] of PSEUDOS) {
       await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo, discordId: '80351110224678912' } });
       const tours = [];
@@ -181,12 +208,12 @@ async function mesurer(service, script, ...args) {
     const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(0).padStart(6)} ms` : '       —');
     const mo = (v) => `${v.toFixed(0).padStart(5)} Mo`;
     console.log(`large inputs in the real window, median of ${TOURS}:`);
-    console.log('  case                                               to confirm      answer  a command waited (reading)  a key waited  core RSS before → after → settled');
+    console.log('  case                                               to confirm      answer  a command waited (reading)  a key waited  page task  core RSS before → after → settled');
     for (const [nom, tours] of resultats) {
       const m = (lire) => mediane(tours, lire);
       const reponse = m((t) => (t.versement ?? t.total));
       console.log(`  ${nom.padEnd(50)} ${ms(m((t) => t.confirmation ?? NaN))}  ${ms(reponse)}         ${ms(m((t) => t.pire))} (${ms(m((t) => t.pireLecture ?? NaN))})`
-        + `     ${ms(m((t) => t.touche))}  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
+        + `     ${ms(m((t) => t.touche))}  ${ms(m((t) => t.tache))}  ${mo(m((t) => t.avant))} → ${mo(m((t) => t.apres))} → ${mo(m((t) => t.reposee))}`);
     }
   } finally {
     await service.arreter();
