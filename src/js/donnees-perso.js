@@ -134,8 +134,8 @@
 
   // The file's text as the page's own reading decodes it (File API): UTF-8, or UTF-16 by its byte
   // order mark, the mark left out; with its size and how it was read, for tailleEcrite.
-  function texteDuFichier(fichier) {
-    const octets = new Uint8Array(new FileReaderSync().readAsArrayBuffer(fichier));
+  function texteDuFichier(tampon) {
+    const octets = new Uint8Array(tampon);
     const [a, b, c] = octets;
     const codage = a === 0xff && b === 0xfe ? 'utf-16le' : a === 0xfe && b === 0xff ? 'utf-16be' : 'utf-8';
     const marque = codage === 'utf-8' && a === 0xef && b === 0xbb && c === 0xbf ? 3 : 0;
@@ -156,8 +156,8 @@
     return n;
   }
 
-  // In a Worker, this file only reads imported files, so that tens of megabytes are decoded, parsed,
-  // walked and counted away from the page's thread. What it says of the file goes back first, for
+  // In a Worker, this file only reads imported files' bytes, so that tens of megabytes are decoded,
+  // parsed, walked and counted away from the page's thread. What it says of the file goes back first, for
   // the question; then the import's arguments, written here whole, which the page hands to the
   // core as they are. The parsed content stays here.
   if (typeof document === 'undefined') {
@@ -268,10 +268,11 @@
 
   // Read by a Worker where the engine has them, else here: what lireUnExport says of the file, with
   // its content (read here) or, from a Worker, the promise of the import's written arguments, which
-  // come after it, and `liberer` to let the Worker go.
+  // come after it, and `liberer` to let the Worker go. The bytes are fetched here, where the engine
+  // hands a file over faster than to a Worker, in the background; the Worker is given them whole.
   function lireLeFichier(fichier) {
     const ici = () => lireTexte(fichier).then(lireUnExport, () => ({ erreur: 'illisible' }));
-    if (typeof Worker !== 'function') return ici();
+    if (typeof Worker !== 'function' || typeof fichier.arrayBuffer !== 'function') return ici();
     return new Promise((resoudre) => {
       let lecteur;
       try {
@@ -306,7 +307,10 @@
         if (lu === null) resoudre(ici());
         else perdreLesArguments('Le fichier n’a pas pu être préparé pour l’envoi. Réessaie, ou ferme d’autres programmes pour libérer de la mémoire.');
       };
-      lecteur.postMessage(fichier);
+      fichier.arrayBuffer().then((octets) => lecteur.postMessage(octets, [octets]), () => {
+        lecteur.terminate();
+        resoudre(ici());
+      });
     });
   }
 
