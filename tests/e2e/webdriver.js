@@ -337,7 +337,13 @@ class Session {
 
   async fermerUneFois() {
     try {
-      if (this.id && !this.perdue) await this.commande('DELETE', '', undefined, 30000);
+      // A window whose closing the program holds until a large message has crossed is gone by the
+      // time the driver looks for it: closed all the same.
+      if (this.id && !this.perdue) {
+        await this.commande('DELETE', '', undefined, 30000).catch((e) => {
+          if (!/: no such window/.test(e.message)) throw e;
+        });
+      }
     } finally {
       this.pilote.kill('SIGTERM');
       await new Promise((r) => (this.pilote.exitCode !== null || this.pilote.signalCode !== null ? r() : this.pilote.once('exit', r)));
