@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { Session, creerMaison, jusqua, ouvrirSurLaReserve } = require('./webdriver');
+const { Banc, jusqua, ouvrirSurLaReserve } = require('./webdriver');
 const { ouvrirConnecte } = require('./parcours');
 const { fenetreX } = require('./touches-x');
 
@@ -68,12 +68,8 @@ const FERMETURES = [
 ];
 for (const [qui, parLaPage] of FERMETURES) {
   test(`la fenêtre fermée par ${qui} juste après un grand message : il est tout de même traité`, async (t) => {
-    const maison = creerMaison();
-    const s = await Session.ouvrir(maison, { HATCHERYDEN_API: 'http://127.0.0.1:9' });
-    t.after(async () => {
-      await s.fermer().catch(() => {});
-      await maison.effacer();
-    });
+    const banc = await Banc.monter(t, { service: false });
+    const s = await banc.ouvrir();
     await s.attendreQue("document.readyState === 'complete'");
     const fenetre = parLaPage ? null : fenetreX();
     const copie = JSON.stringify({ caught: Array.from({ length: 150000 }, (_, i) => `pokemon-${i}`), enAttente: true });
@@ -88,7 +84,7 @@ for (const [qui, parLaPage] of FERMETURES) {
       return null;`, copie);
     if (fenetre) execFileSync(process.env.FAUX_GESTIONNAIRE_FENETRES, [fenetre]);
     // The program ends by itself; its driver, which would end it at once, is let go only after.
-    const fichier = path.join(maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
+    const fichier = path.join(banc.maison.racine, 'appdata', 'fr.ardenvel.curioledger', 'copie-locale.json');
     await jusqua('la copie écrite', () => fs.existsSync(fichier));
     assert.equal(fs.readFileSync(fichier, 'utf8'), copie);
   });

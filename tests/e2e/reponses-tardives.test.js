@@ -3,27 +3,20 @@
 // replies whose page has reloaded or navigated meanwhile. The window answers after each.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Session, creerMaison, poserSession, ouvrirAventure, jusqua } = require('./webdriver');
-const { FauxService } = require('./faux_service');
+const { Banc, poserSession, ouvrirAventure, jusqua } = require('./webdriver');
 
 const PRINCIPALE = { id: 3, nom: 'Principale', public: false, par_defaut: true, captures: 0, shiny: 0, mode: 'capture' };
 const CHASSE = { id: 4, nom: 'Chasse', public: false, par_defaut: false, captures: 0, shiny: 0, mode: 'capture' };
 
 // Sacha with two adventures, on a service whose dex reads never answer.
 async function ouvrirSurUnServiceMuet(t) {
-  const service = await FauxService.demarrer();
-  const maison = creerMaison();
-  let s = null;
-  t.after(async () => {
-    if (s) await s.fermer().catch(() => {});
-    await service.arreter();
-    await maison.effacer();
-  });
+  const banc = await Banc.monter(t);
+  const { service, maison } = banc;
   await service.sur('GET', '/api/moi', 200, { dresseur: { pseudo: 'Sacha', discordId: '80351110224678912' } });
   await service.sur('GET', '/api/profils', 200, { profils: [PRINCIPALE, CHASSE] });
   await service.sur('GET', '/api/dex', 200, {}, { mode: 'silencieuse' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
-  s = await Session.ouvrir(maison, { HATCHERYDEN_API: service.origine });
+  const s = await banc.ouvrir();
   return { s, service };
 }
 
