@@ -637,7 +637,7 @@ let profilsConnus = [];
   async function demarrerProfils() {
     const liste = await readServerProfiles();
     if (liste.length === 0) return;
-    await ouvrirProfil(aventureAOuvrir(liste));
+    await ouvrirProfil(aventureAOuvrir(liste), { parLeProgramme: true });
     await appelerSiPresent('rendreMisesDeCote');
     if (typeof peutEtrePremierLancement === 'function') peutEtrePremierLancement();
   }

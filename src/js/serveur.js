@@ -968,7 +968,7 @@
     appliquerDresseur(reponse.dresseur);
     const liste = typeof window.readServerProfiles === 'function' ? await window.readServerProfiles() : [];
     const profil = aventureAOuvrir(liste);
-    if (profil) await ouvrirProfil(profil);
+    if (profil) await ouvrirProfil(profil, { parLeProgramme: true });
     else await window.writeServerSave();
     await rendreMisesDeCote();
     if (typeof updateHome === 'function') updateHome();
@@ -1223,7 +1223,7 @@
     // A sign-in reads the default adventure's save without opening it: opened now, so that the
     // model shown holds what comes back to it, and no later save sends it without.
     if (!profilOuvert()) {
-      await ouvrirProfil(aventureAOuvrir(liste));
+      await ouvrirProfil(aventureAOuvrir(liste), { parLeProgramme: true });
       if (!profilOuvert() || dresseurConnu() !== dresseur) return;
     }
     const parAventure = new Map();
@@ -1317,7 +1317,9 @@
     return appelerSiPresent('suivreAttente', texte, { abandon }) ?? { dire() {}, finir() {} };
   }
 
-  async function ouvrirProfil(profil) {
+  // `parLeProgramme`: an opening of the program's own (a start, a sign-in, the service back), which
+  // leaves the adventures' window alone: the user may have opened it meanwhile.
+  async function ouvrirProfil(profil, { parLeProgramme = false } = {}) {
     const depart = profilOuvert();
     const renonce = { fait: false };
     renonce.remettre = () => {
@@ -1331,14 +1333,14 @@
     // opening changes nothing more.
     const abandonnee = () => renonce.fait;
     try {
-      await ouvrirProfilSuivi(profil, suivi, abandonnee);
+      await ouvrirProfilSuivi(profil, suivi, abandonnee, parLeProgramme);
     } finally {
       suivi.finir();
       if (synchro.attenteOuverture === suivi) synchro.attenteOuverture = null;
     }
   }
 
-  async function ouvrirProfilSuivi(profil, suivi, abandonnee) {
+  async function ouvrirProfilSuivi(profil, suivi, abandonnee, parLeProgramme) {
     const echecs = synchro.echecs;
     await viderSauvegardeEnAttente();
     if (abandonnee()) return;
@@ -1381,11 +1383,11 @@
     }
     // Decided: what follows is no longer given up, only shown.
     suivi.finir();
-    const fin = () => terminerOuverture(decision, precedent, modeleAvant);
+    const fin = () => terminerOuverture(decision, precedent, modeleAvant, parLeProgramme);
     await (typeof pendantAttente === 'function' ? pendantAttente(`Ouverture de ${entreGuillemets(profil)}…`, fin) : fin());
   }
 
-  async function terminerOuverture(decision, precedent, modeleAvant) {
+  async function terminerOuverture(decision, precedent, modeleAvant, parLeProgramme) {
     if (decision.etat === 'echec') {
       // What is shown stays; if it belongs to another adventure, that one stays open.
       const cible = aventureCourante();
@@ -1404,7 +1406,7 @@
       await envoyer();
     }
     redessinerAventure();
-    if (typeof fermerProfilModal === 'function') fermerProfilModal();
+    if (!parLeProgramme && typeof fermerProfilModal === 'function') fermerProfilModal();
   }
 
   Object.assign(window, {

@@ -21,7 +21,8 @@ test('un changement d’aventure retenu par une sauvegarde muette se voit, et se
   await service.sur('POST', '/api/dex', 200, {}, { mode: 'silencieuse' });
   poserSession(maison, 'jeton-e2e', 'Sacha');
   const s = await banc.ouvrir();
-  await s.attendreQue('allEntries.length > 0 && profilCourant && profilCourant.id === 3');
+  // Open once its save is read: Principale holds Bulbizarre.
+  await s.attendreQue("allEntries.length > 0 && profilCourant && profilCourant.id === 3 && caughtSet.has('bulbasaur')");
   const coche = await s.executer(`showPage('national'); const avant = new Set(caughtSet);
     document.querySelector('#list .card:not(.is-owned) .chip-check').click();
     return [...caughtSet].find((slug) => !avant.has(slug));`);

@@ -52,7 +52,8 @@ async function page({ profils = [aventure(1, 'Principale', { par_defaut: true, c
       service.profils = service.profils.filter((x) => x.id !== id);
       return null;
     },
-    lire_dex: ({ profil }) => {
+    lire_dex: async ({ profil }) => {
+      await service.tenue;
       echouer('lire_dex');
       const s = service.saves[profil ?? 1];
       if (!s) throw 'Aucun dex pour cette aventure.';
@@ -214,6 +215,27 @@ test('renaming previews the cleaned name, sends the trimmed text, and sends noth
   assert.deepStrictEqual(t.sorties(), [{ nom: 'modifier_profil', args: { id: 1, nom: 'Ma---chasse!!' } }]);
   assert.strictEqual(t.evaluer('profilCourant.nom'), 'Ma---chasse');
   assert.match(t.$('compteAventure').textContent, /^Ma---chasse/);
+});
+
+// The adventures' window opened while the start still reads its adventure stays open once it has;
+// an adventure chosen in the window closes it once open.
+test("the start's own opening leaves the adventures' window alone, a choice made in it closes it", async () => {
+  const t = await page({ saves: { 1: save('mew'), 2: save('eevee') } });
+  let lacher;
+  t.service.tenue = new Promise((r) => { lacher = r; });
+  const depart = t.evaluer('demarrerProfils()');
+  await t.laisserFiler();
+  t.evaluer('ouvrirProfilModal()');
+  assert.strictEqual(t.$('profilOverlay').style.display, 'flex');
+  lacher();
+  await depart;
+  await t.laisserFiler();
+  assert.deepStrictEqual([t.evaluer('profilCourant.id'), t.attraper()], [1, ['mew']]);
+  assert.strictEqual(t.$('profilOverlay').style.display, 'flex');
+  lignes(t)[1].querySelector('.profil-ouvrir').click();
+  await t.laisserFiler();
+  assert.deepStrictEqual([t.evaluer('profilCourant.id'), t.attraper()], [2, ['eevee']]);
+  assert.strictEqual(t.$('profilOverlay').style.display, 'none');
 });
 
 test('deleting: refused for the only adventure, confirmed by the name, and the open one gives way to the default', async () => {
