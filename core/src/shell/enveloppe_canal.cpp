@@ -25,6 +25,12 @@ bool lire_marque(std::string_view marque, std::size_t& rang, std::size_t& nombre
          nombre <= kMorceauxMax && rang < nombre;
 }
 
+// Refused unread, whole or as its pieces come.
+bool trop_long(const MessageCanal& message) {
+  return message.arguments.size() + message.commande.size() > kTailleMaxMessage;
+}
+constexpr std::string_view kTropLong = "Message trop long pour le canal de commandes.";
+
 }  // namespace
 
 std::variant<MorceauxCanal::Suite, MessageCanal, std::string> MorceauxCanal::recevoir(MessageCanal morceau) {
@@ -48,9 +54,9 @@ std::variant<MorceauxCanal::Suite, MessageCanal, std::string> MorceauxCanal::rec
     en_cours_->arguments += morceau.arguments;
     ++suivant_;
   }
-  if (en_cours_->arguments.size() + en_cours_->commande.size() > kTailleMaxMessage) {
+  if (trop_long(*en_cours_)) {
     en_cours_.reset();
-    return std::string("Message trop long pour le canal de commandes.");
+    return std::string(kTropLong);
   }
   if (suivant_ < nombre_) return Suite{};
   MessageCanal entier = std::move(*en_cours_);
@@ -61,8 +67,8 @@ std::variant<MorceauxCanal::Suite, MessageCanal, std::string> MorceauxCanal::rec
 std::variant<Enveloppe, std::string> lire_enveloppe(const MessageCanal& message) {
   if (!message.lisible) return std::string("Message illisible du canal de commandes.");
   const std::string_view octets = message.arguments;
-  if (octets.size() + message.commande.size() > kTailleMaxMessage) {
-    return std::string("Message trop long pour le canal de commandes.");
+  if (trop_long(message)) {
+    return std::string(kTropLong);
   }
   if (json_trop_imbrique(octets)) {
     return std::string("Message du canal de commandes trop imbriqué (plus de 512 niveaux).");
