@@ -118,6 +118,17 @@ test('des arguments longs passent en morceaux, chacun après la réponse au pré
   await assert.rejects(refuse, (e) => e === 'Message trop long pour le canal de commandes.');
   assert.equal(await hd.core.invoke('etat'), 'etat');
   assert.deepEqual(coeur.postes.slice(4).map((p) => p.marque), ['0/3', '1/3', undefined]);
+
+  // At the bound a message crosses whole; one character past it, in two pieces.
+  for (const [longueur, marques] of [[1 << 20, [undefined]], [(1 << 20) + 1, ['0/2', '1/2']]]) {
+    const avant = coeur.postes.length;
+    const texte = '"' + 'x'.repeat(longueur - 2) + '"';
+    const envoi = hd.core.invoke('etat', hd.core.ecrits(texte));
+    // Each piece waits for its answer; a whole message is answered at once.
+    for (const marque of marques) if (marque) await coeur.laisser();
+    await envoi;
+    assert.deepEqual(coeur.postes.slice(avant).map((p) => p.marque), marques, String(longueur));
+  }
 });
 
 test("l'objet global : publié une fois, sans opener, version lue par le cœur", async () => {
